@@ -1,0 +1,24 @@
+#pragma once
+// Small file helpers shared by the readers of reference files and settings.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorva {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Writes to a new file beside the target, flushes it and renames it over the
+// target, so a crash leaves either the old or the new contents.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+bool FileExists(const std::string& path);
+// Splits a text into lines at LF, CR LF or CR.
+std::vector<std::string> SplitLines(std::string_view text);
+// Reads a Windows-1251 text file as UTF-8 lines; false when it cannot be read.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// Finds a file in dir whose name equals name without regard to letter case;
+// returns the path of the exact name when none does.
+std::string FindFileNoCase(const std::string& dir, const std::string& name);
+std::string JoinPath(const std::string& dir, const std::string& name);
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+}  // namespace quorva

@@ -1,0 +1,66 @@
+#pragma once
+// INI files with the behaviour of the Windows profile functions: section and
+// key names match without regard to letter case, the order of sections and
+// keys is kept, every write reaches the disk at once, and a change made to the
+// file by another program is seen by the next read. On disk the file is
+// Windows-1251 with CR LF line ends; in memory every text is UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorva {
+
+class IniFile {
+ public:
+  explicit IniFile(std::string path);
+
+  const std::string& FileName() const { return path_; }
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  double ReadFloat(std::string_view section, std::string_view key, double def) const;
+
+  // Each write saves the whole file; false when it could not be saved (the
+  // value is then kept in memory only).
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  bool WriteBool(std::string_view section, std::string_view key, bool value);
+  bool WriteFloat(std::string_view section, std::string_view key, double value);
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  std::vector<std::string> ReadSection(std::string_view section) const;     // keys in order
+  std::vector<std::string> ReadSections() const;                            // section names in order
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
+  bool EraseSection(std::string_view section);
+  bool DeleteKey(std::string_view section, std::string_view key);
+
+  // Re-reads the file now (reads do this by themselves when the file changed).
+  void Reload() const;
+
+ private:
+  struct Entry {
+    std::string key;    // empty for a line that is not "key=value" (kept as raw text)
+    std::string value;
+    std::string raw;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+
+  void RefreshIfChanged() const;
+  bool Save();
+  Section* FindSection(std::string_view name) const;
+  Entry* FindEntry(Section& s, std::string_view key) const;
+
+  std::string path_;
+  mutable std::vector<Section> sections_;
+  mutable std::vector<std::string> preamble_;  // lines before the first section
+  mutable int64_t stamp_ = -1;                  // mtime in ns of what is loaded
+  mutable int64_t size_ = -1;
+};
+
+}  // namespace quorva

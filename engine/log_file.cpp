@@ -1,0 +1,134 @@
+#include "engine/log_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "engine/app_paths.h"
+#include "engine/file_util.h"
+
+namespace quorva {
+namespace {
+
+LogIoResult Fail(const std::string& what, const std::string& path, int err) {
+  return LogIoResult{false, what + " \"" + path + "\": " + std::strerror(err)};
+}
+
+bool WriteAll(int fd, const uint8_t* p, std::size_t n, off_t at) {
+  while (n > 0) {
+    ssize_t w = ::pwrite(fd, p, n, at);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    at += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// Opens the log for writing; creates it only when it does not exist.
+int OpenForWrite(const std::string& path, bool create) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && create) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  return fd;
+}
+
+}  // namespace
+
+LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
+  log.clear();
+  if (logFileName.empty()) logFileName = JoinPath(StartDir(), "default.qdk");
+  int fd = ::open(logFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) return Fail("Cannot open the log file", logFileName, errno);
+    fd = ::open(logFileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail("Cannot create the log file", logFileName, errno);
+    ::close(fd);
+    return {};
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot read the log file", logFileName, err);
+  }
+  std::size_t count = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  std::vector<uint8_t> bytes(count * kQSORecordSize);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return Fail("Cannot read the log file", logFileName, err);
+    }
+    if (n == 0) break;  // shrank while reading
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  count = got / kQSORecordSize;
+  log.resize(count);
+  for (std::size_t i = 0; i < count; ++i) DecodeQSO(bytes.data() + i * kQSORecordSize, log[i]);
+  return {};
+}
+
+LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
+  int fd = OpenForWrite(logFileName, true);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
+  QSOBytes rec = EncodeQSO(q);
+  if (!WriteAll(fd, rec.data(), rec.size(), at) || ::fdatasync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
+}
+
+LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {
+  int fd = OpenForWrite(logFileName, false);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  QSOBytes rec = EncodeQSO(q);
+  if (!WriteAll(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
+}
+
+LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {
+  std::string bytes(log.size() * kQSORecordSize, '\0');
+  for (std::size_t i = 0; i < log.size(); ++i)
+    EncodeQSO(log[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kQSORecordSize);
+  if (keepOld && FileExists(logFileName)) {
+    // The old copy is made by a link, so the log's own name never stops existing.
+    std::string old = ChangeFileExt(logFileName, ".old");
+    std::string tmp = old + ".tmp~";
+    ::unlink(tmp.c_str());
+    if (::link(logFileName.c_str(), tmp.c_str()) != 0 || ::rename(tmp.c_str(), old.c_str()) != 0) {
+      int err = errno;
+      ::unlink(tmp.c_str());
+      return Fail("Cannot keep the previous log as", old, err);
+    }
+  }
+  if (!WriteFileAtomically(logFileName, bytes)) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
+}
+
+}  // namespace quorva

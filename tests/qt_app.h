@@ -1,0 +1,13 @@
+#pragma once
+// One QApplication for all window tests of a test program (offscreen platform).
+#include <QApplication>
+
+namespace quorva::test {
+inline QApplication& App() {
+  static int argc = 1;
+  static char name[] = "quorva-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+}  // namespace quorva::test
