@@ -7,7 +7,8 @@ inline QApplication& App() {
   static int argc = 1;
   static char name[] = "quorva-test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: tearing Qt down during static destruction crashes.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 }  // namespace quorva::test
