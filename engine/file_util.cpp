@@ -41,6 +41,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   std::string tmp = path + ".tmp~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    // Left behind by an earlier process that had the same id.
+    ::unlink(tmp.c_str());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  }
   if (fd < 0) return false;
   // The replacement keeps the permissions of the file it replaces.
   struct stat old {};
