@@ -1,16 +1,15 @@
 #include "engine/adif.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <filesystem>
 #include <locale>
 #include <map>
 #include <optional>
 
 #include "engine/codepage.h"
 #include "engine/file_util.h"
+#include "engine/temp_dir.h"
 
 namespace quorva {
 namespace {
@@ -182,19 +181,17 @@ TEST(Adif, FrequencyUsesPointWhateverTheLocale) {
 }
 
 TEST(Adif, ExportReplacesTheFileAndReportsFailure) {
-  std::string dir = testing::TempDir() + "adif_" + std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
-  std::string path = JoinPath(dir, "log.adi");
+  test::TempDir dir;
+  std::string path = dir.File("log.adi");
   ASSERT_TRUE(WriteFileAtomically(path, std::string(5000, 'x')));
   ASSERT_TRUE(ExportADIF(path, {Contact()}));
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(path, bytes));
   EXPECT_EQ(bytes, BuildADIF({Contact()}));
 
-  LogIoResult bad = ExportADIF(JoinPath(dir, "missing/log.adi"), {Contact()});
+  LogIoResult bad = ExportADIF(dir.File("missing/log.adi"), {Contact()});
   EXPECT_FALSE(bad.ok);
   EXPECT_NE(bad.error.find("missing/log.adi"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
