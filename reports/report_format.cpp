@@ -33,9 +33,13 @@ std::string ZeroPadded(long long v, std::size_t digits, std::size_t width) {
 
 std::string Hundredths(long long v) {
   unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  std::string frac = IntToStr(static_cast<long long>(a % 100));
-  if (frac.size() < 2) frac.insert(frac.begin(), '0');
-  return (v < 0 ? "-" : "") + std::to_string(a / 100) + "." + frac;
+  std::string out;
+  if (v < 0) out += '-';
+  out += std::to_string(a / 100);
+  out += '.';
+  out += static_cast<char>('0' + a % 100 / 10);
+  out += static_cast<char>('0' + a % 10);
+  return out;
 }
 
 std::string EmptyWhenZero(long long v) { return v == 0 ? std::string() : IntToStr(v); }
