@@ -42,8 +42,7 @@ std::optional<int32_t> StrToFreqHz(std::string_view khz) {
   std::optional<double> v = StrToFloatStrict(text);
   if (!v) return std::nullopt;
   double hz = std::trunc(*v * 1000.0);
-  if (!(hz >= std::numeric_limits<int32_t>::min() && hz <= std::numeric_limits<int32_t>::max()))
-    return std::nullopt;
+  if (!(hz >= std::numeric_limits<int32_t>::min() && hz <= std::numeric_limits<int32_t>::max())) return std::nullopt;
   return static_cast<int32_t>(hz);
 }
 

@@ -59,8 +59,8 @@ std::optional<TCountry> ParseEntityLine(const std::string& line) {
     prefix = CpCopy(prefix, 2, 6);
   }
   c.Prefix = CpCopy(prefix, 1, 20);
-  if (c.Name.empty() || !AllDigits(Trim(c.CQ)) || !AllDigits(Trim(c.ITU)) || Trim(c.Cont).empty() ||
-      c.Lat.empty() || c.Long.empty() || c.UTCOffset.empty() || c.Prefix.empty())
+  if (c.Name.empty() || !AllDigits(Trim(c.CQ)) || !AllDigits(Trim(c.ITU)) || Trim(c.Cont).empty() || c.Lat.empty() ||
+      c.Long.empty() || c.UTCOffset.empty() || c.Prefix.empty())
     return std::nullopt;
   return c;
 }
@@ -206,8 +206,7 @@ void FindCountry(const CountryList& list, const TContest* contest, std::string_v
   }
 }
 
-void FindCountryByScan(const CountryList& list, const TContest* contest, std::string_view call,
-                       TCountry& country) {
+void FindCountryByScan(const CountryList& list, const TContest* contest, std::string_view call, TCountry& country) {
   std::string c = Trim(call);
   country = TCountry{};
   bool skipWae = SkipsWae(contest);

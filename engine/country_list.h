@@ -13,11 +13,11 @@ class TContest;
 
 struct TCountry {
   std::string Name;
-  std::string ITU;   // at most 4 characters
-  std::string CQ;    // at most 4 characters
-  std::string Cont;  // "EU", "AS", "NA", "SA", "AF", "OC"
-  std::string Lat;   // at most 6 characters, degrees, north positive
-  std::string Long;  // at most 6 characters, degrees, west positive
+  std::string ITU;        // at most 4 characters
+  std::string CQ;         // at most 4 characters
+  std::string Cont;       // "EU", "AS", "NA", "SA", "AF", "OC"
+  std::string Lat;        // at most 6 characters, degrees, north positive
+  std::string Long;       // at most 6 characters, degrees, west positive
   std::string UTCOffset;  // at most 5 characters
   std::string Prefix;     // main prefix, at most 20 characters
   uint8_t WAEOnly = 0;    // counts only in contests with UseWAE
@@ -68,8 +68,7 @@ void RebuildCountryIndex(CountryList& list);
 void FindCountry(const CountryList& list, const TContest* contest, std::string_view call, TCountry& country);
 // The same answer by the plain scan over the aliases in file order: the
 // reference that the indexed lookup must agree with.
-void FindCountryByScan(const CountryList& list, const TContest* contest, std::string_view call,
-                       TCountry& country);
+void FindCountryByScan(const CountryList& list, const TContest* contest, std::string_view call, TCountry& country);
 
 // The first entity whose main prefix equals the text; null when none does.
 const TCountry* CountryOfPrefix(const CountryList& list, std::string_view prefix);

@@ -106,14 +106,12 @@ bool LoadPointsTable(ScoringState& state, std::string* error) {
     return false;
   };
   for (int r = 1; r <= 40; ++r) {
-    if (static_cast<std::size_t>(r) > lines.size())
-      return fail("points.tbl: line " + IntToStr(r) + " is missing");
+    if (static_cast<std::size_t>(r) > lines.size()) return fail("points.tbl: line " + IntToStr(r) + " is missing");
     for (int c = 1; c <= 40; ++c) {
       std::string word = ExtractWord(c, lines[r - 1], " ");
       std::optional<int32_t> v = StrToIntStrict(word);
       if (!v)
-        return fail("points.tbl: line " + IntToStr(r) + ", value " + IntToStr(c) + " '" + word +
-                    "' is not an integer");
+        return fail("points.tbl: line " + IntToStr(r) + ", value " + IntToStr(c) + " '" + word + "' is not an integer");
       state.Points(r, c) = *v;
     }
   }

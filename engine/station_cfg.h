@@ -13,8 +13,8 @@ struct TStationCFG {
   std::string CQ;
   std::string Cont;
   std::string Lat;
-  std::string Long;     // west positive
-  std::string State;    // the user exchange
+  std::string Long;   // west positive
+  std::string State;  // the user exchange
   std::string CatOperator;
   std::string CatMode;
   std::string CatPower;

@@ -45,10 +45,9 @@ TEST(ModeOfFreq, SegmentsAndContestModes) {
     const char* mode;
   };
   const Case cases[] = {
-      {&single, 3510000, "RTTY"}, {&single, 14300000, "RTTY"}, {&single, 10000000, ""},
-      {&mixed, 14010000, "CW"},   {&mixed, 14075000, "PSK"},   {&mixed, 14200000, "SSB"},
-      {&mixed, 14070000, "PSK"},  {&phone, 14075000, "CW"},    {&mixed, 5000000, ""},
-      {&none, 14075000, ""},      {&mixed, 3590000, "PSK"},
+      {&single, 3510000, "RTTY"}, {&single, 14300000, "RTTY"}, {&single, 10000000, ""},   {&mixed, 14010000, "CW"},
+      {&mixed, 14075000, "PSK"},  {&mixed, 14200000, "SSB"},   {&mixed, 14070000, "PSK"}, {&phone, 14075000, "CW"},
+      {&mixed, 5000000, ""},      {&none, 14075000, ""},       {&mixed, 3590000, "PSK"},
   };
   for (const Case& c : cases) EXPECT_EQ(ModeOfFreq(plan, *c.contest, c.hz), c.mode) << c.hz;
 }
@@ -57,8 +56,8 @@ TEST(StrToFreqHz, AcceptsEitherMarkAndTruncates) {
   EXPECT_EQ(StrToFreqHz("14025.5"), 14025500);
   EXPECT_EQ(StrToFreqHz("14025,5"), 14025500);
   EXPECT_EQ(StrToFreqHz("7025"), 7025000);
-  EXPECT_EQ(StrToFreqHz("0.0019"), 1);      // truncated, not rounded
-  EXPECT_EQ(StrToFreqHz("-0.0019"), -1);    // toward zero
+  EXPECT_EQ(StrToFreqHz("0.0019"), 1);    // truncated, not rounded
+  EXPECT_EQ(StrToFreqHz("-0.0019"), -1);  // toward zero
   EXPECT_EQ(StrToFreqHz("2147483.647"), 2147483647);
   EXPECT_EQ(StrToFreqHz("2147483.648"), std::nullopt);  // beyond 32 bits: rejected, not wrapped
   EXPECT_EQ(StrToFreqHz("10000000"), std::nullopt);
@@ -70,9 +69,10 @@ TEST(StrToFreqHz, AcceptsEitherMarkAndTruncates) {
 
 TEST(RigModes, FlagsBothWays) {
   const std::pair<int32_t, const char*> toName[] = {
-      {kRigModeCWU, "CW"},    {kRigModeCWL, "CW"},   {kRigModeSSBU, "SSB"}, {kRigModeSSBL, "SSB"},
-      {kRigModeDataU, "RTTY"}, {kRigModeDataL, "RTTY"}, {kRigModeAM, "AM"},   {kRigModeFM, "FM"},
-      {kRigModeCWU | kRigModeSSBU, "keep"}, {0, "keep"},
+      {kRigModeCWU, "CW"},   {kRigModeCWL, "CW"},     {kRigModeSSBU, "SSB"},
+      {kRigModeSSBL, "SSB"}, {kRigModeDataU, "RTTY"}, {kRigModeDataL, "RTTY"},
+      {kRigModeAM, "AM"},    {kRigModeFM, "FM"},      {kRigModeCWU | kRigModeSSBU, "keep"},
+      {0, "keep"},
   };
   for (const auto& [flags, name] : toName) {
     std::string mode = "keep";
@@ -86,10 +86,17 @@ TEST(RigModes, FlagsBothWays) {
     int32_t flags;
   };
   const Case toFlags[] = {
-      {"#CW", 7025000, kRigModeCWL},   {"#CW", 14025000, kRigModeCWU}, {"CW", 7025000, kRigModeCWU},
-      {"SSB", 10000000, kRigModeSSBL}, {"SSB", 10000001, kRigModeSSBU}, {"#SSB", 3700000, kRigModeSSBL},
-      {"AM", 7100000, kRigModeAM},     {"FM", 145000000, kRigModeFM},  {"cw", 7025000, 0},
-      {"RTTY", 14080000, 0},           {"", 14080000, 0},
+      {"#CW", 7025000, kRigModeCWL},
+      {"#CW", 14025000, kRigModeCWU},
+      {"CW", 7025000, kRigModeCWU},
+      {"SSB", 10000000, kRigModeSSBL},
+      {"SSB", 10000001, kRigModeSSBU},
+      {"#SSB", 3700000, kRigModeSSBL},
+      {"AM", 7100000, kRigModeAM},
+      {"FM", 145000000, kRigModeFM},
+      {"cw", 7025000, 0},
+      {"RTTY", 14080000, 0},
+      {"", 14080000, 0},
   };
   for (const Case& c : toFlags) EXPECT_EQ(RigModeOfMode(c.mode, c.hz), c.flags) << c.mode << " " << c.hz;
 }

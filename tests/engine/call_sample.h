@@ -13,8 +13,7 @@ namespace quorva::testing {
 
 inline std::vector<std::string> MakeCallSample(const CountryList& list, std::size_t count, uint32_t seed = 20240501) {
   std::vector<std::string> prefixes, exact;
-  for (const TAddPrefix& a : list.AddPrefixes)
-    (a.Alias.starts_with("=") ? exact : prefixes).push_back(a.Alias);
+  for (const TAddPrefix& a : list.AddPrefixes) (a.Alias.starts_with("=") ? exact : prefixes).push_back(a.Alias);
   std::mt19937 rng(seed);
   auto pick = [&](const std::vector<std::string>& v) { return v.empty() ? std::string("K") : v[rng() % v.size()]; };
   auto letters = [&](int n) {
@@ -42,8 +41,7 @@ inline std::vector<std::string> MakeCallSample(const CountryList& list, std::siz
         break;
       case 9: {
         std::string junk;
-        for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i)
-          junk += "ABCXYZ0123456789/ ="[rng() % 19];
+        for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i) junk += "ABCXYZ0123456789/ ="[rng() % 19];
         calls.push_back(junk);
         break;
       }

@@ -86,10 +86,10 @@ TEST_F(RealCtyDat, AnswersRealCalls) {
       {"IG9ABC", 1, "African Italy", "IG9", "33", "37", "AF"},
       {"IG9ABC", 0, "Italy", "I", "15", "28", "EU"},
       // Calls that only an "=" entry names fall to their prefix.
-      {"JW4GHA", -1, "Svalbard", "JW", "40", "18", "EU"},        // =JW4GHA of *JW/b; JW (l. 1223)
-      {"GB2SB", -1, "England", "G", "14", "27", "EU"},           // =GB2SB of GM and *GM/s; G (l. 858)
-      {"4U1VIC", -1, "Italy", "I", "15", "28", "EU"},            // =4U1VIC of *4U1V and OE; 4U (l. 1145)
-      {"R25EMW", -1, "European Russia", "UA", "16", "29", "EU"}, // =R25EMW(17)[19]: marks ignored too
+      {"JW4GHA", -1, "Svalbard", "JW", "40", "18", "EU"},         // =JW4GHA of *JW/b; JW (l. 1223)
+      {"GB2SB", -1, "England", "G", "14", "27", "EU"},            // =GB2SB of GM and *GM/s; G (l. 858)
+      {"4U1VIC", -1, "Italy", "I", "15", "28", "EU"},             // =4U1VIC of *4U1V and OE; 4U (l. 1145)
+      {"R25EMW", -1, "European Russia", "UA", "16", "29", "EU"},  // =R25EMW(17)[19]: marks ignored too
       {"UA9MA/9", -1, "Asiatic Russia", "UA9", "17", "30", "AS"},
       // Misses.
       {"ua9aaa", -1, "", "", "", "", ""},

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "engine/codepage.h"
 #include "engine/contest.h"
-#include "engine/scratch_dir.h"
+#include "engine/start_dir_scope.h"
+#include "engine/temp_dir.h"
 
 namespace quorva {
 namespace {
@@ -14,8 +16,8 @@ namespace {
 std::string Entity(const char* name, const char* cq, const char* itu, const char* cont, const char* lat,
                    const char* lon, const char* offset, const char* prefix) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-26s%2s:  %2s:  %2s:%8s:%9s:%8s:  %s:", (std::string(name) + ":").c_str(), cq,
-                itu, cont, lat, lon, offset, prefix);
+  std::snprintf(buf, sizeof buf, "%-26s%2s:  %2s:  %2s:%8s:%9s:%8s:  %s:", (std::string(name) + ":").c_str(), cq, itu,
+                cont, lat, lon, offset, prefix);
   return std::string(buf) + "\n";
 }
 
@@ -35,7 +37,8 @@ const std::string kFixture =
     Entity("Second Of Two", "06", "09", "SA", "3.00", "4.00", "3.0", "QQ") + "    QQ1;\n" +
     // Damaged entity lines: their aliases must not fall to the entity before.
     "Broken Short:   1\n"
-    "    BS;\n" + Entity("Bad Zone", "1X", "09", "SA", "3.00", "4.00", "3.0", "BZ") + "    BZ;\n" +
+    "    BS;\n" +
+    Entity("Bad Zone", "1X", "09", "SA", "3.00", "4.00", "3.0", "BZ") + "    BZ;\n" +
     Entity("No Prefix", "05", "09", "SA", "3.00", "4.00", "3.0", "") + "    NP;\n";
 
 CountryList Fixture() {
@@ -189,10 +192,11 @@ TEST(FindCountry, HandEditedArraysAreHonoured) {
 }
 
 TEST(LoadPrefixList, ChoosesTheFileAndReplacesTheList) {
-  testing::ScratchDir dir;
-  ASSERT_TRUE(dir.Write("cty.dat", kFixture));  // any letter case
-  ASSERT_TRUE(dir.Write("P-150-C.DAT", Entity("District", "16", "29", "EU", "1.00", "2.00", "-3.0", "D1") +
-                                           "    RA1A,=R1ABC;\n"));
+  test::TempDir dir;
+  test::StartDirScope start(dir.Path());
+  dir.Write("cty.dat", Utf8ToCp1251(kFixture));  // any letter case
+  dir.Write("P-150-C.DAT",
+            Utf8ToCp1251(Entity("District", "16", "29", "EU", "1.00", "2.00", "-3.0", "D1") + "    RA1A,=R1ABC;\n"));
   EXPECT_EQ(PrefixListFileName(kPrefixCtyDat), "CTY.DAT");
   EXPECT_EQ(PrefixListFileName(kPrefixP150C), "P-150-C.DAT");
   EXPECT_EQ(PrefixListFileName(kPrefixCtyRus), "cty_rus.dat");

@@ -2,20 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/codepage.h"
 #include "engine/contest.h"
-#include "engine/scratch_dir.h"
+#include "engine/start_dir_scope.h"
+#include "engine/temp_dir.h"
 
 namespace quorva {
 namespace {
 
 TEST(LoadDomesticList, SplitsAtBlanksAndEquals) {
-  testing::ScratchDir dir;
-  ASSERT_TRUE(dir.Write("Italy.dom",
-                        "AN=Ancona\r\nBA Bari\r\nMI Milano city\r\n\r\n   \r\n== RM = Roma ==\r\nAN Another\r\n"
-                        "SOLO\r\nМО Москва\r\n"));
+  test::TempDir dir;
+  test::StartDirScope start(dir.Path());
+  dir.Write("Italy.dom",
+            Utf8ToCp1251("AN=Ancona\r\nBA Bari\r\nMI Milano city\r\n\r\n   \r\n== RM = Roma ==\r\nAN Another\r\n"
+                         "SOLO\r\nМО Москва\r\n"));
   TDomesticList list{{"OLD", "Old"}};
   LoadDomesticList(list, "ITALY.DOM");  // any letter case
-  const TDomesticList want = {{"AN", "Ancona"}, {"BA", "Bari"},  {"MI", "Milano"}, {"RM", "Roma"},
+  const TDomesticList want = {{"AN", "Ancona"},  {"BA", "Bari"}, {"MI", "Milano"}, {"RM", "Roma"},
                               {"AN", "Another"}, {"SOLO", ""},   {"МО", "Москва"}};
   ASSERT_EQ(list.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -48,9 +51,17 @@ TEST(DomesticNameOfCall, RussianKeys) {
   TDomesticList list = KeysNamed({"3A", "9Y", "R1FJ", "R1MV", "R1AN", "1F", "0A"});
   list.push_back({"3A", "second 3A"});
   const std::pair<const char*, const char*> cases[] = {
-      {"UA3ABC", "name of 3A"}, {"RA9YAB", "name of 9Y"},   {"R1FJ", "name of R1FJ"}, {"R1MV", "name of R1MV"},
-      {"R1AN", "name of R1AN"}, {"R1FJA", "name of 1F"},    {"UA3", ""},              {"UAABC", ""},
-      {"", ""},                 {"0A", "name of 0A"},       {"UA9ZZ", ""},
+      {"UA3ABC", "name of 3A"},
+      {"RA9YAB", "name of 9Y"},
+      {"R1FJ", "name of R1FJ"},
+      {"R1MV", "name of R1MV"},
+      {"R1AN", "name of R1AN"},
+      {"R1FJA", "name of 1F"},
+      {"UA3", ""},
+      {"UAABC", ""},
+      {"", ""},
+      {"0A", "name of 0A"},
+      {"UA9ZZ", ""},
   };
   for (const auto& [call, name] : cases) {
     std::string got = "junk";
@@ -62,11 +73,22 @@ TEST(DomesticNameOfCall, RussianKeys) {
 TEST(UkrDomesticNameOfCall, UkrainianKeys) {
   TDomesticList list = KeysNamed({"UR5E", "UT5U", "UR5U", "UT5J", "UU5J", "UR5"});
   const std::pair<const char*, const char*> cases[] = {
-      {"UR5EAA", "UR5E"}, {"UT7UA", "UT5U"}, {"UX0UB", "UT5U"}, {"UY1UA", "UT5U"}, {"UR4UA", "UR5U"},
-      {"UU9JA", "UT5J"},  {"UT4JQ", "UT5J"}, {"UR4JA", "UU5J"}, {"UU8JA", "UU5J"}, {"URABC", "UR5"},
-      {"UR5", "UR5"},     {"", "UR5"},
+      {"UR5EAA", "UR5E"},
+      {"UT7UA", "UT5U"},
+      {"UX0UB", "UT5U"},
+      {"UY1UA", "UT5U"},
+      {"UR4UA", "UR5U"},
+      {"UU9JA", "UT5J"},
+      {"UT4JQ", "UT5J"},
+      {"UR4JA", "UU5J"},
+      {"UU8JA", "UU5J"},
+      {"URABC", "UR5"},
+      {"UR5", "UR5"},
+      {"", "UR5"},
       // The digit comes first: nothing before it is read.
-      {"9UA", "UR5U"},    {"9JA", "UU5J"},   {"5EA", "UR5E"},
+      {"9UA", "UR5U"},
+      {"9JA", "UU5J"},
+      {"5EA", "UR5E"},
   };
   for (const auto& [call, key] : cases) {
     std::string got = "junk";
@@ -90,20 +112,21 @@ std::string TableText(int rows, int lastRowNumbers) {
 }
 
 TEST(LoadPointsTable, FillsRowsAndStopsAtTheFault) {
-  testing::ScratchDir dir;
+  test::TempDir dir;
+  test::StartDirScope start(dir.Path());
   ScoringState state;
   state.PointsTable.fill(7);
   EXPECT_TRUE(LoadPointsTable(state));  // no file: zero, and no failure
   for (int32_t v : state.PointsTable) ASSERT_EQ(v, 0);
 
-  ASSERT_TRUE(dir.Write("points.tbl", TableText(41, 41)));
+  dir.Write("points.tbl", Utf8ToCp1251(TableText(41, 41)));
   EXPECT_TRUE(LoadPointsTable(state));
   EXPECT_EQ(state.Points(1, 1), 101);
   EXPECT_EQ(state.Points(3, 40), 340);
   EXPECT_EQ(state.Points(40, 40), 4040);
 
   // Third line with 39 numbers: rows 1 and 2 and 39 values of row 3, then failure.
-  ASSERT_TRUE(dir.Write("points.tbl", TableText(3, 39)));
+  dir.Write("points.tbl", Utf8ToCp1251(TableText(3, 39)));
   std::string error;
   EXPECT_FALSE(LoadPointsTable(state, &error));
   EXPECT_FALSE(error.empty());
@@ -114,7 +137,7 @@ TEST(LoadPointsTable, FillsRowsAndStopsAtTheFault) {
 
   std::string text = TableText(40, 40);
   text.replace(text.find("205"), 3, "2x5");
-  ASSERT_TRUE(dir.Write("points.tbl", text));
+  dir.Write("points.tbl", Utf8ToCp1251(text));
   EXPECT_FALSE(LoadPointsTable(state));
   EXPECT_EQ(state.Points(2, 4), 204);
   EXPECT_EQ(state.Points(2, 5), 0);

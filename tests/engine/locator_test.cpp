@@ -22,8 +22,8 @@ TEST(LocatorToLatLon, CentresOfFieldSquareAndSubsquare) {
       {"JO65HO", true, 10008 / 180.0, 2273 / 180.0},
       {"jo65ho", true, 10008 / 180.0, 2273 / 180.0},
       {"JO65HO12", true, 10008 / 180.0, 2273 / 180.0},  // characters after the sixth are ignored
-      {"JO6X", true, 55, 10},                            // bad digit pair: field centre
-      {"JO65H9", true, 55.5, 13},                        // bad letter pair: square centre
+      {"JO6X", true, 55, 10},                           // bad digit pair: field centre
+      {"JO65H9", true, 55.5, 13},                       // bad letter pair: square centre
       {"JO65H", true, 55.5, 13},
       {"AA00AA", true, -16196 / 180.0, -32392 / 180.0},
       {"ZZ", true, 165, 330},  // letters up to Z are taken
@@ -54,11 +54,11 @@ TEST(GreatCircle, DistanceAndBearing) {
   EXPECT_NEAR(GreatCircleDistance(55.75, 37.62, 51.5, -0.12), 2500, 10);
 
   EXPECT_EQ(Bearing(0, 0, 10, 0), 0);
-  EXPECT_EQ(Bearing(0, 0, 10, -10), 45);   // west positive: 10 degrees east
+  EXPECT_EQ(Bearing(0, 0, 10, -10), 45);  // west positive: 10 degrees east
   EXPECT_EQ(Bearing(0, 0, 10, 10), 315);
   EXPECT_EQ(Bearing(10, 0, 0, 0), 180);
   EXPECT_EQ(Bearing(0, 0, -10, -10), 135);
-  EXPECT_EQ(Bearing(0, 0, 0, -90), 90);    // due east along the equator
+  EXPECT_EQ(Bearing(0, 0, 0, -90), 90);  // due east along the equator
   EXPECT_EQ(Bearing(0, 0, 0, 90), 270);
   EXPECT_EQ(Bearing(0, 0, 0, 0), 0);
   for (double lon2 = -180; lon2 <= 180; lon2 += 7.5)

@@ -12,20 +12,18 @@ namespace {
 std::string Entity(const char* name, const char* cq, const char* itu, const char* cont, const char* lat,
                    const char* lon, const char* prefix) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-26s%2s:  %2s:  %2s:%8s:%9s:%8s:  %s:\n", (std::string(name) + ":").c_str(), cq,
-                itu, cont, lat, lon, "-3.0", prefix);
+  std::snprintf(buf, sizeof buf, "%-26s%2s:  %2s:  %2s:%8s:%9s:%8s:  %s:\n", (std::string(name) + ":").c_str(), cq, itu,
+                cont, lat, lon, "-3.0", prefix);
   return buf;
 }
 
 CountryList List() {
   CountryList list;
-  LoadPrefixListFromText(list, Entity("European Russia", "16", "29", "EU", "53.65", "-41.37", "UA") +
-                                   "    R,UA;\n" +
-                                   Entity("Asiatic Russia", "17", "30", "AS", "55.88", "-84.08", "UA9") +
-                                   "    UA9,UA0(19)[33];\n" +
-                                   Entity("European Turkey", "20", "39", "EU", "41.02", "-28.97", "*TA1") +
-                                   "    TA1;\n" + Entity("Asiatic Turkey", "20", "39", "AS", "39.18", "-35.65", "TA") +
-                                   "    TA;\n");
+  LoadPrefixListFromText(
+      list, Entity("European Russia", "16", "29", "EU", "53.65", "-41.37", "UA") + "    R,UA;\n" +
+                Entity("Asiatic Russia", "17", "30", "AS", "55.88", "-84.08", "UA9") + "    UA9,UA0(19)[33];\n" +
+                Entity("European Turkey", "20", "39", "EU", "41.02", "-28.97", "*TA1") + "    TA1;\n" +
+                Entity("Asiatic Turkey", "20", "39", "AS", "39.18", "-35.65", "TA") + "    TA;\n");
   return list;
 }
 
