@@ -75,7 +75,7 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
     }
     filled += static_cast<std::size_t>(n);
     std::size_t whole = filled / kQSORecordSize;
-    for (std::size_t i = 0; i < whole; ++i) log.push_back(DecodeQSO(block.data() + i * kQSORecordSize));
+    for (std::size_t i = 0; i < whole; ++i) AppendDecodedQSO(log, block.data() + i * kQSORecordSize);
     std::size_t rest = filled - whole * kQSORecordSize;
     if (n == 0) break;  // a torn last record (rest bytes) is never read
     if (rest > 0 && whole > 0) std::memmove(block.data(), block.data() + whole * kQSORecordSize, rest);
