@@ -313,6 +313,14 @@ void AddGeneralSheet(std::vector<std::string>& out, const SummarySource& src, co
 
 }  // namespace
 
+std::function<std::string(const std::string&)> ContinentLookup(const CountryList& list, const TContest* contest) {
+  return [&list, contest](const std::string& prefix) {
+    TCountry country;
+    FindCountry(list, contest, prefix, country);
+    return country.Cont;
+  };
+}
+
 SummaryTable::SummaryTable(const TContest& contest, const TQSODataArr& log)
     : modes_(contest.Modes.size()), bands_(contest.Bands.size()), cells_(modes_ * bands_) {
   for (const TQSOData& q : log) {

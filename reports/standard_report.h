@@ -7,6 +7,7 @@
 
 #include "engine/clock.h"
 #include "engine/contest.h"
+#include "engine/country_list.h"
 #include "engine/qso_record.h"
 #include "engine/station_cfg.h"
 #include "reports/operator_info.h"
@@ -37,6 +38,10 @@ struct SummarySource {
   // The RDA question, asked only when the sheet needs it.
   std::function<std::string()> AskRDA;
 };
+
+// SummarySource::ContinentOf from the country list (the list must outlive the
+// returned function).
+std::function<std::string(const std::string&)> ContinentLookup(const CountryList& list, const TContest* contest);
 
 // Both reports leave out contacts deleted by a team station (Points -1).
 std::vector<std::string> BuildQSOReport(const TContest& contest, const StandardReportAnswers& answers,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "engine/contest_names.h"
@@ -330,6 +331,22 @@ TEST(Summary, KardeSheetCountsIntercontinentalCountries) {
       },
       kFooter);
   EXPECT_EQ(f.Build(a, {}, [&](const std::string& p) { return continents[p]; }), expected);
+}
+
+TEST(Summary, ContinentsComeFromTheCountryList) {
+  auto entity = [](const char* name, const char* cont, const char* prefix) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%-26s%2s:  %2s:  %2s:%8s:%9s:%8s:  %s:\n", (std::string(name) + ":").c_str(), "14",
+                  "28", cont, "50.00", "-10.00", "-1.0", prefix);
+    return std::string(buf) + "    " + prefix + ";\n";
+  };
+  CountryList list;
+  LoadPrefixListFromText(list, entity("Germany", "EU", "DL") + entity("United States", "NA", "K"));
+  TContest contest = MakeContest(kKarde);
+  auto continentOf = ContinentLookup(list, &contest);
+  EXPECT_EQ(continentOf("DL"), "EU");
+  EXPECT_EQ(continentOf("K"), "NA");
+  EXPECT_EQ(continentOf("ZZZ"), "");
 }
 
 TEST(Summary, ContestSpecificTotals) {
