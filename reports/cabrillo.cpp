@@ -37,8 +37,20 @@ struct Common {
   double freqHz;
   std::string freq;
   std::string mode;
-  std::string date;
   std::string time;
+};
+
+// Consecutive contacts mostly share a date; its text is made once.
+struct DateText {
+  TDateTime day = -1e9;
+  std::string text;
+  const std::string& Of(TDateTime d) {
+    if (d != day) {
+      day = d;
+      text = report::DateYMD(d);
+    }
+    return text;
+  }
 };
 
 Common MakeCommon(const TQSOData& q, const StartFreqFn& startFreq) {
@@ -49,20 +61,53 @@ Common MakeCommon(const TQSOData& q, const StartFreqFn& startFreq) {
   if (c.freqHz == 0) c.freqHz = startFreq ? startFreq(q.Band) : -1;
   c.freq = FreqToKHzText(c.freqHz);
   c.mode = ModeToCabrillo(q.Mode);
-  c.date = report::DateYMD(q.QSODate);
   c.time = CpCopy(q.QSOTime, 1, 2) + CpCopy(q.QSOTime, 4, 2);
   return c;
 }
 
-// "QSO: %5s %2s %10s %4s %-13s %-10s %-13s %-10s %-1s"
-std::string Layout1Line(const std::string& freq, const Common& c, const std::string& own, const std::string& sent,
-                        const std::string& call, const std::string& rcvd, const std::string& last) {
-  std::string s;
-  s.reserve(96);
-  s += "QSO: ";
-  s += R(freq, 5) + ' ' + R(c.mode, 2) + ' ' + R(c.date, 10) + ' ' + R(c.time, 4) + ' ';
-  s += L(own, 13) + ' ' + L(sent, 10) + ' ' + L(call, 13) + ' ' + L(rcvd, 10) + ' ' + L(last, 1);
-  return s;
+// Builds one line column by column without temporaries.
+class Line {
+ public:
+  explicit Line(std::string_view head) {
+    s_.reserve(112);
+    s_ += head;
+  }
+  Line& Gap(std::string_view g) {
+    s_ += g;
+    return *this;
+  }
+  Line& R(std::string_view v, std::size_t width) {
+    std::size_t n = CpLength(v);
+    if (n < width) s_.append(width - n, ' ');
+    s_ += v;
+    return *this;
+  }
+  Line& L(std::string_view v, std::size_t width) {
+    std::size_t n = CpLength(v);
+    s_ += v;
+    if (n < width) s_.append(width - n, ' ');
+    return *this;
+  }
+  std::string Take() { return std::move(s_); }
+
+ private:
+  std::string s_;
+};
+
+// "QSO: %5s %2s %10s %4s %-13s": the columns every QSO line starts with.
+Line QsoHead(const std::string& freq, const Common& c, const std::string& date, const std::string& own) {
+  Line l("QSO: ");
+  l.R(freq, 5).Gap(" ").R(c.mode, 2).Gap(" ").R(date, 10).Gap(" ").R(c.time, 4).Gap(" ").L(own, 13);
+  return l;
+}
+
+// The layout-1 format: head, then " %-10s %-13s %-10s %-1s".
+std::string Layout1Line(const std::string& freq, const Common& c, const std::string& date, const std::string& own,
+                        const std::string& sent, const std::string& call, const std::string& rcvd,
+                        const std::string& last) {
+  Line l = QsoHead(freq, c, date, own);
+  l.Gap(" ").L(sent, 10).Gap(" ").L(call, 13).Gap(" ").L(rcvd, 10).Gap(" ").L(last, 1);
+  return l.Take();
 }
 
 std::string Report(bool withRst, const std::string& rst, const std::string& exch, std::size_t exchWidth) {
@@ -76,8 +121,8 @@ std::string CqRjRttyColumn(std::string col, const std::string& exch) {
   return col;
 }
 
-std::string QsoLayout1(const TQSOData& q, const Common& c, const CabrilloSource& src, const CabrilloAnswers& a,
-                       const std::string& extraInfo) {
+std::string QsoLayout1(const TQSOData& q, const Common& c, const std::string& date, const CabrilloSource& src,
+                       const CabrilloAnswers& a, const std::string& extraInfo) {
   const std::string& name = src.Contest.Name;
   std::size_t bar = q.QSOId.find('_');
   std::string transmitter = bar == std::string::npos ? std::string() : q.QSOId.substr(0, bar);
@@ -94,12 +139,13 @@ std::string QsoLayout1(const TQSOData& q, const Common& c, const CabrilloSource&
     last = transmitter;
   else if (name == kCqmm)
     last = "0";
-  return Layout1Line(freq, c, a.Call, sent, q.Call, rcvd, last);
+  return Layout1Line(freq, c, date, a.Call, sent, q.Call, rcvd, last);
 }
 
-std::string QsoLayout2(const TQSOData& q, const Common& c, const CabrilloAnswers& a) {
-  return "QSO: " + R(c.freq, 5) + ' ' + R(c.mode, 2) + ' ' + R(c.date, 10) + ' ' + R(c.time, 4) + ' ' + L(a.Call, 13) +
-         "     " + L(q.SentExch, 6) + ' ' + L(q.Call, 13) + "     " + L(q.RcvdExch, 6);
+std::string QsoLayout2(const TQSOData& q, const Common& c, const std::string& date, const CabrilloAnswers& a) {
+  Line l = QsoHead(c.freq, c, date, a.Call);
+  l.Gap("     ").L(q.SentExch, 6).Gap(" ").L(q.Call, 13).Gap("     ").L(q.RcvdExch, 6);
+  return l.Take();
 }
 
 std::string IotaReference(std::string_view contest, const std::string& exch) {
@@ -114,13 +160,15 @@ std::string IotaReference(std::string_view contest, const std::string& exch) {
   return r == "-" ? std::string() : r;
 }
 
-std::string QsoLayout5(const TQSOData& q, const Common& c, const CabrilloSource& src, const CabrilloAnswers& a) {
+std::string QsoLayout5(const TQSOData& q, const Common& c, const std::string& date, const CabrilloSource& src,
+                       const CabrilloAnswers& a) {
   const std::string& name = src.Contest.Name;
-  return "QSO: " + R(c.freq, 5) + ' ' + R(c.mode, 2) + ' ' + R(c.date, 10) + ' ' + R(c.time, 4) + ' ' + L(a.Call, 13) +
-         ' ' + L(q.RSTSent, 3) + ' ' + report::ZeroPadded(ExtractNumber(q.SentExch), 4, 4) + ' ' +
-         L(IotaReference(name, q.SentExch), 6) + ' ' + L(q.Call, 13) + ' ' + L(q.RSTRcvd, 3) + ' ' +
-         report::ZeroPadded(ExtractNumber(q.RcvdExch), 4, 4) + ' ' + L(IotaReference(name, q.RcvdExch), 6) + ' ' +
-         L(" ", 1);
+  Line l = QsoHead(c.freq, c, date, a.Call);
+  l.Gap(" ").L(q.RSTSent, 3).Gap(" ").R(report::ZeroPadded(ExtractNumber(q.SentExch), 4, 4), 4);
+  l.Gap(" ").L(IotaReference(name, q.SentExch), 6).Gap(" ").L(q.Call, 13);
+  l.Gap(" ").L(q.RSTRcvd, 3).Gap(" ").R(report::ZeroPadded(ExtractNumber(q.RcvdExch), 4, 4), 4);
+  l.Gap(" ").L(IotaReference(name, q.RcvdExch), 6).Gap(" ").L(" ", 1);
+  return l.Take();
 }
 
 // "%-4s %-5s": the exchange split before its last four characters.
@@ -133,13 +181,13 @@ std::string SplitLastFour(const std::string& exch) {
 // "%3s %6s": the first character, then characters 2 to 5.
 std::string FirstAndNext4(const std::string& exch) { return R(CpCopy(exch, 1, 1), 3) + ' ' + R(CpCopy(exch, 2, 4), 6); }
 
-std::string QsoLayout8or9(const TQSOData& q, const Common& c, const CabrilloAnswers& a, const std::string& extraInfo,
-                          std::size_t exchWidth, std::size_t colWidth) {
+std::string QsoLayout8or9(const TQSOData& q, const Common& c, const std::string& date, const CabrilloAnswers& a,
+                          const std::string& extraInfo, std::size_t exchWidth, std::size_t colWidth) {
   bool withRst = extraInfo.empty();
-  std::string sent = Report(withRst, q.RSTSent, q.SentExch, exchWidth);
-  std::string rcvd = Report(withRst, q.RSTRcvd, q.RcvdExch, exchWidth);
-  return "QSO: " + R(c.freq, 5) + ' ' + R(c.mode, 2) + ' ' + R(c.date, 10) + ' ' + R(c.time, 4) + ' ' + L(a.Call, 13) +
-         ' ' + L(sent, colWidth) + ' ' + L(q.Call, 13) + ' ' + L(rcvd, colWidth) + ' ' + L(" ", 1);
+  Line l = QsoHead(c.freq, c, date, a.Call);
+  l.Gap(" ").L(Report(withRst, q.RSTSent, q.SentExch, exchWidth), colWidth).Gap(" ").L(q.Call, 13);
+  l.Gap(" ").L(Report(withRst, q.RSTRcvd, q.RcvdExch, exchWidth), colWidth).Gap(" ").L(" ", 1);
+  return l.Take();
 }
 
 bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list, std::string& error) {
@@ -249,32 +297,34 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   const uint8_t layout = contest.CabrilloFormat;
   const bool writesQsoLines = layout == 1 || layout == 2 || (layout >= 5 && layout <= 9);
   if (layout == 1 && IsOneOf(name, {kPortalContest, kOzChR})) extraInfo.clear();
+  DateText dates;
   for (const TQSOData& q : src.Log) {
     if (!writesQsoLines) break;
     if (q.Points == -1) continue;  // deleted by a team station: not submitted
     Common c = MakeCommon(q, src.StartFreq);
+    const std::string& date = dates.Of(q.QSODate);
     std::string line;
     switch (layout) {
       case 1:
-        line = QsoLayout1(q, c, src, a, extraInfo);
+        line = QsoLayout1(q, c, date, src, a, extraInfo);
         break;
       case 2:
-        out.push_back(QsoLayout2(q, c, a));
+        out.push_back(QsoLayout2(q, c, date, a));
         continue;
       case 5:
-        line = QsoLayout5(q, c, src, a);
+        line = QsoLayout5(q, c, date, src, a);
         break;
       case 6:
-        line = Layout1Line(c.freq, c, a.Call, SplitLastFour(q.SentExch), q.Call, SplitLastFour(q.RcvdExch), " ");
+        line = Layout1Line(c.freq, c, date, a.Call, SplitLastFour(q.SentExch), q.Call, SplitLastFour(q.RcvdExch), " ");
         break;
       case 7:
-        line = Layout1Line(c.freq, c, a.Call, FirstAndNext4(q.SentExch), q.Call, FirstAndNext4(q.RcvdExch), " ");
+        line = Layout1Line(c.freq, c, date, a.Call, FirstAndNext4(q.SentExch), q.Call, FirstAndNext4(q.RcvdExch), " ");
         break;
       case 8:
-        line = QsoLayout8or9(q, c, a, extraInfo, 8, 12);
+        line = QsoLayout8or9(q, c, date, a, extraInfo, 8, 12);
         break;
       case 9:
-        line = QsoLayout8or9(q, c, a, extraInfo, 9, 13);
+        line = QsoLayout8or9(q, c, date, a, extraInfo, 9, 13);
         break;
     }
     RemoveNuls(line);
