@@ -152,7 +152,7 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
   if (keepOld && FileExists(logFileName)) {
     // The old copy is made by a link, so the log's own name never stops existing.
     std::string old = ChangeFileExt(logFileName, ".old");
-    std::string tmp = old + ".tmp~";
+    std::string tmp = old + ".tmp~" + std::to_string(::getpid());
     ::unlink(tmp.c_str());
     if (::link(logFileName.c_str(), tmp.c_str()) != 0 || ::rename(tmp.c_str(), old.c_str()) != 0) {
       int err = errno;
