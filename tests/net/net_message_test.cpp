@@ -42,7 +42,8 @@ TEST(NetMessage, LayoutOfCommandAndCarrierFields) {
   EXPECT_EQ(std::memcmp(b.data() + 137, "ContestPC1,1", 12), 0);
   // Everything else of a text command is zero, its date included.
   for (std::size_t i = 9; i < b.size(); ++i) {
-    if (i < 136 || i >= 149) EXPECT_EQ(b[i], 0) << "byte " << i;
+    if (i >= 136 && i < 149) continue;
+    EXPECT_EQ(b[i], 0) << "byte " << i;
   }
   EXPECT_EQ(m.QSODate(), 0.0);
 
