@@ -10,6 +10,7 @@
 #include "engine/file_util.h"
 #include "server/core/serial_counter.h"
 #include "server/core/server_core.h"
+#include "engine/temp_dir.h"
 #include "server_fakes.h"
 
 using namespace quorva;
@@ -483,7 +484,7 @@ TEST(SerialCounter, TextAndRulesByContest) {
       {kRusCupSsb, "123ТЛЕГ", "123"},    {kIota, "015EU123", "15"},
       {kQvjn, "AB12", "12"},             {kUbaDxCw, "ABC", "-1"},
       {kHelvetia, "007", "7"},           {kUbaDxSsb, "", "-1"},
-      {"CQ WW DX Contest (CW)", "015", "015"}, {"", "15 ZH", "15 ZH"},
+      {kCqWwDxCw, "015", "015"}, {"", "15 ZH", "15 ZH"},
   };
   for (const Case& c : cases) EXPECT_EQ(SerialTextOfExchange(c.contest, c.exch), c.serial) << c.exch;
 }
@@ -499,9 +500,9 @@ TEST(SerialCounter, ComputedFromTheLogOfContactsNotDeleted) {
   EXPECT_EQ(CalcSerialCounter(log, kQvjn), 16);
   log.push_back(Contact("1_100", "DL1AA", "1234"));
   EXPECT_EQ(CalcSerialCounter(log, kRusCupCw), 1);  // 4 characters leave no serial
-  EXPECT_EQ(CalcSerialCounter(log, "CQ WW DX Contest (CW)"), 1235);
+  EXPECT_EQ(CalcSerialCounter(log, kCqWwDxCw), 1235);
   log.push_back(Contact("1_101", "DL1AA", "2147483647"));
-  EXPECT_EQ(CalcSerialCounter(log, "CQ WW DX Contest (CW)"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(CalcSerialCounter(log, kCqWwDxCw), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ServerCoreTest, CounterAfterRestartFollowsTheChosenContest) {

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -14,6 +13,7 @@
 
 #include "engine/file_util.h"
 #include "engine/log_file.h"
+#include "engine/temp_dir.h"
 #include "qt_app.h"
 #include "server/core/serial_counter.h"
 #include "server/ui/server_main_form.h"
@@ -24,18 +24,6 @@ using quorva::test::StationClient;
 
 namespace {
 
-class LoadDir {
- public:
-  LoadDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quorva-load-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~LoadDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 std::unique_ptr<TServerMainForm> OpenServer(const std::string& dir, std::vector<QString>& errors) {
   test::App();
@@ -71,9 +59,9 @@ std::string Key(const TNetMessage& m) { return m.Cmd() + "|" + m.QSOId() + "|" +
 // requests at full speed; every station must see every relay once and in the
 // server's order, and the file must hold every contact once.
 TEST(ServerLoad, TenStationsAtFullSpeed) {
-  LoadDir dir;
+  test::TempDir dir;
   std::vector<QString> errors;
-  auto form = OpenServer(dir.path, errors);
+  auto form = OpenServer(dir.Path(), errors);
   ASSERT_TRUE(form->Running());
 
   constexpr int kStations = 10, kContacts = 1000;
@@ -177,7 +165,7 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
 
   st.clear();
   form.reset();
-  form = OpenServer(dir.path, errors);
+  form = OpenServer(dir.Path(), errors);
   EXPECT_EQ(form->Core().ServerRecords(), stored);
   std::string after;
   ASSERT_TRUE(ReadWholeFile(form->Core().LogFileName(), after));
@@ -188,9 +176,9 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
 // A station killed in the middle of a message, one that stops reading and one
 // that sends garbage: the others go on and nothing is lost.
 TEST(ServerLoad, FaultyStationsDoNotHoldUpTheOthers) {
-  LoadDir dir;
+  test::TempDir dir;
   std::vector<QString> errors;
-  auto form = OpenServer(dir.path, errors);
+  auto form = OpenServer(dir.Path(), errors);
   ASSERT_TRUE(form->Running());
   form->Core().SetMaxQueuedBytes(64 * 1024);
 

@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
-#include <filesystem>
 #include <memory>
 
 #include "engine/codepage.h"
@@ -16,6 +15,7 @@
 #include "engine/file_util.h"
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
+#include "engine/temp_dir.h"
 #include "qt_app.h"
 #include "server/ui/server_main_form.h"
 #include "station_client.h"
@@ -25,19 +25,6 @@ using quorva::test::StationClient;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quorva-hub-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
 
 TQSOData Contact(const std::string& id, const std::string& call, const std::string& sent) {
   TQSOData q;
@@ -65,7 +52,7 @@ class ServerWindowTest : public ::testing::Test {
 
   std::unique_ptr<TServerMainForm> Open() {
     ServerFormOptions o;
-    o.workDir = dir.path;
+    o.workDir = dir.Path();
     o.sinhroPort = 0;
     o.showError = [this](const QString& e) { errors.push_back(e); };
     auto form = std::make_unique<TServerMainForm>(o);
@@ -80,7 +67,7 @@ class ServerWindowTest : public ::testing::Test {
     ASSERT_GT(f.SinhroPort(), 0);
   }
 
-  TempDir dir;
+  test::TempDir dir;
   std::vector<QString> errors;
 };
 
