@@ -309,8 +309,8 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
         line = QsoLayout1(q, c, date, src, a, extraInfo);
         break;
       case 2:
-        out.push_back(QsoLayout2(q, c, date, a));
-        continue;
+        line = QsoLayout2(q, c, date, a);
+        break;
       case 5:
         line = QsoLayout5(q, c, date, src, a);
         break;
@@ -327,6 +327,7 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
         line = QsoLayout8or9(q, c, date, a, extraInfo, 9, 13);
         break;
     }
+    // A NUL that arrived inside a field would corrupt the submitted text file.
     RemoveNuls(line);
     out.push_back(std::move(line));
   }

@@ -435,6 +435,10 @@ TEST(Cabrillo, LayoutsWithoutQsoLinesAndDeletedContacts) {
 TEST(Cabrillo, NulCharactersLeaveTheLine) {
   TQSOData q = Qso(std::string("K1\0A", 4), "20m", "CW", 14025000, "1", "2");
   EXPECT_NE(OnlyQso(Build(MakeContest("Test contest"), {q}, Answers())).find(" K1A "), std::string::npos);
+  // The layout without reports too: a NUL would corrupt the submitted file.
+  std::string line2 = OnlyQso(Build(MakeContest("Test contest", 2), {q}, Answers()));
+  EXPECT_EQ(line2.find('\0'), std::string::npos);
+  EXPECT_NE(line2.find(" K1A "), std::string::npos);
 }
 
 TEST(Cabrillo, QtcLinesOfTheWaeContests) {
