@@ -360,14 +360,30 @@ std::string Cols(const std::string& line, std::size_t from, std::size_t to) {
 }
 
 // Longest alias that begins the call; the first in file order wins a tie.
-const Entity* Find(const PrefixList& list, const std::string& call) {
-  for (std::size_t len = call.size(); len > 0; --len)
-    for (const auto& a : list.aliases)
-      if (a.alias == call.substr(0, len))
-        for (const auto& e : list.entities)
-          if (e.prefix == a.prefix) return &e;
-  return nullptr;
-}
+class Lookup {
+ public:
+  explicit Lookup(const PrefixList& list) : list_(list) {
+    for (const auto& a : list.aliases) first_.emplace(a.alias, &a);
+  }
+  const Alias* FindAlias(const std::string& call) const {
+    for (std::size_t len = call.size(); len > 0; --len) {
+      const auto it = first_.find(call.substr(0, len));
+      if (it != first_.end()) return it->second;
+    }
+    return nullptr;
+  }
+  const Entity* Find(const std::string& call) const {
+    const Alias* a = FindAlias(call);
+    if (!a) return nullptr;
+    for (const auto& e : list_.entities)
+      if (e.prefix == a->prefix) return &e;
+    return nullptr;
+  }
+
+ private:
+  const PrefixList& list_;
+  std::map<std::string, const Alias*> first_;
+};
 
 void CheckEntities(std::string_view file, const PrefixList& list) {
   std::set<std::string> prefixes, aliases;
@@ -413,8 +429,9 @@ TEST(PrefixListFilesTest, RussianDistrictListCoversEveryOblast) {
   }
   // Every alias leads back to its own entity, so no longer alias of another
   // district captures its calls.
+  const Lookup lookup(list);
   for (const auto& a : list.aliases) {
-    const Entity* e = Find(list, a.alias + "AA");
+    const Entity* e = lookup.Find(a.alias + "AA");
     ASSERT_NE(e, nullptr) << a.alias;
     EXPECT_EQ(e->prefix, a.prefix) << a.alias;
   }
@@ -424,7 +441,7 @@ TEST(PrefixListFilesTest, RussianDistrictListCoversEveryOblast) {
   } calls[] = {{"UA3ABC", "UA3A"}, {"RA9YAB", "UA9Y"}, {"R1FJ", "R1FJ"}, {"R1FA", "UA1A"}, {"RA2ABC", "UA2F"},
                {"RZ0ZZ", "UA0Z"},  {"R8WA", "UA9W"},   {"DL1ABC", nullptr}};
   for (const auto& c : calls) {
-    const Entity* e = Find(list, c.call);
+    const Entity* e = lookup.Find(c.call);
     if (!c.prefix) {
       EXPECT_EQ(e, nullptr) << c.call;
       continue;
@@ -448,18 +465,13 @@ TEST(PrefixListFilesTest, AwardCountryListHoldsTheEntities) {
     const char* cq;
   } calls[] = {{"DL1ABC", "DL", "14"}, {"UA9AAA", "UA9", "17"}, {"UA0ZZ", "UA9", "19"}, {"UA3AAA", "UA", "16"},
                {"K1AR", "K", "05"},    {"JA1ABC", "JA", "25"}};
+  const Lookup lookup(list);
   for (const auto& c : calls) {
-    const Entity* e = Find(list, c.call);
+    const Entity* e = lookup.Find(c.call);
     ASSERT_NE(e, nullptr) << c.call;
     EXPECT_EQ(e->prefix, c.prefix) << c.call;
+    EXPECT_EQ(lookup.FindAlias(c.call)->cq, c.cq) << c.call << ": zone of the alias";
   }
-  const auto zoneOf = [&](const std::string& call) {
-    for (std::size_t len = call.size(); len > 0; --len)
-      for (const auto& a : list.aliases)
-        if (a.alias == call.substr(0, len)) return a.cq;
-    return std::string();
-  };
-  for (const auto& c : calls) EXPECT_EQ(zoneOf(c.call), c.cq) << c.call;
 }
 
 // The country prefixes that domestic lists name must be main prefixes of the
