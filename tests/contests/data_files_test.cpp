@@ -13,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app_paths.h"
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
+#include "engine/contest.h"
 #include "engine/contest_names.h"
+#include "engine/country_list.h"
+#include "engine/domestic_list.h"
 #include "engine/file_util.h"
 #include "engine/numbers.h"
 #include "engine/text_utils.h"
@@ -24,6 +28,19 @@ namespace quorva {
 namespace {
 
 std::string DataPath(std::string_view name) { return JoinPath(QUORVA_DATA_DIR, std::string(name)); }
+
+// The program's readers look in the start directory: point it at data/.
+class ShippedDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = StartDir();
+    SetStartDir(QUORVA_DATA_DIR);
+  }
+  void TearDown() override { SetStartDir(saved_); }
+
+ private:
+  std::string saved_;
+};
 
 // Reads a shipped text file: every line ends with CR LF, no byte outside the
 // Windows-1251 repertoire, no empty line. Lines come back as UTF-8.
@@ -109,31 +126,28 @@ TEST(ContestListFileTest, HoldsEverySelectionNameOnce) {
 
 // ---------------------------------------------------------------- domestic lists
 
-struct DomEntry {
-  std::string key, name;
-};
-
-// A domestic list line splits into words at blanks and "="; word 1 is the key,
-// word 2 the name, further words are ignored.
-::testing::AssertionResult ReadDomestic(std::string_view file, std::vector<DomEntry>& out) {
+// Loads a domestic list with the program's reader after checking the bytes:
+// one entry per line, each with a key and a name, no key twice.
+::testing::AssertionResult ReadDomestic(std::string_view file, TDomesticList& out) {
   std::vector<std::string> lines;
   auto read = ReadShipped(file, lines);
   if (!read) return read;
-  out.clear();
+  LoadDomesticList(out, std::string(file));
+  if (out.size() != lines.size())
+    return ::testing::AssertionFailure() << file << ": " << out.size() << " entries from " << lines.size() << " lines";
   std::set<std::string> keys;
-  for (const auto& line : lines) {
-    DomEntry e{ExtractWord(1, line, " ="), ExtractWord(2, line, " =")};
-    if (e.key.empty() || e.name.empty())
-      return ::testing::AssertionFailure() << file << ": key or name missing in [" << line << "]";
-    if (!keys.insert(e.key).second) return ::testing::AssertionFailure() << file << ": key " << e.key << " twice";
-    out.push_back(e);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i].Key.empty() || out[i].Name.empty())
+      return ::testing::AssertionFailure() << file << ": key or name missing in [" << lines[i] << "]";
+    if (!keys.insert(out[i].Key).second)
+      return ::testing::AssertionFailure() << file << ": key " << out[i].Key << " twice";
   }
   return ::testing::AssertionSuccess();
 }
 
-std::vector<std::string> Keys(const std::vector<DomEntry>& list) {
+std::vector<std::string> Keys(const TDomesticList& list) {
   std::vector<std::string> keys;
-  for (const auto& e : list) keys.push_back(e.key);
+  for (const auto& e : list) keys.push_back(e.Key);
   return keys;
 }
 
@@ -149,7 +163,7 @@ const std::vector<std::string> kRusOblasts = Split(
     "MR MD UD CU KR KC ST KM SO RO CN IN AO DA KB AD UO AB CB SV PM KP TO HM YN TN OM NS KN OB KE BA KO AL GA KK "
     "TM HK EA SL EV MG AM CK PK BU YA IR CT HA KY TU KT AN FJ MV");
 
-TEST(DomesticFilesTest, EveryShippedListParses) {
+TEST_F(ShippedDataTest, EveryShippedListParses) {
   struct Case {
     const char* file;
     std::size_t count;
@@ -167,16 +181,16 @@ TEST(DomesticFilesTest, EveryShippedListParses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    std::vector<DomEntry> list;
+    TDomesticList list;
     ASSERT_TRUE(ReadDomestic(c.file, list));
     EXPECT_EQ(list.size(), c.count);
-    EXPECT_EQ(list.front().key, c.first);
-    EXPECT_EQ(list.back().key, c.last);
+    EXPECT_EQ(list.front().Key, c.first);
+    EXPECT_EQ(list.back().Key, c.last);
   }
 }
 
-TEST(DomesticFilesTest, KeysAreWhatTheMultiplierRulesForm) {
-  std::vector<DomEntry> list;
+TEST_F(ShippedDataTest, KeysAreWhatTheMultiplierRulesForm) {
+  TDomesticList list;
 
   // Italian provinces as the ARI rule rewrites the exchange (FC->FO, PU->PS, RM->ROMA).
   ASSERT_TRUE(ReadDomestic("ITALY.DOM", list));
@@ -198,46 +212,18 @@ TEST(DomesticFilesTest, KeysAreWhatTheMultiplierRulesForm) {
   for (const char* file : {"michigan.cty", "ohio.cty", "minnesota.cty", "florida.cty"}) {
     ASSERT_TRUE(ReadDomestic(file, list));
     for (const auto& e : list)
-      EXPECT_TRUE(std::all_of(e.key.begin(), e.key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-          << file << " " << e.key;
+      EXPECT_TRUE(std::all_of(e.Key.begin(), e.Key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+          << file << " " << e.Key;
   }
 }
 
-// Key of a Russian call: the last digit and the character after it, or the
-// whole call for the three special calls.
-std::string RussianKey(const std::string& call) {
-  if (call == "R1FJ" || call == "R1MV" || call == "R1AN") return call;
-  const auto d = call.find_last_of("0123456789");
-  if (d == std::string::npos || d + 1 == call.size()) return "";
-  return call.substr(d, 2);
-}
-
-// Key of a Ukrainian call as the Ukrainian lookup forms it.
-std::string UkrainianKey(const std::string& call) {
-  const auto d = call.find_last_of("0123456789");
-  const std::string l = (d == std::string::npos || d + 1 == call.size()) ? "" : call.substr(d + 1, 1);
-  if (l == "U") {
-    const char b = d > 0 ? call[d - 1] : ' ';
-    return (b == 'T' || b == 'X' || b == 'Y') ? "UT5U" : "UR5U";
-  }
-  if (l == "J") return ((d >= 1 && call.compare(d - 1, 2, "U9") == 0) || (d > 0 && call[d - 1] == 'T')) ? "UT5J" : "UU5J";
-  return "UR5" + l;
-}
-
-std::map<std::string, std::string> AsMap(const std::vector<DomEntry>& list) {
-  std::map<std::string, std::string> m;
-  for (const auto& e : list) m.emplace(e.key, e.name);
-  return m;
-}
-
-TEST(DomesticFilesTest, RussianAndUkrainianCallsResolveToTheirOblasts) {
-  std::vector<DomEntry> list;
-  ASSERT_TRUE(ReadDomestic("RUS.DOM", list));
-  const auto rus = AsMap(list);
+TEST_F(ShippedDataTest, RussianAndUkrainianCallsResolveToTheirOblasts) {
+  TDomesticList rus;
+  ASSERT_TRUE(ReadDomestic("RUS.DOM", rus));
   std::set<std::string> named;
-  for (const auto& e : list) {
-    EXPECT_NE(std::find(kRusOblasts.begin(), kRusOblasts.end(), e.name), kRusOblasts.end()) << e.key << " " << e.name;
-    named.insert(e.name);
+  for (const auto& e : rus) {
+    EXPECT_NE(std::find(kRusOblasts.begin(), kRusOblasts.end(), e.Name), kRusOblasts.end()) << e.Key << " " << e.Name;
+    named.insert(e.Name);
   }
   EXPECT_EQ(named, std::set<std::string>(kRusOblasts.begin(), kRusOblasts.end())) << "every oblast has a key";
   const struct {
@@ -245,30 +231,29 @@ TEST(DomesticFilesTest, RussianAndUkrainianCallsResolveToTheirOblasts) {
     const char* oblast;
   } calls[] = {{"UA3ABC", "MA"}, {"RA9YAB", "AL"}, {"R1FJ", "FJ"}, {"R1MV", "MV"}, {"R1AN", "AN"}, {"RZ0ZZ", "KT"},
                {"UA2FAA", "KA"}, {"RK4NA", "KI"}, {"R8WA", "BA"},   {"UA1ZZ", "MU"},  {"RW6AA", "KR"}};
+  std::string name;
   for (const auto& c : calls) {
-    const auto it = rus.find(RussianKey(c.call));
-    ASSERT_NE(it, rus.end()) << c.call;
-    EXPECT_EQ(it->second, c.oblast) << c.call;
+    DomesticNameOfCall(rus, c.call, name);
+    EXPECT_EQ(name, c.oblast) << c.call;
   }
 
   // The youth championship forms UA + digit + letter, UR5 + letter and EW + digit.
-  ASSERT_TRUE(ReadDomestic("RUS_MOL.DOM", list));
-  const auto mol = AsMap(list);
-  for (const auto& [key, oblast] : rus) {
-    if (key.size() == 2) {
-      EXPECT_TRUE(mol.count("UA" + key)) << key;
+  TDomesticList mol;
+  ASSERT_TRUE(ReadDomestic("RUS_MOL.DOM", mol));
+  for (const auto& e : rus) {
+    if (e.Key.size() == 2) {
+      EXPECT_TRUE(IsDomesticKey(mol, "UA" + e.Key)) << e.Key;
     }
   }
-  for (const char* k : {"UR5U", "UR5J", "UR5E", "EW1"}) EXPECT_TRUE(mol.count(k)) << k;
+  for (const char* k : {"UR5U", "UR5J", "UR5E", "EW1"}) EXPECT_TRUE(IsDomesticKey(mol, k)) << k;
 
   // Ukrainian oblasts: the keys the call lookup forms, named with the codes that
   // the Ukrainian contests exchange (the keys of the EPC Ukraine list).
-  ASSERT_TRUE(ReadDomestic("UKRAINE.DOM", list));
-  const auto ukr = AsMap(list);
-  std::vector<DomEntry> epc;
+  TDomesticList ukr, epc;
+  ASSERT_TRUE(ReadDomestic("UKRAINE.DOM", ukr));
   ASSERT_TRUE(ReadDomestic("EPCUR.DOM", epc));
   std::set<std::string> names;
-  for (const auto& e : list) EXPECT_TRUE(names.insert(e.name).second) << e.name;
+  for (const auto& e : ukr) EXPECT_TRUE(names.insert(e.Name).second) << e.Name;
   const auto epcKeys = Keys(epc);
   EXPECT_EQ(names, std::set<std::string>(epcKeys.begin(), epcKeys.end()));
   const struct {
@@ -277,187 +262,116 @@ TEST(DomesticFilesTest, RussianAndUkrainianCallsResolveToTheirOblasts) {
   } ucalls[] = {{"UR5EAA", "DN"}, {"UT7UA", "KI"}, {"UR4UA", "KO"}, {"UU9JA", "SL"},
                 {"UR4JA", "CR"},  {"US0ZZ", "NI"}, {"UX1AA", "SU"}};
   for (const auto& c : ucalls) {
-    const auto it = ukr.find(UkrainianKey(c.call));
-    ASSERT_NE(it, ukr.end()) << c.call;
-    EXPECT_EQ(it->second, c.oblast) << c.call;
+    UkrDomesticNameOfCall(ukr, c.call, name);
+    EXPECT_EQ(name, c.oblast) << c.call;
   }
 }
 
 // ---------------------------------------------------------------- CTY.DAT layout
 
-struct Entity {
-  std::string name, cq, itu, cont, lat, lon, utc, prefix;
-  bool waeOnly = false;
-};
-struct Alias {
-  std::string alias, prefix, cq, itu;
-};
-struct PrefixList {
-  std::vector<Entity> entities;
-  std::vector<Alias> aliases;
-};
-
 std::string Cols(const std::string& line, std::size_t from, std::size_t to) {
   return from > line.size() ? std::string() : line.substr(from - 1, to - from + 1);
 }
 
-// Reads a country list by the fixed columns of the CTY.DAT layout, checking the
-// separators that the column reader relies on.
-::testing::AssertionResult ReadPrefixList(std::string_view file, PrefixList& out) {
+// Checks the fixed columns of the CTY.DAT layout, which the reader takes
+// without looking at the separators, and loads the file with the reader.
+::testing::AssertionResult ReadPrefixList(std::string_view file, uint8_t choice, CountryList& out) {
   std::vector<std::string> lines;
   auto read = ReadShipped(file, lines);
   if (!read) return read;
-  out = {};
+  std::size_t entities = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     auto fail = [&] { return ::testing::AssertionFailure() << file << " line " << n + 1 << ": [" << line << "] "; };
     if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
       return fail() << "not ASCII: columns would shift";
-    if (line[0] != ' ') {
-      for (std::size_t col : {29, 34, 39, 48, 58, 67})
-        if (line.size() < col || line[col - 1] != ':') return fail() << "no ':' in column " << col;
-      // A field that spills out of its columns would be read cut (a UTC offset without its sign).
-      for (std::size_t col : {26, 40, 49, 50, 59, 60, 61, 68})
-        if (line[col - 1] != ' ') return fail() << "column " << col << " is not blank";
-      Entity e;
-      e.name = Trim(Cols(line, 1, 25));
-      e.cq = Cols(line, 27, 28);
-      e.itu = Cols(line, 32, 33);
-      e.cont = Cols(line, 37, 38);
-      e.lat = Trim(Cols(line, 41, 47));
-      e.lon = Trim(Cols(line, 51, 57));
-      e.utc = Trim(Cols(line, 62, 66));
-      e.prefix = Trim(Cols(line, 69, 75));
-      if (Trim(line.substr(std::min<std::size_t>(line.size(), 75))) != "") return fail() << "text after column 75";
-      if (e.name.size() < 2 || e.name.back() != ':' || e.prefix.size() < 2 || e.prefix.back() != ':')
-        return fail() << "name or prefix lacks its colon";
-      e.name.pop_back();
-      e.prefix.pop_back();
-      if (e.prefix[0] == '*') {
-        e.waeOnly = true;
-        e.prefix = e.prefix.substr(1, 6);
-      }
-      out.entities.push_back(e);
+    if (line[0] == ' ') {
+      if (n == 0) return fail() << "alias line before the first entity";
+      if (Trim(line).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/()[],;") != std::string::npos)
+        return fail() << "unexpected character in the aliases";
       continue;
     }
-    if (out.entities.empty()) return fail() << "alias line before the first entity";
-    const Entity& owner = out.entities.back();
-    const std::string words = Trim(line);
-    for (int i = 1, count = WordCount(words, ",;"); i <= count; ++i) {
-      Alias a{ExtractWord(i, words, ",;"), owner.prefix, owner.cq, owner.itu};
-      for (auto [open, close, zone] : {std::tuple{'(', ')', &a.cq}, std::tuple{'[', ']', &a.itu}}) {
-        const auto p = a.alias.find(open);
-        if (p == std::string::npos) continue;
-        const auto q = a.alias.find(close, p);
-        if (q == std::string::npos) return fail() << "unclosed zone mark in " << a.alias;
-        *zone = AddChar('0', a.alias.substr(p + 1, q - p - 1), 2);
-        a.alias.erase(p, q - p + 1);
-      }
-      out.aliases.push_back(a);
-    }
+    ++entities;
+    for (std::size_t col : {29, 34, 39, 48, 58, 67})
+      if (line.size() < col || line[col - 1] != ':') return fail() << "no ':' in column " << col;
+    // A field that spills out of its columns would be read cut (a UTC offset without its sign).
+    for (std::size_t col : {26, 40, 49, 50, 59, 60, 61, 68})
+      if (line[col - 1] != ' ') return fail() << "column " << col << " is not blank";
+    const std::string name = Trim(Cols(line, 1, 25)), prefix = Trim(Cols(line, 69, 75));
+    if (name.size() < 2 || name.back() != ':' || prefix.size() < 2 || prefix.back() != ':')
+      return fail() << "name or prefix lacks its colon";
+    if (line.size() > 75) return fail() << "text after column 75";
+    if (n + 1 == lines.size() || lines[n + 1][0] != ' ') return fail() << "entity without aliases";
   }
+  LoadPrefixList(out, choice);
+  if (out.Countries.size() != entities)
+    return ::testing::AssertionFailure() << file << ": " << out.Countries.size() << " of " << entities << " entities";
   return ::testing::AssertionSuccess();
 }
 
-// Longest alias that begins the call; the first in file order wins a tie.
-class Lookup {
- public:
-  explicit Lookup(const PrefixList& list) : list_(list) {
-    for (const auto& a : list.aliases) first_.emplace(a.alias, &a);
-  }
-  const Alias* FindAlias(const std::string& call) const {
-    for (std::size_t len = call.size(); len > 0; --len) {
-      const auto it = first_.find(call.substr(0, len));
-      if (it != first_.end()) return it->second;
-    }
-    return nullptr;
-  }
-  const Entity* Find(const std::string& call) const {
-    const Alias* a = FindAlias(call);
-    if (!a) return nullptr;
-    for (const auto& e : list_.entities)
-      if (e.prefix == a->prefix) return &e;
-    return nullptr;
-  }
-
- private:
-  const PrefixList& list_;
-  std::map<std::string, const Alias*> first_;
-};
-
-void CheckEntities(std::string_view file, const PrefixList& list) {
+void CheckEntities(std::string_view file, const CountryList& list) {
   std::set<std::string> prefixes, aliases;
   const std::set<std::string> continents{"EU", "AS", "NA", "SA", "AF", "OC"};
-  for (const auto& e : list.entities) {
-    SCOPED_TRACE(std::string(file) + " " + e.name);
-    EXPECT_TRUE(prefixes.insert(e.prefix).second) << "main prefix twice: " << e.prefix;
-    const auto cq = StrToIntStrict(Trim(e.cq));
-    const auto itu = StrToIntStrict(Trim(e.itu));
-    EXPECT_TRUE(cq && *cq >= 1 && *cq <= 40) << e.cq;
-    EXPECT_TRUE(itu && *itu >= 1 && *itu <= 90) << e.itu;
-    EXPECT_TRUE(continents.count(e.cont)) << e.cont;
-    const auto lat = StrToFloatStrict(e.lat);
-    const auto lon = StrToFloatStrict(e.lon);
-    EXPECT_TRUE(lat && *lat >= -90 && *lat <= 90) << e.lat;
-    EXPECT_TRUE(lon && *lon >= -180 && *lon <= 180) << e.lon;
-    EXPECT_TRUE(StrToFloatStrict(e.utc)) << e.utc;
+  for (const auto& e : list.Countries) {
+    SCOPED_TRACE(std::string(file) + " " + e.Name);
+    EXPECT_TRUE(prefixes.insert(e.Prefix).second) << "main prefix twice: " << e.Prefix;
+    const auto cq = StrToIntStrict(e.CQ);
+    const auto itu = StrToIntStrict(e.ITU);
+    EXPECT_TRUE(cq && *cq >= 1 && *cq <= 40 && e.CQ.size() == 2) << e.CQ;
+    EXPECT_TRUE(itu && *itu >= 1 && *itu <= 90 && e.ITU.size() == 2) << e.ITU;
+    EXPECT_TRUE(continents.count(e.Cont)) << e.Cont;
+    const auto lat = StrToFloatStrict(e.Lat);
+    const auto lon = StrToFloatStrict(e.Long);
+    const auto utc = StrToFloatStrict(e.UTCOffset);
+    EXPECT_TRUE(lat && *lat >= -90 && *lat <= 90) << e.Lat;
+    EXPECT_TRUE(lon && *lon >= -180 && *lon <= 180) << e.Long;
+    EXPECT_TRUE(utc && *utc >= -14 && *utc <= 12) << e.UTCOffset;
   }
-  std::set<std::string> owners;
-  for (const auto& a : list.aliases) {
-    EXPECT_TRUE(aliases.insert(a.alias).second) << file << ": alias twice: " << a.alias;
-    EXPECT_FALSE(a.alias.empty()) << file;
-    owners.insert(a.prefix);
+  for (const auto& a : list.AddPrefixes) {
+    EXPECT_FALSE(a.Alias.empty()) << file << " after " << a.Prefix;
+    EXPECT_TRUE(aliases.insert(a.Alias).second) << file << ": alias twice: " << a.Alias;
   }
-  EXPECT_EQ(owners, prefixes) << file << ": every entity has aliases";
 }
 
-TEST(PrefixListFilesTest, RussianDistrictListCoversEveryOblast) {
-  PrefixList list;
-  ASSERT_TRUE(ReadPrefixList("cty_rus.dat", list));
+TEST_F(ShippedDataTest, RussianDistrictListCoversEveryOblast) {
+  CountryList list;
+  ASSERT_TRUE(ReadPrefixList("cty_rus.dat", kPrefixCtyRus, list));
   CheckEntities("cty_rus.dat", list);
-  ASSERT_EQ(list.entities.size(), kRusOblasts.size());
+  ASSERT_EQ(list.Countries.size(), kRusOblasts.size());
 
   // The district of a call is the entity's main prefix; its oblast comes from
   // the domestic key of that prefix in the Russian oblast list.
-  std::vector<DomEntry> dom;
-  ASSERT_TRUE(ReadDomestic("RUS.DOM", dom));
-  const auto rus = AsMap(dom);
-  for (std::size_t i = 0; i < list.entities.size(); ++i) {
-    const auto it = rus.find(RussianKey(list.entities[i].prefix));
-    ASSERT_NE(it, rus.end()) << list.entities[i].prefix;
-    EXPECT_EQ(it->second, kRusOblasts[i]) << list.entities[i].prefix << ": entities in the oblast table's order";
+  TDomesticList rus;
+  ASSERT_TRUE(ReadDomestic("RUS.DOM", rus));
+  std::string oblast;
+  for (std::size_t i = 0; i < list.Countries.size(); ++i) {
+    DomesticNameOfCall(rus, list.Countries[i].Prefix, oblast);
+    EXPECT_EQ(oblast, kRusOblasts[i]) << list.Countries[i].Prefix << ": entities in the oblast table's order";
   }
   // Every alias leads back to its own entity, so no longer alias of another
   // district captures its calls.
-  const Lookup lookup(list);
-  for (const auto& a : list.aliases) {
-    const Entity* e = lookup.Find(a.alias + "AA");
-    ASSERT_NE(e, nullptr) << a.alias;
-    EXPECT_EQ(e->prefix, a.prefix) << a.alias;
+  TCountry found;
+  for (const auto& a : list.AddPrefixes) {
+    FindCountry(list, nullptr, a.Alias + "AA", found);
+    EXPECT_EQ(found.Prefix, a.Prefix) << a.Alias;
   }
   const struct {
     const char* call;
     const char* prefix;
   } calls[] = {{"UA3ABC", "UA3A"}, {"RA9YAB", "UA9Y"}, {"R1FJ", "R1FJ"}, {"R1FA", "UA1A"}, {"RA2ABC", "UA2F"},
-               {"RZ0ZZ", "UA0Z"},  {"R8WA", "UA9W"},   {"DL1ABC", nullptr}};
+               {"RZ0ZZ", "UA0Z"},  {"R8WA", "UA9W"},   {"DL1ABC", ""}};
   for (const auto& c : calls) {
-    const Entity* e = lookup.Find(c.call);
-    if (!c.prefix) {
-      EXPECT_EQ(e, nullptr) << c.call;
-      continue;
-    }
-    ASSERT_NE(e, nullptr) << c.call;
-    EXPECT_EQ(e->prefix, c.prefix) << c.call;
+    FindCountry(list, nullptr, c.call, found);
+    EXPECT_EQ(found.Prefix, c.prefix) << c.call;
   }
 }
 
-TEST(PrefixListFilesTest, AwardCountryListHoldsTheEntities) {
-  PrefixList list;
-  ASSERT_TRUE(ReadPrefixList("P-150-C.DAT", list));
+TEST_F(ShippedDataTest, AwardCountryListHoldsTheEntities) {
+  CountryList list;
+  ASSERT_TRUE(ReadPrefixList("P-150-C.DAT", kPrefixP150C, list));
   CheckEntities("P-150-C.DAT", list);
-  EXPECT_GT(list.entities.size(), 300u);
-  for (const auto& e : list.entities) EXPECT_FALSE(e.waeOnly) << e.name;
-  for (const auto& a : list.aliases) EXPECT_NE(a.alias[0], '=') << "whole-call words never match: " << a.alias;
+  EXPECT_GT(list.Countries.size(), 300u);
+  for (const auto& e : list.Countries) EXPECT_EQ(e.WAEOnly, 0) << e.Name;
   // The award's contests merge Asiatic into European Russia by these two prefixes.
   const struct {
     const char* call;
@@ -465,71 +379,73 @@ TEST(PrefixListFilesTest, AwardCountryListHoldsTheEntities) {
     const char* cq;
   } calls[] = {{"DL1ABC", "DL", "14"}, {"UA9AAA", "UA9", "17"}, {"UA0ZZ", "UA9", "19"}, {"UA3AAA", "UA", "16"},
                {"K1AR", "K", "05"},    {"JA1ABC", "JA", "25"}};
-  const Lookup lookup(list);
+  TCountry found;
   for (const auto& c : calls) {
-    const Entity* e = lookup.Find(c.call);
-    ASSERT_NE(e, nullptr) << c.call;
-    EXPECT_EQ(e->prefix, c.prefix) << c.call;
-    EXPECT_EQ(lookup.FindAlias(c.call)->cq, c.cq) << c.call << ": zone of the alias";
+    FindCountry(list, nullptr, c.call, found);
+    EXPECT_EQ(found.Prefix, c.prefix) << c.call;
+    EXPECT_EQ(found.CQ, c.cq) << c.call;
   }
 }
 
 // The country prefixes that domestic lists name must be main prefixes of the
 // normal country list, or the rules comparing them never match.
-TEST(PrefixListFilesTest, CountryKeysOfDomesticListsAreMainPrefixes) {
-  std::string bytes;
-  if (!ReadWholeFile("/usr/share/hamradio-files/cty.dat", bytes)) GTEST_SKIP() << "no system country list";
-  std::set<std::string> prefixes;
-  for (const auto& line : SplitLines(bytes))
-    if (!line.empty() && line[0] != ' ') {
-      std::string p = Trim(Cols(line, 69, 75));
-      if (!p.empty() && p.back() == ':') p.pop_back();
-      if (!p.empty() && p[0] == '*') p.erase(0, 1);
-      prefixes.insert(p);
-    }
+TEST_F(ShippedDataTest, CountryKeysOfDomesticListsAreMainPrefixes) {
+  CountryList cty;
+  if (!LoadPrefixListFromFile(cty, "/usr/share/hamradio-files/cty.dat")) GTEST_SKIP() << "no system country list";
   for (const char* file : {"SAC.DOM", "EClist.DOM", "BSCI.DOM"}) {
-    std::vector<DomEntry> list;
+    TDomesticList list;
     ASSERT_TRUE(ReadDomestic(file, list));
-    for (const auto& e : list) EXPECT_TRUE(prefixes.count(e.key)) << file << " " << e.key;
+    for (const auto& e : list) EXPECT_NE(CountryOfPrefix(cty, e.Key), nullptr) << file << " " << e.Key;
   }
 }
 
 // ---------------------------------------------------------------- points tables
 
-// Lines of whole numbers separated by runs of blanks.
-::testing::AssertionResult ReadTable(std::string_view file, std::size_t size, std::vector<std::vector<int>>& rows) {
+// The Russian championships' tables: seven lines of seven whole numbers,
+// separated by runs of blanks.
+::testing::AssertionResult ReadSectionTable(std::string_view file, std::vector<std::vector<int>>& rows) {
   std::vector<std::string> lines;
   auto read = ReadShipped(file, lines);
   if (!read) return read;
-  if (lines.size() < size) return ::testing::AssertionFailure() << file << ": " << lines.size() << " lines";
-  rows.assign(size, {});
-  for (std::size_t r = 0; r < size; ++r) {
+  if (lines.size() < 7) return ::testing::AssertionFailure() << file << ": " << lines.size() << " lines";
+  rows.assign(7, {});
+  for (std::size_t r = 0; r < 7; ++r) {
     for (const auto& w : Split(lines[r])) {
       const auto v = StrToIntStrict(w);
       if (!v) return ::testing::AssertionFailure() << file << " line " << r + 1 << ": not a number: " << w;
       rows[r].push_back(*v);
     }
-    if (rows[r].size() < size) return ::testing::AssertionFailure() << file << " line " << r + 1 << " is short";
-    rows[r].resize(size);
+    if (rows[r].size() < 7) return ::testing::AssertionFailure() << file << " line " << r + 1 << " is short";
+    rows[r].resize(7);
   }
   return ::testing::AssertionSuccess();
 }
 
-TEST(PointsFilesTest, TablesHaveTheirShape) {
-  const struct {
-    const char* file;
-    std::size_t size;
-  } cases[] = {{"points.rus", 7}, {"points.r0", 7}, {"points.tbl", 40}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+// Points between two places do not depend on which of them calls.
+void CheckSymmetricPositive(std::string_view file, const std::vector<std::vector<int>>& rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+      EXPECT_GT(rows[r][c], 0) << file << " " << r + 1 << "," << c + 1;
+      EXPECT_EQ(rows[r][c], rows[c][r]) << file << " " << r + 1 << "," << c + 1;
+    }
+}
+
+TEST_F(ShippedDataTest, PointsTablesHaveTheirShape) {
+  for (const char* file : {"points.rus", "points.r0"}) {
     std::vector<std::vector<int>> rows;
-    ASSERT_TRUE(ReadTable(c.file, c.size, rows));
-    for (std::size_t r = 0; r < c.size; ++r)
-      for (std::size_t col = 0; col < c.size; ++col) {
-        EXPECT_GT(rows[r][col], 0) << r + 1 << "," << col + 1;
-        EXPECT_EQ(rows[r][col], rows[col][r]) << "points between two places do not depend on who calls";
-      }
+    ASSERT_TRUE(ReadSectionTable(file, rows));
+    CheckSymmetricPositive(file, rows);
   }
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadShipped("points.tbl", lines));
+  ScoringState state;
+  std::string error;
+  ASSERT_TRUE(LoadPointsTable(state, &error)) << error;
+  std::vector<std::vector<int>> rows(40, std::vector<int>(40));
+  for (int r = 1; r <= 40; ++r)
+    for (int c = 1; c <= 40; ++c) rows[r - 1][c - 1] = state.Points(r, c);
+  CheckSymmetricPositive("points.tbl", rows);
 }
 
 }  // namespace
