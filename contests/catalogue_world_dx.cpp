@@ -200,6 +200,7 @@ bool SetupGACW(DefinitionContext& c, const DefinitionArg&) {
   c.Create(kGacw);
   for (TCountry& country : c.Setup.Countries.Countries)
     if (country.Prefix == "VP8") country.Name = "Islas Malvinas (Falkland Island)";
+  RebuildCountryIndex(c.Setup.Countries);
   c.SetMults(1, CountriesRecipe(c.Countries()));
   c.SetMults(2, ZonesRecipe(1, 40));
   c.SetMultNames({"DXCC", "CQ zones"});

@@ -3,18 +3,14 @@
 #include <algorithm>
 
 #include "engine/codepoints.h"
+#include "engine/text_utils.h"
 
 namespace quorva {
 
 std::vector<std::string> SplitWords(std::string_view text) {
   std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) out.emplace_back(text.substr(start, i - start));
-  }
+  const int n = WordCount(text, " ");
+  for (int i = 1; i <= n; ++i) out.push_back(ExtractWord(i, text, " "));
   return out;
 }
 

@@ -128,9 +128,9 @@ const SelectionRow kSelectionTable[] = {
     {kHfStars, SetupHFStars, "SetupHFStars", {}, 1},
     {kDlDxRtty, SetupDLDXRTTY, "SetupDLDXRTTY", {}, 1},
     {kTaraGridDip, SetupTARAGridDip, "SetupTARAGridDip", {}, 1},
-    {kUkDxSsb, SetupUKDX, "SetupUKDX", {.Number = 1}, 1},
-    {kUkDxCw, SetupUKDX, "SetupUKDX", {.Number = 0}, 1},
-    {kUkDxRtty, SetupUKDX, "SetupUKDX", {.Number = 2}, 1},
+    {kUkDxSsb, SetupUKDX, "SetupUKDX", {"", 1}, 1},
+    {kUkDxCw, SetupUKDX, "SetupUKDX", {"", 0}, 1},
+    {kUkDxRtty, SetupUKDX, "SetupUKDX", {"", 2}, 1},
     {kUkrRttyChamp, SetupUkrRTTYChamp, "SetupUkrRTTYChamp", {}, 1},
     {kDarcCorona, SetupDARCCorona, "SetupDARCCorona", {}, 1},
     {kMia, SetupMIA, "SetupMIA", {}, 1},
@@ -192,16 +192,8 @@ ContestLayout LayoutOf(const ContestSetup& setup) {
 }
 
 bool RederiveStationCountry(ContestSetup& setup) {
-  for (const TCountry& c : setup.Countries.Countries) {
-    if (c.Prefix != setup.StationCFG.Country) continue;
-    setup.StationCFG.ITU = c.ITU;
-    setup.StationCFG.CQ = c.CQ;
-    setup.StationCFG.Cont = c.Cont;
-    setup.StationCFG.Lat = c.Lat;
-    setup.StationCFG.Long = c.Long;
-    return true;
-  }
-  return false;
+  const std::string country = setup.StationCFG.Country;
+  return StationDataOfCountry(setup.Countries, country, setup.StationCFG);
 }
 
 SelectionResult SetContest(ContestSession& session, std::string_view selectionName,
