@@ -32,7 +32,8 @@ const SelectionRow* FindSelectionRow(std::string_view selectionName);
 
 // What the windows show for the current contest: the header cells of the
 // statistics grid (bands along row 0 from column 1, modes down column 0 from
-// row 1; the grid shows six bands and three modes), the number of multiplier
+// row 1, every other cell blank; the grid shows six bands and three modes,
+// further headers have no visible cell), the number of multiplier
 // panels (1: Panel2; 2: also Panel3 and ElSplitter1; 3: also Panel4 and
 // ElSplitter2), the band tabs of the cluster window and the points caption.
 struct ContestLayout {
@@ -63,7 +64,8 @@ class ContestSelectionObserver {
 struct SelectionResult {
   bool Selected = false;  // a definition ran and succeeded
   bool Matched = false;   // the name is a selection name
-  std::string Error;      // why nothing changed
+  // Why nothing changed; after a start-up that fell back, why the stored contest was not taken.
+  std::string Error;
 };
 
 // Selects the contest of a selection name. The new state is built aside from

@@ -1,6 +1,6 @@
 #pragma once
 // The state that the contest selection fills, kept in one object that the
-// windows and rules receive by reference in place of the original globals.
+// windows and rules receive by reference rather than as global variables.
 #include <memory>
 #include <string>
 
