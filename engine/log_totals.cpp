@@ -281,19 +281,19 @@ LogIoResult AddQSO(const ScoringContext& c, const TQSOData& QSO, const MultResul
 
 void ResetLogTotals(ScoringState& s) { ResetTotals(s); }
 
-std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c) {
+std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows) {
   ScoringState& s = c.Scoring;
   TQSODataArr& log = c.LogQSOs;
   s.LogIndex.Rebuild(log);
   for (int k = 0; k < 3; ++k) s.MultIndex[k].Rebuild(s.Mults(k + 1));
-  const bool derive = FindMultRow(c.CurrentContest.Name) != nullptr;
+  const bool derive = rows(c.CurrentContest.Name) != nullptr;
   std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < log.size(); ++i) {
     MultResult r;
     if (log[i].Points != -1) {
       if (derive) {
         TQSOData q = log[i];
-        r = CheckNewMults(c, q, i > 0 ? &log[i - 1] : nullptr);
+        r = CheckNewMults(c, q, i > 0 ? &log[i - 1] : nullptr, rows);
         if (!(q == log[i])) {
           log[i] = std::move(q);
           changed.push_back(i);

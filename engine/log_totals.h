@@ -27,7 +27,7 @@ void ResetLogTotals(ScoringState& s);
 // deletion gives what a fresh build of the remaining log gives; contests
 // without a multiplier row count the stored multiplier words instead. Returns
 // the records whose MultString changed, for the caller to write back.
-std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c);
+std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows = FindMultRow);
 
 // The flags and entries named by the contact's stored multiplier words; a
 // word that no entry holds is appended.

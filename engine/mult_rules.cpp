@@ -91,8 +91,8 @@ MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm&
   return r;
 }
 
-MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged) {
-  const MultRow* row = FindMultRow(c.CurrentContest.Name);
+MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged, MultRowFinder rows) {
+  const MultRow* row = rows(c.CurrentContest.Name);
   if (!row) {
     c.Scoring.CurMult1Index = c.Scoring.CurMult2Index = c.Scoring.CurMult3Index = kNoMult;
     return {};

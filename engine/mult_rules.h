@@ -83,13 +83,16 @@ std::span<const MultRow> RegionalMultRows();
 
 // The row of a contest; null when no table names it.
 const MultRow* FindMultRow(std::string_view name);
+// Where the derivation takes its rows from (FindMultRow unless a caller brings its own).
+using MultRowFinder = const MultRow* (*)(std::string_view name);
 const std::vector<std::string_view>& MultRowDuplicates();
 
 // Derives the contact's multipliers under the selected contest: writes
 // MultString and returns the flags and entries. lastLogged is the contact
 // logged just before (the log's last record when committing live).
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO);
-MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged);
+MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged,
+                         MultRowFinder rows = FindMultRow);
 
 // The common steps after a row formed the names: search, growing lists,
 // flags, text. Also leaves the indexes in CurMult1Index .. CurMult3Index.
