@@ -43,6 +43,13 @@ inline const std::string& CountryFixtureText() {
   return text;
 }
 
+// "hh:nn" as the entry windows store it.
+inline std::string HhNn(int h, int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", h % 100, n % 100);
+  return buf;
+}
+
 struct ScoringFixture {
   TContest contest;
   ScoringState state;
