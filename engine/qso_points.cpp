@@ -8,7 +8,8 @@ namespace quorva {
 using namespace rules;
 
 bool PointsInput::CallEndsWith(std::string_view x) const {
-  std::string pattern = "/" + std::string(x);
+  std::string pattern(1, '/');
+  pattern += x;
   std::size_t at = CpPos(pattern, q.Call);
   return at != 0 && at + 1 == CpLength(q.Call);
 }
