@@ -17,7 +17,9 @@ inline constexpr uint8_t kQSOWrongCountry = 2;
 inline constexpr uint8_t kQSOWrongContinent = 3;
 
 // 0 valid, 1 duplicate, 2 wrong country, 3 wrong continent. Time is the
-// contact's time (only the time of day is read).
+// contact's time (only the time of day is read). Reads the log through its
+// call index, which it brings up to date: a worker thread calls it under the
+// same lock as the changes of the log.
 uint8_t CheckQSO(const ScoringContext& c, const std::string& Call, const std::string& Band, const std::string& Mode,
                  TDateTime Time);
 

@@ -29,7 +29,6 @@ int32_t B8040(const In& in, int32_t low, int32_t other) { return in.Band8040() ?
 // --- fixed points, and points by band, mode or call ---
 
 TQSOPoints Fixed(const In&, const Row& r) { return P(r.n[0]); }
-// n[0] when the mode is one of the row's, else n[1]: the modes are listed by the row function.
 TQSOPoints CwTwo(const In& in, const Row&) { return P(in.q.Mode == "CW" ? 2 : 1); }
 TQSOPoints CwRttyTwo(const In& in, const Row&) { return P(in.q.Mode == "CW" || in.q.Mode == "RTTY" ? 2 : 1); }
 TQSOPoints SsbOneElseThree(const In& in, const Row&) { return P(in.q.Mode == "SSB" ? 1 : 3); }
@@ -450,11 +449,14 @@ TQSOPoints CalcQSOPoints(const ScoringContext& c, const TQSOData& QSO) {
   std::string_view name = c.CurrentContest.Name;
   if (name.empty()) name = kArrl160;
   const PointsRow* row = Index().Find(name);
-  if (!row) return {};
+  return row ? ApplyPointsRow(c, QSO, *row) : TQSOPoints{};
+}
+
+TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const PointsRow& row) {
   TCountry worked;
-  if (row->lookup == PointsLookup::RecordPrefix) worked = c.Country(QSO.DXPrefix);
-  if (row->lookup == PointsLookup::ByCall) worked = c.Country(QSO.Call);
-  TQSOPoints p = row->rule(PointsInput{c, QSO, worked}, *row);
+  if (row.lookup == PointsLookup::RecordPrefix) worked = c.Country(QSO.DXPrefix);
+  if (row.lookup == PointsLookup::ByCall) worked = c.Country(QSO.Call);
+  TQSOPoints p = row.rule(PointsInput{c, QSO, worked}, row);
   // -1 marks a contact deleted by a team station; a scored contact never carries it.
   if (p.Points == -1) p.Points = 0;
   return p;

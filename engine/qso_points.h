@@ -63,6 +63,9 @@ std::span<const PointsRow> ExchangePointsRows();
 // Never gives Points -1, the mark of a contact deleted by a team station.
 TQSOPoints CalcQSOPoints(const ScoringContext& c, const TQSOData& QSO);
 
+// The rule of one row applied to the contact (the steps after the row was found).
+TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const PointsRow& row);
+
 const std::vector<std::string_view>& PointsDuplicates();
 
 }  // namespace quorva

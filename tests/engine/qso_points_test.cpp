@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/contest_names.h"
+#include "engine/rule_text.h"
 #include "engine/scoring_fixture.h"
 
 namespace quorva {
@@ -204,6 +205,19 @@ TEST(CalcQSOPoints, ScandinavianAreasComeFromTheDomesticList) {
   f.Own("SM5AB", "SM", "EU");
   EXPECT_EQ(CalcQSOPoints(f.Ctx(), f.Qso("DL1AB", "20m")).Points, 2);
   EXPECT_EQ(CalcQSOPoints(f.Ctx(), f.Qso("K1AB", "20m")).Points, 3);
+}
+
+// A rule that reads its points from the exchange must not produce the mark of
+// a contact deleted by a team station.
+TEST(CalcQSOPoints, NeverGivesTheDeletedMark) {
+  test::ScoringFixture f;
+  PointsRow fromExchange{{"Exchange points"}, [](const PointsInput& in, const PointsRow&) {
+                           return TQSOPoints{rules::ToInt(in.q.RcvdExch).value_or(0), 0, 0};
+                         }};
+  TQSOData q = f.Qso("K1AB", "20m", "CW", "12:00", "-1");
+  EXPECT_EQ(ApplyPointsRow(f.Ctx(), q, fromExchange).Points, 0);
+  q.RcvdExch = "57";
+  EXPECT_EQ(ApplyPointsRow(f.Ctx(), q, fromExchange).Points, 57);
 }
 
 TEST(CalcQSOPoints, EveryContestHasOneRow) { EXPECT_TRUE(PointsDuplicates().empty()); }
