@@ -221,7 +221,7 @@ bool IniFile::Save() {
     text += "[" + s.name + "]\r\n";
     for (auto& e : s.entries) text += (e.key.empty() ? e.raw : e.key + "=" + e.value) + "\r\n";
   }
-  if (!WriteFileAtomically(path_, Utf8ToCp1251(text))) return false;
+  if (!WriteFileAtomically(path_, Utf8ToCp1251(text), durable_)) return false;
   Stat(path_, stamp_, size_);
   return true;
 }

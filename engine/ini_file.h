@@ -40,6 +40,11 @@ class IniFile {
   // Re-reads the file now (reads do this by themselves when the file changed).
   void Reload() const;
 
+  // Writes are flushed to the disk by default. Files that only hand values to
+  // another program turn this off: each write is then still atomic for a
+  // reader, but costs no disk flush.
+  void SetDurable(bool durable) { durable_ = durable; }
+
  private:
   struct Entry {
     std::string key;    // empty for a line that is not "key=value" (kept as raw text)
@@ -61,6 +66,7 @@ class IniFile {
   mutable std::vector<std::string> preamble_;  // lines before the first section
   mutable int64_t stamp_ = -1;                  // mtime in ns of what is loaded
   mutable int64_t size_ = -1;
+  bool durable_ = true;
 };
 
 }  // namespace quorva

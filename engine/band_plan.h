@@ -1,0 +1,57 @@
+#pragma once
+// The band plan: where each band lies and where its CW, SSB and digital
+// segments begin. It is kept in "bandplan.dorvik" as the text of the band-plan
+// grid (frequencies in MHz) and turned into rows of TBandInfo (Hz) at start-up.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorva {
+
+struct TBandInfo {
+  std::string Name;       // as the contests name the band ("160m" ... "23cm")
+  int32_t StartFreq = 0;  // Hz
+  int32_t EndFreq = 0;
+  int32_t CWFreq = 0;
+  int32_t SSBFreq = 0;
+  int32_t DigiFreq = 0;
+  int32_t LastFreq = 0;   // last frequency used on the band; starts as StartFreq
+
+  bool operator==(const TBandInfo&) const = default;
+};
+
+struct BandPlanState {
+  std::vector<TBandInfo> BandPlan;
+  double MaxBandFreq = 0;  // Hz: the largest EndFreq
+};
+
+inline constexpr std::string_view kBandPlanFileName = "bandplan.dorvik";
+
+// The grid as rows of cells; row 0 holds the headers, column 0 the band names.
+using BandPlanGrid = std::vector<std::vector<std::string>>;
+
+// The grid before any file is read: headers and band names, no frequencies.
+BandPlanGrid DefaultBandPlanGrid();
+
+// Reads the file into the grid: each line fills one row, its tab-separated
+// cells the columns in order; the grid grows when the file has more rows or
+// columns, cells the file does not reach keep their content. False with a
+// message naming the file when it cannot be read; the grid is then unchanged.
+bool LoadBandPlanGrid(const std::string& path, BandPlanGrid& grid, std::string& error);
+// Writes every row, each cell followed by a tab, lines ended by CR LF.
+bool SaveBandPlanGrid(const std::string& path, const BandPlanGrid& grid, std::string& error);
+
+// One TBandInfo per grid row after the header. A cell that is no number ends
+// its row: the fields after it stay 0 and the row does not count for LastFreq
+// and MaxBandFreq.
+BandPlanState BuildBandPlan(const BandPlanGrid& grid);
+
+// MHz text ("," or "." as decimal mark) to whole Hz, truncated towards zero;
+// false for a text that is no number or whose Hz do not fit 32 bits.
+bool MHzTextToHz(std::string_view text, int32_t& hz);
+
+// StartFreq of the first row named exactly band; -1 when none.
+int32_t GetStartFreq(const std::vector<TBandInfo>& plan, std::string_view band);
+
+}  // namespace quorva
