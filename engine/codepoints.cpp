@@ -9,7 +9,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     ++i;
     return c;
   }
-  int len = (c >= 0xF0 && c < 0xF8) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC2 && c < 0xE0) ? 2 : 0;
+  // Lead bytes C0, C1 and F5..FF never start a valid sequence.
+  int len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
   if (len == 0 || i + len > s.size()) {
     ++i;
     return 0xFFFD;
@@ -22,6 +23,13 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
       return 0xFFFD;
     }
     cp = (cp << 6) | (cc & 0x3F);
+  }
+  // Overlong forms could smuggle an ASCII character (a "/" or a line break)
+  // past checks made on the bytes; surrogates are no characters.
+  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+  if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++i;
+    return 0xFFFD;
   }
   i += len;
   return cp;
@@ -70,12 +78,8 @@ std::size_t CpOffset(std::string_view s, std::size_t pos) {
 
 std::string CpCopy(std::string_view s, long long pos, long long count) {
   if (count <= 0) return {};
-  if (pos < 1) {
-    // Copy starts at the first character when the index is below 1.
-    count += pos - 1;
-    pos = 1;
-    if (count <= 0) return {};
-  }
+  // A start below the first character starts at the first character.
+  if (pos < 1) pos = 1;
   std::size_t from = CpOffset(s, static_cast<std::size_t>(pos));
   if (from >= s.size()) return {};
   std::size_t to = from;

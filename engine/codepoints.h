@@ -17,8 +17,9 @@ bool IsAscii(std::string_view s);
 std::size_t CpLength(std::string_view s);
 // Byte offset of character pos (1-based); s.size() when pos is past the end.
 std::size_t CpOffset(std::string_view s, std::size_t pos);
-// Up to count characters from character pos (1-based); empty when pos is below 1
-// or past the end; never reads beyond the string.
+// Up to count characters from character pos (1-based); a pos below 1 starts at
+// the first character (count unchanged); empty when pos is past the end or
+// count is not positive; never reads beyond the string.
 std::string CpCopy(std::string_view s, long long pos, long long count);
 // Character pos as a string; empty when out of range.
 std::string CpAt(std::string_view s, long long pos);

@@ -1,8 +1,10 @@
 #include "engine/ini_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -14,12 +16,44 @@
 namespace quorva {
 namespace {
 
-bool Stat(const std::string& path, int64_t& stamp, int64_t& size) {
+bool Stat(const std::string& path, int64_t& stamp, int64_t& size, uint64_t& inode) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   stamp = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   size = static_cast<int64_t>(st.st_size);
+  inode = static_cast<uint64_t>(st.st_ino);
   return true;
+}
+
+// A file without any write permission counts as read-only even for a user who
+// could override it, as a read-only attribute would.
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Longer than the time-stamp granularity of any file system in use.
+constexpr int64_t kStampTick = 2'000'000'000;
+
+int64_t NowNs() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+bool HasLineBreak(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// Names and values that the file could not give back as written: they would
+// break the line structure or be read as another key, a comment or a section.
+bool StorableSection(std::string_view trimmed) {
+  return !trimmed.empty() && !HasLineBreak(trimmed) && trimmed.find(']') == std::string_view::npos;
+}
+bool StorableKey(std::string_view trimmed) {
+  return !trimmed.empty() && !HasLineBreak(trimmed) && trimmed.find('=') == std::string_view::npos &&
+         trimmed.front() != '[' && trimmed.front() != ';';
 }
 
 std::string Unquote(std::string v) {
@@ -35,24 +69,31 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) { Reload(); }
 void IniFile::Reload() const {
   sections_.clear();
   preamble_.clear();
+  loaded_.clear();
   int64_t stamp = -1, size = -1;
-  if (!Stat(path_, stamp, size)) {
+  uint64_t inode = 0;
+  if (!Stat(path_, stamp, size, inode)) {
     stamp_ = -1;
     size_ = -1;
+    inode_ = 0;
     return;
   }
+  const int64_t readAt = NowNs();
   std::string bytes;
   if (!ReadWholeFile(path_, bytes)) return;
   stamp_ = stamp;
   size_ = size;
-  std::string text = Cp1251ToUtf8(bytes);
-  std::size_t pos = 0;
+  inode_ = inode;
+  racy_ = readAt - stamp < kStampTick;
+  Parse(std::move(bytes));
+}
+
+void IniFile::Parse(std::string bytes) const {
+  sections_.clear();
+  preamble_.clear();
+  loaded_ = std::move(bytes);
   Section* current = nullptr;
-  while (pos < text.size()) {
-    std::size_t eol = text.find('\n', pos);
-    std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
-    pos = eol == std::string::npos ? text.size() : eol + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string& line : SplitLines(Cp1251ToUtf8(loaded_))) {
     std::string t = Trim(line);
     if (!t.empty() && t.front() == '[') {
       std::size_t close = t.find(']');
@@ -69,24 +110,41 @@ void IniFile::Reload() const {
     if (eq == std::string::npos || t.front() == ';') {
       current->entries.push_back(Entry{"", "", line});
     } else {
-      current->entries.push_back(Entry{Trim(t.substr(0, eq)), Unquote(Trim(t.substr(eq + 1))), ""});
+      // The raw line is kept so that a line with an empty key survives a save unchanged.
+      current->entries.push_back(Entry{Trim(t.substr(0, eq)), Unquote(Trim(t.substr(eq + 1))), line});
     }
   }
 }
 
 void IniFile::RefreshIfChanged() const {
   int64_t stamp = -1, size = -1;
-  bool exists = Stat(path_, stamp, size);
+  uint64_t inode = 0;
+  bool exists = Stat(path_, stamp, size, inode);
   if (!exists) {
     if (stamp_ != -1) Reload();
     return;
   }
-  if (stamp != stamp_ || size != size_) Reload();
+  // A writer that replaces the file by a rename gives it a new inode even when
+  // time and size look the same.
+  if (stamp != stamp_ || size != size_ || inode != inode_) {
+    Reload();
+    return;
+  }
+  // File times advance in coarse ticks: a change in the tick in which the
+  // loaded contents were read leaves time and size alone, so until the file
+  // is older than a tick its contents are compared.
+  if (!racy_) return;
+  const int64_t readAt = NowNs();
+  std::string bytes;
+  if (!ReadWholeFile(path_, bytes)) return;
+  racy_ = readAt - stamp_ < kStampTick;
+  if (bytes != loaded_) Parse(std::move(bytes));
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) const {
+  const std::string n = Trim(name);
   for (auto& s : sections_)
-    if (AnsiSameText(s.name, name)) return &s;
+    if (AnsiSameText(s.name, n)) return &s;
   return nullptr;
 }
 
@@ -131,8 +189,9 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  RefreshIfChanged();
   std::string k = Trim(key);
+  if (!StorableSection(Trim(section)) || !StorableKey(k) || HasLineBreak(value)) return false;
+  RefreshIfChanged();
   Section* s = FindSection(section);
   if (!s) {
     sections_.push_back(Section{Trim(section), {}});
@@ -221,8 +280,12 @@ bool IniFile::Save() {
     text += "[" + s.name + "]\r\n";
     for (auto& e : s.entries) text += (e.key.empty() ? e.raw : e.key + "=" + e.value) + "\r\n";
   }
-  if (!WriteFileAtomically(path_, Utf8ToCp1251(text), durable_)) return false;
-  Stat(path_, stamp_, size_);
+  if (IsReadOnlyFile(path_)) return false;
+  std::string bytes = Utf8ToCp1251(text);
+  if (!WriteFileAtomically(path_, bytes, durable_)) return false;
+  Stat(path_, stamp_, size_, inode_);
+  loaded_ = std::move(bytes);
+  racy_ = true;
   return true;
 }
 

@@ -23,7 +23,10 @@ class IniFile {
   double ReadFloat(std::string_view section, std::string_view key, double def) const;
 
   // Each write saves the whole file; false when it could not be saved (the
-  // value is then kept in memory only).
+  // value is then kept in memory only). A read-only file is not written. A
+  // section, key or value that the file could not give back as written (a
+  // line break, a key with "=" or starting with "[" or ";", an empty key) is
+  // refused with false and changes nothing.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
@@ -57,6 +60,7 @@ class IniFile {
   };
 
   void RefreshIfChanged() const;
+  void Parse(std::string bytes) const;
   bool Save();
   Section* FindSection(std::string_view name) const;
   Entry* FindEntry(Section& s, std::string_view key) const;
@@ -66,6 +70,9 @@ class IniFile {
   mutable std::vector<std::string> preamble_;  // lines before the first section
   mutable int64_t stamp_ = -1;                  // mtime in ns of what is loaded
   mutable int64_t size_ = -1;
+  mutable uint64_t inode_ = 0;
+  mutable std::string loaded_;                  // the file's bytes as loaded or saved
+  mutable bool racy_ = false;                   // loaded within a time-stamp tick of the last change
   bool durable_ = true;
 };
 

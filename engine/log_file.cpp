@@ -58,24 +58,30 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
     ::close(fd);
     return Fail("Cannot read the log file", logFileName, err);
   }
-  std::size_t count = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
-  std::vector<uint8_t> bytes(count * kQSORecordSize);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+  // Records are decoded block by block as they are read; no copy of the whole file is kept.
+  std::size_t expected = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  log.reserve(expected);
+  constexpr std::size_t kBlock = kQSORecordSize * 256;
+  std::vector<uint8_t> block(kBlock);
+  std::size_t filled = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, block.data() + filled, kBlock - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
+      log.clear();
       return Fail("Cannot read the log file", logFileName, err);
     }
-    if (n == 0) break;  // shrank while reading
-    got += static_cast<std::size_t>(n);
+    filled += static_cast<std::size_t>(n);
+    std::size_t whole = filled / kQSORecordSize;
+    for (std::size_t i = 0; i < whole; ++i) log.push_back(DecodeQSO(block.data() + i * kQSORecordSize));
+    std::size_t rest = filled - whole * kQSORecordSize;
+    if (n == 0) break;  // a torn last record (rest bytes) is never read
+    if (rest > 0 && whole > 0) std::memmove(block.data(), block.data() + whole * kQSORecordSize, rest);
+    filled = rest;
   }
   ::close(fd);
-  count = got / kQSORecordSize;
-  log.resize(count);
-  for (std::size_t i = 0; i < count; ++i) DecodeQSO(bytes.data() + i * kQSORecordSize, log[i]);
   return {};
 }
 
@@ -119,7 +125,7 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
   if (keepOld && FileExists(logFileName)) {
     // The old copy is made by a link, so the log's own name never stops existing.
     std::string old = ChangeFileExt(logFileName, ".old");
-    std::string tmp = old + ".tmp~";
+    std::string tmp = old + ".tmp~" + std::to_string(::getpid());
     ::unlink(tmp.c_str());
     if (::link(logFileName.c_str(), tmp.c_str()) != 0 || ::rename(tmp.c_str(), old.c_str()) != 0) {
       int err = errno;

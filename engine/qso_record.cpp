@@ -20,27 +20,21 @@ T Get(const uint8_t* rec, std::size_t off) {
   return v;
 }
 
-void DecodeText(const uint8_t* rec, QSOTextField f, std::string& out) {
+std::string DecodeText(const uint8_t* rec, QSOTextField f) {
   std::size_t len = rec[f.offset];
   if (len > f.capacity) len = f.capacity;
   const char* p = reinterpret_cast<const char*>(rec + f.offset + 1);
   // Almost every field is plain ASCII; only other bytes go through the code page.
-  bool ascii = true;
-  for (std::size_t i = 0; i < len; ++i)
-    if (static_cast<unsigned char>(p[i]) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) out.assign(p, len);
-  else out = Cp1251ToUtf8(std::string_view(p, len));
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < len; ++i) high |= static_cast<unsigned char>(p[i]);
+  if (high < 0x80) return std::string(p, len);
+  return Cp1251ToUtf8(std::string_view(p, len));
 }
 
 }  // namespace
 
 std::string ReadTextField(const uint8_t* rec, QSOTextField f) {
-  std::string s;
-  DecodeText(rec, f, s);
-  return s;
+  return DecodeText(rec, f);
 }
 
 void WriteTextField(uint8_t* rec, QSOTextField f, std::string_view utf8) {
@@ -88,31 +82,37 @@ QSOBytes EncodeQSO(const TQSOData& q) {
 
 void DecodeQSO(const uint8_t* in, TQSOData& q) {
   namespace L = qso_layout;
-  DecodeText(in, L::QSOId, q.QSOId);
+  q.QSOId = DecodeText(in, L::QSOId);
   q.QSODate = Get<double>(in, L::QSODate);
-  DecodeText(in, L::QSOTime, q.QSOTime);
-  DecodeText(in, L::Call, q.Call);
-  DecodeText(in, L::Band, q.Band);
+  q.QSOTime = DecodeText(in, L::QSOTime);
+  q.Call = DecodeText(in, L::Call);
+  q.Band = DecodeText(in, L::Band);
   q.Freq = Get<double>(in, L::Freq);
-  DecodeText(in, L::Mode, q.Mode);
-  DecodeText(in, L::RSTSent, q.RSTSent);
-  DecodeText(in, L::SentExch, q.SentExch);
-  DecodeText(in, L::RSTRcvd, q.RSTRcvd);
-  DecodeText(in, L::RcvdExch, q.RcvdExch);
-  DecodeText(in, L::Note, q.Note);
+  q.Mode = DecodeText(in, L::Mode);
+  q.RSTSent = DecodeText(in, L::RSTSent);
+  q.SentExch = DecodeText(in, L::SentExch);
+  q.RSTRcvd = DecodeText(in, L::RSTRcvd);
+  q.RcvdExch = DecodeText(in, L::RcvdExch);
+  q.Note = DecodeText(in, L::Note);
   q.Points = Get<int32_t>(in, L::Points);
   q.ExtraPoints = Get<int32_t>(in, L::ExtraPoints);
   q.BonusPoints = Get<int32_t>(in, L::BonusPoints);
-  DecodeText(in, L::MultString, q.MultString);
-  DecodeText(in, L::DXPrefix, q.DXPrefix);
+  q.MultString = DecodeText(in, L::MultString);
+  q.DXPrefix = DecodeText(in, L::DXPrefix);
   q.ModTime = Get<double>(in, L::ModTime);
-  DecodeText(in, L::Mark, q.Mark);
+  q.Mark = DecodeText(in, L::Mark);
 }
 
 TQSOData DecodeQSO(const uint8_t* in) {
-  TQSOData q;
-  DecodeQSO(in, q);
-  return q;
+  namespace L = qso_layout;
+  // Built in one go, so no field is first made empty and then assigned.
+  return TQSOData{DecodeText(in, L::QSOId),      Get<double>(in, L::QSODate),   DecodeText(in, L::QSOTime),
+                  DecodeText(in, L::Call),       DecodeText(in, L::Band),       Get<double>(in, L::Freq),
+                  DecodeText(in, L::Mode),       DecodeText(in, L::RSTSent),    DecodeText(in, L::SentExch),
+                  DecodeText(in, L::RSTRcvd),    DecodeText(in, L::RcvdExch),   DecodeText(in, L::Note),
+                  Get<int32_t>(in, L::Points),   Get<int32_t>(in, L::ExtraPoints), Get<int32_t>(in, L::BonusPoints),
+                  DecodeText(in, L::MultString), DecodeText(in, L::DXPrefix),   Get<double>(in, L::ModTime),
+                  DecodeText(in, L::Mark)};
 }
 
 std::string MakeQSOId(int stationId, TDateTime modTime) {

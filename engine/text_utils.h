@@ -1,7 +1,8 @@
 #pragma once
 // Text and number helpers used to read reference files and protocol texts, to
 // pad numbers and to match masks. Texts are UTF-8; positions are 1-based and
-// count characters; a delimiter set is a string of single ASCII characters.
+// count characters; a delimiter set is a string whose every character is one
+// delimiter (usually ASCII, such as " =" or "^").
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,14 +10,19 @@
 
 namespace quorva {
 
-// Words: maximal runs of characters not in delims.
+// Words: maximal runs of characters not in delims; word numbers count from 1.
 int WordCount(std::string_view s, std::string_view delims);
+// Position of the first character of word n; 0 when there is no word n.
 int WordPosition(int n, std::string_view s, std::string_view delims);
+// Word n; empty when there is none.
 std::string ExtractWord(int n, std::string_view s, std::string_view delims);
-// Fields: every single delimiter ends a field, so two delimiters in a row enclose an empty field.
+// Field n: every single delimiter ends a field, so two delimiters in a row
+// enclose an empty field; empty when n is below 1 or there is no field n.
 std::string ExtractDelimited(int n, std::string_view s, std::string_view delims);
 
+// n copies of c; empty for n of 0 or less.
 std::string MakeStr(char c, int n);
+// s padded on the left with c to n characters; never cut.
 std::string AddChar(char c, std::string_view s, int n);
 template <typename T>
 T Iif(bool condition, const T& a, const T& b) {
@@ -31,14 +37,22 @@ inline std::string Iif(bool condition, std::string_view a, std::string_view b) {
 std::string OemToAnsiStr(std::string_view s);
 std::string AnsiToOemStr(std::string_view s);
 
-// Accepts "." or "," as the decimal separator; nullopt for a text that is no number.
+// Accepts "." or "," as the decimal separator and blanks around the number;
+// nullopt for a text that is no number.
 std::optional<double> StrToFloatAnySep(std::string_view s);
+// The digits at the start of s, else those at its end (123ABC -> 123,
+// QZ3XY45 -> 45); -1 when there are none or they do not fit 32 bits.
 int32_t ExtractNumber(std::string_view s);
+// The capital letters A-Z at the end of s, else those at its start (UA3ABC ->
+// ABC, R3 -> R); empty when neither exists.
 std::string ExtractLetters(std::string_view s);
+// Two letters and three digits: EU-005 and "EU 5" -> EU005.
 std::string NormalizeIOTARef(std::string_view s);
 
-// "?" in p matches any one character.
+// Position of the first occurrence of p in s, "?" in p matching any one
+// character; 0 when there is none or p is empty.
 int FindPart(std::string_view p, std::string_view s);
+// Whether all of s matches mask: "*" any run of characters, "?" any one.
 bool IsWild(std::string_view s, std::string_view mask, bool ignoreCase);
 
 }  // namespace quorva

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/codepoints.h"
+#include "engine/contest_names.h"
 #include "engine/file_util.h"
 #include "engine/text_utils.h"
 
@@ -23,10 +24,10 @@ struct KeyedPartRow {
   KeyedPart old;
 };
 const KeyedPartRow kKeyedParts[] = {
-    {{"Кубок России телеграфом", "Кубок России телефоном"}, KeyedPart::AllButLast4, KeyedPart::AllButLast4},
-    {{"Чемпионат Азии"},                                      KeyedPart::Last3,       KeyedPart::NotWritten},
-    {{"Полевой День УКВ"},                                    KeyedPart::First3,      KeyedPart::First3},
-    {{"IOTA Contest"},                                        KeyedPart::IotaNumber,  KeyedPart::NotWritten},
+    {{kRusCupCw, kRusCupSsb}, KeyedPart::AllButLast4, KeyedPart::AllButLast4},
+    {{kAsiaChamp},            KeyedPart::Last3,       KeyedPart::NotWritten},
+    {{kVhfFieldDay},          KeyedPart::First3,      KeyedPart::First3},
+    {{kIota},                 KeyedPart::IotaNumber,  KeyedPart::NotWritten},
 };
 constexpr KeyedPartRow kOtherContests{{}, KeyedPart::Whole, KeyedPart::NotWritten};
 

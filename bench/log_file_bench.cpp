@@ -1,0 +1,73 @@
+// Log file speed: loading against a plain read of the same bytes, and the cost
+// of one flushed append on a small and on a large log.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/file_util.h"
+#include "engine/log_file.h"
+
+using namespace quorva;
+
+namespace {
+
+std::string MakeLog(std::size_t records, const std::string& tag) {
+  std::string path = "/tmp/quorva-bench-" + tag + "-" + std::to_string(::getpid()) + ".qdk";
+  TQSODataArr log(records);
+  for (std::size_t i = 0; i < records; ++i) {
+    TQSOData& q = log[i];
+    q.QSOId = "1_01.52345" + std::to_string(i % 100);
+    q.QSODate = 46001;
+    q.QSOTime = "12:34";
+    q.Call = "UA" + std::to_string(i % 10) + "ABC";
+    q.Band = "20m";
+    q.Freq = 14025000;
+    q.Mode = "CW";
+    q.RSTSent = "599";
+    q.SentExch = std::to_string(i);
+    q.RSTRcvd = "599";
+    q.RcvdExch = "16";
+    q.Points = 3;
+    q.MultString = "UA 16";
+    q.DXPrefix = "UA";
+    q.ModTime = 46001.5;
+    q.Mark = "C";
+  }
+  RewriteLogFile(path, log, false);
+  return path;
+}
+
+void BM_ReadLogBytes(benchmark::State& state) {
+  std::string path = MakeLog(100000, "read");
+  std::string bytes;
+  for (auto _ : state) {
+    ReadWholeFile(path, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadLogBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLogFile(benchmark::State& state) {
+  std::string path = MakeLog(100000, "load");
+  TQSODataArr log;
+  for (auto _ : state) {
+    std::string name = path;
+    LoadLogFile(name, log);
+    benchmark::DoNotOptimize(log.data());
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond);
+
+void BM_AppendFlushed(benchmark::State& state) {
+  std::string path = MakeLog(static_cast<std::size_t>(state.range(0)), "append" + std::to_string(state.range(0)));
+  TQSOData q;
+  q.Call = "DL1ABC";
+  for (auto _ : state) AppendLogRecord(path, q);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_AppendFlushed)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app_paths.h"
+#include "engine/file_util.h"
+#include "engine/log_file.h"
+
+using namespace quorva;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quorva-log-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    path_ = dir_ + "/test.qdk";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static TQSOData Contact(const std::string& call, int points = 1) {
+    TQSOData q;
+    q.Call = call;
+    q.Band = "20m";
+    q.Mode = "CW";
+    q.Points = points;
+    return q;
+  }
+  std::uintmax_t Size() const { return fs::file_size(path_); }
+
+  std::string dir_, path_;
+};
+
+}  // namespace
+
+TEST_F(LogFileTest, EmptyNameUsesDefaultLogInStartDirectory) {
+  std::string saved = StartDir();
+  SetStartDir(dir_);
+  std::string name;
+  TQSODataArr log{Contact("OLD")};
+  ASSERT_TRUE(LoadLogFile(name, log));
+  SetStartDir(saved);
+  EXPECT_EQ(name, dir_ + "/default.qdk");
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(FileExists(name));
+}
+
+TEST_F(LogFileTest, MissingFileIsCreatedEmpty) {
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Size(), 0u);
+}
+
+TEST_F(LogFileTest, AppendedRecordsLoadInOrderDeletedOnesIncluded) {
+  ASSERT_TRUE(AppendLogRecord(path_, Contact("K1ABC")));
+  ASSERT_TRUE(AppendLogRecord(path_, Contact("DL1XYZ", -1)));
+  EXPECT_EQ(Size(), 2 * kQSORecordSize);
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].Call, "K1ABC");
+  EXPECT_EQ(log[1].Points, -1);
+}
+
+TEST_F(LogFileTest, TornLastRecordIsIgnoredAndOverwrittenByTheNextAppend) {
+  ASSERT_TRUE(AppendLogRecord(path_, Contact("K1ABC")));
+  {
+    std::ofstream f(path_, std::ios::binary | std::ios::app);
+    f << std::string(100, 'Z');
+  }
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  EXPECT_EQ(log.size(), 1u);
+  ASSERT_TRUE(AppendLogRecord(path_, Contact("W1AW")));
+  EXPECT_EQ(Size(), 2 * kQSORecordSize);
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].Call, "W1AW");
+}
+
+TEST_F(LogFileTest, RewritesOneRecordInPlace) {
+  for (auto c : {"A1A", "B1B", "C1C"}) ASSERT_TRUE(AppendLogRecord(path_, Contact(c)));
+  ASSERT_TRUE(RewriteLogRecord(path_, 1, Contact("B1B", -1)));
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1].Points, -1);
+  EXPECT_EQ(log[2].Call, "C1C");
+}
+
+TEST_F(LogFileTest, RewriteInPlaceOfAMissingFileFails) {
+  EXPECT_FALSE(RewriteLogRecord(path_, 0, Contact("A1A")));
+  EXPECT_FALSE(FileExists(path_));
+}
+
+TEST_F(LogFileTest, WholeRewriteKeepsThePreviousFileAsOld) {
+  for (auto c : {"A1A", "B1B"}) ASSERT_TRUE(AppendLogRecord(path_, Contact(c)));
+  ASSERT_TRUE(RewriteLogFile(path_, {Contact("B1B")}, true));
+  TQSODataArr log, old;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  std::string oldName = dir_ + "/test.old";
+  ASSERT_TRUE(LoadLogFile(oldName, old));
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(old.size(), 2u);
+  // A second rewrite replaces the earlier copy.
+  ASSERT_TRUE(RewriteLogFile(path_, {}, true));
+  ASSERT_TRUE(LoadLogFile(oldName, old));
+  EXPECT_EQ(old.size(), 1u);
+}
+
+TEST_F(LogFileTest, UnreadableExistingLogIsReportedAndNeverReplaced) {
+  if (::geteuid() == 0) {
+    // root reads any file; a directory in the log's place is unreadable as a log for everyone.
+    fs::create_directory(path_);
+    TQSODataArr log{Contact("KEEP")};
+    LogIoResult r = LoadLogFile(path_, log);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(fs::is_directory(path_));
+    return;
+  }
+  ASSERT_TRUE(AppendLogRecord(path_, Contact("A1A")));
+  ::chmod(path_.c_str(), 0);
+  TQSODataArr log;
+  EXPECT_FALSE(LoadLogFile(path_, log));
+  ::chmod(path_.c_str(), 0644);
+  EXPECT_EQ(Size(), kQSORecordSize);
+}
+
+TEST_F(LogFileTest, AppendToAnUnwritableLogReportsTheFailure) {
+  fs::create_directory(path_);
+  LogIoResult r = AppendLogRecord(path_, Contact("A1A"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("test.qdk"), std::string::npos);
+}
