@@ -112,6 +112,13 @@ BandPlanState BuildBandPlan(const BandPlanGrid& grid) {
   return state;
 }
 
+bool LoadBandPlan(const std::string& path, BandPlanGrid& grid, BandPlanState& state, std::string& error) {
+  state = BandPlanState{};
+  if (!LoadBandPlanGrid(path, grid, error)) return false;
+  state = BuildBandPlan(grid);
+  return true;
+}
+
 int32_t GetStartFreq(const std::vector<TBandInfo>& plan, std::string_view band) {
   for (const auto& b : plan)
     if (b.Name == band) return b.StartFreq;

@@ -47,6 +47,11 @@ bool SaveBandPlanGrid(const std::string& path, const BandPlanGrid& grid, std::st
 // and MaxBandFreq.
 BandPlanState BuildBandPlan(const BandPlanGrid& grid);
 
+// What the program does at start-up: reads the file into the grid and builds
+// the plan from it. When the file cannot be read the grid keeps what it held,
+// the plan stays empty and the message names the file.
+bool LoadBandPlan(const std::string& path, BandPlanGrid& grid, BandPlanState& state, std::string& error);
+
 // MHz text ("," or "." as decimal mark) to whole Hz, truncated towards zero;
 // false for a text that is no number or whose Hz do not fit 32 bits.
 bool MHzTextToHz(std::string_view text, int32_t& hz);
