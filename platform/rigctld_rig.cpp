@@ -34,6 +34,8 @@ const ModeRow kModes[] = {
 constexpr std::size_t kMaxAnswerLines = 5000;
 constexpr int kMaxInboxBytes = 1 << 20;
 constexpr std::size_t kMaxPending = 64;
+// Connections dropped by rigctld in a row before the operator is told.
+constexpr int kMaxRetries = 3;
 
 // "Key: value" lines of an answer.
 std::string ValueOf(const std::vector<std::string>& lines, std::string_view key) {
@@ -79,12 +81,18 @@ int32_t RigctldRig::ModeOfHamlib(const std::string& name) {
 
 bool RigctldRig::Connect(std::string* error) {
   Reset();
+  retries_ = 0;
   if (host_.empty() || port_ < 1 || port_ > 65535) {
     lastError_ = name_ + ": no rig-control server address is set.";
     if (error) *error = lastError_;
     return false;
   }
   lastError_.clear();
+  StartConnection();
+  return true;
+}
+
+void RigctldRig::StartConnection() {
   socket_ = new QTcpSocket(this);
   connect(socket_, &QTcpSocket::connected, this, [this] {
     watchdog_.stop();
@@ -93,11 +101,19 @@ bool RigctldRig::Connect(std::string* error) {
     pollTimer_.start();
   });
   connect(socket_, &QTcpSocket::readyRead, this, &RigctldRig::OnReadyRead);
-  connect(socket_, &QTcpSocket::errorOccurred, this,
-          [this](QAbstractSocket::SocketError) { Fail(socket_->errorString().toStdString()); });
+  connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    // rigctld now and then drops a client while another one comes or goes;
+    // a new connection then works, so the operator need not hear of it.
+    if (e == QAbstractSocket::RemoteHostClosedError && retries_ < kMaxRetries) {
+      ++retries_;
+      Reset();
+      StartConnection();
+      return;
+    }
+    Fail(socket_->errorString().toStdString());
+  });
   watchdog_.start(timing_.TimeoutMs);
   socket_->connectToHost(QString::fromStdString(host_), static_cast<quint16>(port_));
-  return true;
 }
 
 void RigctldRig::Disconnect() {
@@ -257,6 +273,7 @@ void RigctldRig::FinishPoll() {
     return;
   }
   radioSilent_ = false;
+  retries_ = 0;
   if (pollSpoiled_) return;  // the next poll reads what the command left
   int32_t params = 0;
   const Reading& r = incoming_;

@@ -62,6 +62,7 @@ class RigctldRig final : public QObject, public RigControl {
     bool operator==(const Reading&) const = default;
   };
 
+  void StartConnection();
   bool Send(Kind kind, const std::string& command, std::string* error);
   bool SendSet(const std::string& command, std::string* error);
   void Poll();
@@ -87,6 +88,7 @@ class RigctldRig final : public QObject, public RigControl {
   std::vector<std::string> answerLines_;
   std::deque<Request> pending_;
   unsigned generation_ = 0;  // events of an earlier connection are dropped
+  int retries_ = 0;          // dropped connections since the radio last answered
 
   bool ready_ = false;
   std::string rigType_;
