@@ -40,8 +40,9 @@ std::string MakeLog(std::size_t records, const std::string& tag) {
 
 void BM_ReadLogBytes(benchmark::State& state) {
   std::string path = MakeLog(100000, "read");
-  std::string bytes;
+  // Both sides start from nothing, as a program does that opens the log.
   for (auto _ : state) {
+    std::string bytes;
     ReadWholeFile(path, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
@@ -51,8 +52,8 @@ BENCHMARK(BM_ReadLogBytes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLogFile(benchmark::State& state) {
   std::string path = MakeLog(100000, "load");
-  TQSODataArr log;
   for (auto _ : state) {
+    TQSODataArr log;
     std::string name = path;
     LoadLogFile(name, log);
     benchmark::DoNotOptimize(log.data());

@@ -39,11 +39,11 @@ int OpenForWrite(const std::string& path, bool create) {
   return fd;
 }
 
-}  // namespace
-
-LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
-  log.clear();
-  if (logFileName.empty()) logFileName = JoinPath(StartDir(), "default.qdk");
+// Reads every whole record of the file, creating it empty when it is missing.
+// Records are handed over block by block as they are read; no copy of the
+// whole file is kept.
+template <typename OnCount, typename OnRecord>
+LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRecord&& onRecord) {
   int fd = ::open(logFileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) return Fail("Cannot open the log file", logFileName, errno);
@@ -58,9 +58,7 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
     ::close(fd);
     return Fail("Cannot read the log file", logFileName, err);
   }
-  // Records are decoded block by block as they are read; no copy of the whole file is kept.
-  std::size_t expected = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
-  log.reserve(expected);
+  onCount(static_cast<std::size_t>(st.st_size) / kQSORecordSize);
   constexpr std::size_t kBlock = kQSORecordSize * 256;
   std::vector<uint8_t> block(kBlock);
   std::size_t filled = 0;
@@ -70,12 +68,11 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      log.clear();
       return Fail("Cannot read the log file", logFileName, err);
     }
     filled += static_cast<std::size_t>(n);
     std::size_t whole = filled / kQSORecordSize;
-    for (std::size_t i = 0; i < whole; ++i) log.push_back(DecodeQSO(block.data() + i * kQSORecordSize));
+    for (std::size_t i = 0; i < whole; ++i) onRecord(block.data() + i * kQSORecordSize);
     std::size_t rest = filled - whole * kQSORecordSize;
     if (n == 0) break;  // a torn last record (rest bytes) is never read
     if (rest > 0 && whole > 0) std::memmove(block.data(), block.data() + whole * kQSORecordSize, rest);
@@ -85,7 +82,31 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   return {};
 }
 
-LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
+}  // namespace
+
+LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
+  log.clear();
+  if (logFileName.empty()) logFileName = JoinPath(StartDir(), "default.qdk");
+  LogIoResult r = ReadRecords(
+      logFileName, [&](std::size_t n) { log.reserve(n); },
+      [&](const uint8_t* rec) { AppendDecodedQSO(log, rec); });
+  if (!r) log.clear();
+  return r;
+}
+
+LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>& records) {
+  records.clear();
+  LogIoResult r = ReadRecords(
+      logFileName, [&](std::size_t n) { records.reserve(n); },
+      [&](const uint8_t* rec) {
+        records.emplace_back();
+        std::memcpy(records.back().data(), rec, kQSORecordSize);
+      });
+  if (!r) records.clear();
+  return r;
+}
+
+LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) {
   int fd = OpenForWrite(logFileName, true);
   if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
   struct stat st {};
@@ -95,7 +116,6 @@ LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
     return Fail("Cannot write the log file", logFileName, err);
   }
   off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
-  QSOBytes rec = EncodeQSO(q);
   if (!WriteAll(fd, rec.data(), rec.size(), at) || ::fdatasync(fd) != 0) {
     int err = errno;
     ::close(fd);
@@ -105,10 +125,9 @@ LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
   return {};
 }
 
-LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {
+LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec) {
   int fd = OpenForWrite(logFileName, false);
   if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  QSOBytes rec = EncodeQSO(q);
   if (!WriteAll(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0) {
     int err = errno;
     ::close(fd);
@@ -116,6 +135,14 @@ LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, 
   }
   if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
   return {};
+}
+
+LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
+  return AppendLogBytes(logFileName, EncodeQSO(q));
+}
+
+LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {
+  return RewriteLogBytes(logFileName, index, EncodeQSO(q));
 }
 
 LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {

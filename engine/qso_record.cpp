@@ -22,6 +22,7 @@ T Get(const uint8_t* rec, std::size_t off) {
 
 std::string DecodeText(const uint8_t* rec, QSOTextField f) {
   std::size_t len = rec[f.offset];
+  if (len == 0) return {};
   if (len > f.capacity) len = f.capacity;
   const char* p = reinterpret_cast<const char*>(rec + f.offset + 1);
   // Almost every field is plain ASCII; only other bytes go through the code page.
@@ -104,15 +105,21 @@ void DecodeQSO(const uint8_t* in, TQSOData& q) {
 }
 
 TQSOData DecodeQSO(const uint8_t* in) {
+  TQSOData q;
+  DecodeQSO(in, q);
+  return q;
+}
+
+void AppendDecodedQSO(TQSODataArr& log, const uint8_t* in) {
   namespace L = qso_layout;
-  // Built in one go, so no field is first made empty and then assigned.
-  return TQSOData{DecodeText(in, L::QSOId),      Get<double>(in, L::QSODate),   DecodeText(in, L::QSOTime),
-                  DecodeText(in, L::Call),       DecodeText(in, L::Band),       Get<double>(in, L::Freq),
-                  DecodeText(in, L::Mode),       DecodeText(in, L::RSTSent),    DecodeText(in, L::SentExch),
-                  DecodeText(in, L::RSTRcvd),    DecodeText(in, L::RcvdExch),   DecodeText(in, L::Note),
-                  Get<int32_t>(in, L::Points),   Get<int32_t>(in, L::ExtraPoints), Get<int32_t>(in, L::BonusPoints),
-                  DecodeText(in, L::MultString), DecodeText(in, L::DXPrefix),   Get<double>(in, L::ModTime),
-                  DecodeText(in, L::Mark)};
+  // Constructed in place, so no field is first made empty and then assigned.
+  log.emplace_back(DecodeText(in, L::QSOId), Get<double>(in, L::QSODate), DecodeText(in, L::QSOTime),
+                   DecodeText(in, L::Call), DecodeText(in, L::Band), Get<double>(in, L::Freq),
+                   DecodeText(in, L::Mode), DecodeText(in, L::RSTSent), DecodeText(in, L::SentExch),
+                   DecodeText(in, L::RSTRcvd), DecodeText(in, L::RcvdExch), DecodeText(in, L::Note),
+                   Get<int32_t>(in, L::Points), Get<int32_t>(in, L::ExtraPoints), Get<int32_t>(in, L::BonusPoints),
+                   DecodeText(in, L::MultString), DecodeText(in, L::DXPrefix), Get<double>(in, L::ModTime),
+                   DecodeText(in, L::Mark));
 }
 
 std::string MakeQSOId(int stationId, TDateTime modTime) {

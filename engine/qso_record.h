@@ -79,6 +79,8 @@ QSOBytes EncodeQSO(const TQSOData& q);
 // capacity; bytes behind the length are ignored.
 void DecodeQSO(const uint8_t* in, TQSOData& q);
 TQSOData DecodeQSO(const uint8_t* in);
+// Decodes straight into a new element at the end of the log.
+void AppendDecodedQSO(TQSODataArr& log, const uint8_t* in);
 
 // Raw access to one field of an encoded record, for code that relays a record
 // and must keep every byte it did not change.

@@ -2,6 +2,8 @@
 // The own station's data, kept per log in the contest settings file.
 #include <string>
 
+#include "engine/country_list.h"
+
 namespace quorva {
 
 struct TStationCFG {
@@ -11,8 +13,8 @@ struct TStationCFG {
   std::string CQ;
   std::string Cont;
   std::string Lat;
-  std::string Long;     // west positive
-  std::string State;    // the user exchange
+  std::string Long;   // west positive
+  std::string State;  // the user exchange
   std::string CatOperator;
   std::string CatMode;
   std::string CatPower;
@@ -20,5 +22,14 @@ struct TStationCFG {
 
   bool operator==(const TStationCFG&) const = default;
 };
+
+// The own call was typed: looks it up and sets zones, continent and position
+// (emptied when the call is unknown) and the country (kept when unknown); an
+// empty call empties all of them. Returns the country's name, empty when none.
+std::string StationDataOfCall(const CountryList& list, const TContest* contest, TStationCFG& cfg);
+// A country was chosen by its main prefix: copies that entity's zones,
+// continent and position. False, and nothing changed, when no entity has it.
+bool StationDataOfCountry(const CountryList& list, const std::string& prefix, TStationCFG& cfg,
+                          std::string* countryName = nullptr);
 
 }  // namespace quorva

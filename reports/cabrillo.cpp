@@ -1,0 +1,428 @@
+#include "reports/cabrillo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/codepoints.h"
+#include "engine/contest_names.h"
+#include "engine/file_util.h"
+#include "engine/numbers.h"
+#include "engine/text_utils.h"
+#include "reports/report_format.h"
+
+namespace quorva {
+namespace {
+
+using report::L;
+using report::R;
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (name == n) return true;
+  return false;
+}
+
+bool IsRussianCup(std::string_view name) { return IsOneOf(name, {kRusCupCw, kRusCupSsb}); }
+
+bool IsRussianChampOrCup(std::string_view name) {
+  return IsOneOf(name, {kRusCupCw, kRusCupSsb, kRusChampCw, kRusChampSsb});
+}
+
+bool IsWae(std::string_view name) { return IsOneOf(name, {kWaeCw, kWaeSsb, kWaeRtty}); }
+
+void RemoveNuls(std::string& s) { std::erase(s, '\0'); }
+
+// Values every layout shares, for one contact.
+struct Common {
+  double freqHz;
+  std::string freq;
+  std::string mode;
+  std::string time;
+};
+
+// Consecutive contacts mostly share a date; its text is made once.
+struct DateText {
+  TDateTime day = -1e9;
+  std::string text;
+  const std::string& Of(TDateTime d) {
+    if (d != day) {
+      day = d;
+      text = report::DateYMD(d);
+    }
+    return text;
+  }
+};
+
+Common MakeCommon(const TQSOData& q, const StartFreqFn& startFreq) {
+  Common c;
+  // A contact logged without a frequency is reported at its band's start; the
+  // log keeps 0, so the report never changes what was recorded.
+  c.freqHz = q.Freq;
+  if (c.freqHz == 0) c.freqHz = startFreq ? startFreq(q.Band) : -1;
+  c.freq = FreqToKHzText(c.freqHz);
+  c.mode = ModeToCabrillo(q.Mode);
+  c.time = CpCopy(q.QSOTime, 1, 2) + CpCopy(q.QSOTime, 4, 2);
+  return c;
+}
+
+// Builds one line column by column without temporaries.
+class Line {
+ public:
+  explicit Line(std::string_view head) {
+    s_.reserve(112);
+    s_ += head;
+  }
+  Line& Gap(std::string_view g) {
+    s_ += g;
+    return *this;
+  }
+  Line& R(std::string_view v, std::size_t width) {
+    std::size_t n = CpLength(v);
+    if (n < width) s_.append(width - n, ' ');
+    s_ += v;
+    return *this;
+  }
+  Line& L(std::string_view v, std::size_t width) {
+    std::size_t n = CpLength(v);
+    s_ += v;
+    if (n < width) s_.append(width - n, ' ');
+    return *this;
+  }
+  std::string Take() { return std::move(s_); }
+
+ private:
+  std::string s_;
+};
+
+// "QSO: %5s %2s %10s %4s %-13s": the columns every QSO line starts with.
+Line QsoHead(const std::string& freq, const Common& c, const std::string& date, const std::string& own) {
+  Line l("QSO: ");
+  l.R(freq, 5).Gap(" ").R(c.mode, 2).Gap(" ").R(date, 10).Gap(" ").R(c.time, 4).Gap(" ").L(own, 13);
+  return l;
+}
+
+// The layout-1 format: head, then " %-10s %-13s %-10s %-1s".
+std::string Layout1Line(const std::string& freq, const Common& c, const std::string& date, const std::string& own,
+                        const std::string& sent, const std::string& call, const std::string& rcvd,
+                        const std::string& last) {
+  Line l = QsoHead(freq, c, date, own);
+  l.Gap(" ").L(sent, 10).Gap(" ").L(call, 13).Gap(" ").L(rcvd, 10).Gap(" ").L(last, 1);
+  return l.Take();
+}
+
+std::string Report(bool withRst, const std::string& rst, const std::string& exch, std::size_t exchWidth) {
+  return withRst ? L(rst, 3) + ' ' + L(exch, exchWidth) : exch;
+}
+
+std::string CqRjRttyColumn(std::string col, const std::string& exch) {
+  if (StrToIntStrict(exch)) return Trim(col) + " DX";
+  for (char& ch : col)
+    if (ch == '-') ch = ' ';
+  return col;
+}
+
+std::string QsoLayout1(const TQSOData& q, const Common& c, const std::string& date, const CabrilloSource& src,
+                       const CabrilloAnswers& a, const std::string& extraInfo) {
+  const std::string& name = src.Contest.Name;
+  std::size_t bar = q.QSOId.find('_');
+  std::string transmitter = bar == std::string::npos ? std::string() : q.QSOId.substr(0, bar);
+  bool withRst = extraInfo.empty();
+  std::string sent = Report(withRst, q.RSTSent, q.SentExch, 6);
+  std::string rcvd = Report(withRst, q.RSTRcvd, q.RcvdExch, 6);
+  if (name == kCqRjRtty) {
+    sent = CqRjRttyColumn(sent, q.SentExch);
+    rcvd = CqRjRttyColumn(rcvd, q.RcvdExch);
+  }
+  std::string freq = c.freqHz / 1000 > 30000 ? BandToCabrilloFreq(q.Band) : c.freq;
+  std::string last = " ";
+  if (a.CatOperator == "MULTI-OP" && a.CatTransmitter == "TWO")
+    last = transmitter;
+  else if (name == kCqmm)
+    last = "0";
+  return Layout1Line(freq, c, date, a.Call, sent, q.Call, rcvd, last);
+}
+
+std::string QsoLayout2(const TQSOData& q, const Common& c, const std::string& date, const CabrilloAnswers& a) {
+  Line l = QsoHead(c.freq, c, date, a.Call);
+  l.Gap("     ").L(q.SentExch, 6).Gap(" ").L(q.Call, 13).Gap("     ").L(q.RcvdExch, 6);
+  return l.Take();
+}
+
+std::string IotaReference(std::string_view contest, const std::string& exch) {
+  std::string ref = NormalizeIOTARef(exch);
+  std::string r;
+  if (contest == kRsgb160) {
+    r = CpCopy(ref, 1, 2);
+    if (r.empty()) r = "--";
+  } else {
+    r = CpCopy(ref, 1, 2) + "-" + CpCopy(ref, 3, 3);
+  }
+  return r == "-" ? std::string() : r;
+}
+
+std::string QsoLayout5(const TQSOData& q, const Common& c, const std::string& date, const CabrilloSource& src,
+                       const CabrilloAnswers& a) {
+  const std::string& name = src.Contest.Name;
+  Line l = QsoHead(c.freq, c, date, a.Call);
+  l.Gap(" ").L(q.RSTSent, 3).Gap(" ").R(report::ZeroPadded(ExtractNumber(q.SentExch), 4, 4), 4);
+  l.Gap(" ").L(IotaReference(name, q.SentExch), 6).Gap(" ").L(q.Call, 13);
+  l.Gap(" ").L(q.RSTRcvd, 3).Gap(" ").R(report::ZeroPadded(ExtractNumber(q.RcvdExch), 4, 4), 4);
+  l.Gap(" ").L(IotaReference(name, q.RcvdExch), 6).Gap(" ").L(" ", 1);
+  return l.Take();
+}
+
+// "%-4s %-5s": the exchange split before its last four characters.
+std::string SplitLastFour(const std::string& exch) {
+  std::size_t n = CpLength(exch);
+  if (n <= 4) return L("", 4) + ' ' + L(exch, 5);
+  return L(CpCopy(exch, 1, static_cast<long long>(n - 4)), 4) + ' ' + L(CpRight(exch, 4), 5);
+}
+
+// "%3s %6s": the first character, then characters 2 to 5.
+std::string FirstAndNext4(const std::string& exch) { return R(CpCopy(exch, 1, 1), 3) + ' ' + R(CpCopy(exch, 2, 4), 6); }
+
+std::string QsoLayout8or9(const TQSOData& q, const Common& c, const std::string& date, const CabrilloAnswers& a,
+                          const std::string& extraInfo, std::size_t exchWidth, std::size_t colWidth) {
+  bool withRst = extraInfo.empty();
+  Line l = QsoHead(c.freq, c, date, a.Call);
+  l.Gap(" ").L(Report(withRst, q.RSTSent, q.SentExch, exchWidth), colWidth).Gap(" ").L(q.Call, 13);
+  l.Gap(" ").L(Report(withRst, q.RSTRcvd, q.RcvdExch, exchWidth), colWidth).Gap(" ").L(" ", 1);
+  return l.Take();
+}
+
+bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list, std::string& error) {
+  std::string mode = contest == kWaeCw ? "CW" : contest == kWaeSsb ? "PH" : "RY";
+  for (const QTCData& g : list) {
+    std::string freq = BandToCabrilloFreq(Trim(g.Freq));
+    std::size_t bar = g.DateTime.find('|');
+    std::string datePart = bar == std::string::npos ? std::string() : g.DateTime.substr(0, bar);
+    std::string timePart = bar == std::string::npos ? g.DateTime : CpCopy(g.DateTime.substr(bar + 1), 1, 25);
+    auto date = ParseQTCDate(datePart);
+    auto time = ParseQTCTime(timePart);
+    if (!date || !time) {
+      error = "Cannot read the date and time \"" + g.DateTime + "\" of QTC group " + g.NumCount;
+      return false;
+    }
+    DateTimeParts t = DecodeDateTime(*time);
+    std::string hhmm = report::ZeroPadded(t.Hour, 2, 2) + report::ZeroPadded(t.Minute, 2, 2);
+    std::string ymd = report::DateYMD(*date);
+    for (const std::string& line : SplitLines(g.QTCText)) {
+      std::size_t p1 = CpPos("|", line);  // 1-based, 0 when none
+      std::string qtcTime = p1 == 0 ? std::string() : CpCopy(line, 1, static_cast<long long>(p1) - 1);
+      // The call ends at the next bar from character 6 on (behind the four-digit time).
+      std::size_t from = std::max<std::size_t>(6, p1 + 1);
+      std::string tail = CpCopy(line, static_cast<long long>(from), 1 << 20);
+      std::size_t p2rel = CpPos("|", tail);
+      std::string qtcCall, serial;
+      if (p2rel == 0) {
+        qtcCall = CpCopy(line, static_cast<long long>(p1) + 1, 1 << 20);
+      } else {
+        std::size_t p2 = from + p2rel - 1;
+        qtcCall = CpCopy(line, static_cast<long long>(p1) + 1, static_cast<long long>(p2 - p1) - 1);
+        serial = CpCopy(line, static_cast<long long>(p2) + 1, 5);
+      }
+      out.push_back("QTC: " + R(freq, 5) + ' ' + R(mode, 2) + ' ' + R(ymd, 10) + ' ' + R(hhmm, 4) + ' ' +
+                    L(g.RcvCall, 13) + ' ' + L(g.NumCount, 6) + "     " + L(g.SendCall, 13) + ' ' + R(qtcTime, 4) +
+                    ' ' + L(qtcCall, 13) + ' ' + R(serial, 4));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+CabrilloAnswers CabrilloAnswersFromStation(const TStationCFG& station) {
+  CabrilloAnswers a;
+  a.Call = station.Call;
+  a.CatOperator = station.CatOperator;
+  a.CatBand = station.CatBand;
+  a.CatMode = station.CatMode;
+  a.CatPower = station.CatPower;
+  return a;
+}
+
+bool CabrilloAsksAdditionalInfo(std::string_view name) {
+  return IsOneOf(name, {kRusCupCw, kRusCupSsb, kRusCupDigi, kRusChampCw, kRusChampSsb, kAsiaChamp, kRusYouth, kQk3vtCup,
+                        kOzChR, kPortalContest});
+}
+
+std::string CabrilloExtraInfo(std::string_view name, std::string_view additionalBlock) {
+  if (name == kQvjn) return "QVJN: For QVJN support";
+  if (CabrilloAsksAdditionalInfo(name)) return std::string(additionalBlock);
+  return {};
+}
+
+CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a, std::string extraInfo) {
+  CabrilloResult result;
+  std::vector<std::string>& out = result.lines;
+  const TContest& contest = src.Contest;
+  const std::string& name = contest.Name;
+  out.reserve(src.Log.size() + 40);
+
+  out.push_back("START-OF-LOG: 3.0");
+  out.push_back("CONTEST: " + contest.CabrilloName);
+  out.push_back("CREATED-BY: " + std::string(report::kProgramLabel));
+  out.push_back("CALLSIGN: " + a.Call);
+  out.push_back("CATEGORY-OPERATOR: " + a.CatOperator);
+  out.push_back("CATEGORY-BAND: " + a.CatBand);
+  out.push_back("CATEGORY-MODE: " + a.CatMode);
+  out.push_back("CATEGORY-POWER: " + a.CatPower);
+  out.push_back("CATEGORY-OVERLAY: " + a.CatOverlay);
+  out.push_back("CATEGORY-ASSISTED: " + a.CatAssisted);
+  out.push_back("CATEGORY-TRANSMITTER: " + a.CatTransmitter);
+  if (!Trim(a.Location).empty()) out.push_back("LOCATION: " + a.Location);
+  if (!Trim(a.EMail).empty()) out.push_back("EMAIL: " + a.EMail);
+  if (IsRussianCup(name))
+    out.push_back("CLAIMED-SCORE: " + R(report::Hundredths(src.ClaimedScore), 10));
+  else
+    out.push_back("CLAIMED-SCORE: " + IntToStr(src.ClaimedScore));
+  if (!extraInfo.empty())
+    out.push_back(extraInfo);
+  else
+    out.push_back("OPERATORS: " + a.Operators);
+  // A short text is no operators block and must not change the QSO columns.
+  if (CpLength(extraInfo) <= 10) extraInfo.clear();
+  out.push_back("CLUB: " + a.Club);
+  out.push_back("NAME: " + a.Name);
+  for (const std::string& line : a.Address) out.push_back("ADDRESS: " + line);
+  if (a.Address.size() == 1) out.push_back("ADDRESS: ");
+  bool soapboxEmpty = true;
+  for (const std::string& line : a.Soapbox) {
+    out.push_back("SOAPBOX: " + line);
+    if (!Trim(line).empty()) soapboxEmpty = false;
+  }
+  if (soapboxEmpty) out.push_back("SOAPBOX: ");
+  if (name == kQk3vtCup) extraInfo.clear();
+
+  const uint8_t layout = contest.CabrilloFormat;
+  const bool writesQsoLines = layout == 1 || layout == 2 || (layout >= 5 && layout <= 9);
+  if (layout == 1 && IsOneOf(name, {kPortalContest, kOzChR})) extraInfo.clear();
+  DateText dates;
+  for (const TQSOData& q : src.Log) {
+    if (!writesQsoLines) break;
+    if (q.Points == -1) continue;  // deleted by a team station: not submitted
+    Common c = MakeCommon(q, src.StartFreq);
+    const std::string& date = dates.Of(q.QSODate);
+    std::string line;
+    switch (layout) {
+      case 1:
+        line = QsoLayout1(q, c, date, src, a, extraInfo);
+        break;
+      case 2:
+        line = QsoLayout2(q, c, date, a);
+        break;
+      case 5:
+        line = QsoLayout5(q, c, date, src, a);
+        break;
+      case 6:
+        line = Layout1Line(c.freq, c, date, a.Call, SplitLastFour(q.SentExch), q.Call, SplitLastFour(q.RcvdExch), " ");
+        break;
+      case 7:
+        line = Layout1Line(c.freq, c, date, a.Call, FirstAndNext4(q.SentExch), q.Call, FirstAndNext4(q.RcvdExch), " ");
+        break;
+      case 8:
+        line = QsoLayout8or9(q, c, date, a, extraInfo, 8, 12);
+        break;
+      case 9:
+        line = QsoLayout8or9(q, c, date, a, extraInfo, 9, 13);
+        break;
+    }
+    // A NUL that arrived inside a field would corrupt the submitted text file.
+    RemoveNuls(line);
+    out.push_back(std::move(line));
+  }
+
+  if (IsWae(name) && src.QTCList && !AddQtcLines(out, name, *src.QTCList, result.error)) {
+    out.clear();
+    return result;
+  }
+  out.push_back("END-OF-LOG:");
+  result.ok = true;
+  return result;
+}
+
+std::string FreqToKHzText(double hz) {
+  double khz = std::trunc(hz / 1000);
+  if (!std::isfinite(khz)) return "0";
+  if (khz == 0) return "0";  // also -0
+  if (std::fabs(khz) < 9.0e18) return IntToStr(static_cast<long long>(khz));
+  return FormatFixed(khz, 0);
+}
+
+std::string BandToCabrilloFreq(std::string_view band) {
+  // Band texts (up to three), then the designator.
+  struct Row {
+    std::string_view bands[3];
+    std::string_view freq;
+  };
+  static constexpr Row kRows[] = {
+      {{"160", "160m"}, "1800"},  {{"80", "80m"}, "3500"},     {{"40", "40m"}, "7000"},
+      {{"20", "20m"}, "14000"},   {{"15", "15m"}, "21000"},    {{"10", "10m"}, "28000"},
+      {{"6", "6m", "50"}, "50"},  {{"2", "2m", "144"}, "144"}, {{"222", "1.25m"}, "222"},
+      {{"432", "70cm"}, "432"},   {{"902", "35cm"}, "902"},    {{"1260", "23cm"}, "1.2G"},
+  };
+  for (const Row& r : kRows)
+    for (std::string_view b : r.bands)
+      if (!b.empty() && band == b) return std::string(r.freq);
+  return std::string(band);
+}
+
+std::string ModeToCabrillo(std::string_view mode) {
+  struct Row {
+    std::string_view mode, cabrillo;
+  };
+  static constexpr Row kRows[] = {
+      {"SSB", "PH"}, {"CW", "CW"},    {"FM", "FM"},    {"RTTY", "RY"},  {"DIGI", "DG"},  {"PSK", "PK"},
+      {"BPSK", "PM"}, {"QPSK", "QM"}, {"PSK31", "PS"}, {"PSK63", "PM"}, {"PSK6", "PM"}, {"PSK125", "PO"},
+  };
+  for (const Row& r : kRows)
+    if (mode == r.mode) return std::string(r.cabrillo);
+  return std::string(mode);
+}
+
+const std::vector<std::string>& CabrilloLocations() {
+  static const std::vector<std::string> kList = {
+      "DX",  "AB",  "AK",  "AL",  "AR",  "AZ",  "BC",  "CO",  "CT",  "DE",  "EB",  "EM",  "ENY", "EP",
+      "EW",  "GA",  "IA",  "ID",  "IL",  "IN",  "KS",  "KY",  "LA",  "LAX", "MAR", "MB",  "MDC", "ME",
+      "MI",  "MN",  "MO",  "MS",  "MT",  "NC",  "ND",  "NE",  "NFL", "NH",  "NL",  "NLI", "NM",  "NNJ",
+      "NNY", "NTX", "NV",  "NWT", "OH",  "OK",  "ON",  "OR",  "ORG", "PAC", "PR",  "QC",  "RI",  "SB",
+      "SC",  "SCV", "SD",  "SDG", "SF",  "SFL", "SJV", "SK",  "SNJ", "STX", "SV",  "TN",  "UT",  "VA",
+      "VI",  "VT",  "WCF", "WI",  "WMA", "WNY", "WPA", "WTX", "WV",  "WWA", "WY"};
+  return kList;
+}
+
+std::vector<std::string> CabrilloBandItems(std::string_view name) {
+  std::vector<std::string> items = {"", "ALL", "160M", "80M", "40M", "20M", "15M", "10M", "LIMITED"};
+  if (IsRussianChampOrCup(name)) items.insert(items.end(), {"160M-80M-40M", "20M-15M-10M"});
+  return items;
+}
+
+std::vector<std::string> CabrilloOverlayItems(std::string_view name) {
+  std::vector<std::string> items = {"", "ROOKIE", "TB-WIRES", "NOVICE-TECH", "OVER-50"};
+  if (IsRussianChampOrCup(name))
+    items.insert(items.end(), {"YL", "JR", "JR-13", "JR-15", "JR-18", "JR-19", "VETERAN", "SPECIAL", "OVER-100", "POLAR"});
+  return items;
+}
+
+const std::vector<std::string>& CabrilloOperatorItems() {
+  static const std::vector<std::string> kList = {"", "SINGLE-OP", "MULTI-OP", "CHECKLOG", "MULTI-OP-2"};
+  return kList;
+}
+const std::vector<std::string>& CabrilloTransmitterItems() {
+  static const std::vector<std::string> kList = {"", "ONE", "TWO", "LIMITED", "UNLIMITED"};
+  return kList;
+}
+const std::vector<std::string>& CabrilloAssistedItems() {
+  static const std::vector<std::string> kList = {"", "ASSISTED", "NON-ASSISTED "};
+  return kList;
+}
+const std::vector<std::string>& CabrilloPowerItems() {
+  static const std::vector<std::string> kList = {"", "HIGH", "LOW", "QRP"};
+  return kList;
+}
+const std::vector<std::string>& CabrilloModeItems() {
+  static const std::vector<std::string> kList = {"", "CW", "SSB", "MIXED"};
+  return kList;
+}
+
+}  // namespace quorva

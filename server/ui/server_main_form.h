@@ -1,0 +1,86 @@
+#pragma once
+// The window of quorvahub: the contest that rules the serial counter, the
+// port, start and stop, the registered stations, the common log and the event
+// log. The two listeners and every connection live on this window's thread,
+// so the relay core handles one record at a time.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/core/server_core.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTcpServer;
+
+namespace quorva {
+
+class SocketConnection;
+
+struct ServerFormOptions {
+  // Where "Contests.dorvik", "dorviksrv.dat" and "quorvahub.ini" are; empty: the start directory.
+  std::string workDir;
+  // The synchronisation port (0 picks a free one).
+  quint16 sinhroPort = 1002;
+  // Shows an error to the operator; empty: a modal message box.
+  std::function<void(const QString&)> showError;
+};
+
+class TServerMainForm : public QWidget, private ServerView {
+  Q_OBJECT
+ public:
+  explicit TServerMainForm(ServerFormOptions options = {}, QWidget* parent = nullptr);
+  ~TServerMainForm() override;
+
+  bool Running() const { return running_; }
+  // The ports listened on while running (0 while stopped).
+  quint16 MainPort() const;
+  quint16 SinhroPort() const;
+  ServerCore& Core() { return *core_; }
+
+  QComboBox* cbContest = nullptr;
+  QLabel* lNum = nullptr;
+  QTableWidget* sgQSOList = nullptr;
+  QPlainTextEdit* Protocol = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QPushButton* Button1 = nullptr;
+
+ public slots:
+  void Button1Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FillContests();
+  void cbContestChange();
+  void Stop();
+  void ShowError(const QString& text);
+  void AcceptMain();
+  void AcceptSinhro();
+
+  // ServerView
+  void AddProtocolLine(const std::string& line) override;
+  void StationAdded(const std::string& name) override;
+  void StationsListed(const std::vector<std::string>& names) override;
+  void ShowQSO(const TQSOData& q, std::size_t index, bool appended) override;
+  void ShowSerialCounter(const std::string& text) override;
+
+  ServerFormOptions options_;
+  std::unique_ptr<ServerCore> core_;
+  QTcpServer* DorvikServer = nullptr;
+  QTcpServer* SinhroServer = nullptr;
+  bool running_ = false;  // the button's state: Tag 1
+};
+
+// The grid's cells of one contact: Date, Time, Call, Band, Mode, Sent, Rcvd, Mults, Points, Notes.
+QStringList QSOGridCells(const TQSOData& q);
+
+}  // namespace quorva

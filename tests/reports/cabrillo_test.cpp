@@ -1,0 +1,521 @@
+#include "reports/cabrillo.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/codepoints.h"
+#include "engine/contest_names.h"
+#include "report_fixtures.h"
+
+namespace quorva {
+namespace {
+
+using testing_fixtures::MakeContest;
+using testing_fixtures::Qso;
+
+CabrilloAnswers Answers() {
+  CabrilloAnswers a;
+  a.Call = "UA9XYZ";
+  a.Name = "Ivan Petrov";
+  a.Location = "DX";
+  a.CatOperator = "SINGLE-OP";
+  a.CatTransmitter = "ONE";
+  a.CatAssisted = "NON-ASSISTED ";
+  a.CatBand = "ALL";
+  a.CatPower = "HIGH";
+  a.CatMode = "CW";
+  a.Club = "Radio Club";
+  a.Operators = "UA9XYZ";
+  a.Address = {"Lenina 1", "Omsk"};
+  a.Soapbox = {"Good fun"};
+  a.EMail = "ua9xyz@example.org";
+  return a;
+}
+
+std::vector<std::string> Build(const TContest& contest, const TQSODataArr& log, const CabrilloAnswers& a,
+                               std::string extra = "", int32_t score = 1800, const TQTCList* qtc = nullptr,
+                               StartFreqFn startFreq = {}) {
+  CabrilloSource src{contest, log, score, std::move(startFreq), qtc};
+  CabrilloResult r = BuildCabrillo(src, a, std::move(extra));
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.lines;
+}
+
+std::vector<std::string> Prefixed(const std::vector<std::string>& lines, std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.starts_with(prefix)) out.push_back(l);
+  return out;
+}
+
+std::string OnlyQso(const std::vector<std::string>& lines) {
+  auto q = Prefixed(lines, "QSO: ");
+  EXPECT_EQ(q.size(), 1u);
+  return q.empty() ? std::string() : q[0];
+}
+
+TEST(Cabrillo, WholeLogOfTheDefaultLayout) {
+  TContest contest = MakeContest("Test contest");
+  TQSODataArr log = {Qso("DL1ABC", "20m", "CW", 14025600, "15", "14")};
+  std::vector<std::string> expected = {
+      "START-OF-LOG: 3.0",
+      "CONTEST: TEST-CONTEST",
+      "CREATED-BY: Quorva v.1.0",
+      "CALLSIGN: UA9XYZ",
+      "CATEGORY-OPERATOR: SINGLE-OP",
+      "CATEGORY-BAND: ALL",
+      "CATEGORY-MODE: CW",
+      "CATEGORY-POWER: HIGH",
+      "CATEGORY-OVERLAY: ",
+      "CATEGORY-ASSISTED: NON-ASSISTED ",
+      "CATEGORY-TRANSMITTER: ONE",
+      "LOCATION: DX",
+      "EMAIL: ua9xyz@example.org",
+      "CLAIMED-SCORE: 1800",
+      "OPERATORS: UA9XYZ",
+      "CLUB: Radio Club",
+      "NAME: Ivan Petrov",
+      "ADDRESS: Lenina 1",
+      "ADDRESS: Omsk",
+      "SOAPBOX: Good fun",
+      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ",
+      "END-OF-LOG:",
+  };
+  EXPECT_EQ(Build(contest, log, Answers()), expected);
+}
+
+// Every header tag of Cabrillo 3.0.
+const std::set<std::string> kCabrilloTags = {
+    "START-OF-LOG", "END-OF-LOG", "CALLSIGN", "CONTEST", "CATEGORY-ASSISTED", "CATEGORY-BAND",
+    "CATEGORY-MODE", "CATEGORY-OPERATOR", "CATEGORY-POWER", "CATEGORY-STATION", "CATEGORY-TIME",
+    "CATEGORY-TRANSMITTER", "CATEGORY-OVERLAY", "CERTIFICATE", "CLAIMED-SCORE", "CLUB", "CREATED-BY",
+    "EMAIL", "GRID-LOCATOR", "LOCATION", "NAME", "ADDRESS", "ADDRESS-CITY", "ADDRESS-STATE-PROVINCE",
+    "ADDRESS-POSTALCODE", "ADDRESS-COUNTRY", "OPERATORS", "OFFTIME", "SOAPBOX", "QSO", "QTC", "X-QSO", "DEBUG"};
+
+std::vector<std::string> FileLines(const std::vector<std::string>& items) {
+  std::vector<std::string> out;
+  for (const std::string& item : items) {
+    std::size_t start = 0;
+    for (std::size_t p; (p = item.find("\r\n", start)) != std::string::npos; start = p + 2)
+      out.push_back(item.substr(start, p - start));
+    out.push_back(item.substr(start));
+  }
+  return out;
+}
+
+TEST(Cabrillo, HeaderUsesCabrillo3Tags) {
+  // The Russian committees' own line "CLAIMED QSO TOTAL:" is the one text that
+  // is no Cabrillo tag; they ask for it in this form.
+  struct Case {
+    std::string contest;
+    std::string extra;
+  };
+  const Case cases[] = {
+      {"Test contest", ""},
+      {std::string(kRusCupCw), "CLAIMED QSO TOTAL: 1\r\nOPERATORS: Petrov, Ivan, Ivanovich, 1970, МС, UA9XYZ, SO"},
+  };
+  for (const Case& c : cases) {
+    TContest contest = MakeContest(c.contest, 6);
+    auto lines = FileLines(Build(contest, {Qso("DL1ABC", "20m", "CW", 14025000, "15", "14")}, Answers(), c.extra));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "START-OF-LOG: 3.0");
+    EXPECT_EQ(lines.back(), "END-OF-LOG:");
+    std::map<std::string, int> seen;
+    for (const std::string& l : lines) {
+      std::size_t colon = l.find(':');
+      ASSERT_NE(colon, std::string::npos) << l;
+      std::string tag = l.substr(0, colon);
+      ASSERT_TRUE(colon + 1 == l.size() || l[colon + 1] == ' ') << l;
+      if (tag == "CLAIMED QSO TOTAL") continue;
+      EXPECT_TRUE(kCabrilloTags.count(tag)) << "not a Cabrillo 3.0 tag: " << l;
+      ++seen[tag];
+    }
+    for (const char* once : {"CONTEST", "CALLSIGN", "CREATED-BY", "CLAIMED-SCORE", "CATEGORY-OPERATOR", "CATEGORY-BAND",
+                             "CATEGORY-MODE", "CATEGORY-POWER", "CATEGORY-OVERLAY", "CATEGORY-ASSISTED",
+                             "CATEGORY-TRANSMITTER"})
+      EXPECT_EQ(seen[once], 1) << once;
+  }
+}
+
+TEST(Cabrillo, HeaderVariants) {
+  struct Case {
+    const char* what;
+    void (*change)(CabrilloAnswers&);
+    std::vector<std::string> expectedTail;  // from "CLUB: " on, QSO lines and the end dropped
+  };
+  const Case cases[] = {
+      {"one address line gets a bare ADDRESS after it", [](CabrilloAnswers& a) { a.Address = {"Omsk"}; },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Omsk", "ADDRESS: ", "SOAPBOX: Good fun"}},
+      {"no address, blank soapbox", [](CabrilloAnswers& a) { a.Address = {}; a.Soapbox = {"  "}; },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "SOAPBOX:   ", "SOAPBOX: "}},
+      {"empty soapbox", [](CabrilloAnswers& a) { a.Soapbox = {}; },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Lenina 1", "ADDRESS: Omsk", "SOAPBOX: "}},
+  };
+  TContest contest = MakeContest("Test contest");
+  for (const Case& c : cases) {
+    CabrilloAnswers a = Answers();
+    c.change(a);
+    auto lines = Build(contest, {}, a);
+    auto club = std::find(lines.begin(), lines.end(), "CLUB: Radio Club");
+    EXPECT_EQ(std::vector<std::string>(club, lines.end() - 1), c.expectedTail) << c.what;
+  }
+
+  CabrilloAnswers blank = Answers();
+  blank.Location = "  ";
+  blank.EMail = " ";
+  auto lines = Build(contest, {}, blank);
+  EXPECT_TRUE(Prefixed(lines, "LOCATION").empty());
+  EXPECT_TRUE(Prefixed(lines, "EMAIL").empty());
+}
+
+TEST(Cabrillo, ClaimedScoreOfTheCupsIsInHundredths) {
+  const std::pair<std::string_view, std::string> cases[] = {
+      {kRusCupSsb, "CLAIMED-SCORE:    1234.56"},
+      {kRusCupCw, "CLAIMED-SCORE:    1234.56"},
+      {kRusChampSsb, "CLAIMED-SCORE: 123456"},
+  };
+  for (auto& [name, line] : cases)
+    EXPECT_EQ(Prefixed(Build(MakeContest(name, 6), {}, Answers(), "", 123456), "CLAIMED-SCORE")[0], line) << name;
+}
+
+TEST(Cabrillo, ExtraInfoReplacesOperatorsAndDropsTheReports) {
+  TQSODataArr log = {Qso("DL1ABC", "20m", "CW", 14025000, "15", "14")};
+  // QVJN: the support line instead of OPERATORS, exchanges without reports.
+  std::string extra = CabrilloExtraInfo(kQvjn, "ignored");
+  EXPECT_EQ(extra, "QVJN: For QVJN support");
+  auto lines = Build(MakeContest(kQvjn), log, Answers(), extra);
+  EXPECT_TRUE(Prefixed(lines, "OPERATORS").empty());
+  EXPECT_EQ(Prefixed(lines, "QVJN: ").size(), 1u);
+  EXPECT_EQ(OnlyQso(lines), "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        15         DL1ABC        14          ");
+
+  // The portal contest and the in-person championship keep the reports.
+  for (std::string_view name : {kPortalContest, kOzChR}) {
+    ASSERT_TRUE(CabrilloAsksAdditionalInfo(name));
+    std::string block = CabrilloExtraInfo(name, "CLAIMED QSO TOTAL: 1\r\nOPERATORS: ");
+    auto l = Build(MakeContest(name), log, Answers(), block);
+    EXPECT_EQ(OnlyQso(l), "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ")
+        << name;
+    EXPECT_NE(std::find(l.begin(), l.end(), block), l.end());
+  }
+
+  // A text of ten characters or fewer is written but leaves the reports in place.
+  auto shortExtra = Build(MakeContest("Test contest"), log, Answers(), "RDA: MO-15");
+  EXPECT_NE(std::find(shortExtra.begin(), shortExtra.end(), "RDA: MO-15"), shortExtra.end());
+  EXPECT_NE(OnlyQso(shortExtra).find("599 15"), std::string::npos);
+
+  // QK3VT Cup: the block goes into the header, the QSO lines keep reports (layout 8).
+  auto qk = Build(MakeContest(kQk3vtCup, 8), log, Answers(), "CLAIMED QSO TOTAL: 1\r\nOPERATORS: ");
+  EXPECT_NE(OnlyQso(qk).find("599 15      "), std::string::npos);
+
+  EXPECT_FALSE(CabrilloAsksAdditionalInfo("Test contest"));
+  EXPECT_EQ(CabrilloExtraInfo("Test contest", "block"), "");
+  for (std::string_view name :
+       {kRusCupCw, kRusCupSsb, kRusCupDigi, kRusChampCw, kRusChampSsb, kAsiaChamp, kRusYouth, kQk3vtCup})
+    EXPECT_EQ(CabrilloExtraInfo(name, "block"), "block") << name;
+}
+
+// One column of a QSO line: the gap before it, its width, left or right
+// alignment, and the text it must hold.
+struct Col {
+  std::string gap;
+  std::size_t width;
+  bool left;
+  std::string text;
+};
+
+void CheckColumns(const std::string& line, const std::vector<Col>& cols, const std::string& what) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    const Col& c = cols[i];
+    ASSERT_EQ(CpCopy(line, static_cast<long long>(at + 1), static_cast<long long>(c.gap.size())), c.gap)
+        << what << ": gap before column " << i << " in\n" << line;
+    at += c.gap.size();
+    std::size_t n = CpLength(c.text);
+    std::size_t w = std::max(c.width, n);
+    std::string field = CpCopy(line, static_cast<long long>(at + 1), static_cast<long long>(w));
+    std::string pad(w - n, ' ');
+    EXPECT_EQ(field, c.left ? c.text + pad : pad + c.text) << what << ": column " << i << " in\n" << line;
+    at += w;
+  }
+  EXPECT_EQ(CpLength(line), at) << what << ": length of\n" << line;
+}
+
+std::vector<Col> Head(const std::string& freq, const std::string& mode, const std::string& own) {
+  return {{"QSO:", 0, true, ""},  {" ", 5, false, freq}, {" ", 2, false, mode},
+          {" ", 10, false, "2026-03-07"}, {" ", 4, false, "1407"}, {" ", 13, true, own}};
+}
+
+std::vector<Col> Concat(std::vector<Col> a, const std::vector<Col>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Cabrillo, EveryLayoutColumnByColumn) {
+  // Each contact fills its columns as far as the record's capacities allow;
+  // the own call fills its thirteen characters.
+  const std::string own = "UA9XYZ/QRP123";
+  const std::string call = "DL1ABCDE/QRP";  // twelve, the record's capacity
+  struct Case {
+    std::string what;
+    TContest contest;
+    TQSOData q;
+    std::vector<Col> cols;
+  };
+  std::vector<Case> cases;
+  {
+    TQSOData q = Qso(call, "10m", "SSB", 28025000, "ABCDEF", "FEDCBA");
+    q.QSOId = "7_60123456";
+    cases.push_back({"layout 1", MakeContest("Test contest", 1), q,
+                     Concat(Head("28025", "PH", own), {{" ", 10, true, "599 ABCDEF"}, {" ", 13, true, call},
+                                                       {" ", 10, true, "599 FEDCBA"}, {" ", 1, true, "7"}})});
+  }
+  cases.push_back({"layout 2", MakeContest(kCqVhf, 2), Qso(call, "2m", "FM", 144300000, "KO85AB", "JO31CD"),
+                   Concat(Head("144300", "FM", own), {{"     ", 6, true, "KO85AB"}, {" ", 13, true, call},
+                                                      {"     ", 6, true, "JO31CD"}})});
+  {
+    TQSOData q = Qso(call, "40m", "CW", 7025000, "1234EU-123", "4321AS-321");
+    q.RSTSent = "599";
+    q.RSTRcvd = "579";
+    cases.push_back({"layout 5", MakeContest(kIota, 5), q,
+                     Concat(Head("7025", "CW", own), {{" ", 3, true, "599"}, {" ", 4, false, "1234"},
+                                                     {" ", 6, true, "EU-123"}, {" ", 13, true, call},
+                                                     {" ", 3, true, "579"}, {" ", 4, false, "4321"},
+                                                     {" ", 6, true, "AS-321"}, {" ", 1, true, " "}})});
+  }
+  cases.push_back({"layout 6", MakeContest(kRusCupCw, 6), Qso(call, "80m", "CW", 3512000, "MOSCOW15", "ABCD1234"),
+                   Concat(Head("3512", "CW", own), {{" ", 4, true, "MOSC"}, {" ", 5, true, "OW15"},
+                                                    {" ", 13, true, call}, {" ", 4, true, "ABCD"},
+                                                    {" ", 5, true, "1234"}, {" ", 1, true, " "}})});
+  cases.push_back({"layout 7", MakeContest(kRusChampCw, 7), Qso(call, "160m", "CW", 1830000, "A1234", "B4321"),
+                   Concat(Head("1830", "CW", own), {{" ", 3, false, "A"}, {" ", 6, false, "1234"},
+                                                    {" ", 13, true, call}, {" ", 3, false, "B"},
+                                                    {" ", 6, false, "4321"}, {" ", 1, true, " "}})});
+  cases.push_back({"layout 8", MakeContest(kWff, 8), Qso(call, "20m", "SSB", 14250000, "RFF-0123", "UFF-0456"),
+                   Concat(Head("14250", "PH", own), {{" ", 12, true, "599 RFF-0123"}, {" ", 13, true, call},
+                                                     {" ", 12, true, "599 UFF-0456"}, {" ", 1, true, " "}})});
+  cases.push_back({"layout 9", MakeContest(kEpcRussia, 9), Qso(call, "20m", "BPSK", 14070000, "RU-123456", "UA-654321"),
+                   Concat(Head("14070", "PM", own), {{" ", 13, true, "599 RU-123456"}, {" ", 13, true, call},
+                                                     {" ", 13, true, "599 UA-654321"}, {" ", 1, true, " "}})});
+  for (const Case& c : cases) {
+    CabrilloAnswers a = Answers();
+    a.Call = own;
+    a.CatOperator = "MULTI-OP";
+    a.CatTransmitter = "TWO";
+    CheckColumns(OnlyQso(Build(c.contest, {c.q}, a)), c.cols, c.what);
+  }
+}
+
+TEST(Cabrillo, ShortValuesAreAlignedAndLongOnesNeverCut) {
+  // Short values: every column padded to its width.
+  CheckColumns(OnlyQso(Build(MakeContest("Test contest"), {Qso("K1A", "80m", "CW", 3500000, "1", "2")}, Answers())),
+               Concat(Head("3500", "CW", "UA9XYZ"), {{" ", 10, true, "599 1     "}, {" ", 13, true, "K1A"},
+                                                      {" ", 10, true, "599 2     "}, {" ", 1, true, " "}}),
+               "short layout 1");
+  // Values as long as the record holds push the later columns right.
+  TQSOData q = Qso("DL1ABCDE/QRP", "20m", "CW", 14025000, "123456789012", "ABCDEFGHIJKL");
+  q.RSTSent = "5995995995";
+  q.RSTRcvd = "5795795795";
+  for (uint8_t layout : {1, 2, 5, 6, 7, 8, 9}) {
+    std::string line = OnlyQso(Build(MakeContest("Test contest", layout), {q}, Answers()));
+    if (layout == 5) {
+      EXPECT_NE(line.find("5995995995"), std::string::npos);
+      continue;
+    }
+    if (layout == 6) {
+      EXPECT_NE(line.find("12345678 9012"), std::string::npos) << line;
+      EXPECT_NE(line.find("ABCDEFGH IJKL"), std::string::npos) << line;
+      continue;
+    }
+    if (layout == 7) {
+      EXPECT_NE(line.find("  1   2345 DL1ABCDE/QRP  "), std::string::npos) << line;
+      continue;
+    }
+    EXPECT_NE(line.find("123456789012 DL1ABCDE/QRP"), std::string::npos) << "layout " << int(layout) << ": " << line;
+    EXPECT_NE(line.find("ABCDEFGHIJKL"), std::string::npos) << line;
+  }
+}
+
+TEST(Cabrillo, FrequencyColumn) {
+  auto start = [](const std::string& band) -> int32_t { return band == "40m" ? 7000000 : -1; };
+  struct Case {
+    uint8_t layout;
+    TQSOData q;
+    std::string freq;
+  };
+  const Case cases[] = {
+      {1, Qso("K1A", "6m", "SSB", 50150000, "1", "2"), "   50"},
+      {1, Qso("K1A", "10m", "SSB", 30000000, "1", "2"), "30000"},
+      {1, Qso("K1A", "10m", "SSB", 30000999, "1", "2"), "28000"},  // above 30 MHz by a fraction
+      {1, Qso("K1A", "30m", "SSB", 30001000, "1", "2"), "  30m"},  // no designator: the band as it stands
+      {2, Qso("K1A", "6m", "SSB", 50150000, "1", "2"), "50150"},
+      {1, Qso("K1A", "40m", "CW", 0, "1", "2"), " 7000"},
+      {1, Qso("K1A", "17m", "CW", 0, "1", "2"), "    0"},
+      {6, Qso("K1A", "2m", "FM", 144300000, "1", "2"), "144300"},
+  };
+  for (const Case& c : cases) {
+    TQSODataArr log = {c.q};
+    const TQSODataArr before = log;
+    std::string line = OnlyQso(Build(MakeContest("Test contest", c.layout), log, Answers(), "", 0, nullptr, start));
+    EXPECT_EQ(line.substr(5, c.freq.size()), c.freq) << line;
+    EXPECT_EQ(log, before) << "building a report never changes the log";
+  }
+}
+
+TEST(Cabrillo, ContestSpecificColumns) {
+  // CQ/RJ WW RTTY: a numeric exchange is followed by DX, dashes become blanks.
+  std::string l = OnlyQso(Build(MakeContest(kCqRjRtty), {Qso("K1A", "20m", "RTTY", 14085000, "15", "05-MA")}, Answers()));
+  EXPECT_NE(l.find(" RY "), std::string::npos);
+  EXPECT_NE(l.find("UA9XYZ        599 15 DX  K1A           599 05 MA "), std::string::npos) << l;
+
+  // Transmitter column: station ID for MULTI-OP with TWO, else blank, "0" for CQMM.
+  struct Tx {
+    std::string_view contest;
+    const char* op;
+    const char* tx;
+    const char* last;
+  };
+  const Tx txs[] = {{"Test contest", "MULTI-OP", "TWO", "1"},
+                    {"Test contest", "MULTI-OP-2", "TWO", " "},
+                    {"Test contest", "MULTI-OP", "ONE", " "},
+                    {kCqmm, "SINGLE-OP", "ONE", "0"},
+                    {kCqmm, "MULTI-OP", "TWO", "1"}};
+  for (const Tx& t : txs) {
+    CabrilloAnswers a = Answers();
+    a.CatOperator = t.op;
+    a.CatTransmitter = t.tx;
+    std::string line = OnlyQso(Build(MakeContest(t.contest), {Qso("K1A", "20m", "CW", 14025000, "1", "2")}, a));
+    EXPECT_EQ(line.back(), t.last[0]) << t.contest << " " << t.op << " " << t.tx;
+  }
+  TQSOData noId = Qso("K1A", "20m", "CW", 14025000, "1", "2");
+  noId.QSOId = "60123456";
+  CabrilloAnswers m2 = Answers();
+  m2.CatOperator = "MULTI-OP";
+  m2.CatTransmitter = "TWO";
+  EXPECT_TRUE(OnlyQso(Build(MakeContest("Test contest"), {noId}, m2)).ends_with("599 2       "));
+
+  // IOTA-style layout: references and numbers.
+  struct Iota {
+    std::string_view contest;
+    std::string rcvd;
+    std::string number, ref;
+  };
+  const Iota iotas[] = {{kIota, "001", "0001", ""},         {kRsgb160, "001", "0001", "--"},
+                        {kIota, "EU", "-0001", "EU-"}, {kIota, "EU005", "0005", "EU-005"}, {kIota, "15 EU-5", "0015", "EU-005"},
+                        {kRsgb160, "023 LN", "0023", "LN"}};
+  for (const Iota& c : iotas) {
+    std::string line = OnlyQso(Build(MakeContest(c.contest, 5), {Qso("G4ABC", "160m", "CW", 1830000, "001", c.rcvd)}, Answers()));
+    std::string tail = " 599 " + c.number + " " + c.ref;
+    tail.append(6 - c.ref.size(), ' ');
+    tail += "  ";
+    EXPECT_TRUE(line.ends_with(tail)) << c.rcvd << ": [" << line << "]";
+  }
+
+  // Layout 7: a short exchange leaves the number column empty.
+  EXPECT_NE(OnlyQso(Build(MakeContest(kRusChampCw, 7), {Qso("K1A", "20m", "CW", 14025000, "1", "R")}, Answers()))
+                .find("  1        K1A             R        "),
+            std::string::npos);
+}
+
+TEST(Cabrillo, LayoutsWithoutQsoLinesAndDeletedContacts) {
+  TQSOData deleted = Qso("TEAMDEL", "20m", "CW", 14025000, "1", "2", -1);
+  TQSODataArr log = {Qso("K1A", "20m", "CW", 14025000, "1", "2"), deleted};
+  for (uint8_t layout : {0, 3, 4, 10, 255}) {
+    auto lines = Build(MakeContest("Test contest", layout), log, Answers());
+    EXPECT_TRUE(Prefixed(lines, "QSO:").empty()) << int(layout);
+    EXPECT_EQ(lines.back(), "END-OF-LOG:");
+  }
+  for (uint8_t layout : {1, 2, 5, 6, 7, 8, 9}) {
+    auto lines = Build(MakeContest("Test contest", layout), log, Answers());
+    ASSERT_EQ(Prefixed(lines, "QSO:").size(), 1u) << "a team-deleted contact is not submitted, layout " << int(layout);
+    EXPECT_EQ(lines.back(), "END-OF-LOG:");
+  }
+}
+
+TEST(Cabrillo, NulCharactersLeaveTheLine) {
+  TQSOData q = Qso(std::string("K1\0A", 4), "20m", "CW", 14025000, "1", "2");
+  EXPECT_NE(OnlyQso(Build(MakeContest("Test contest"), {q}, Answers())).find(" K1A "), std::string::npos);
+  // The layout without reports too: a NUL would corrupt the submitted file.
+  std::string line2 = OnlyQso(Build(MakeContest("Test contest", 2), {q}, Answers()));
+  EXPECT_EQ(line2.find('\0'), std::string::npos);
+  EXPECT_NE(line2.find(" K1A "), std::string::npos);
+}
+
+TEST(Cabrillo, QtcLinesOfTheWaeContests) {
+  TQTCList qtc = {{"DL1ABC", "K1AR", "3/2", "07.03.2026|14:35:12", " 20m ", "1402|UA9XYZ|00123\r\n1405|R3A|00124\r\n"},
+                  {"DL1ABC", "W2XYZ", "1/1", "2026-03-08|9:05:00", "14025", "0901|RK3A|00007\r\n"}};
+  TQSODataArr log = {Qso("K1AR", "20m", "CW", 14025000, "599 001", "599 014")};
+  struct Case {
+    std::string_view contest;
+    std::string mode;
+  };
+  for (const Case& c : {Case{kWaeCw, "CW"}, Case{kWaeSsb, "PH"}, Case{kWaeRtty, "RY"}}) {
+    auto lines = Build(MakeContest(c.contest), log, Answers(), "", 0, &qtc);
+    std::vector<std::string> expected = {
+        "QTC: 14000 " + c.mode + " 2026-03-07 1435 DL1ABC        3/2        K1AR          1402 UA9XYZ        00123",
+        "QTC: 14000 " + c.mode + " 2026-03-07 1435 DL1ABC        3/2        K1AR          1405 R3A           00124",
+        "QTC: 14025 " + c.mode + " 2026-03-08 0905 DL1ABC        1/1        W2XYZ         0901 RK3A          00007",
+    };
+    EXPECT_EQ(Prefixed(lines, "QTC: "), expected) << c.contest;
+    EXPECT_EQ(lines.back(), "END-OF-LOG:");
+  }
+  // Only the WAE contests write QTC lines; an empty log still gets them.
+  EXPECT_TRUE(Prefixed(Build(MakeContest("Test contest"), log, Answers(), "", 0, &qtc), "QTC:").empty());
+  EXPECT_EQ(Prefixed(Build(MakeContest(kWaeCw), {}, Answers(), "", 0, &qtc), "QTC:").size(), 3u);
+
+  // A group whose date cannot be read ends the generation without output.
+  TQTCList bad = {{"DL1ABC", "K1AR", "3/2", "someday|14:35:12", "20m", "1402|UA9XYZ|00123\r\n"}};
+  TContest wae = MakeContest(kWaeCw);
+  CabrilloSource src{wae, log, 0, {}, &bad};
+  CabrilloResult r = BuildCabrillo(src, Answers(), "");
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.lines.empty());
+  EXPECT_NE(r.error.find("someday"), std::string::npos);
+}
+
+TEST(Cabrillo, DesignatorModeAndKilohertzTables) {
+  const std::pair<const char*, const char*> bands[] = {
+      {"160", "1800"}, {"160m", "1800"}, {"80", "3500"},   {"80m", "3500"},  {"40", "7000"},  {"40m", "7000"},
+      {"20", "14000"}, {"20m", "14000"}, {"15", "21000"},  {"15m", "21000"}, {"10", "28000"}, {"10m", "28000"},
+      {"6", "50"},     {"6m", "50"},     {"50", "50"},     {"2", "144"},     {"2m", "144"},   {"144", "144"},
+      {"222", "222"},  {"1.25m", "222"}, {"432", "432"},   {"70cm", "432"},  {"902", "902"},  {"35cm", "902"},
+      {"1260", "1.2G"}, {"23cm", "1.2G"}, {"30m", "30m"},  {"20M", "20M"},   {"", ""}};
+  for (auto& [band, freq] : bands) EXPECT_EQ(BandToCabrilloFreq(band), freq) << band;
+  const std::pair<const char*, const char*> modes[] = {
+      {"SSB", "PH"},  {"CW", "CW"},   {"FM", "FM"},    {"RTTY", "RY"},  {"DIGI", "DG"},   {"PSK", "PK"}, {"BPSK", "PM"},
+      {"QPSK", "QM"}, {"PSK31", "PS"}, {"PSK63", "PM"}, {"PSK6", "PM"}, {"PSK125", "PO"}, {"AM", "AM"}, {"ssb", "ssb"}};
+  for (auto& [mode, cab] : modes) EXPECT_EQ(ModeToCabrillo(mode), cab) << mode;
+  EXPECT_EQ(FreqToKHzText(14025600), "14025");
+  EXPECT_EQ(FreqToKHzText(14025999.9), "14025");
+  EXPECT_EQ(FreqToKHzText(-1), "0");
+  EXPECT_EQ(FreqToKHzText(0), "0");
+  EXPECT_EQ(FreqToKHzText(10368100000.0), "10368100");
+}
+
+TEST(Cabrillo, DialogLists) {
+  EXPECT_EQ(CabrilloLocations().size(), 81u);
+  EXPECT_EQ(CabrilloLocations().front(), "DX");
+  EXPECT_EQ(CabrilloLocations().back(), "WY");
+  EXPECT_EQ(CabrilloBandItems("Test contest").size(), 9u);
+  EXPECT_EQ(CabrilloBandItems(kRusChampSsb).back(), "20M-15M-10M");
+  EXPECT_EQ(CabrilloOverlayItems("Test contest").size(), 5u);
+  EXPECT_EQ(CabrilloOverlayItems(kRusCupCw).back(), "POLAR");
+  EXPECT_EQ(CabrilloOverlayItems(kRusCupDigi).size(), 5u);
+  EXPECT_EQ(CabrilloAssistedItems().back(), "NON-ASSISTED ");
+
+  TStationCFG st;
+  st.Call = "UA9XYZ";
+  st.CatOperator = "SINGLE-OP";
+  st.CatBand = "ALL";
+  st.CatMode = "CW";
+  st.CatPower = "LOW";
+  CabrilloAnswers a = CabrilloAnswersFromStation(st);
+  EXPECT_EQ(a.Call, "UA9XYZ");
+  EXPECT_EQ(a.CatOperator, "SINGLE-OP");
+  EXPECT_EQ(a.CatBand, "ALL");
+  EXPECT_EQ(a.CatMode, "CW");
+  EXPECT_EQ(a.CatPower, "LOW");
+}
+
+}  // namespace
+}  // namespace quorva

@@ -1,0 +1,651 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+
+#include "engine/contest_names.h"
+#include "engine/file_util.h"
+#include "server/core/serial_counter.h"
+#include "server/core/server_core.h"
+#include "engine/temp_dir.h"
+#include "server_fakes.h"
+
+using namespace quorva;
+using quorva::test::FakeConnection;
+
+namespace {
+
+TQSOData Contact(const std::string& id, const std::string& call, const std::string& sent = "001") {
+  TQSOData q;
+  q.QSOId = id;
+  q.QSODate = EncodeDateTime(2024, 5, 18);
+  q.QSOTime = "12:34";
+  q.Call = call;
+  q.Band = "20m";
+  q.Mode = "CW";
+  q.RSTSent = "599";
+  q.SentExch = sent;
+  q.RSTRcvd = "599";
+  q.RcvdExch = "015";
+  q.Points = 1;
+  q.ModTime = EncodeDateTime(2024, 5, 18, 12, 34, 56);
+  q.Mark = "C";
+  return q;
+}
+
+class ServerCoreTest : public ::testing::Test {
+ protected:
+  ServerCoreTest() : clock(EncodeDateTime(2024, 5, 19, 8, 0, 0)) { NewCore(); }
+
+  void NewCore() {
+    core = std::make_unique<ServerCore>(dir.File("dorviksrv.dat"), &view);
+    core->SetTimeText([] { return std::string("12:00:00"); });
+    core->SetClock(&clock);
+    ASSERT_TRUE(core->LoadServerLog());
+  }
+
+  FakeConnection& Connect(const std::string& address = "10.0.0.1") {
+    conns.push_back(std::make_unique<FakeConnection>(address));
+    core->MainConnected(conns.back().get());
+    return *conns.back();
+  }
+  void Send(FakeConnection& c, const TNetMessage& m) { core->MainReceived(&c, m.data(), kNetMessageSize); }
+  // Logs in; returns the answer's command word.
+  std::string Login(FakeConnection& c, const std::string& text) {
+    Send(c, TNetMessage::Text("L", text));
+    auto got = c.Take();
+    EXPECT_EQ(got.size(), 1u);
+    return got.empty() ? std::string() : got[0].Cmd();
+  }
+  // A station as the logging program joins: L, then C with the L#OK record.
+  FakeConnection& Join(const std::string& text) {
+    FakeConnection& c = Connect();
+    EXPECT_EQ(Login(c, text), "L#OK");
+    Send(c, TNetMessage::Text("C", text));
+    return c;
+  }
+  void TakeAll() {
+    for (auto& c : conns) c->Take();
+  }
+
+  test::TempDir dir;
+  FixedClock clock;
+  test::RecordingView view;
+  std::unique_ptr<ServerCore> core;
+  std::vector<std::unique_ptr<FakeConnection>> conns;
+};
+
+std::vector<std::string> Names(const TAliveList& list) {
+  std::vector<std::string> n;
+  for (const auto& s : list) n.push_back(s.Name + "," + s.ID);
+  return n;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ admission
+
+TEST_F(ServerCoreTest, AdmissionByNameAndId) {
+  FakeConnection& a = Connect("192.168.1.5");
+  EXPECT_EQ(Login(a, "a,1"), "L#OK");
+  Send(a, TNetMessage::Text("C", "a,1"));
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"a,1"}));
+  EXPECT_EQ(view.listBox, (std::vector<std::string>{"a"}));
+
+  struct Case {
+    const char* login;
+    const char* answer;
+  } cases[] = {{"a,2", "ERR#NAME"}, {"b,1", "ERR#ID"}, {"a,1", "ERR#ID"}, {"b,7", "L#OK"}};
+  for (const Case& c : cases) {
+    FakeConnection& x = Connect("192.168.1.6");
+    EXPECT_EQ(Login(x, c.login), c.answer) << c.login;
+  }
+  EXPECT_EQ(view.lines[0], "12:00:00 Connection from \"192.168.1.5\"");
+  EXPECT_EQ(view.lines[1], "12:00:00 Logged from \"192.168.1.5\" as \"a\" ID=1");
+  EXPECT_EQ(view.lines[3], "12:00:00 Refused connection from \"192.168.1.6\". Duplicate name \"a\"");
+  EXPECT_EQ(view.lines[5], "12:00:00 Refused connection from \"192.168.1.6\". Duplicate ID=1");
+
+  // The answer is the login record itself, text unchanged, to the sender alone.
+  FakeConnection& y = Connect();
+  TNetMessage l = TNetMessage::Text("L", "c,3");
+  l.Record()[200] = 0x42;
+  Send(y, l);
+  auto got = y.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Cmd(), "L#OK");
+  EXPECT_EQ(std::memcmp(got[0].Record(), l.Record(), kQSORecordSize), 0);
+  EXPECT_TRUE(a.Take().empty());
+
+  // After a leaves, its name is free again.
+  Send(a, TNetMessage::Text("D", "a"));
+  EXPECT_TRUE(a.closed);
+  EXPECT_FALSE(a.discarded);
+  FakeConnection& z = Connect();
+  EXPECT_EQ(Login(z, "a,2"), "L#OK");
+}
+
+TEST_F(ServerCoreTest, AdmissionWalkStopsAtFirstEntryAndComparesUntrimmed) {
+  Join("a,1");
+  Join("b,2");
+  FakeConnection& x = Connect("10.0.0.9");
+  EXPECT_EQ(Login(x, "a,2"), "ERR#NAME");  // the walk stops at the entry of a
+  EXPECT_EQ(Login(x, "c,1 "), "L#OK");     // "1 " is not "1"
+  EXPECT_EQ(view.lines.back(), "12:00:00 Logged from \"10.0.0.9\" as \"c\" ID=1");
+  // No comma: empty name, the whole text is the ID.
+  FakeConnection& y = Connect();
+  EXPECT_EQ(Login(y, "2"), "ERR#ID");
+  FakeConnection& w = Connect();
+  EXPECT_EQ(Login(w, "9"), "L#OK");
+  EXPECT_EQ(view.lines.back(), "12:00:00 Logged from \"10.0.0.1\" as \"\" ID=9");
+}
+
+TEST_F(ServerCoreTest, StationIsTiedToItsConnection) {
+  FakeConnection& a = Join("a,1");
+  Join("b,2");
+  // A drop without D frees the name and ID.
+  core->MainDisconnected(&a);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"b,2"}));
+  EXPECT_EQ(view.listBox, (std::vector<std::string>{"b"}));
+  EXPECT_EQ(view.lines.back(), "12:00:00 Disconnect from \"10.0.0.1\"");
+  FakeConnection& again = Connect();
+  EXPECT_EQ(Login(again, "a,1"), "L#OK");
+
+  // An admitted login holds its identity until it registers.
+  FakeConnection& rival = Connect();
+  EXPECT_EQ(Login(rival, "a,1"), "ERR#ID");
+  Send(again, TNetMessage::Text("C", "a,1"));
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"b,2", "a,1"}));
+
+  // D takes the sender's own entry, whatever name its text gives.
+  FakeConnection& c = Join("c,3");
+  Send(c, TNetMessage::Text("D", "b"));
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"b,2", "a,1"}));
+  EXPECT_EQ(view.listBox, (std::vector<std::string>{"b", "a"}));
+  EXPECT_TRUE(c.closed);
+}
+
+TEST_F(ServerCoreTest, RecordsOfConnectionsNotAdmittedAreIgnored) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& stranger = Connect();
+  FakeConnection& refused = Connect();
+  EXPECT_EQ(Login(refused, "a,5"), "ERR#NAME");
+  TakeAll();
+
+  for (FakeConnection* c : {&stranger, &refused}) {
+    Send(*c, TNetMessage::Text("C", "x,9"));
+    Send(*c, TNetMessage::Contact("N", Contact("9_1", "DL1AA")));
+    Send(*c, TNetMessage::Text("K", "0"));
+    Send(*c, TNetMessage::Text("M", "<x>:hello"));
+  }
+  EXPECT_TRUE(core->ServerQSOs().empty());
+  EXPECT_EQ(core->SerialCounter(), 1);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"a,1"}));
+  EXPECT_TRUE(a.Take().empty());
+
+  // Nor do they receive the team's traffic.
+  Send(a, TNetMessage::Text("M", "<a>:hi"));
+  EXPECT_EQ(a.Take().size(), 1u);
+  EXPECT_TRUE(stranger.Take().empty());
+  EXPECT_TRUE(refused.Take().empty());
+
+  // A refused login may be tried again; C must name the admitted identity.
+  EXPECT_EQ(Login(refused, "r,5"), "L#OK");
+  Send(refused, TNetMessage::Text("C", "other,5"));
+  EXPECT_EQ(core->Stations().size(), 1u);
+  Send(refused, TNetMessage::Text("C", "r,5"));
+  Send(refused, TNetMessage::Text("C", "r,5"));  // registered once only
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"a,1", "r,5"}));
+}
+
+// ------------------------------------------------------------------ relay rules
+
+TEST_F(ServerCoreTest, RelayRuleOfEveryCommand) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  FakeConnection& c = Join("c,3");
+  core->MainReceived(&a, nullptr, 0);
+  TakeAll();
+
+  struct Case {
+    TNetMessage msg;
+    bool toSender, toOthers;
+    const char* arrivesAs;  // unchanged when it is the word sent, except for the serial
+
+    const char* protocolLine;  // nullptr: none
+  };
+  std::vector<Case> cases = {
+      {TNetMessage::Text("TX", "0"), false, true, "TX", nullptr},
+      {TNetMessage::Text("S", "DX de R1A: 14025.0 UA9ABC"), false, true, "S", "DX de R1A: 14025.0 UA9ABC"},
+      {TNetMessage::Text("SD", "UA9ABC 14025.0"), false, true, "SD", "UA9ABC 14025.0"},
+      {TNetMessage::Text("M", "<a>:hi"), true, true, "M", "<a>:hi"},
+      {TNetMessage::Text("F", "  14025.000 - a"), true, true, "F", "  14025.000 - a"},
+      {TNetMessage::Contact("N", Contact("1_1", "DL1AA")), true, true, "N", nullptr},
+      {TNetMessage::Contact("N-", Contact("1_2", "DL2AA")), false, false, nullptr, nullptr},
+      {TNetMessage::Contact("E", Contact("1_1", "DL1AB")), false, true, "E", nullptr},
+      {TNetMessage::Text("K", "1"), true, true, "#", nullptr},
+      {TNetMessage::Text("#", ""), true, true, "#", nullptr},
+      {TNetMessage::Text("Z", "what"), false, false, nullptr, nullptr},
+      {TNetMessage::Text("T", "0"), false, false, nullptr, nullptr},
+      {TNetMessage(), false, false, nullptr, nullptr},
+  };
+  for (Case& cs : cases) {
+    SCOPED_TRACE(cs.msg.Cmd());
+    std::size_t lines = view.lines.size();
+    cs.msg.Record()[qso_layout::Note.offset + 100] = 0x33;  // a byte behind the text, kept on relay
+    Send(a, cs.msg);
+    auto ga = a.Take(), gb = b.Take(), gc = c.Take();
+    EXPECT_EQ(ga.size(), cs.toSender ? 1u : 0u);
+    EXPECT_EQ(gb.size(), cs.toOthers ? 1u : 0u);
+    EXPECT_EQ(gc.size(), cs.toOthers ? 1u : 0u);
+    if (!gb.empty()) {
+      EXPECT_EQ(gb[0].Cmd(), cs.arrivesAs);
+      EXPECT_EQ(gb[0].Bytes(), gc[0].Bytes());
+      EXPECT_EQ(gb[0].Record()[qso_layout::Note.offset + 100], 0x33);
+      if (cs.arrivesAs == cs.msg.Cmd() && cs.msg.Cmd() != "#") {
+        EXPECT_EQ(gb[0].Bytes(), cs.msg.Bytes());
+      }
+    }
+    if (cs.protocolLine) {
+      ASSERT_EQ(view.lines.size(), lines + 1);
+      EXPECT_EQ(view.lines.back(), cs.protocolLine);
+    } else {
+      EXPECT_EQ(view.lines.size(), lines);
+    }
+  }
+  // N, N- and the E of a held contact: two contacts, the first edited.
+  ASSERT_EQ(core->ServerQSOs().size(), 2u);
+  EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AB");
+  EXPECT_EQ(core->ServerQSOs()[1].Call, "DL2AA");
+  EXPECT_EQ(view.rows.size(), 2u);
+  EXPECT_EQ(view.rows[0].Call, "DL1AB");
+}
+
+TEST_F(ServerCoreTest, SerialCounterAnswers) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  TakeAll();
+  Send(a, TNetMessage::Text("#", ""));
+  EXPECT_EQ(a.Take().at(0).SentExch(), "001");
+  EXPECT_EQ(b.Take().at(0).SentExch(), "001");
+  Send(a, TNetMessage::Text("K", "0"));
+  auto ga = a.Take(), gb = b.Take();
+  EXPECT_EQ(ga.at(0).SentExch(), "002");
+  EXPECT_EQ(gb.at(0).SentExch(), "002");
+  EXPECT_EQ(gb.at(0).Note(), "0");  // the rest of the K record goes along
+  EXPECT_EQ(view.lNum, "002");
+  Send(b, TNetMessage::Text("#", ""));
+  EXPECT_EQ(a.Take().at(0).SentExch(), "002");  // # does not move the counter
+}
+
+TEST_F(ServerCoreTest, EditOfUnknownContactIsAppendedAndLastEditWins) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));  // the same id twice: the last copy is edited
+  TakeAll();
+  TQSOData newer = Contact("1_1", "DL1AB");
+  newer.ModTime += 1;
+  TQSOData older = Contact("1_1", "DL1AC");
+  Send(b, TNetMessage::Contact("E", newer));
+  Send(b, TNetMessage::Contact("E", older));
+  ASSERT_EQ(core->ServerQSOs().size(), 2u);
+  EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
+  EXPECT_EQ(core->ServerQSOs()[1].Call, "DL1AC");
+
+  Send(b, TNetMessage::Contact("E", Contact("2_7", "OK1AA")));
+  ASSERT_EQ(core->ServerQSOs().size(), 3u);
+  EXPECT_EQ(view.rows.back().Call, "OK1AA");
+  EXPECT_EQ(a.Take().size(), 3u);
+  EXPECT_TRUE(b.Take().empty());
+}
+
+TEST_F(ServerCoreTest, DeletionMarksTheLastCopyAndAnnouncesTheSerialAfterTheLastContact) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  TQSOData qtc = Contact("1_2", "DL2AA");
+  qtc.Mark = "QTC";
+  Send(a, TNetMessage::Contact("N", qtc));
+  Send(a, TNetMessage::Text("K", "0"));
+  TakeAll();
+
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_1");
+  Send(b, r);
+  EXPECT_EQ(b.Take().size(), 1u);  // R only: not the last contact
+  a.Take();
+  const TQSOData& d = core->ServerQSOs()[0];
+  EXPECT_EQ(d.Points, -1);
+  EXPECT_EQ(d.Mark, "C*");
+  EXPECT_EQ(d.ModTime, clock.NowUtc());
+  EXPECT_EQ(d.Call, "DL1AA");
+  EXPECT_EQ(view.rows[0].Points, -1);
+
+  r.SetText(qso_layout::QSOId, "1_2");
+  Send(b, r);
+  auto got = a.Take();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].Bytes(), r.Bytes());  // R goes on as it came
+  EXPECT_EQ(got[1].Cmd(), "#");
+  EXPECT_EQ(got[1].SentExch(), "002");  // the counter is not given back
+  EXPECT_EQ(core->ServerQSOs()[1].Mark, "QTC*");
+  Send(b, r);  // a second deletion: Mark is full
+  EXPECT_EQ(core->ServerQSOs()[1].Mark, "QTC*");
+
+  TakeAll();
+  r.SetText(qso_layout::QSOId, "9_9");
+  Send(b, r);
+  EXPECT_TRUE(a.Take().empty());
+  EXPECT_TRUE(b.Take().empty());
+}
+
+TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
+  FakeConnection& a = Join("a,1");
+  TakeAll();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double date, mod;
+    bool kept;
+  } cases[] = {
+      {EncodeDateTime(1900, 1, 1), 45000, true},  {EncodeDateTime(1899, 12, 31), 45000, false},
+      {0, 45000, false},                          {nan, 45000, false},
+      {inf, 45000, false},                        {1e300, 45000, false},
+      {EncodeDateTime(2024, 1, 1), nan, false},   {EncodeDateTime(2024, 1, 1), -1e300, false},
+      {EncodeDateTime(9999, 12, 31), 0, true},
+  };
+  std::size_t kept = 0;
+  for (const Case& c : cases) {
+    for (const char* cmd : {"N", "E"}) {
+      TQSOData q = Contact("1_" + std::to_string(kept + 100), "DL1AA");
+      q.QSODate = c.date;
+      q.ModTime = c.mod;
+      Send(a, TNetMessage::Contact(cmd, q));
+      if (c.kept) {
+        ++kept;
+      }
+      EXPECT_EQ(core->ServerQSOs().size(), kept) << cmd << " " << c.date << " " << c.mod;
+    }
+  }
+  EXPECT_EQ(a.Take().size(), 2u);  // the N of each kept contact comes back
+}
+
+// ------------------------------------------------------------------ log file
+
+TEST_F(ServerCoreTest, FileKeepsTheBytesThatArrivedAndReloadsIdentically) {
+  FakeConnection& a = Join("a,1");
+  TNetMessage n = TNetMessage::Contact("N", Contact("1_1", "DL1AA"));
+  n.Record()[qso_layout::Call.offset + 10] = 0x7E;  // behind the text
+  n.Record()[13] = 0x01;                            // padding
+  n.Record()[qso_layout::Note.offset] = 250;        // beyond capacity
+  Send(a, n);
+  Send(a, TNetMessage::Contact("N-", Contact("1_2", "DL2AA")));
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_2");
+  Send(a, r);
+
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(core->LogFileName(), bytes));
+  ASSERT_EQ(bytes.size(), 2 * kQSORecordSize);
+  QSOBytes expect = n.RecordBytes();
+  expect[qso_layout::Note.offset] = 127;  // the only byte that changes
+  EXPECT_EQ(std::memcmp(bytes.data(), expect.data(), kQSORecordSize), 0);
+
+  auto before = core->ServerRecords();
+  auto qsos = core->ServerQSOs();
+  view = test::RecordingView();
+  NewCore();
+  EXPECT_EQ(core->ServerRecords(), before);
+  EXPECT_EQ(core->ServerQSOs(), qsos);
+  EXPECT_EQ(view.rows.size(), 2u);
+  EXPECT_EQ(core->SerialCounter(), 1);
+
+  // A sync transfer sends the stored bytes.
+  FakeConnection s;
+  core->SinhroConnected(&s);
+  auto got = s.Take();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].Cmd(), "!!");
+  EXPECT_EQ(got[0].RecordBytes(), before[0]);
+  EXPECT_EQ(got[1].Points(), -1);
+  EXPECT_EQ(got[2].Cmd(), "$$");
+  EXPECT_EQ(got[2].RecordBytes(), QSOBytes{});
+}
+
+TEST_F(ServerCoreTest, TornTailIsOverwrittenByTheNextContact) {
+  QSOBytes one = EncodeQSO(Contact("1_1", "DL1AA"));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("dorviksrv.dat"),
+                                  std::string(reinterpret_cast<const char*>(one.data()), one.size()) + "torn"));
+  NewCore();
+  EXPECT_EQ(core->ServerQSOs().size(), 1u);
+  FakeConnection& a = Join("a,1");
+  Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(core->LogFileName(), bytes));
+  EXPECT_EQ(bytes.size(), 2 * kQSORecordSize);
+}
+
+TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  TakeAll();
+  // The file's place is taken by a directory: nothing can be written there.
+  std::filesystem::remove(core->LogFileName());
+  std::filesystem::create_directory(core->LogFileName());
+
+  std::size_t lines = view.lines.size();
+  Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
+  Send(a, TNetMessage::Contact("E", Contact("1_1", "DL1AB")));
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_1");
+  Send(a, r);
+  EXPECT_TRUE(a.Take().empty());
+  EXPECT_TRUE(b.Take().empty());
+  ASSERT_EQ(view.lines.size(), lines + 3);
+  EXPECT_NE(view.lines[lines].find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
+  EXPECT_NE(view.lines[lines + 1].find("Edit from"), std::string::npos);
+  EXPECT_NE(view.lines[lines + 2].find("Deletion from"), std::string::npos);
+  // Memory still matches what the file held.
+  ASSERT_EQ(core->ServerQSOs().size(), 1u);
+  EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
+  EXPECT_EQ(core->ServerQSOs()[0].Points, 1);
+}
+
+TEST_F(ServerCoreTest, MissingFileIsCreatedAndUnusablePathIsReported) {
+  EXPECT_TRUE(FileExists(dir.File("dorviksrv.dat")));
+  ServerCore bad(dir.File("no/such/dir/dorviksrv.dat"));
+  LogIoResult r = bad.LoadServerLog();
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("dorviksrv.dat"), std::string::npos);
+}
+
+// ------------------------------------------------------------------ serial counter
+
+TEST(SerialCounter, TextAndRulesByContest) {
+  EXPECT_EQ(SerialCounterText(1), "001");
+  EXPECT_EQ(SerialCounterText(7), "007");
+  EXPECT_EQ(SerialCounterText(1000), "1000");
+  EXPECT_EQ(SerialCounterText(0), "000");
+
+  struct Case {
+    std::string_view contest;
+    const char* exch;
+    const char* serial;
+  } cases[] = {
+      {kRusChampCw, "0150123", "1501"},  {kRusChampSsb, "Ы15", "15"},
+      {kRusCupCw, "015MO", "0"},         {kRusCupSsb, "1234", ""},
+      {kRusCupSsb, "123ТЛЕГ", "123"},    {kIota, "015EU123", "15"},
+      {kQvjn, "AB12", "12"},             {kUbaDxCw, "ABC", "-1"},
+      {kHelvetia, "007", "7"},           {kUbaDxSsb, "", "-1"},
+      {kCqWwDxCw, "015", "015"}, {"", "15 ZH", "15 ZH"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SerialTextOfExchange(c.contest, c.exch), c.serial) << c.exch;
+}
+
+TEST(SerialCounter, ComputedFromTheLogOfContactsNotDeleted) {
+  TQSODataArr log;
+  EXPECT_EQ(CalcSerialCounter(log, kQvjn), 1);
+  for (int i = 1; i <= 15; ++i) log.push_back(Contact("1_" + std::to_string(i), "DL1AA", SerialCounterText(i)));
+  EXPECT_EQ(CalcSerialCounter(log, kQvjn), 16);
+  TQSOData deleted = Contact("1_99", "DL1AA", "099");
+  deleted.Points = -1;
+  log.push_back(deleted);
+  EXPECT_EQ(CalcSerialCounter(log, kQvjn), 16);
+  log.push_back(Contact("1_100", "DL1AA", "1234"));
+  EXPECT_EQ(CalcSerialCounter(log, kRusCupCw), 1);  // 4 characters leave no serial
+  EXPECT_EQ(CalcSerialCounter(log, kCqWwDxCw), 1235);
+  log.push_back(Contact("1_101", "DL1AA", "2147483647"));
+  EXPECT_EQ(CalcSerialCounter(log, kCqWwDxCw), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(ServerCoreTest, CounterAfterRestartFollowsTheChosenContest) {
+  FakeConnection& a = Join("a,1");
+  for (int i = 1; i <= 5; ++i)
+    Send(a, TNetMessage::Contact("N", Contact("1_" + std::to_string(i), "DL1AA", SerialCounterText(i) + "MO")));
+  NewCore();
+  EXPECT_EQ(core->SerialCounter(), 1);
+  core->ChooseContest(kIota);
+  EXPECT_EQ(core->SerialCounter(), 6);
+  EXPECT_EQ(view.lNum, "006");
+  core->ChooseContest(kRusCupCw);
+  EXPECT_EQ(core->SerialCounter(), 1);
+}
+
+// ------------------------------------------------------------------ synchronisation
+
+TEST_F(ServerCoreTest, SynchronisationGoesToTheAskerAndPastAFailedConnection) {
+  FakeConnection& a = Join("a,1");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
+
+  FakeConnection first("10.0.0.7"), broken("10.0.0.8"), second("10.0.0.9");
+  core->SinhroConnected(&first);
+  EXPECT_EQ(first.Take().size(), 3u);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Sinhro-Connection from \"10.0.0.7\"");
+  broken.failWrites = true;
+  core->SinhroConnected(&broken);
+  EXPECT_TRUE(broken.closed);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Dropped \"10.0.0.8\": it cannot be written to");
+  core->SinhroConnected(&second);
+  EXPECT_EQ(second.Take().size(), 3u);
+  EXPECT_TRUE(first.Take().empty());  // one copy per asker
+  core->SinhroDisconnected(&broken);
+  core->SinhroDisconnected(&first);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Sinhro-disconnect from \"10.0.0.7\"");
+  EXPECT_EQ(core->SinhroConnectionCount(), 1u);
+}
+
+// ------------------------------------------------------------------ faults
+
+TEST_F(ServerCoreTest, StationThatDoesNotReadIsDroppedAndTheOthersGoOn) {
+  core->SetMaxQueuedBytes(10 * kNetMessageSize);
+  FakeConnection& a = Join("a,1");
+  FakeConnection& slow = Join("s,2");
+  FakeConnection& broken = Join("x,3");
+  FakeConnection& c = Join("c,4");
+  TakeAll();
+  slow.stalled = true;
+  broken.failWrites = true;
+  for (int i = 0; i < 20; ++i) Send(a, TNetMessage::Text("M", "line " + std::to_string(i)));
+  EXPECT_EQ(a.Take().size(), 20u);
+  EXPECT_EQ(c.Take().size(), 20u);
+  EXPECT_EQ(slow.Take().size(), 10u);
+  EXPECT_TRUE(slow.closed && slow.discarded);
+  EXPECT_TRUE(broken.closed);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"a,1", "c,4"}));
+  EXPECT_EQ(std::count(view.lines.begin(), view.lines.end(),
+                       "12:00:00 Dropped \"10.0.0.1\": it does not read what is sent to it"),
+            1);
+  // The dropped station can come back under its name.
+  core->MainDisconnected(&slow);
+  FakeConnection& back = Connect();
+  EXPECT_EQ(Login(back, "s,2"), "L#OK");
+}
+
+TEST_F(ServerCoreTest, ConnectionEndingInsideAnEventIsDetachedAfterIt) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  FakeConnection& c = Join("c,3");
+  TakeAll();
+  // This transport reports the end at once, while the relay is under way.
+  b.failWrites = true;
+  b.onClose = [&] { core->MainDisconnected(&b); };
+  Send(a, TNetMessage::Text("M", "hi"));
+  EXPECT_EQ(c.Take().size(), 1u);
+  EXPECT_EQ(core->MainConnectionCount(), 2u);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Disconnect from \"10.0.0.1\"");
+}
+
+TEST_F(ServerCoreTest, HostileBytesNeitherCrashNorCorruptTheFile) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  std::mt19937 rng(12345);
+  std::vector<uint8_t> junk(20000);
+  const char cmds[] = "LCDNERKS#MFTZ!$";
+  for (int round = 0; round < 200; ++round) {
+    std::size_t n = rng() % junk.size() / kNetMessageSize * kNetMessageSize;  // frames stay aligned
+    for (std::size_t i = 0; i < n; ++i) junk[i] = static_cast<uint8_t>(rng());
+    // Let many frames start with a real command so that they reach the handlers.
+    for (std::size_t at = 0; at < n; at += kNetMessageSize) {
+      junk[at] = static_cast<uint8_t>(rng() % 12);
+      junk[at + 1] = static_cast<uint8_t>(cmds[rng() % (sizeof cmds - 1)]);
+      if (junk[at + 1] == 'D') junk[at + 1] = 'N';  // keep the connection
+      if (rng() % 2) {
+        // Usable dates, so that random contacts are stored.
+        double date = 45000, mod = 45000.5;
+        std::memcpy(&junk[at + 11 + qso_layout::QSODate], &date, 8);
+        std::memcpy(&junk[at + 11 + qso_layout::ModTime], &mod, 8);
+      }
+    }
+    std::size_t pos = 0;
+    while (pos < n) {
+      std::size_t k = std::min<std::size_t>(n - pos, rng() % 1000 + 1);
+      core->MainReceived(&a, junk.data() + pos, k);
+      pos += k;
+    }
+  }
+  EXPECT_FALSE(a.closed);
+  EXPECT_GT(b.Take().size(), 10u);
+  // Whatever was stored is well formed and reads back as it is held.
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_GT(stored.size(), 10u);
+  for (QSOBytes rec : stored) {
+    QSOBytes clamped = rec;
+    ClampRecordLengths(clamped.data());
+    EXPECT_EQ(clamped, rec);
+    TQSOData q = DecodeQSO(rec.data());
+    EXPECT_TRUE(std::isfinite(q.QSODate));
+  }
+}
+
+TEST_F(ServerCoreTest, ConnectionClosingMidRecordStoresNothing) {
+  FakeConnection& a = Join("a,1");
+  TNetMessage n = TNetMessage::Contact("N", Contact("1_1", "DL1AA"));
+  core->MainReceived(&a, n.data(), 200);
+  core->MainDisconnected(&a);
+  EXPECT_TRUE(core->ServerQSOs().empty());
+  core->MainReceived(&a, n.data() + 200, kNetMessageSize - 200);  // late bytes of a gone peer
+  EXPECT_TRUE(core->ServerQSOs().empty());
+}
+
+TEST_F(ServerCoreTest, StopClosesEveryConnectionAndFreesTheStations) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection s;
+  core->SinhroConnected(&s);
+  core->CloseAll();
+  EXPECT_TRUE(a.closed && s.closed);
+  EXPECT_TRUE(core->Stations().empty());
+  core->MainDisconnected(&a);
+  core->SinhroDisconnected(&s);
+  EXPECT_EQ(core->MainConnectionCount(), 0u);
+  EXPECT_EQ(core->SinhroConnectionCount(), 0u);
+}

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "engine/file_util.h"
+#include "engine/log_file.h"
+#include "engine/temp_dir.h"
+#include "qt_app.h"
+#include "server/core/serial_counter.h"
+#include "server/ui/server_main_form.h"
+#include "station_client.h"
+
+using namespace quorva;
+using quorva::test::StationClient;
+
+namespace {
+
+
+std::unique_ptr<TServerMainForm> OpenServer(const std::string& dir, std::vector<QString>& errors) {
+  test::App();
+  ServerFormOptions o;
+  o.workDir = dir;
+  o.sinhroPort = 0;
+  o.showError = [&errors](const QString& e) { errors.push_back(e); };
+  auto form = std::make_unique<TServerMainForm>(o);
+  form->Edit1->setText("0");
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  return form;
+}
+
+TQSOData Contact(int station, int n) {
+  TQSOData q;
+  q.QSOId = std::to_string(station) + "_" + std::to_string(n);
+  q.QSODate = EncodeDateTime(2024, 1, 5);
+  q.QSOTime = "07:09";
+  q.Call = "DL" + std::to_string(station) + "A" + std::to_string(n);
+  q.Band = "20m";
+  q.Mode = "CW";
+  q.SentExch = std::to_string(n);
+  q.Points = 1;
+  q.ModTime = 45000 + n;
+  return q;
+}
+
+std::string Key(const TNetMessage& m) { return m.Cmd() + "|" + m.QSOId() + "|" + m.Note() + "|" + m.SentExch(); }
+
+}  // namespace
+
+// Ten stations send contacts, edits, deletions, chat, frequencies and serial
+// requests at full speed; every station must see every relay once and in the
+// server's order, and the file must hold every contact once.
+TEST(ServerLoad, TenStationsAtFullSpeed) {
+  test::TempDir dir;
+  std::vector<QString> errors;
+  auto form = OpenServer(dir.Path(), errors);
+  ASSERT_TRUE(form->Running());
+
+  constexpr int kStations = 10, kContacts = 1000;
+  std::vector<std::unique_ptr<StationClient>> st;
+  for (int s = 0; s < kStations; ++s) {
+    st.push_back(std::make_unique<StationClient>(form->MainPort()));
+    ASSERT_TRUE(st.back()->WaitConnected());
+    ASSERT_TRUE(st.back()->Join("PC" + std::to_string(s) + "," + std::to_string(s)));
+  }
+  for (auto& c : st) c->received.clear();
+
+  // What each station sends, and what the server owes to all or to the others.
+  std::size_t toAll = 0, edits = 0, ks = 0;
+  for (int n = 0; n < kContacts; ++n) {
+    for (int s = 0; s < kStations; ++s) {
+      StationClient& c = *st[s];
+      c.Send(TNetMessage::Contact("N", Contact(s, n)));
+      ++toAll;
+      if (n % 10 == 5) {
+        TQSOData e = Contact(s, n - 3);
+        e.Call += "/P";
+        c.Send(TNetMessage::Contact("E", e));
+        ++edits;
+      }
+      if (n % 50 == 7) {
+        TNetMessage r;
+        r.SetCmd("R");
+        r.SetText(qso_layout::QSOId, Contact(s, n - 1).QSOId);
+        c.Send(r);
+        ++toAll;  // and perhaps a # when it was the server's last contact
+      }
+      if (n % 20 == 3) {
+        c.Send(TNetMessage::Text("M", "<PC" + std::to_string(s) + ">:" + std::to_string(n)));
+        c.Send(TNetMessage::Text("F", "  14025.000 - PC" + std::to_string(s)));
+        c.Send(TNetMessage::Text("K", "1"));
+        c.Send(TNetMessage::Text("#", ""));
+        toAll += 4;
+        ++ks;
+      }
+    }
+  }
+  const std::size_t editsFromOthers = edits / kStations * (kStations - 1);
+  QElapsedTimer timer;
+  timer.start();
+  for (auto& c : st) ASSERT_TRUE(c->WaitReceived(toAll + editsFromOthers, 240000)) << c->received.size();
+  QTest::qWait(100);  // nothing more may come
+  std::printf("relayed %zu messages to %d stations in %lld ms\n", toAll + editsFromOthers, kStations,
+              static_cast<long long>(timer.elapsed()));
+
+  // Everything sent to all arrives in one order at every station, once.
+  auto common = [](const StationClient& c) {
+    std::vector<std::string> keys;
+    for (const TNetMessage& m : c.received)
+      if (m.Cmd() != "E") keys.push_back(Key(m));
+    return keys;
+  };
+  const std::vector<std::string> order = common(*st[0]);
+  std::size_t hashFromDeletes = 0;
+  for (const std::string& k : order)
+    if (k.rfind("#|", 0) == 0 && k.find("|", 2) != 2) ++hashFromDeletes;  // a # carrying an identifier
+  EXPECT_EQ(order.size(), toAll + hashFromDeletes);
+  for (int s = 1; s < kStations; ++s) EXPECT_EQ(common(*st[s]), order) << "station " << s;
+  for (int s = 0; s < kStations; ++s) {
+    std::set<std::string> seen;
+    std::size_t e = 0;
+    for (const TNetMessage& m : st[s]->received) {
+      if (m.Cmd() == "N") {
+        EXPECT_TRUE(seen.insert(m.QSOId()).second);
+      }
+      if (m.Cmd() == "E") {
+        ++e;
+        EXPECT_NE(m.QSOId().rfind(std::to_string(s) + "_", 0), 0u) << "own edit came back";
+      }
+    }
+    EXPECT_EQ(seen.size(), std::size_t{kStations} * kContacts);
+    EXPECT_EQ(e, editsFromOthers);
+  }
+  // K answers count up by one; # answers repeat the counter as it stands.
+  int counter = 1;
+  std::size_t kAnswers = 0;
+  for (const TNetMessage& m : st[0]->received) {
+    if (m.Cmd() != "#") continue;
+    if (m.Note() == "1") {
+      ++counter;
+      ++kAnswers;
+    }
+    EXPECT_EQ(m.SentExch(), SerialCounterText(counter));
+  }
+  EXPECT_EQ(kAnswers, ks);
+
+  // The file holds every contact exactly once, and loads back byte-identical.
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(form->Core().LogFileName(), stored));
+  EXPECT_EQ(stored, form->Core().ServerRecords());
+  std::map<std::string, int> ids;
+  for (const QSOBytes& r : stored) ++ids[ReadTextField(r.data(), qso_layout::QSOId)];
+  EXPECT_EQ(ids.size(), std::size_t{kStations} * kContacts);
+  for (const auto& [id, count] : ids) EXPECT_EQ(count, 1) << id;
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(form->Core().LogFileName(), before));
+
+  st.clear();
+  form.reset();
+  form = OpenServer(dir.Path(), errors);
+  EXPECT_EQ(form->Core().ServerRecords(), stored);
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(form->Core().LogFileName(), after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A station killed in the middle of a message, one that stops reading and one
+// that sends garbage: the others go on and nothing is lost.
+TEST(ServerLoad, FaultyStationsDoNotHoldUpTheOthers) {
+  test::TempDir dir;
+  std::vector<QString> errors;
+  auto form = OpenServer(dir.Path(), errors);
+  ASSERT_TRUE(form->Running());
+  form->Core().SetMaxQueuedBytes(64 * 1024);
+
+  StationClient a(form->MainPort()), b(form->MainPort()), killed(form->MainPort()), deaf(form->MainPort()),
+      noisy(form->MainPort());
+  for (auto* c : {&a, &b, &killed, &deaf, &noisy}) ASSERT_TRUE(c->WaitConnected());
+  ASSERT_TRUE(a.Join("a,1"));
+  ASSERT_TRUE(b.Join("b,2"));
+  ASSERT_TRUE(killed.Join("k,3"));
+  ASSERT_TRUE(noisy.Join("n,5"));
+  // The deaf station reads its login answer, then nothing more.
+  ASSERT_TRUE(deaf.Join("d,4"));
+  QObject::disconnect(&deaf.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+  deaf.socket.setReadBufferSize(1);
+  deaf.socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListBox1->count() == 5; }, 5000));
+  a.received.clear();
+  b.received.clear();
+
+  // Killed mid-message.
+  TNetMessage half = TNetMessage::Contact("N", Contact(3, 1));
+  killed.socket.write(reinterpret_cast<const char*>(half.data()), 150);
+  killed.socket.flush();
+  QTest::qWait(50);
+  killed.socket.abort();
+
+  // Garbage frames: unknown words, lengths beyond capacity, absurd dates.
+  std::mt19937 rng(99);
+  for (int i = 0; i < 200; ++i) {
+    NetMessageBytes junk;
+    for (auto& x : junk) x = static_cast<uint8_t>(rng());
+    junk[1] = "NEZ?!RT"[i % 7];
+    noisy.Send(TNetMessage::FromBytes(junk.data()));
+  }
+
+  // Enough traffic to fill what the deaf station does not read.
+  std::size_t sent = 0;
+  QElapsedTimer timer;
+  timer.start();
+  while (form->ListBox1->count() > 3 && timer.elapsed() < 60000) {
+    for (int i = 0; i < 200; ++i, ++sent) a.Send(TNetMessage::Text("M", "<a>:" + std::to_string(sent)));
+    QTest::qWait(20);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListBox1->count() == 3; }, 10000));
+  EXPECT_TRUE(form->Protocol->toPlainText().contains("Dropped"));
+
+  // The others got every chat line and go on with contacts.
+  for (int n = 0; n < 20; ++n) a.Send(TNetMessage::Contact("N", Contact(1, n)));
+  std::size_t chats = sent, contacts = 20;
+  ASSERT_TRUE(a.WaitReceived(chats + contacts, 20000));
+  ASSERT_TRUE(b.WaitReceived(chats + contacts, 20000));
+  std::size_t aN = 0;
+  for (const TNetMessage& m : b.received) aN += m.Cmd() == "N" && m.QSOId().rfind("1_", 0) == 0;
+  EXPECT_EQ(aN, contacts);
+  // The file holds a's contacts and whatever of the garbage was a usable contact, all well formed.
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(form->Core().LogFileName(), stored));
+  EXPECT_EQ(stored, form->Core().ServerRecords());
+  for (QSOBytes r : stored) {
+    QSOBytes clamped = r;
+    ClampRecordLengths(clamped.data());
+    EXPECT_EQ(clamped, r);
+  }
+  std::size_t ofA = 0;
+  for (const QSOBytes& r : stored) ofA += ReadTextField(r.data(), qso_layout::QSOId).rfind("1_", 0) == 0;
+  EXPECT_EQ(ofA, contacts);
+  EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
+                          [](const QSOBytes& r) { return ReadTextField(r.data(), qso_layout::QSOId) == "3_1"; }),
+            0);
+  EXPECT_TRUE(errors.empty());
+}
