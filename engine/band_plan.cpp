@@ -119,10 +119,4 @@ bool LoadBandPlan(const std::string& path, BandPlanGrid& grid, BandPlanState& st
   return true;
 }
 
-int32_t GetStartFreq(const std::vector<TBandInfo>& plan, std::string_view band) {
-  for (const auto& b : plan)
-    if (b.Name == band) return b.StartFreq;
-  return -1;
-}
-
 }  // namespace quorva

@@ -7,22 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/band_mode.h"
+
 namespace quorva {
 
-struct TBandInfo {
-  std::string Name;       // as the contests name the band ("160m" ... "23cm")
-  int32_t StartFreq = 0;  // Hz
-  int32_t EndFreq = 0;
-  int32_t CWFreq = 0;
-  int32_t SSBFreq = 0;
-  int32_t DigiFreq = 0;
-  int32_t LastFreq = 0;   // last frequency used on the band; starts as StartFreq
-
-  bool operator==(const TBandInfo&) const = default;
-};
-
 struct BandPlanState {
-  std::vector<TBandInfo> BandPlan;
+  TBandPlan BandPlan;  // LastFreq of each band starts as its StartFreq
   double MaxBandFreq = 0;  // Hz: the largest EndFreq
 };
 
@@ -55,8 +45,5 @@ bool LoadBandPlan(const std::string& path, BandPlanGrid& grid, BandPlanState& st
 // MHz text ("," or "." as decimal mark) to whole Hz, truncated towards zero;
 // false for a text that is no number or whose Hz do not fit 32 bits.
 bool MHzTextToHz(std::string_view text, int32_t& hz);
-
-// StartFreq of the first row named exactly band; -1 when none.
-int32_t GetStartFreq(const std::vector<TBandInfo>& plan, std::string_view band);
 
 }  // namespace quorva

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/band_mode.h"
+
 namespace quorva {
 
 // VFO state: receive VFO and transmit VFO.
@@ -16,15 +18,7 @@ inline constexpr int32_t kVfoAB = 256;
 inline constexpr int32_t kVfoBA = 512;
 inline constexpr int32_t kVfoBB = 1024;
 
-// Mode values.
-inline constexpr int32_t kRigModeCWU = 0x800000;
-inline constexpr int32_t kRigModeCWL = 0x1000000;
-inline constexpr int32_t kRigModeSSBU = 0x2000000;
-inline constexpr int32_t kRigModeSSBL = 0x4000000;
-inline constexpr int32_t kRigModeDigU = 0x8000000;
-inline constexpr int32_t kRigModeDigL = 0x10000000;
-inline constexpr int32_t kRigModeAM = 0x20000000;
-inline constexpr int32_t kRigModeFM = 0x40000000;
+// Mode values are the flags of engine/band_mode.h (kRigModeCWU ... kRigModeFM).
 
 // Bits of a parameter change (the new VFO state and mode values are added too).
 inline constexpr int32_t kParamFreq = 0x2;
@@ -52,7 +46,8 @@ class RigControl {
   virtual std::optional<int32_t> Vfo() const = 0;
 
   // Commands; false with the reason when the radio cannot take them now. The
-  // new value is what reads return until the radio reports otherwise.
+  // new value is what reads return until the radio reports otherwise. Mode 0
+  // (a mode name the radio has no mode for) leaves the mode as it is.
   virtual bool SetFreq(int32_t hz, std::string* error) = 0;
   virtual bool SetFreqA(int32_t hz, std::string* error) = 0;
   virtual bool SetFreqB(int32_t hz, std::string* error) = 0;

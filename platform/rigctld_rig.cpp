@@ -23,8 +23,8 @@ const ModeRow kModes[] = {
     {kRigModeCWL,  "CWR",    {"CWR"}},
     {kRigModeSSBU, "USB",    {"USB"}},
     {kRigModeSSBL, "LSB",    {"LSB"}},
-    {kRigModeDigU, "PKTUSB", {"PKTUSB", "RTTYR"}},
-    {kRigModeDigL, "RTTY",   {"RTTY", "PKTLSB"}},
+    {kRigModeDataU, "PKTUSB", {"PKTUSB", "RTTYR"}},
+    {kRigModeDataL, "RTTY",   {"RTTY", "PKTLSB"}},
     {kRigModeAM,   "AM",     {"AM", "SAM", "AMS", "PKTAM"}},
     {kRigModeFM,   "FM",     {"FM", "WFM", "FMN", "PKTFM"}},
 };
@@ -337,6 +337,7 @@ bool RigctldRig::SetFreqB(int32_t hz, std::string* error) {
 }
 
 bool RigctldRig::SetMode(int32_t mode, std::string* error) {
+  if (mode == 0) return true;
   std::string name = HamlibMode(mode);
   if (name.empty()) {
     if (error) *error = name_ + ": the radio has no mode for the value " + IntToStr(mode) + ".";

@@ -80,15 +80,6 @@ TEST(BandPlanTest, BadCellEndsItsRow) {
   EXPECT_EQ(s.MaxBandFreq, 7300000.0);
 }
 
-TEST(BandPlanTest, StartFrequencyByExactName) {
-  std::vector<TBandInfo> plan = {{"20m", 14000000}, {"20m", 14100000}, {"2m", 144000000}};
-  EXPECT_EQ(GetStartFreq(plan, "20m"), 14000000);  // the first row of that name
-  EXPECT_EQ(GetStartFreq(plan, "2m"), 144000000);
-  EXPECT_EQ(GetStartFreq(plan, "20M"), -1);
-  EXPECT_EQ(GetStartFreq(plan, "40m"), -1);
-  EXPECT_EQ(GetStartFreq({}, "20m"), -1);
-}
-
 TEST(BandPlanTest, MissingFileKeepsTheGridAndLeavesThePlanEmpty) {
   test::TempDir dir;
   BandPlanGrid grid = DefaultBandPlanGrid();

@@ -156,7 +156,7 @@ TEST_F(RigctldRigTest, CommandsReachTheRadio) {
 
   const std::pair<int32_t, const char*> modes[] = {
       {kRigModeCWU, "CW"},       {kRigModeCWL, "CWR"}, {kRigModeSSBU, "USB"}, {kRigModeSSBL, "LSB"},
-      {kRigModeDigU, "PKTUSB"}, {kRigModeDigL, "RTTY"}, {kRigModeAM, "AM"},   {kRigModeFM, "FM"},
+      {kRigModeDataU, "PKTUSB"}, {kRigModeDataL, "RTTY"}, {kRigModeAM, "AM"},   {kRigModeFM, "FM"},
   };
   for (auto [mode, name] : modes) {
     SCOPED_TRACE(name);
@@ -166,6 +166,9 @@ TEST_F(RigctldRigTest, CommandsReachTheRadio) {
   }
   EXPECT_FALSE(rig_->SetMode(kRigModeCWU | kRigModeSSBU, &error));
   EXPECT_FALSE(error.empty());
+  // 0 is what a mode name without a rig mode turns into: the mode stays.
+  EXPECT_TRUE(rig_->SetMode(0, &error));
+  EXPECT_EQ(rig_->Mode(), kRigModeFM);
 
   // With split on, the VFO that does not receive is tuned as the transmit VFO.
   ASSERT_NE(server_.Ask("S 1 VFOB").find("RPRT 0"), std::string::npos);
@@ -349,10 +352,10 @@ TEST(RigctldRigScriptedTest, SilentRadioBehindRigctld) {
 }
 
 TEST(RigModeNamesTest, EveryModeValueRoundTrips) {
-  for (int32_t mode : {kRigModeCWU, kRigModeCWL, kRigModeSSBU, kRigModeSSBL, kRigModeDigU, kRigModeDigL,
+  for (int32_t mode : {kRigModeCWU, kRigModeCWL, kRigModeSSBU, kRigModeSSBL, kRigModeDataU, kRigModeDataL,
                        kRigModeAM, kRigModeFM})
     EXPECT_EQ(RigctldRig::ModeOfHamlib(RigctldRig::HamlibMode(mode)), mode);
-  EXPECT_EQ(RigctldRig::ModeOfHamlib("PKTLSB"), kRigModeDigL);
+  EXPECT_EQ(RigctldRig::ModeOfHamlib("PKTLSB"), kRigModeDataL);
   EXPECT_EQ(RigctldRig::ModeOfHamlib("WFM"), kRigModeFM);
   EXPECT_EQ(RigctldRig::ModeOfHamlib("ECSSUSB"), 0);
   EXPECT_EQ(RigctldRig::HamlibMode(0), "");
