@@ -12,6 +12,7 @@
 
 #include "core_app.h"
 #include "platform/null_rig.h"
+#include "platform/rig_factory.h"
 
 namespace quorva {
 namespace {
@@ -359,6 +360,15 @@ TEST(RigModeNamesTest, EveryModeValueRoundTrips) {
   EXPECT_EQ(RigctldRig::ModeOfHamlib("WFM"), kRigModeFM);
   EXPECT_EQ(RigctldRig::ModeOfHamlib("ECSSUSB"), 0);
   EXPECT_EQ(RigctldRig::HamlibMode(0), "");
+}
+
+TEST(RigFactoryTest, ServerAddressChoosesTheRadio) {
+  test::CoreApp();
+  DeviceOptions d;
+  d.Rigs[1] = {"", 4533};
+  EXPECT_NE(dynamic_cast<RigctldRig*>(MakeRig(1, d).get()), nullptr);
+  EXPECT_NE(dynamic_cast<NullRig*>(MakeRig(2, d).get()), nullptr);
+  EXPECT_NE(dynamic_cast<NullRig*>(MakeRig(3, d).get()), nullptr);
 }
 
 TEST(NullRigTest, NeverConnects) {
