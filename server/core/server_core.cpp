@@ -115,6 +115,7 @@ ServerCore::Peer* ServerCore::FindPeer(const std::vector<std::unique_ptr<Peer>>&
 // ---------------------------------------------------------------- log and counter
 
 LogIoResult ServerCore::LoadServerLog() {
+  logFile_.Close();
   LogIoResult r = LoadLogRecords(logFileName_, records_);
   serverQSOs_.clear();
   serialCounter_ = 1;
@@ -124,6 +125,14 @@ LogIoResult ServerCore::LoadServerLog() {
     DecodeQSO(records_[i].data(), serverQSOs_[i]);
     view_->ShowQSO(serverQSOs_[i], i, true);
   }
+  // Held open while the server runs: an open and close per contact costs more than the relay.
+  if (r) r = logFile_.Open(logFileName_);
+  return r;
+}
+
+LogIoResult ServerCore::FlushPending() {
+  LogIoResult r = logFile_.Sync();
+  if (!r) Protocol(TimeText() + " " + r.error);
   return r;
 }
 
@@ -208,6 +217,7 @@ void ServerCore::CloseAll() {
         ReleaseStation(*p);
         p->conn->Close(true);
       }
+  FlushPending();
 }
 
 void ServerCore::DetachMain(ServerConnection* conn) {
@@ -394,12 +404,18 @@ void ServerCore::Leave(Peer& p) {
   p.conn->Close(false);
 }
 
+// Writes record index of the file (the end appends); what cannot be written
+// is reported and must not be relayed.
+bool ServerCore::WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what) {
+  const bool wasUnsynced = logFile_.Unsynced();
+  LogIoResult r = index == records_.size() ? logFile_.Append(rec) : logFile_.Rewrite(index, rec);
+  if (!wasUnsynced && logFile_.Unsynced() && onUnflushed_) onUnflushed_();
+  if (!r) Protocol(TimeText() + " " + what + " from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
+  return bool(r);
+}
+
 bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
-  LogIoResult r = AppendLogBytes(logFileName_, rec);
-  if (!r) {
-    Protocol(TimeText() + " Contact from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
-    return false;
-  }
+  if (!WriteRecord(p, records_.size(), rec, "Contact")) return false;
   records_.push_back(rec);
   serverQSOs_.push_back(DecodeQSO(rec.data()));
   view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);
@@ -423,11 +439,7 @@ void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
     if (!AppendRecord(p, rec)) return;
   } else {
     --i;
-    LogIoResult r = RewriteLogBytes(logFileName_, i, rec);
-    if (!r) {
-      Protocol(TimeText() + " Edit from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
-      return;
-    }
+    if (!WriteRecord(p, i, rec, "Edit")) return;
     records_[i] = rec;
     DecodeQSO(rec.data(), serverQSOs_[i]);
     view_->ShowQSO(serverQSOs_[i], i, false);
@@ -453,11 +465,7 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
     rec[mark.offset] = static_cast<uint8_t>(len + 1);
   }
   // Memory follows the file, so that record i of both stays the same contact.
-  LogIoResult r = RewriteLogBytes(logFileName_, i, rec);
-  if (!r) {
-    Protocol(TimeText() + " Deletion from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
-    return;
-  }
+  if (!WriteRecord(p, i, rec, "Deletion")) return;
   records_[i] = rec;
   DecodeQSO(rec.data(), serverQSOs_[i]);
   view_->ShowQSO(serverQSOs_[i], i, false);

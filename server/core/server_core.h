@@ -4,6 +4,10 @@
 // and the log transfer of the synchronisation port. It is driven by the
 // listeners' connection events and runs on one thread: each record is
 // handled to completion before the next, so every station sees one order.
+//
+// A record is written to the file before it is relayed, and one that cannot
+// be written is not relayed; the flush to disk is batched: the owner calls
+// FlushPending soon after it is told that something is unflushed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,10 +50,18 @@ class ServerCore {
   void SetTimeText(std::function<std::string()> timeText) { timeText_ = std::move(timeText); }
   void SetMaxQueuedBytes(std::size_t n) { maxQueued_ = n; }
 
-  // Reads the log file (created empty when missing) and shows every contact;
-  // the counter becomes 1. A file that can be neither read nor created is
-  // reported and leaves the log empty.
+  // Reads the log file (created empty when missing), shows every contact and
+  // keeps the file open for writing; the counter becomes 1. A file that can be
+  // neither read nor created is reported and leaves the log empty; one that
+  // can be read but not written is loaded and reported.
   LogIoResult LoadServerLog();
+  // Told when a write leaves the file with something not yet flushed to disk
+  // where everything was flushed before.
+  void SetOnUnflushed(std::function<void()> onUnflushed) { onUnflushed_ = std::move(onUnflushed); }
+  bool HasUnflushed() const { return logFile_.Unsynced(); }
+  // Flushes the file to disk if anything was written since the last flush; a
+  // failure is also written to the event log.
+  LogIoResult FlushPending();
   // Recomputes the counter from the log for the contest now chosen.
   void ChooseContest(std::string_view contestName);
   // The counter's text, also shown by the view.
@@ -63,7 +75,7 @@ class ServerCore {
   // Events of the synchronisation port; the log goes out at once on connect.
   void SinhroConnected(ServerConnection* conn);
   void SinhroDisconnected(ServerConnection* conn);
-  // Closes every connection of both ports (the server stops).
+  // Closes every connection of both ports and flushes the file (the server stops).
   void CloseAll();
 
   const TAliveList& Stations() const { return stations_; }
@@ -93,7 +105,7 @@ class ServerCore {
   void EditContact(Peer& p, const TNetMessage& m);
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
-  void StoreFailed(Peer& p, const TNetMessage& m, const std::string& error);
+  bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
 
   void RelayToAll(const TNetMessage& m);
   void RelayToOthers(const TNetMessage& m, const Peer& sender);
@@ -106,6 +118,8 @@ class ServerCore {
   void RunDeferred();
 
   std::string logFileName_;
+  HeldLogFile logFile_;
+  std::function<void()> onUnflushed_;
   ServerView* view_;
   const Clock* clock_ = nullptr;
   std::function<std::string()> timeText_;

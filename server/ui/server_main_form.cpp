@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/app_paths.h"
@@ -121,6 +122,15 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, &TServerMainForm::Button1Click);
 
   core_ = std::make_unique<ServerCore>(JoinPath(options_.workDir, "dorviksrv.dat"), static_cast<ServerView*>(this));
+  // Contacts are relayed once written; their flush to disk is batched, at
+  // most flushDelayMs after the first one not yet flushed.
+  flushTimer_ = new QTimer(this);
+  flushTimer_->setSingleShot(true);
+  flushTimer_->setInterval(options_.flushDelayMs);
+  connect(flushTimer_, &QTimer::timeout, this, [this] { core_->FlushPending(); });
+  core_->SetOnUnflushed([this] {
+    if (!flushTimer_->isActive()) flushTimer_->start();
+  });
   FillContests();
   LogIoResult loaded = core_->LoadServerLog();
   if (!loaded) ShowError(Q(loaded.error));
@@ -188,13 +198,16 @@ void TServerMainForm::Button1Click() {
 void TServerMainForm::Stop() {
   DorvikServer->close();
   SinhroServer->close();
-  core_->CloseAll();
+  core_->CloseAll();  // flushes the file too
+  flushTimer_->stop();
   Button1->setText(QStringLiteral("Start server"));
   running_ = false;
 }
 
 void TServerMainForm::closeEvent(QCloseEvent* event) {
   if (running_) Stop();
+  core_->FlushPending();
+  flushTimer_->stop();
   event->accept();
 }
 

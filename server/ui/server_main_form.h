@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTcpServer;
+class QTimer;
 
 namespace quorva {
 
@@ -30,6 +31,8 @@ struct ServerFormOptions {
   quint16 sinhroPort = 1002;
   // Shows an error to the operator; empty: a modal message box.
   std::function<void(const QString&)> showError;
+  // How long stored contacts may wait for their flush to disk, in ms.
+  int flushDelayMs = 200;
 };
 
 class TServerMainForm : public QWidget, private ServerView {
@@ -77,6 +80,7 @@ class TServerMainForm : public QWidget, private ServerView {
   std::unique_ptr<ServerCore> core_;
   QTcpServer* DorvikServer = nullptr;
   QTcpServer* SinhroServer = nullptr;
+  QTimer* flushTimer_ = nullptr;
   bool running_ = false;  // the button's state: Tag 1
 };
 

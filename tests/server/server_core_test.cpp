@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <random>
@@ -77,6 +82,24 @@ class ServerCoreTest : public ::testing::Test {
   std::unique_ptr<ServerCore> core;
   std::vector<std::unique_ptr<FakeConnection>> conns;
 };
+
+// Points every descriptor this process holds on path at the full device, so
+// that writes fail as on a full disk; returns how many there were.
+int FillTheDiskOf(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return 0;
+  int full = ::open("/dev/full", O_RDWR | O_CLOEXEC);
+  if (full < 0) return 0;
+  int replaced = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    struct stat st {};
+    if (fd == full || ::fstat(fd, &st) != 0) continue;
+    if (st.st_dev == target.st_dev && st.st_ino == target.st_ino && ::dup3(full, fd, O_CLOEXEC) == fd) ++replaced;
+  }
+  ::close(full);
+  return replaced;
+}
 
 std::vector<std::string> Names(const TAliveList& list) {
   std::vector<std::string> n;
@@ -435,9 +458,8 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
   FakeConnection& b = Join("b,2");
   Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
   TakeAll();
-  // The file's place is taken by a directory: nothing can be written there.
-  std::filesystem::remove(core->LogFileName());
-  std::filesystem::create_directory(core->LogFileName());
+  // The disk is full: nothing more can be written.
+  ASSERT_GT(FillTheDiskOf(core->LogFileName()), 0);
 
   std::size_t lines = view.lines.size();
   Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
@@ -456,6 +478,50 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
   ASSERT_EQ(core->ServerQSOs().size(), 1u);
   EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
   EXPECT_EQ(core->ServerQSOs()[0].Points, 1);
+}
+
+// Each contact is written before it is relayed; the flush to disk is batched:
+// the owner hears of the first unflushed write and flushes later, and a stop
+// flushes whatever is left.
+TEST_F(ServerCoreTest, FlushToDiskIsBatchedAndDoneOnStop) {
+  int told = 0;
+  core->SetOnUnflushed([&] { ++told; });
+  FakeConnection& a = Join("a,1");
+  EXPECT_FALSE(core->HasUnflushed());
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_1");
+  const TNetMessage sent[] = {TNetMessage::Contact("N", Contact("1_1", "DL1AA")),
+                              TNetMessage::Contact("E", Contact("1_1", "DL1AB")), r,
+                              TNetMessage::Contact("N", Contact("1_2", "DL2AA"))};
+  for (const TNetMessage& m : sent) {
+    Send(a, m);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(core->HasUnflushed());
+    std::vector<QSOBytes> stored;
+    ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+    EXPECT_EQ(stored, core->ServerRecords()) << "the file holds what was relayed";
+  }
+  EXPECT_EQ(a.Take().size(), 4u);  // N, R, #, N: E goes to the others only
+  EXPECT_TRUE(core->FlushPending());
+  EXPECT_FALSE(core->HasUnflushed());
+  EXPECT_TRUE(core->FlushPending());
+
+  Send(a, TNetMessage::Contact("N", Contact("1_3", "DL3AA")));
+  EXPECT_EQ(told, 2);
+  core->CloseAll();
+  EXPECT_FALSE(core->HasUnflushed());
+  EXPECT_EQ(core->ServerRecords().size(), 3u);
+}
+
+TEST_F(ServerCoreTest, FailedFlushIsReported) {
+  FakeConnection& a = Join("a,1");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  ASSERT_GT(FillTheDiskOf(core->LogFileName()), 0);  // a device that cannot be flushed
+  std::size_t lines = view.lines.size();
+  EXPECT_FALSE(core->FlushPending());
+  ASSERT_EQ(view.lines.size(), lines + 1);
+  EXPECT_NE(view.lines.back().find("Cannot flush the log file"), std::string::npos);
 }
 
 TEST_F(ServerCoreTest, MissingFileIsCreatedAndUnusablePathIsReported) {

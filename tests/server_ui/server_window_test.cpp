@@ -50,10 +50,11 @@ class ServerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { test::App(); }
 
-  std::unique_ptr<TServerMainForm> Open() {
+  std::unique_ptr<TServerMainForm> Open(int flushDelayMs = 200) {
     ServerFormOptions o;
     o.workDir = dir.Path();
     o.sinhroPort = 0;
+    o.flushDelayMs = flushDelayMs;
     o.showError = [this](const QString& e) { errors.push_back(e); };
     auto form = std::make_unique<TServerMainForm>(o);
     form->show();
@@ -188,5 +189,33 @@ TEST_F(ServerWindowTest, TwoStationsLogInAndAContactIsRelayed) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core().MainConnectionCount() == 0; }, 5000));
   EXPECT_EQ(form->ListBox1->count(), 0);
   EXPECT_TRUE(form->Core().Stations().empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+// A relayed contact is in the file at once; its flush to disk follows on the
+// timer, or on stop when that comes first.
+TEST_F(ServerWindowTest, StoredContactsAreFlushedByTheTimerAndOnStop) {
+  for (int delay : {50, 600000}) {
+    auto form = Open(delay);
+    Start(*form);
+    StationClient a(form->MainPort());
+    ASSERT_TRUE(a.WaitConnected());
+    ASSERT_TRUE(a.Join("ContestPC1,1"));
+    std::size_t na = a.received.size();
+    a.Send(TNetMessage::Contact("N", Contact("1_" + std::to_string(delay), "DL1AA", "001")));
+    ASSERT_TRUE(a.WaitReceived(na + 1));
+    std::vector<QSOBytes> stored;
+    ASSERT_TRUE(LoadLogRecords(dir.File("dorviksrv.dat"), stored));
+    EXPECT_EQ(stored, form->Core().ServerRecords());
+    if (delay == 50) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Core().HasUnflushed(); }, 5000));
+    } else {
+      QTest::qWait(100);
+      EXPECT_TRUE(form->Core().HasUnflushed());
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
+      EXPECT_FALSE(form->Running());
+      EXPECT_FALSE(form->Core().HasUnflushed());
+    }
+  }
   EXPECT_TRUE(errors.empty());
 }
