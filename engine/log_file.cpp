@@ -192,14 +192,30 @@ LogIoResult HeldLogFile::EnsureOpen() {
 }
 
 LogIoResult HeldLogFile::Append(const QSOBytes& rec) {
+  std::size_t written = 0;
+  return AppendMany(rec.data(), 1, written);
+}
+
+LogIoResult HeldLogFile::AppendMany(const uint8_t* recs, std::size_t n, std::size_t& written) {
+  written = 0;
   if (LogIoResult r = EnsureOpen(); !r) return r;
-  // Whatever part of a failed write reached the file is overwritten by the next append.
   unsynced_ = true;
-  if (!WriteAll(fd_, rec.data(), rec.size(), static_cast<off_t>(count_ * kQSORecordSize))) {
-    int err = errno;
-    return Fail("Cannot write the log file", name_, err);
+  const std::size_t total = n * kQSORecordSize;
+  std::size_t done = 0;
+  while (done < total) {
+    ssize_t w = ::pwrite(fd_, recs + done, total - done, static_cast<off_t>(count_ * kQSORecordSize + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      int err = w < 0 ? errno : ENOSPC;
+      // Whole records that made it count; a piece of one is overwritten by the next append.
+      written = done / kQSORecordSize;
+      count_ += written;
+      return Fail("Cannot write the log file", name_, err);
+    }
+    done += static_cast<std::size_t>(w);
   }
-  ++count_;
+  written = n;
+  count_ += n;
   return {};
 }
 

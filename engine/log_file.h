@@ -53,6 +53,10 @@ class HeldLogFile {
   bool IsOpen() const { return fd_ >= 0; }
   // Appends at the end of the whole records (over a torn last one).
   LogIoResult Append(const QSOBytes& rec);
+  // Appends n records lying one after another at recs with one write. When
+  // it fails, written tells how many of them are whole in the file; the rest
+  // are overwritten by the next append.
+  LogIoResult AppendMany(const uint8_t* recs, std::size_t n, std::size_t& written);
   // Writes record index in place; it must be in the file.
   LogIoResult Rewrite(std::size_t index, const QSOBytes& rec);
   // Anything written since the last Sync.

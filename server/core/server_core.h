@@ -101,11 +101,14 @@ class ServerCore {
   void Login(Peer& p, TNetMessage& m);
   void Register(Peer& p, const TNetMessage& m);
   void Leave(Peer& p);
-  void StoreContact(Peer& p, const TNetMessage& m);
+  void StoreContacts(Peer& p);
   void EditContact(Peer& p, const TNetMessage& m);
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
+  void KeepAppended(const uint8_t* rec);
   bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
+  void NoteWritten(bool wasUnsynced);
+  void NotStored(const Peer& p, const char* what, const std::string& error);
 
   void RelayToAll(const TNetMessage& m);
   void RelayToOthers(const TNetMessage& m, const Peer& sender);
@@ -133,6 +136,8 @@ class ServerCore {
   int32_t serialCounter_ = 1;
 
   int busy_ = 0;  // > 0 while an event is handled
+  std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled
+  std::vector<uint8_t> contactBytes_;  // their records as one block for the file
   std::vector<ServerConnection*> deferredMain_, deferredSinhro_;
 };
 

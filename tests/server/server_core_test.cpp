@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +102,27 @@ int FillTheDiskOf(const std::string& path) {
   ::close(full);
   return replaced;
 }
+
+// While it lives, no file of this process grows beyond bytes: a write that
+// would is cut short or fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = nullptr;
+};
 
 std::vector<std::string> Names(const TAliveList& list) {
   std::vector<std::string> n;
@@ -522,6 +545,71 @@ TEST_F(ServerCoreTest, FailedFlushIsReported) {
   EXPECT_FALSE(core->FlushPending());
   ASSERT_EQ(view.lines.size(), lines + 1);
   EXPECT_NE(view.lines.back().find("Cannot flush the log file"), std::string::npos);
+}
+
+// Frames read together: the contacts among them are stored with one write,
+// and everything reaches the stations in the order it came.
+TEST_F(ServerCoreTest, RecordsReadTogetherKeepTheirOrder) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  TakeAll();
+  TQSOData undated = Contact("1_9", "DL9AA");
+  undated.QSODate = 0;
+  const TNetMessage frames[] = {
+      TNetMessage::Contact("N", Contact("1_1", "DL1AA")), TNetMessage::Contact("N", Contact("1_2", "DL2AA")),
+      TNetMessage::Text("K", "1"),                        TNetMessage::Contact("N-", Contact("1_3", "DL3AA")),
+      TNetMessage::Contact("N", undated),                 TNetMessage::Contact("N", Contact("1_4", "DL4AA")),
+      TNetMessage::Text("M", "<a>:hi")};
+  std::vector<uint8_t> bytes;
+  for (const TNetMessage& m : frames) bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+  core->MainReceived(&a, bytes.data(), bytes.size());
+
+  for (FakeConnection* c : {&a, &b}) {
+    std::vector<std::string> got;
+    for (const TNetMessage& m : c->Take()) got.push_back(m.Cmd() + " " + m.QSOId() + m.SentExch());
+    EXPECT_EQ(got, (std::vector<std::string>{"N 1_1001", "N 1_2001", "# 002", "N 1_4001", "M "}));
+  }
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  ASSERT_EQ(core->ServerQSOs().size(), 4u);
+  EXPECT_EQ(core->ServerQSOs()[2].Call, "DL3AA");
+  EXPECT_EQ(view.rows.size(), 4u);
+}
+
+// The file takes only part of a run of contacts (here: a size limit met in
+// the middle of the second): what it took whole is kept and relayed, the rest
+// is reported and relayed to no one, and the next contact goes over the piece.
+TEST_F(ServerCoreTest, ContactsTheFileDidNotTakeAreNotRelayed) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  TakeAll();
+  std::vector<uint8_t> bytes;
+  for (const char* id : {"1_2", "1_3", "1_4"}) {
+    TNetMessage m = TNetMessage::Contact("N", Contact(id, "DL2AA"));
+    bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  std::size_t lines = view.lines.size();
+  {
+    FileSizeLimit limit(kQSORecordSize * 2 + kQSORecordSize / 2);
+    core->MainReceived(&a, bytes.data(), bytes.size());
+  }
+  for (FakeConnection* c : {&a, &b}) {
+    auto got = c->Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].QSOId(), "1_2");
+  }
+  ASSERT_EQ(view.lines.size(), lines + 2);
+  EXPECT_NE(view.lines.back().find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
+  ASSERT_EQ(core->ServerRecords().size(), 2u);
+
+  Send(a, TNetMessage::Contact("N", Contact("1_5", "DL5AA")));
+  EXPECT_EQ(b.Take().size(), 1u);
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_EQ(std::filesystem::file_size(core->LogFileName()), 3 * kQSORecordSize);
 }
 
 TEST_F(ServerCoreTest, MissingFileIsCreatedAndUnusablePathIsReported) {
