@@ -452,12 +452,9 @@ bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
 // first, then each one the file took is relayed (N- is stored only). Those
 // the file did not take are reported and relayed to no one.
 void ServerCore::StoreContacts(Peer& p) {
-  std::size_t kept = 0;
-  for (TNetMessage& m : contacts_) {
-    m.ClampLengths();
-    if (PlausibleDates(m)) contacts_[kept++] = m;
-  }
-  contacts_.resize(kept);
+  for (TNetMessage& m : contacts_) m.ClampLengths();
+  std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
+  const std::size_t kept = contacts_.size();
   contactBytes_.resize(kept * kQSORecordSize);
   for (std::size_t i = 0; i < kept; ++i)
     std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[i].Record(), kQSORecordSize);
