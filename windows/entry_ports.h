@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/log_index.h"
 #include "engine/qso_record.h"
 
 namespace quorva {
@@ -46,19 +47,23 @@ class PreviousContacts {
 };
 
 // Without the previous-contact window the earlier contacts are still
-// collected: every contact of the log with exactly that call, in log order.
+// collected: every contact of the log with exactly that call, in log order,
+// found through the log's call index.
 class LogPreviousContacts final : public PreviousContacts {
  public:
-  LogPreviousContacts(const TQSODataArr& log, TQSODataArr& prev) : log_(log), prev_(prev) {}
+  LogPreviousContacts(const TQSODataArr& log, LogCallIndex& index, TQSODataArr& prev)
+      : log_(log), index_(index), prev_(prev) {}
   void ClearList() override {}
   void ShowPrevious(const std::string& call) override {
     prev_.clear();
-    for (const TQSOData& q : log_)
-      if (q.Call == call) prev_.push_back(q);
+    index_.Sync(log_);
+    for (uint32_t i : index_.Find(call))
+      if (i < log_.size() && log_[i].Call == call) prev_.push_back(log_[i]);
   }
 
  private:
   const TQSODataArr& log_;
+  LogCallIndex& index_;
   TQSODataArr& prev_;
 };
 

@@ -18,7 +18,7 @@
 #include "engine/qso_points.h"
 #include "engine/text_utils.h"
 #include "engine/translate.h"
-#include "platform/keyer_exchange_file.h"
+#include "platform/keyer_file_writer.h"
 #include "platform/rig_control.h"
 
 namespace quorva {
@@ -100,7 +100,7 @@ struct EntryModel::Publisher {
 };
 
 EntryModel::EntryModel(EntryEnvironment env, EntryPorts ports, EntryRules rules)
-    : env_(env), ports_(ports), rules_(rules), logPrevious_(env.LogQSOs, env.PrevQSOs) {
+    : env_(env), ports_(ports), rules_(rules), logPrevious_(env.LogQSOs, env.Contest.Scoring.LogIndex, env.PrevQSOs) {
   if (!ports_.Dialogs) ports_.Dialogs = &g_noDialogs;
   if (!ports_.Grid) ports_.Grid = &g_noGrid;
   if (!ports_.Previous) ports_.Previous = &logPrevious_;
@@ -523,9 +523,11 @@ void EntryModel::PollRig(bool active) {
     s_.RetuneAllowed = true;
   }
 
-  if (!OneOf(s_.Mode(), kDigitalModes)) {
+  // Without a reading there is no mode to compare: the mode shown stays.
+  const std::optional<int32_t> rigMode = rig ? rig->Mode() : std::nullopt;
+  if (rigMode && !OneOf(s_.Mode(), kDigitalModes)) {
     std::string mode;
-    if (rig) ModeOfRigMode(rig->Mode().value_or(0), mode);
+    ModeOfRigMode(*rigMode, mode);
     const int modeIndex = IndexOf(s_.Modes, mode);
     if (modeIndex < 0) {
       s_.Message = std::string(kMsgWrongMode);

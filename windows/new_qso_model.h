@@ -23,7 +23,7 @@
 namespace quorva {
 
 class IniFile;
-class KeyerExchangeFile;
+class KeyerFileWriter;
 class RigControl;
 
 // Switches and values of the main window that the entry reads.
@@ -57,7 +57,7 @@ struct EntryPorts {
   DeskWindows* Windows = nullptr;
   MacroPlayer* Macros = nullptr;
   RigControl* Rig = nullptr;             // rig 1
-  KeyerExchangeFile* KeyerFile = nullptr;
+  KeyerFileWriter* KeyerFile = nullptr;
   const IniFile* MainIni = nullptr;      // "quorva.ini": keys Band and Mode of the window
   Clock* UtcClock = nullptr;             // absent: the program's clock
 };

@@ -379,11 +379,14 @@ void TNewQSOWin::Refresh() {
   SetText(eRcvd_, s.Rcvd);
   SetText(eNote_, s.Note);
 
-  QPalette pal = eCall_->palette();
-  pal.setColor(QPalette::Base, s.CallColor == CallColour::Dupe        ? kDupeColour
-                               : s.CallColor == CallColour::TypeAhead ? kTypeAheadColour
-                                                                      : palette().color(QPalette::Base));
-  eCall_->setPalette(pal);
+  const QColor base = s.CallColor == CallColour::Dupe        ? kDupeColour
+                     : s.CallColor == CallColour::TypeAhead ? kTypeAheadColour
+                                                            : palette().color(QPalette::Base);
+  if (eCall_->palette().color(QPalette::Base) != base) {
+    QPalette pal = eCall_->palette();
+    pal.setColor(QPalette::Base, base);
+    eCall_->setPalette(pal);
+  }
 
   auto fillCombo = [](QComboBox* cb, const std::vector<std::string>& items, int index) {
     QStringList list;
@@ -406,13 +409,15 @@ void TNewQSOWin::Refresh() {
   if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
 
   SetText(lMessage_, s.Message);
-  lMessage_->setStyleSheet(s.MessageRed ? "color: red;" : "");
-  setWindowTitle(ToQ(s.Caption));
+  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  if (windowTitle() != ToQ(s.Caption)) setWindowTitle(ToQ(s.Caption));
   SetText(eFreq_, s.FreqText);
   SetText(eOnFreq_, s.OnFreqText);
-  QFont onFreqFont = eOnFreq_->font();
-  onFreqFont.setStrikeOut(s.OnFreqStruckOut);
-  eOnFreq_->setFont(onFreqFont);
+  if (eOnFreq_->font().strikeOut() != s.OnFreqStruckOut) {
+    QFont onFreqFont = eOnFreq_->font();
+    onFreqFont.setStrikeOut(s.OnFreqStruckOut);
+    eOnFreq_->setFont(onFreqFont);
+  }
   SetText(lblLastCQ_, s.LastCQText);
   SetText(lblCountry_, s.Labels.Country);
   SetText(lblITU_, s.Labels.ITU);
@@ -422,7 +427,7 @@ void TNewQSOWin::Refresh() {
   SetText(lblHead_, s.Labels.Head);
 
   sbCQ_->setChecked(!s.SPMode);
-  sbCQ_->setText(s.SPMode ? "S&&P" : "RUN");
+  if (const QString t = s.SPMode ? "S&&P" : "RUN"; sbCQ_->text() != t) sbCQ_->setText(t);
 
   const bool showRST = model_->Options().Properties.ShowRST;
   eRST_S_->setVisible(showRST);
@@ -451,18 +456,24 @@ void TNewQSOWin::ShowMultGrid() {
     }
     return it;
   };
-  sgMults_->setColumnWidth(0, 39);
+  auto setText = [](QTableWidgetItem* it, const QString& t) {
+    if (it->text() != t) it->setText(t);
+  };
+  if (sgMults_->columnWidth(0) != 39) sgMults_->setColumnWidth(0, 39);
   for (int c = 1; c < cols; ++c) {
-    sgMults_->setColumnWidth(c, 17);
-    cell(0, c)->setText(ToQ(s.MultHeader[static_cast<std::size_t>(c - 1)]));
+    if (sgMults_->columnWidth(c) != 17) sgMults_->setColumnWidth(c, 17);
+    setText(cell(0, c), ToQ(s.MultHeader[static_cast<std::size_t>(c - 1)]));
   }
   for (int r = 1; r < rows; ++r) {
     const MultGridRow& row = s.MultRows[static_cast<std::size_t>(r - 1)];
-    cell(r, 0)->setText(ToQ(row.Name));
+    setText(cell(r, 0), ToQ(row.Name));
     for (int c = 1; c < cols; ++c) {
       const std::size_t j = static_cast<std::size_t>(c - 1);
       const MultMark m = j < row.Bands.size() ? row.Bands[j] : MultMark::Blank;
       QTableWidgetItem* it = cell(r, c);
+      // The mark is kept with the cell, so an unchanged cell is not touched.
+      if (it->data(Qt::UserRole).toInt() == static_cast<int>(m) + 1) continue;
+      it->setData(Qt::UserRole, static_cast<int>(m) + 1);
       QFont f = it->font();
       f.setBold(m == MultMark::NeededHere || m == MultMark::NeededElsewhere);
       it->setFont(f);
