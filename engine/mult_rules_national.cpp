@@ -4,6 +4,7 @@
 // reference in the exchange: islands, grid squares, members.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/contest_names.h"
 #include "engine/mult_forms.h"
@@ -178,7 +179,8 @@ void TaraGridDip(Input in, TQSOData& q, MultForm& out) {
 // The grid field.
 void Toec(Input, TQSOData& q, MultForm& out) { Kinds(out, {Fixed(Head(q.RcvdExch, 2))}); }
 
-// Built on first use: another file's static initialiser may already look rows up.
+// {contests}, the rule above that forms their names. Built on first use:
+// another file's static initialiser may already look rows up.
 const std::vector<MultRow>& Rows() {
   static const std::vector<MultRow> rows = {
       // National DX contests.

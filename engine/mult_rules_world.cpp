@@ -3,6 +3,7 @@
 // list, or taken from a zone or number in the exchange.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/contest_names.h"
 #include "engine/domestic_list.h"
@@ -158,37 +159,38 @@ void LzDx(Input in, TQSOData& q, MultForm& out) {
 void ExchangeGrowing(Input, TQSOData& q, MultForm& out) { Kinds(out, {Growing(q.RcvdExch)}); }
 void ExchangeFixed(Input, TQSOData& q, MultForm& out) { Kinds(out, {Fixed(q.RcvdExch)}); }
 
-// Built on first use: another file's static initialiser may already look rows up.
+// {contests}, the rule above that forms their names. Built on first use:
+// another file's static initialiser may already look rows up.
 const std::vector<MultRow>& Rows() {
   static const std::vector<MultRow> rows = {
-    // Countries and call areas.
-    {{kCroatianCw, kDxpedition, kHfStars, kIaruFielddayCw, kIaruFielddaySsb, kPellosiMemorial, kUbaFielddayCw, kUbaFielddaySsb}, Country},
-    {{kCqM}, CqmCountry},
-    {{kAnatolianRtty, kAnatolianPsk}, CountryAndArea<kAnatolianAreas>},
-    {{kDarcCorona}, CountryAndArea<kCoronaAreas>},
-    {{kDlDxRtty, kSartg}, CountryAndArea<kRttyAreas>},
-    {{kBartgSprint}, BartgSprint},
-    {{kVenezuela}, CountryAndArea<kVenezuelaAreas>},
-    {{kJarts}, AreaElseCountry<kJartsAreas>},
-    {{kKarde}, AreaElseCountry<kKardeAreas>},
-    {{kWaeCw, kWaeSsb, kWaeRtty}, Wae},
-    {{kSacCw, kSacSsb}, Sac},
-    {{kPacc}, Pacc},
-    {{kRsgb2128}, Rsgb2128},
-    // Prefixes.
-    {{kCqWpxCw, kCqWpxSsb, kWpxRtty}, Wpx},
-    {{kOceaniaCw, kOceaniaSsb}, Oceania},
-    {{kAllAsianCw, kAllAsianSsb}, AllAsian},
-    {{kOkOmDx}, OkOm},
-    {{kCqmm}, Cqmm},
-    // Zones and numbers from the exchange.
-    {{kCqWwDxCw, kCqWwDxSsb, kGacw}, CqWw},
-    {{kCqRjRtty}, CqRj},
-    {{kJidx, kJidxHfCw, kJidxPhone}, Jidx},
-    {{kYuDx}, YuDx},
-    {{kLzDx}, LzDx},
-    {{kIaruHf, kRcc}, ExchangeGrowing},
-    {{kTembrikCup, kNauryz}, ExchangeFixed},
+      // Countries and call areas.
+      {{kCroatianCw, kDxpedition, kHfStars, kIaruFielddayCw, kIaruFielddaySsb, kPellosiMemorial, kUbaFielddayCw, kUbaFielddaySsb}, Country},
+      {{kCqM}, CqmCountry},
+      {{kAnatolianRtty, kAnatolianPsk}, CountryAndArea<kAnatolianAreas>},
+      {{kDarcCorona}, CountryAndArea<kCoronaAreas>},
+      {{kDlDxRtty, kSartg}, CountryAndArea<kRttyAreas>},
+      {{kBartgSprint}, BartgSprint},
+      {{kVenezuela}, CountryAndArea<kVenezuelaAreas>},
+      {{kJarts}, AreaElseCountry<kJartsAreas>},
+      {{kKarde}, AreaElseCountry<kKardeAreas>},
+      {{kWaeCw, kWaeSsb, kWaeRtty}, Wae},
+      {{kSacCw, kSacSsb}, Sac},
+      {{kPacc}, Pacc},
+      {{kRsgb2128}, Rsgb2128},
+      // Prefixes.
+      {{kCqWpxCw, kCqWpxSsb, kWpxRtty}, Wpx},
+      {{kOceaniaCw, kOceaniaSsb}, Oceania},
+      {{kAllAsianCw, kAllAsianSsb}, AllAsian},
+      {{kOkOmDx}, OkOm},
+      {{kCqmm}, Cqmm},
+      // Zones and numbers from the exchange.
+      {{kCqWwDxCw, kCqWwDxSsb, kGacw}, CqWw},
+      {{kCqRjRtty}, CqRj},
+      {{kJidx, kJidxHfCw, kJidxPhone}, Jidx},
+      {{kYuDx}, YuDx},
+      {{kLzDx}, LzDx},
+      {{kIaruHf, kRcc}, ExchangeGrowing},
+      {{kTembrikCup, kNauryz}, ExchangeFixed},
   };
   return rows;
 }
