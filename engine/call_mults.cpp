@@ -152,7 +152,7 @@ void GetCallMults(const ScoringContext& c, TQSOData& QSO, TMultArray& Mults, Mul
   const CallMultsRow* difference = Differences().Find(name);
   if (!row && !difference) return;
 
-  MultRuleInput in{c, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back()};
+  MultRuleInput in{c, LastCountedQSO(c.LogQSOs)};
   MultForm form;
   if (row) {
     const auto& prefixRows = RecordPrefixRows();
