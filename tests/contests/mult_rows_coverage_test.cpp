@@ -49,7 +49,10 @@ TEST(MultRowCoverage, EveryRowNamesACatalogueContestOnce) {
   for (auto table : {WorldMultRows(), NationalMultRows(), NorthAmericanMultRows(), RegionalMultRows()})
     for (const MultRow& row : table)
       for (std::string_view name : row.names) {
-        EXPECT_NE(FindContestFields(name), nullptr) << name;
+        // An empty Name (no contest selected yet) may take a row of its own.
+        if (!name.empty()) {
+          EXPECT_NE(FindContestFields(name), nullptr) << name;
+        }
         EXPECT_EQ(FindMultRow(name), &row) << name;  // listed in no earlier row
       }
   EXPECT_TRUE(MultRowDuplicates().empty());
