@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log_index.h"
+
 namespace quorva {
 
 class TContest {
@@ -38,6 +40,14 @@ constexpr uint16_t kAllBandsMask = 255;
 constexpr int32_t kNoMult = -1;
 constexpr int32_t kMultToAppend = -2;
 
+// What the statistics window shows: the label texts and the contacts per
+// mode (row) and band (column); QSOStatTotal is every record of the log.
+struct ContestStatModel {
+  std::string lblPoints, lblMults, lblTotalQSO, lblScore, DifCalls;
+  std::array<std::array<int32_t, 16>, 3> QSOStat{};
+  int32_t QSOStatTotal = 0;
+};
+
 struct ScoringState {
   TMultArray Mults1, Mults2, Mults3;
   int32_t CurMult1Index = kNoMult, CurMult2Index = kNoMult, CurMult3Index = kNoMult;
@@ -54,6 +64,13 @@ struct ScoringState {
   std::array<int32_t, 40 * 40> PointsTable{};
   int32_t& Points(int row, int col) { return PointsTable[(row - 1) * 40 + (col - 1)]; }
   int32_t Points(int row, int col) const { return PointsTable[(row - 1) * 40 + (col - 1)]; }
+
+  ContestStatModel Stat;
+
+  // Derived look-up structures over LogQSOs and the three lists; they follow
+  // their sources by themselves, also behind a const reference.
+  mutable LogCallIndex LogIndex;
+  mutable std::array<MultNameIndex, 3> MultIndex;
 
   TMultArray& Mults(int kind) { return kind == 1 ? Mults1 : kind == 2 ? Mults2 : Mults3; }
   const TMultArray& Mults(int kind) const { return kind == 1 ? Mults1 : kind == 2 ? Mults2 : Mults3; }

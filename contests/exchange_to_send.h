@@ -1,0 +1,20 @@
+#pragma once
+// The exchange the station sends in its next contact: a serial number, a fixed
+// exchange from the station settings, or both in the contest's layout. In a
+// team most serial contests take their next serial from the server instead.
+#include <functional>
+#include <string>
+
+#include "engine/scoring_context.h"
+
+namespace quorva {
+
+// band: the band shown in the entry window (per-band serials). connected: the
+// station is connected to the team server; then a contest that takes its
+// serial from the server calls NetRequestSerial and returns an empty text (the
+// answer arrives through SetSentExchange). Never fails: a last exchange that a
+// rule cannot read counts as no previous serial.
+std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,
+                            const std::function<void()>& NetRequestSerial);
+
+}  // namespace quorva

@@ -1,0 +1,213 @@
+#include "contests/log_check.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/contest_names.h"
+#include "engine/dupe_rules.h"
+#include "engine/rule_table.h"
+#include "engine/rule_text.h"
+
+namespace quorva {
+using namespace rules;
+
+namespace {
+
+std::string Two(int v) { return Pad(IntToStr(v), 2); }
+std::string HhNn(int h, int n) { return Two(h) + ":" + Two(n); }
+
+struct CheckInput {
+  const ScoringContext& c;
+  const std::string& Call;
+  const std::string& Band;
+  const std::string& Mode;
+  int Hour, Minute;
+
+  std::string Worked() const { return c.Country(Call).Prefix; }
+  const TStationCFG& own() const { return c.StationCFG; }
+  bool Rule(uint8_t code, const std::vector<std::string>& params) const {
+    return CheckDupeRule(c, code, params) != 0;
+  }
+  // Rule 0 on call and band; rule 7 on call, band and mode.
+  uint8_t SameBand() const { return Rule(0, {Call, Band}) ? kQSODupe : kQSOValid; }
+  uint8_t SameBandMode() const { return Rule(7, {Call, Band, Mode}) ? kQSODupe : kQSOValid; }
+  // Code when the call's continent is not one of conts, unless it is a repeat on the band.
+  uint8_t ContinentThenBand(std::string conts) const {
+    uint8_t result = Rule(3, {Call, Band, "", "", "", "", std::move(conts)}) ? kQSOWrongContinent : kQSOValid;
+    return Rule(0, {Call, Band}) ? kQSODupe : result;
+  }
+  // A repeat of call, band and mode inside the window (rule 6; rule 5 ignores the mode).
+  uint8_t InTour(const std::string& start, const std::string& end, uint8_t rule = 6) const {
+    return Rule(rule, {Call, Band, Mode, HhNn(Hour, Minute), start, end}) ? kQSODupe : kQSOValid;
+  }
+  // Tours of len minutes inside the contact's own clock hour.
+  uint8_t InMinuteTour(int len, uint8_t rule = 6) const {
+    int a = Minute / len * len;
+    return InTour(HhNn(Hour, a), HhNn(Hour, a + len - 1), rule);
+  }
+  // Tour "from" when the hour is up to `upTo`, else tour "later".
+  uint8_t InHourTours(int upTo, int s1, int e1, int s2, int e2) const {
+    return Hour <= upTo ? InTour(HhNn(s1, 0), HhNn(e1, 59)) : InTour(HhNn(s2, 0), HhNn(e2, 59));
+  }
+};
+
+using CheckFn = uint8_t (*)(const CheckInput& in);
+struct CheckRow {
+  ContestNames names;
+  CheckFn check;
+};
+
+bool OneOfKVe(std::string_view p) { return OneOf(p, {"K", "VE", "KL", "KP4"}); }
+bool OkOm(std::string_view p) { return p == "OK" || p == "OM"; }
+
+const std::vector<CheckRow>& Rows() {
+  static const std::vector<CheckRow> rows = {
+      // Rule 0: same call on the same band.
+      {{kCroatianCw, kArrlDxCw, kArrlDxSsb, kAnatolianRtty, kAnatolianPsk, kBartgSprint, kCqmm, kCq160Ssb, kCq160Cw,
+        kCqRjRtty, kCqVhf, kDlDxRtty, kKingOfSpainCw, kKingOfSpainSsb, kEaRtty, kGacw, kHelvetia, kIaruFielddayCw,
+        kIaruFielddaySsb, kJarts, kKcj, kMakrothen, kPellosiMemorial, kNaqpCw, kNaqpSsb, kNaqpRtty, kOkRtty, kPacc,
+        kQvjn, kRefSsb, kRefCw, kVolgaChamp, kRusPsk, kRusRtty, kSartg, kSccRtty, kSpDxRtty, kVeviZozidi, kToec,
+        kUbaDxSsb, kUbaDxCw, kUbaFielddayCw, kUbaFielddaySsb, kVhfFieldDay, kVenezuela, kKarde, kWaeRtty, kCqWpxCw,
+        kCqWpxSsb, kWpxRtty, kCqWwDxSsb, kCqWwDxCw, kArrlRtty, kJidxHfCw, kJidx, kJidxPhone, kHaDxOld},
+       [](const CheckInput& in) { return in.SameBand(); }},
+      // Rule 7: same call, band and mode.
+      {{kAriDx, kBlackSeaCup, kDarcCorona, kCqM, kEpcUkraine, kEpcRussia, kEuHfChamp, kTembrikCup, kHaDx, kHfStars,
+        kHolyland, kIaruHf, kIota, kLzDx, kMia, kNauryz, kOldNewYear, kOzChR, kPolarRadist, kArcticCup, kPolarSprint,
+        kFloridaQp, kGeorgiaQp, kMichiganQp, kMinnesotaQp, kOhioQp, kRacWinter, kRcc, kRda, kRsgb160,
+        kSouthDistrictCup, kRdxc, kPortalContest, kRusYlOm, kSezioni, kTaraGridDip, kStPeteCup, kQk3vtCup, kUa2Qp,
+        kUa3r, kUa3rSprint, kUdxc, kUkDxCw, kUkDxSsb, kUkDxRtty, kUnDx, kUralCup, kWff, kYoDx, kYuDx},
+       [](const CheckInput& in) { return in.SameBandMode(); }},
+      // Restrictions and special rules.
+      {{kArrl160},
+       [](const CheckInput& in) {
+         if (!OneOfKVe(in.own().Country) && !OneOfKVe(in.Worked())) return kQSOWrongCountry;
+         return in.SameBand();
+       }},
+      {{kOkOmDx},
+       [](const CheckInput& in) {
+         bool own = OkOm(in.own().Country), worked = OkOm(in.Worked());
+         if (own == worked) return kQSOWrongCountry;
+         return in.SameBandMode();
+       }},
+      {{kSpDx},
+       [](const CheckInput& in) {
+         if ((in.own().Country == "SP") == (in.Worked() == "SP")) return kQSOWrongCountry;
+         return in.SameBandMode();
+       }},
+      {{kRsgb2128},
+       [](const CheckInput& in) {
+         if (Starts(in.own().Country, "G") == Starts(in.Worked(), "G")) return kQSOWrongCountry;
+         return in.SameBandMode();
+       }},
+      {{kSacCw, kSacSsb},
+       [](const CheckInput& in) {
+         const TDomesticList& areas = in.c.DomesticList;
+         if (DomesticKeyExists(areas, in.Worked()) == DomesticKeyExists(areas, in.own().Country))
+           return kQSOWrongCountry;
+         return in.SameBand();
+       }},
+      {{kWag},
+       [](const CheckInput& in) {
+         if (in.own().Country != "DL" && in.Worked() != "DL") return kQSOWrongCountry;
+         return in.SameBandMode();
+       }},
+      {{kAllAsianCw, kAllAsianSsb},
+       [](const CheckInput& in) {
+         if (in.own().Cont == "AS") return in.SameBand();
+         return in.ContinentThenBand("AS");
+       }},
+      {{kOceaniaCw, kOceaniaSsb},
+       [](const CheckInput& in) {
+         if (in.own().Cont == "OC") return in.SameBand();
+         return in.ContinentThenBand("OC");
+       }},
+      {{kWaeCw, kWaeSsb},
+       [](const CheckInput& in) { return in.ContinentThenBand(in.own().Cont == "EU" ? "AS AF NA SA OC" : "EU"); }},
+      {{kKdrWeek},
+       [](const CheckInput& in) {
+         auto club = [](std::string_view call) {
+           return OneOf(call, {"R10KDR", "EM10KDR", "DQ10KDR", "LY10KDR", "UP10KDR"});
+         };
+         if (club(in.Call) || club(in.own().Call)) return in.SameBandMode();
+         return in.Rule(8, {in.Call, in.Band, in.Mode}) ? kQSODupe : kQSOValid;
+       }},
+      {{kArrl10},
+       [](const CheckInput& in) {
+         bool repeat = in.Rule(0, {in.Call, in.Band, in.Mode}) && in.Rule(1, {in.Call, in.Band, in.Mode});
+         return repeat ? kQSODupe : kQSOValid;
+       }},
+      // Tours.
+      {{kAsiaChamp}, [](const CheckInput& in) { return in.InHourTours(15, 13, 15, 16, 18); }},
+      {{kRusChampCw, kRusChampSsb}, [](const CheckInput& in) { return in.InHourTours(16, 5, 8, 17, 20); }},
+      {{kRusCupCw, kRusCupSsb, kRusCupDigi}, [](const CheckInput& in) { return in.InHourTours(14, 6, 9, 15, 18); }},
+      {{kUkrChampCw, kUkrChampSsb}, [](const CheckInput& in) { return in.InHourTours(21, 20, 21, 22, 23); }},
+      {{kUkrCupLp}, [](const CheckInput& in) { return in.InHourTours(15, 14, 15, 16, 17); }},
+      {{kUkrRttyChamp},
+       [](const CheckInput& in) {
+         int h = in.Hour;
+         if (h >= 22) return in.InTour("22:00", "23:59");
+         if (h <= 1) return in.InTour("00:00", "01:59");
+         if (h >= 8 && h <= 11) return in.InTour("08:00", "11:59");
+         return in.InTour("12:00", "21:59");
+       }},
+      {{kR0Champ, kR0Open, kRusYouth, kUkrChampRtty}, [](const CheckInput& in) { return in.InMinuteTour(60); }},
+      {{kRusChampCupCw, kRusChampCupSsb}, [](const CheckInput& in) { return in.InMinuteTour(60, 5); }},
+      {{kQm8flMemorial}, [](const CheckInput& in) { return in.InMinuteTour(30); }},
+      {{kHurnalMemorial}, [](const CheckInput& in) { return in.InMinuteTour(20); }},
+      {{kUa4n}, [](const CheckInput& in) { return in.InMinuteTour(15); }},
+      // Two-hour tours from midnight; a repeat counts per band within a tour.
+      {{kVhfChampFo},
+       [](const CheckInput& in) {
+         int a = in.Hour / 2 * 2;
+         return in.InTour(HhNn(a, 0), HhNn(a + 1, 59), 5);
+       }},
+      {{kCustomHf, kCustomHfDigi, kCustomVhf, kCustomVhfDigi},
+       [](const CheckInput& in) {
+         static constexpr int kTourMinutes[] = {0, 60, 30, 20, 15, 10, 5};
+         int32_t t = in.c.CurrentContest.TourLength;
+         // A length the dialog does not offer means no tours.
+         if (t <= 0 || t > 6) return in.SameBandMode();
+         return in.InMinuteTour(kTourMinutes[t]);
+       }},
+  };
+  return rows;
+}
+
+}  // namespace
+
+uint8_t CheckQSO(const ScoringContext& c, const std::string& Call, const std::string& Band, const std::string& Mode,
+                 TDateTime Time) {
+  static const RuleIndex<CheckRow> index({std::span<const CheckRow>(Rows())});
+  const CheckRow* row = index.Find(c.CurrentContest.Name.empty() ? kArrl160 : std::string_view(c.CurrentContest.Name));
+  if (!row) return kQSOValid;
+  DateTimeParts t = DecodeDateTime(Time);
+  return row->check(CheckInput{c, Call, Band, Mode, t.Hour, t.Minute});
+}
+
+std::string DefaultRST(std::string_view Mode) {
+  if (OneOf(Mode, {"CW", "RTTY", "DIGI", "PSK", "PSK31", "QPSK", "BPSK"})) return "599";
+  if (OneOf(Mode, {"SSB", "FM"})) return "59";
+  return {};
+}
+
+std::vector<std::string> PartialDupeList(const ScoringContext& c, std::string_view Fragment, const std::string& Band,
+                                         const std::string& Mode, std::vector<std::string>& DupeList, TDateTime Now) {
+  LogCallIndex& index = c.Scoring.LogIndex;
+  index.Sync(c.LogQSOs);
+  // Folded call -> (first record, exact call): of calls equal but for case the first logged is kept.
+  std::map<std::string, std::pair<uint32_t, std::string>> found;
+  index.ForEachCall([&](const std::string& call) {
+    if (call.find(Fragment) == std::string::npos) return;
+    uint32_t first = index.Find(call).front();
+    auto [it, added] = found.try_emplace(FoldCallCase(call), first, call);
+    if (!added && first < it->second.first) it->second = {first, call};
+  });
+  std::vector<std::string> calls;
+  calls.reserve(found.size());
+  for (auto& [folded, entry] : found) calls.push_back(entry.second);
+  for (const std::string& call : calls)
+    if (CheckQSO(c, call, Band, Mode, Now) != kQSOValid) DupeList.push_back(call);
+  return calls;
+}
+
+}  // namespace quorva

@@ -1,0 +1,123 @@
+#include "engine/log_index.h"
+
+#include <algorithm>
+
+#include "engine/codepoints.h"
+#include "engine/contest.h"
+
+namespace quorva {
+namespace {
+const std::vector<uint32_t> kNone;
+
+char32_t UpperLetter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 32;
+  if (c >= U'\u0430' && c <= U'\u044F') return c - 32;  // а..я
+  if (c >= U'\u0450' && c <= U'\u045F') return c - 80;  // ѐ..џ (ё, є, і, ї, ў ...)
+  return c;
+}
+}  // namespace
+
+std::string FoldCallCase(std::string_view call) {
+  if (IsAscii(call)) {
+    std::string out(call);
+    for (char& ch : out)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    return out;
+  }
+  std::string out;
+  out.reserve(call.size());
+  for (std::size_t i = 0; i < call.size();) AppendUtf8(out, UpperLetter(NextCodePoint(call, i)));
+  return out;
+}
+
+void LogCallIndex::Rebuild(const TQSODataArr& log) {
+  byCall_.clear();
+  folded_.clear();
+  indexed_ = 0;
+  lastId_.clear();
+  lastCall_.clear();
+  Sync(log);
+}
+
+void LogCallIndex::Sync(const TQSODataArr& log) {
+  if (log.size() < indexed_ ||
+      (indexed_ > 0 && (log[indexed_ - 1].Call != lastCall_ || log[indexed_ - 1].QSOId != lastId_))) {
+    indexed_ = 0;
+    byCall_.clear();
+    folded_.clear();
+  }
+  for (; indexed_ < log.size(); ++indexed_) Add(log[indexed_], static_cast<uint32_t>(indexed_));
+  if (indexed_ > 0) {
+    lastCall_ = log[indexed_ - 1].Call;
+    lastId_ = log[indexed_ - 1].QSOId;
+  }
+}
+
+void LogCallIndex::Add(const TQSOData& q, uint32_t i) {
+  auto& list = byCall_[q.Call];
+  list.insert(std::upper_bound(list.begin(), list.end(), i), i);
+  ++folded_[FoldCallCase(q.Call)];
+}
+
+void LogCallIndex::Remove(std::string_view call, uint32_t i) {
+  auto it = byCall_.find(call);
+  if (it == byCall_.end()) return;
+  auto pos = std::lower_bound(it->second.begin(), it->second.end(), i);
+  if (pos == it->second.end() || *pos != i) return;
+  it->second.erase(pos);
+  if (it->second.empty()) byCall_.erase(it);
+  auto f = folded_.find(FoldCallCase(call));
+  if (f != folded_.end() && --f->second == 0) folded_.erase(f);
+}
+
+void LogCallIndex::Update(const TQSODataArr& log, std::size_t i, std::string_view oldCall) {
+  if (i >= indexed_ || i >= log.size()) {
+    Sync(log);
+    return;
+  }
+  Remove(oldCall, static_cast<uint32_t>(i));
+  Add(log[i], static_cast<uint32_t>(i));
+  if (i + 1 == indexed_) {
+    lastCall_ = log[i].Call;
+    lastId_ = log[i].QSOId;
+  }
+}
+
+const std::vector<uint32_t>& LogCallIndex::Find(std::string_view call) const {
+  auto it = byCall_.find(call);
+  return it == byCall_.end() ? kNone : it->second;
+}
+
+void MultNameIndex::Rebuild(const TMultArray& list) {
+  byName_.clear();
+  indexed_ = 0;
+  Sync(list);
+}
+
+void MultNameIndex::Sync(const TMultArray& list) {
+  if (list.size() < indexed_ ||
+      (indexed_ > 0 && (list[0].Name != firstName_ || list[indexed_ - 1].Name != lastName_))) {
+    byName_.clear();
+    indexed_ = 0;
+  }
+  for (; indexed_ < list.size(); ++indexed_) byName_[list[indexed_].Name].push_back(static_cast<uint32_t>(indexed_));
+  if (indexed_ > 0) {
+    firstName_ = list[0].Name;
+    lastName_ = list[indexed_ - 1].Name;
+  }
+}
+
+const std::vector<uint32_t>& MultNameIndex::Find(const TMultArray& list, std::string_view name) {
+  Sync(list);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return kNone;
+    bool valid = std::all_of(it->second.begin(), it->second.end(),
+                             [&](uint32_t i) { return i < list.size() && list[i].Name == name; });
+    if (valid) return it->second;
+    Rebuild(list);  // the list was changed behind our back
+  }
+  return kNone;
+}
+
+}  // namespace quorva

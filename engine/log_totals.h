@@ -1,0 +1,50 @@
+#pragma once
+// Commit of a contact and the log totals: the record goes to the log file and
+// the in-memory log, its multipliers are marked worked in the lists, and the
+// totals, the claimed score and the statistics model are brought up to date.
+// The same totals can be rebuilt from the whole log.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/log_file.h"
+#include "engine/mult_rules.h"
+#include "engine/scoring_context.h"
+
+namespace quorva {
+
+// Commits one new contact with what its multiplier derivation returned. The
+// record is on disk before this returns; a write failure is returned before
+// anything else has changed.
+LogIoResult AddQSO(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults);
+
+// All eight counters to zero.
+void ResetLogTotals(ScoringState& s);
+
+// Adds the whole log to the totals and the marks (call ResetLogTotals and,
+// unless the lists were just built, ClearMultBands first). Each counted
+// contact's multipliers are derived again in log order, so a rebuild after a
+// deletion gives what a fresh build of the remaining log gives; contests
+// without a multiplier row count the stored multiplier words instead. Returns
+// the records whose MultString changed, for the caller to write back.
+std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows = FindMultRow);
+
+// The flags and entries named by the contact's stored multiplier words; a
+// word that no entry holds is appended.
+MultResult FindQSOMults(const ScoringContext& c, const TQSOData& QSO);
+// Sets the worked-band marks of the contact's multipliers.
+void MarkQSOMults(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults);
+
+// Recounts the log into the statistics model: per mode (3) and band (16),
+// and every record.
+void UpdateQSOStatGrid(const ScoringContext& c);
+// Different calls in the log, letter case ignored, deleted contacts included.
+int32_t CountDistinctCalls(const ScoringContext& c);
+// Writes the label texts of the statistics model from the totals.
+void WriteStatLabels(const ScoringContext& c);
+
+// The increment that flags add to MultCounts of kinds 1..3, weighted by the
+// contest's rule.
+std::array<int32_t, 3> MultIncrements(const ScoringContext& c, const TQSOData& QSO, uint8_t Flags);
+
+}  // namespace quorva

@@ -1,0 +1,110 @@
+#include "engine/mult_rules.h"
+
+#include "engine/codepoints.h"
+#include "engine/contest_names.h"
+
+namespace quorva {
+
+int ModeSlotOfTwo(const TContest& contest, const std::string& mode) {
+  return !contest.Modes.empty() && mode == contest.Modes[0] ? 0 : 1;
+}
+
+int ModeSlotOfThree(const TContest& contest, const std::string& mode) {
+  for (int i = 0; i < 3 && i < static_cast<int>(contest.Modes.size()); ++i)
+    if (mode == contest.Modes[i]) return i;
+  return -1;
+}
+
+const TCountry& MultRuleInput::Country(const TQSOData& q) const {
+  if (!country_) country_ = c.Country(q.Call);
+  return *country_;
+}
+
+namespace {
+
+void NoMultipliers(const MultRuleInput&, TQSOData&, MultForm& out) { out.keepText = true; }
+
+// Contests without multipliers.
+const std::vector<MultRow>& OwnRows() {
+  static const std::vector<MultRow> rows = {
+      {{kAsiaChamp, kMakrothen, kCustomHf, kCustomHfDigi, kCustomVhf, kCustomVhfDigi, kOldNewYear, kQvjn, kR0Open,
+        kRusYlOm, kVeviZozidi, kUa2Qp, kHurnalMemorial, kVhfFieldDay},
+       NoMultipliers},
+  };
+  return rows;
+}
+
+const RuleIndex<MultRow>& Index() {
+  static const RuleIndex<MultRow> index({std::span<const MultRow>(OwnRows()), WorldMultRows(), NationalMultRows(),
+                                         NorthAmericanMultRows(), RegionalMultRows()});
+  return index;
+}
+
+constexpr std::size_t kMultStringCapacity = 10;
+
+}  // namespace
+
+const MultRow* FindMultRow(std::string_view name) { return Index().Find(name); }
+const std::vector<std::string_view>& MultRowDuplicates() { return Index().Duplicates(); }
+
+MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm& form) {
+  MultResult r;
+  ScoringState& s = c.Scoring;
+  s.CurMult1Index = s.CurMult2Index = s.CurMult3Index = kNoMult;
+  if (form.keepText) return r;
+  if (form.text) {
+    QSO.MultString = CpCopy(*form.text, 1, kMultStringCapacity);
+    return r;
+  }
+  const uint16_t bit = BandBit(ContestBandIndex(c.CurrentContest, QSO.Band));
+  std::string text;
+  const int kinds = std::min(form.kinds, 3);
+  for (int k = 0; k < kinds; ++k) {
+    const KindForm& f = form.kind[k];
+    std::string word = "-";
+    if (f.applies && f.slot >= 0 && f.slot < 4) {
+      const TMultArray& list = s.Mults(k + 1);
+      const auto& found = s.MultIndex[k].Find(list, f.name);
+      for (uint32_t i : found) {
+        if ((list[i].Bands[f.slot] & bit) == 0) {
+          r.Index[k] = static_cast<int32_t>(i);
+          r.Name[k] = list[i].Name;
+          word = list[i].Name;
+          break;
+        }
+      }
+      // An empty name is never a multiplier of its own.
+      if (r.Index[k] == kNoMult && found.empty() && f.growing && !f.name.empty()) {
+        r.Index[k] = kMultToAppend;
+        r.Name[k] = f.name;
+        word = f.name;
+      }
+      if (r.Index[k] != kNoMult) r.Flags |= static_cast<uint8_t>(1u << k);
+    }
+    if (k > 0) text += ' ';
+    text += word;
+  }
+  QSO.MultString = CpCopy(text, 1, kMultStringCapacity);
+  s.CurMult1Index = r.Index[0];
+  s.CurMult2Index = r.Index[1];
+  s.CurMult3Index = r.Index[2];
+  return r;
+}
+
+MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged, MultRowFinder rows) {
+  const MultRow* row = rows(c.CurrentContest.Name);
+  if (!row) {
+    c.Scoring.CurMult1Index = c.Scoring.CurMult2Index = c.Scoring.CurMult3Index = kNoMult;
+    return {};
+  }
+  MultRuleInput in{c, lastLogged};
+  MultForm form;
+  row->rule(in, QSO, form);
+  return ApplyMultForm(c, QSO, form);
+}
+
+MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO) {
+  return CheckNewMults(c, QSO, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back());
+}
+
+}  // namespace quorva
