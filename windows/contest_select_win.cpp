@@ -5,6 +5,7 @@
 
 #include "engine/contest_names.h"
 #include "windows/desk_session.h"
+#include "windows/form_persist.h"
 #include "windows/tour_length_win.h"
 
 namespace quorva {
@@ -86,14 +87,19 @@ void TContestSelectWin::Button1Click() {
 }
 
 int TContestSelectWin::Execute() {
+  constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
   const int tag = tag_, rule = BandRule();
   SetTag(tag_);
+  if (IniFile* ini = contestIni_ ? contestIni_() : nullptr) RestoreFormPlacement(*ini, *this, kPlacement);
   const int result = exec();
   if (result != QDialog::Accepted) {
     SetTag(tag);
     SetBandRule(rule);
   }
-  if (IniFile* ini = contestIni_ ? contestIni_() : nullptr) StoreSettings(*ini);
+  if (IniFile* ini = contestIni_ ? contestIni_() : nullptr) {
+    StoreSettings(*ini);
+    StoreFormPlacement(*ini, *this, kPlacement);
+  }
   return result;
 }
 

@@ -5,8 +5,11 @@
 #include "engine/file_util.h"
 #include "engine/translate.h"
 #include "windows/about_win.h"
+#include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/kelvado_win.h"
 #include "windows/main_form.h"
+#include "windows/properties_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
@@ -14,9 +17,12 @@
 namespace quorva {
 
 DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
+  devices_.MessageIds = RegisterKeyerMessages();
+  devices_.KeyerBuffer->ExchangeInit(1);
+
   // The windows are created once each, the main window first; every window
   // that later parts of the program add takes its place in this order.
-  mainForm_ = std::make_unique<TMainForm>(session_, messages_, workers_);
+  mainForm_ = std::make_unique<TMainForm>(session_, devices_, messages_, workers_);
   dialogMessages_.SetParent(mainForm_.get());
   windows_.push_back(mainForm_.get());
 
@@ -31,18 +37,30 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   aboutWin_ = std::make_unique<TAboutWin>();
   windows_.push_back(aboutWin_.get());
 
-  tourLengthWin_ = std::make_unique<TTourLengthWin>();
+  // The band plan is read when its window is created.
+  kelvadoWin_ = std::make_unique<TKelvadoWin>(session_.BandPlan, StartDir(), session_.QuorvaIni);
+  kelvadoWin_->ShowError = [this](const std::string& text) { messages_.Error(text); };
+  windows_.push_back(kelvadoWin_.get());
+  if (!kelvadoWin_->LoadError().empty()) messages_.Error(kelvadoWin_->LoadError());
+
+  autoSendWin_ = std::make_unique<TAutoSendWin>(session_.ESM, session_.QuorvaIni);
+  windows_.push_back(autoSendWin_.get());
+
+  propertiesWin_ = std::make_unique<TPropertiesWin>(session_.Options, session_.ESM, session_.QuorvaIni);
+  windows_.push_back(propertiesWin_.get());
+
+  tourLengthWin_ = std::make_unique<TTourLengthWin>(&session_.QuorvaIni);
   windows_.push_back(tourLengthWin_.get());
   contestSelectWin_->SetTourLengthWin(tourLengthWin_.get());
-
-  // The band-plan window reads "bandplan.dorvik" when it is created; a
-  // missing file is reported through messages_ like the other lists.
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
   attached.ContestSelectWin = contestSelectWin_.get();
   attached.TourLengthWin = tourLengthWin_.get();
   attached.AboutWin = aboutWin_.get();
+  attached.KelvadoWin = kelvadoWin_.get();
+  attached.AutoSendWin = autoSendWin_.get();
+  attached.PropertiesWin = propertiesWin_.get();
   mainForm_->AttachWindows(attached);
 
   TranslateWindows();
@@ -54,6 +72,9 @@ DeskApp::~DeskApp() {
   workers_.StopAll();
   windows_.clear();
   tourLengthWin_.reset();
+  propertiesWin_.reset();
+  autoSendWin_.reset();
+  kelvadoWin_.reset();
   aboutWin_.reset();
   contestSelectWin_.reset();
   stationConfigWin_.reset();

@@ -7,6 +7,7 @@
 
 #include "windows/desk_session.h"
 #include "windows/operator_messages.h"
+#include "windows/outside_devices.h"
 #include "windows/worker_threads.h"
 
 namespace quorva {
@@ -16,6 +17,9 @@ class TStationConfigWin;
 class TContestSelectWin;
 class TTourLengthWin;
 class TAboutWin;
+class TKelvadoWin;
+class TAutoSendWin;
+class TPropertiesWin;
 
 class DeskApp {
  public:
@@ -28,11 +32,16 @@ class DeskApp {
 
   DeskSession& Session() { return session_; }
   WorkerThreads& Workers() { return workers_; }
+  // Tests may put fakes here before the main window's set-up runs.
+  OutsideDevices& Devices() { return devices_; }
   TMainForm& MainForm() { return *mainForm_; }
   TStationConfigWin& StationConfigWin() { return *stationConfigWin_; }
   TContestSelectWin& ContestSelectWin() { return *contestSelectWin_; }
   TTourLengthWin& TourLengthWin() { return *tourLengthWin_; }
   TAboutWin& AboutWin() { return *aboutWin_; }
+  TKelvadoWin& KelvadoWin() { return *kelvadoWin_; }
+  TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
+  TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -44,11 +53,15 @@ class DeskApp {
   DeskSession session_;
   DialogMessages dialogMessages_;
   OperatorMessages& messages_;
+  OutsideDevices devices_;
   WorkerThreads workers_;
   std::unique_ptr<TMainForm> mainForm_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
   std::unique_ptr<TAboutWin> aboutWin_;
+  std::unique_ptr<TKelvadoWin> kelvadoWin_;
+  std::unique_ptr<TAutoSendWin> autoSendWin_;
+  std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
   std::vector<QWidget*> windows_;
 };

@@ -45,4 +45,10 @@ void DeskSession::OpenContestIni(const std::string& path) {
   Contest.ContestIniFileName = path;
 }
 
+ScoringContext DeskSession::Scoring() {
+  return ScoringContext{*Contest.CurrentContest, Contest.Scoring,     LogQSOs,  Contest.Countries,
+                        Contest.AltCountries,    Contest.DomesticList, Contest.StationCFG, PrevQSOs,
+                        LogFileName};
+}
+
 }  // namespace quorva

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "contests/contest_state.h"
+#include "engine/auto_send.h"
+#include "engine/band_plan.h"
 #include "engine/ini_file.h"
+#include "engine/options.h"
 #include "engine/qso_record.h"
+#include "engine/scoring_context.h"
 
 namespace quorva {
 
@@ -64,7 +68,11 @@ struct DeskSession {
   ContestSession Contest;
   TQSODataArr LogQSOs;
   TQSODataArr DeletedQSOs;  // contacts deleted here, for "Restore last QSO"
+  TQSODataArr PrevQSOs;     // earlier contacts with the call being entered
   std::string LogFileName;
+  ProgramOptions Options = StartOptions();
+  AutoSendSettings ESM;
+  BandPlanState BandPlan;
   // Lines of "Contests.dorvik", in the order the selection window lists them.
   std::vector<std::string> ContestNames;
 
@@ -75,6 +83,8 @@ struct DeskSession {
   // Points the contest settings file at path (the custom contests read it by
   // name, so the session's copy of the name follows).
   void OpenContestIni(const std::string& path);
+  // What the scoring routines work on; only while a contest is selected.
+  ScoringContext Scoring();
 };
 
 }  // namespace quorva

@@ -10,10 +10,16 @@
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
 #include "engine/log_file.h"
+#include "engine/log_totals.h"
 #include "engine/translate.h"
+#include "platform/rig_factory.h"
 #include "windows/about_win.h"
+#include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/form_persist.h"
+#include "windows/kelvado_win.h"
 #include "windows/operator_messages.h"
+#include "windows/properties_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/worker_threads.h"
@@ -105,6 +111,8 @@ constexpr int kMinWidthWithBandmap = 520;
 constexpr int kMinWidthNoToolbar = 200;
 constexpr int kCaptionContestChars = 59;
 
+constexpr int kMainPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+
 }  // namespace
 
 // The windows a contest selection lays out, and the operator's messages.
@@ -134,8 +142,14 @@ class TMainForm::Views : public ContestSelectionObserver {
   bool reported_ = false;
 };
 
-TMainForm::TMainForm(DeskSession& session, OperatorMessages& messages, WorkerThreads& workers, QWidget* parent)
-    : QMainWindow(parent), session_(session), messages_(messages), workers_(workers), views_(std::make_unique<Views>(*this)) {
+TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      devices_(devices),
+      messages_(messages),
+      workers_(workers),
+      views_(std::make_unique<Views>(*this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quorva "));
   BuildMenus();
@@ -208,9 +222,68 @@ void TMainForm::ToolButtonToggled(const QString& name, bool down) {
 
 void TMainForm::AttachWindows(const Windows& windows) {
   windows_ = windows;
-  if (windows_.AboutWin) {
-    ConnectCommand(QStringLiteral("About1"), [this] { windows_.AboutWin->exec(); });
+  if (windows_.AboutWin) ConnectCommand(QStringLiteral("About1"), [this] { windows_.AboutWin->exec(); });
+  if (windows_.KelvadoWin) ConnectCommand(QStringLiteral("Bandplansetup1"), [this] { windows_.KelvadoWin->exec(); });
+  if (windows_.AutoSendWin) ConnectCommand(QStringLiteral("Autosendsetup1"), [this] { windows_.AutoSendWin->exec(); });
+  if (TPropertiesWin* p = windows_.PropertiesWin) {
+    ConnectCommand(QStringLiteral("Properties"), [this] { PropertiesClick(); });
+    ConnectCommand(QStringLiteral("Kelvadosetup1"), [this, p] {
+      p->SelectRigPage();
+      PropertiesClick();
+    });
+    ConnectCommand(QStringLiteral("AutoCQmodeonoff2"), [this, p] {
+      p->ChangeAutoCQMode();
+      SetChecked("AutoCQmodeonoff2", session_.Options.Properties.AutoCQ);
+    });
+    connect(p, &TPropertiesWin::OptionsApplied, this, [this] {
+      SetChecked("AutoCQmodeonoff2", session_.Options.Properties.AutoCQ);
+      UpdateFontColors();
+    });
   }
+  // The switches of the outside programs: on connects, off disconnects; a
+  // program that cannot be reached leaves its item unchecked.
+  ConnectCommand(QStringLiteral("UseKelvado"), [this] {
+    if (Checked("UseKelvado")) {
+      if (!ConnectRigs()) SetChecked("UseKelvado", false);
+    } else {
+      for (auto& rig : devices_.Rigs)
+        if (rig) rig->Disconnect();
+    }
+  });
+  ConnectCommand(QStringLiteral("UseSoniket1"), [this] {
+    if (Checked("UseSoniket1"))
+      SetChecked("UseSoniket1", devices_.Voice->Connect(nullptr));
+    else
+      devices_.Voice->Disconnect();
+  });
+  ConnectCommand(QStringLiteral("UseCluster"), [this] {
+    if (Checked("UseCluster"))
+      SetChecked("UseCluster", devices_.ClusterMon->Connect(nullptr) && devices_.ClusterMon->RequestUpdate(nullptr));
+    else
+      devices_.ClusterMon->Disconnect();
+  });
+  ConnectCommand(QStringLiteral("UseBandMaster"), [this] {
+    QAction* button = Action(QStringLiteral("sbBandmap"));
+    if (!Checked("UseBandMaster")) {
+      devices_.BandMapProgram->Disconnect();
+      button->setVisible(false);
+    } else if (devices_.BandMapProgram->Connect(nullptr)) {
+      button->setVisible(true);
+      PrepareBandMap();
+    } else {
+      SetChecked("UseBandMaster", false);
+    }
+    UpdateFontColors();
+  });
+}
+
+bool TMainForm::Checked(const char* name) const {
+  const QAction* a = Action(QString::fromLatin1(name));
+  return a && a->isChecked();
+}
+
+void TMainForm::SetChecked(const char* name, bool checked) {
+  if (QAction* a = Action(QString::fromLatin1(name))) a->setChecked(checked);
 }
 
 ContestSelectionObserver& TMainForm::SelectionViews() { return *views_; }
@@ -218,7 +291,8 @@ ContestSelectionObserver& TMainForm::SelectionViews() { return *views_; }
 void TMainForm::FormCreate() {
   // Spot table, its lock and the on-frequency thread (started through
   // workers_) come here with the spot table; the keyboard hook with the keyer
-  // messages; the option defaults and slow mode ("slow.flg") with the options.
+  // messages.
+  session_.Options.Properties.SlowMode = FileExists(JoinPath(StartDir(), std::string(kSlowModeFlagFile)));
 
   // The main country list.
   const std::string cty = FindFileNoCase(StartDir(), std::string(kCountryListFile));
@@ -253,7 +327,7 @@ void TMainForm::RestoreMainSettings(const IniFile& ini) {
   for (const char* name : kKeptChecks)
     if (QAction* a = Action(QString::fromLatin1(name))) a->setChecked(ini.ReadBool(kMainFormSection, name, a->isChecked()));
   session_.LogFileName = ini.ReadString(kMainFormSection, kLogFileKey, session_.LogFileName);
-  // Window state, position and size come back here with the form persistence.
+  RestoreFormPlacement(ini, *this, kMainPlacement);
 }
 
 bool TMainForm::StoreMainSettings(IniFile& ini) const {
@@ -265,8 +339,7 @@ bool TMainForm::StoreMainSettings(IniFile& ini) const {
   for (const char* name : kKeptChecks)
     if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
   ok = ini.WriteString(kMainFormSection, kLogFileKey, session_.LogFileName) && ok;
-  // Window state, position and size are stored here with the form persistence.
-  return ok;
+  return StoreFormPlacement(ini, *this, kMainPlacement) && ok;
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -293,37 +366,109 @@ void TMainForm::FormActivate() {
 
   // The on-frequency thread's and the cluster window's cursors on the spot
   // table are opened here once the spot table exists.
-  // ResetLogTotals, once the commit of contacts is in place.
-  ResetTotals(contest.Scoring);
-  // The options are restored here from "quorva.ini" with the options window,
-  // and the log, partial-call, previous-contact, multiplier and entry windows
-  // take their colours and fonts.
+  ResetLogTotals(contest.Scoring);
+  // The options come back from "quorva.ini"; the log, partial-call,
+  // previous-contact, multiplier and entry windows take their colours and
+  // fonts from the options window's Restored signal.
+  if (windows_.PropertiesWin) windows_.PropertiesWin->ElFormPersist1Restore();
 
   if (windows_.StationConfigWin && session_.ContestIni) windows_.StationConfigWin->RestoreSettings(*session_.ContestIni);
 
   SelectStoredContest();
 
-  // The previous-contact window is emptied here.
+  session_.PrevQSOs.clear();  // the previous-contact window shows nothing
   ShowCaption();
-  // RecalcLogTotals and the statistics grid, once the commit of contacts is in
-  // place; the telnet window's first page and button captions with the telnet window.
+  RebuildTotals(listsRebuilt_);
+  // The telnet window gets its first page and its button captions here once it exists.
 
   for (const char* name : kSetupToggleOrder)
     if (QAction* a = Action(QString::fromLatin1(name))) ToolButtonToggled(a->objectName(), a->isChecked());
 
-  // HotkeyWindows, the automatic-sending values, the entry windows' sent
-  // exchange and the keyer exchange file (events 6 and 10) come here with
-  // those windows. The station values are not restored a second time: the
-  // file holds the same values, and restoring them would undo the own
-  // station's zones that a contest with its own country list has just taken.
+  // HotkeyWindows, the entry windows' sent exchange and the keyer exchange
+  // file (events 6 and 10) come here with the entry windows. The station
+  // values are not restored a second time: the file holds the same values,
+  // and restoring them would undo the own station's zones that a contest with
+  // its own country list has just taken.
+  if (windows_.AutoSendWin) windows_.AutoSendWin->ElFormPersist1Restore();
   FirstActivation = false;
 
-  // The outside programs (rig control, voice keyer, cluster monitor, band map,
-  // CW keyboard program) are connected here as their menu items say, and the
-  // team connection is made again when it was open.
+  ConnectOutsidePrograms();
+  // The team connection is made again here when it was open, once the network is in place.
   UpdateFontColors();
   inSetup_ = false;
   setFocus();
+}
+
+void TMainForm::RebuildTotals(bool listsRebuilt) {
+  if (!session_.Contest.CurrentContest) return;
+  ScoringContext c = session_.Scoring();
+  ResetLogTotals(c.Scoring);
+  if (!listsRebuilt) ClearMultBands(c.Scoring);
+  // A contact whose multipliers come out otherwise than stored is written
+  // back, so that the file and the window agree.
+  bool writeFailed = false;
+  for (std::size_t i : RecalcLogTotals(c))
+    writeFailed |= !RewriteLogRecord(session_.LogFileName, i, session_.LogQSOs[i]);
+  if (writeFailed)
+    messages_.Error(Translate("The log could not be written:") + " " + session_.LogFileName);
+}
+
+bool TMainForm::ConnectRigs() {
+  const int count = Checked("SO2Rmode1") ? 2 : 1;
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    auto& rig = devices_.Rigs[static_cast<std::size_t>(i)];
+    if (!rig) rig = MakeRig(i + 1, session_.Options.Devices, this);
+    ok = rig->Connect(nullptr) && ok;
+  }
+  return ok;
+}
+
+void TMainForm::PrepareBandMap() {
+  // Two settings after every connection, then the active radio; the spots
+  // and events of the band map are joined here with the cluster window.
+  BandMap& map = *devices_.BandMapProgram;
+  map.IsRunning(nullptr);
+  map.SetOptionA(1, nullptr);
+  map.SetOptionB(0, nullptr);
+  map.SetActiveRadio(1, nullptr);
+}
+
+void TMainForm::ConnectOutsidePrograms() {
+  // Each in its own right: one that fails leaves the others alone.
+  if (Checked("UseKelvado") && !ConnectRigs()) {
+    SetChecked("UseKelvado", false);
+    // The entry window's caption becomes "New QSO" here once it exists.
+  }
+  if (Checked("UseSoniket1") && !devices_.Voice->Connect(nullptr)) SetChecked("UseSoniket1", false);
+  if (Checked("UseCluster")) {
+    // The cluster window's timer starts here once that window exists.
+    if (!devices_.ClusterMon->Connect(nullptr) || !devices_.ClusterMon->RequestUpdate(nullptr))
+      SetChecked("UseCluster", false);
+  }
+
+  QAction* button = Action(QStringLiteral("sbBandmap"));
+  QAction* use = Action(QStringLiteral("UseBandMaster"));
+  button->setVisible(false);
+  use->setEnabled(devices_.BandMapProgram->Available());
+  if (use->isChecked() && use->isEnabled()) {
+    button->setVisible(true);
+    bool ok = devices_.BandMapProgram->Connect(nullptr);
+    if (ok) {
+      PrepareBandMap();
+      if (button->isChecked()) ok = devices_.BandMapProgram->Show(true, nullptr);
+    }
+    if (!ok) {
+      use->setChecked(false);
+      button->setChecked(false);
+      button->setVisible(false);
+    }
+  } else if (use->isChecked()) {
+    use->setChecked(false);
+    button->setChecked(false);
+  }
+
+  if (Checked("SO2Rmode1")) devices_.CwKeyboardProgram->Connect(nullptr);  // failure ignored
 }
 
 void TMainForm::SelectStoredContest() {
@@ -336,6 +481,7 @@ void TMainForm::SelectStoredContest() {
   if (windows_.ContestSelectWin) windows_.ContestSelectWin->SetTag(index);
   const SelectionResult result = SelectStartContest(contest, session_.ContestNames, index, views_.get());
   if (!views_->TakeReported() && !result.Error.empty() && count > 0) messages_.Error(result.Error);
+  listsRebuilt_ = result.Selected;
   if (contest.CurrentContest) {
     contest.CurrentContest->BandLimit = choice.BandLimit;
     contest.CurrentContest->SingleMode = choice.SingleMode ? 1 : 0;
@@ -348,8 +494,7 @@ void TMainForm::ShowCaption() {
 }
 
 void TMainForm::UpdateFontColors() {
-  // Properties.HideToolbar decides this once the options exist.
-  const bool hideToolbar = hideToolbar_;
+  const bool hideToolbar = session_.Options.Properties.HideToolbar;
   MainHeight = menuBar()->sizeHint().height();
   if (!hideToolbar) MainHeight += toolbar_->sizeHint().height() + 2;
   toolbar_->setVisible(!hideToolbar);
@@ -366,7 +511,7 @@ void TMainForm::UpdateFontColors() {
 
 void TMainForm::FormResize() {
   const QAction* bandmap = Action(QStringLiteral("sbBandmap"));
-  const int minWidth = hideToolbar_                         ? kMinWidthNoToolbar
+  const int minWidth = session_.Options.Properties.HideToolbar                         ? kMinWidthNoToolbar
                        : bandmap && bandmap->isVisible() ? kMinWidthWithBandmap
                                                             : kMinWidth;
   if (minimumWidth() != minWidth) setMinimumWidth(minWidth);
@@ -418,6 +563,11 @@ void TMainForm::Contest1Click() {
   FormActivate();
   // The entry windows empty their band and mode lists and set themselves up
   // again here once they exist.
+}
+
+void TMainForm::PropertiesClick() {
+  // OK applies the options through OptionsApplied.
+  if (windows_.PropertiesWin) windows_.PropertiesWin->exec();
 }
 
 bool TMainForm::SaveSettings() {

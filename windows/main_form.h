@@ -13,6 +13,7 @@
 
 #include "contests/contest_selection.h"
 #include "windows/desk_session.h"
+#include "windows/outside_devices.h"
 
 namespace quorva {
 
@@ -22,12 +23,16 @@ class TStationConfigWin;
 class TContestSelectWin;
 class TTourLengthWin;
 class TAboutWin;
+class TKelvadoWin;
+class TAutoSendWin;
+class TPropertiesWin;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
   // The creation: everything up to the loaded log. No other window exists yet.
-  TMainForm(DeskSession& session, OperatorMessages& messages, WorkerThreads& workers, QWidget* parent = nullptr);
+  TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
+            QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // The windows created after this one that the main window drives.
@@ -36,6 +41,9 @@ class TMainForm : public QMainWindow {
     TContestSelectWin* ContestSelectWin = nullptr;
     TTourLengthWin* TourLengthWin = nullptr;
     TAboutWin* AboutWin = nullptr;
+    TKelvadoWin* KelvadoWin = nullptr;  // the band plan
+    TAutoSendWin* AutoSendWin = nullptr;
+    TPropertiesWin* PropertiesWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.
@@ -49,6 +57,7 @@ class TMainForm : public QMainWindow {
   // Menu commands.
   void Station1Click();
   void Contest1Click();
+  void PropertiesClick();
 
   // Writes "quorva.ini", then the contest settings file; false when one failed.
   bool SaveSettings();
@@ -85,8 +94,15 @@ class TMainForm : public QMainWindow {
   void SelectStoredContest();
   void ToolButtonToggled(const QString& name, bool down);
   void ShowCaption();
+  void RebuildTotals(bool listsRebuilt);
+  void ConnectOutsidePrograms();
+  void PrepareBandMap();
+  bool ConnectRigs();
+  bool Checked(const char* name) const;
+  void SetChecked(const char* name, bool checked);
 
   DeskSession& session_;
+  OutsideDevices& devices_;
   OperatorMessages& messages_;
   WorkerThreads& workers_;
   Windows windows_;
@@ -94,8 +110,8 @@ class TMainForm : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void(bool)>> toggles_;
-  bool hideToolbar_ = false;
   bool inSetup_ = false;
+  bool listsRebuilt_ = false;  // the last selection built new multiplier lists
   bool closed_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "windows/desk_session.h"
+#include "windows/form_persist.h"
 
 namespace quorva {
 namespace {
@@ -260,7 +261,10 @@ bool TStationConfigWin::StoreSettings(IniFile& ini) {
 }
 
 int TStationConfigWin::Execute(IniFile* ini) {
+  constexpr int kPlacement = kPlaceState | kPlacePosition;
+  if (ini) RestoreFormPlacement(*ini, *this, kPlacement);
   const int result = exec();
+  if (ini) StoreFormPlacement(*ini, *this, kPlacement);
   if (result == QDialog::Accepted) {
     if (ini) {
       StoreSettings(*ini);

@@ -3,9 +3,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "windows/form_persist.h"
+
 namespace quorva {
 
-TTourLengthWin::TTourLengthWin(QWidget* parent) : QDialog(parent) {
+TTourLengthWin::TTourLengthWin(IniFile* ini, QWidget* parent) : QDialog(parent), ini_(ini) {
   setObjectName(QStringLiteral("TourLengthWin"));
   setWindowTitle(QStringLiteral("Tour length"));
   setModal(true);
@@ -50,7 +52,9 @@ int TTourLengthWin::SerialNoIndex() const { return ElRadioGroup2->ItemIndex(); }
 
 int TTourLengthWin::Execute() {
   const int tour = TourLengthIndex(), serial = SerialNoIndex();
+  if (ini_) RestoreFormPlacement(*ini_, *this, kPlacePosition);
   const int result = exec();
+  if (ini_) StoreFormPlacement(*ini_, *this, kPlacePosition);
   if (result != QDialog::Accepted) {
     ElRadioGroup1->SetItemIndex(tour);
     ElRadioGroup2->SetItemIndex(serial);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "engine/ini_file.h"
 #include "windows/radio_group.h"
 
 namespace quorva {
@@ -11,7 +12,8 @@ namespace quorva {
 class TTourLengthWin : public QDialog {
   Q_OBJECT
  public:
-  explicit TTourLengthWin(QWidget* parent = nullptr);
+  // ini keeps the window's position; none keeps nothing.
+  explicit TTourLengthWin(IniFile* ini = nullptr, QWidget* parent = nullptr);
 
   // Values outside the items choose the first item.
   void Preset(int tourLength, int serialNo);
@@ -24,6 +26,9 @@ class TTourLengthWin : public QDialog {
   RadioGroup* ElRadioGroup2;  // exchange type
   QPushButton* bSet;
   QPushButton* bCancel;
+
+ private:
+  IniFile* ini_;
 };
 
 }  // namespace quorva

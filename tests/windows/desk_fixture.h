@@ -47,6 +47,7 @@ class RecordingMessages : public OperatorMessages {
 struct Prepare {
   bool ContestList = true;
   bool CountryList = true;
+  bool BandPlan = true;
 };
 
 class PreparedDir {
@@ -55,6 +56,7 @@ class PreparedDir {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(QUORVA_DATA_DIR)) {
       if (!what.ContestList && e.path().filename() == "Contests.dorvik") continue;
+      if (!what.BandPlan && e.path().filename() == "bandplan.dorvik") continue;
       fs::copy_file(e.path(), fs::path(dir_.Path()) / e.path().filename());
     }
     if (what.CountryList) fs::copy_file(kDebianCtyDat, dir_.File("CTY.DAT"));

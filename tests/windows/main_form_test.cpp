@@ -142,8 +142,9 @@ TEST_F(DeskStart, MissingReferenceFilesAreNamedAndTheProgramStillRuns) {
     const char* named;
   };
   const Case cases[] = {
-      {{.ContestList = false, .CountryList = true}, "Contests.dorvik"},
-      {{.ContestList = true, .CountryList = false}, "CTY.DAT"},
+      {{.ContestList = false}, "Contests.dorvik"},
+      {{.CountryList = false}, "CTY.DAT"},
+      {{.BandPlan = false}, "bandplan.dorvik"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
