@@ -41,7 +41,9 @@ void TranslateObject(QObject* o, const Translator& tr) {
   // Qt's own helper widgets carry no texts of ours.
   if (o->objectName().startsWith(QLatin1String("qt_"))) return;
   if (auto* a = qobject_cast<QAction*>(o)) {
-    if (a->isSeparator()) return;
+    // A menu's own action carries the menu's title, which the menu translates.
+    auto* owner = qobject_cast<QMenu*>(a->parent());
+    if (a->isSeparator() || (owner && owner->menuAction() == a)) return;
     tr.Apply([a] { return a->text(); }, [a](const QString& t) { a->setText(t); });
     tr.Apply([a] { return a->statusTip(); }, [a](const QString& t) { a->setStatusTip(t); });
     return;

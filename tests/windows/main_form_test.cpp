@@ -1,6 +1,7 @@
 // Start-up and shut-down of quorvadesk in a prepared working directory.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -212,7 +213,9 @@ TEST_F(DeskStart, ActivationAfterTheSetUpDoesNotSelectAgain) {
 
 TEST_F(DeskStart, DictionaryTranslatesEveryWindowAndStaysOpenForMessages) {
   PreparedDir dir;
-  dir.Write("trans.dic", "[Lang]\r\nStation configuration=Stationsdaten\r\nCancel=Abbrechen\r\n&Contest=&Wettbewerb\r\n");
+  dir.Write("trans.dic",
+            "[Lang]\r\nStation configuration=Stationsdaten\r\nCancel=Abbrechen\r\n&Contest=&Wettbewerb\r\n"
+            "Files=Dateien\r\n");
   RecordingMessages messages;
   {
     DeskApp app(&messages);
@@ -220,6 +223,7 @@ TEST_F(DeskStart, DictionaryTranslatesEveryWindowAndStaysOpenForMessages) {
     EXPECT_EQ(app.StationConfigWin().bCancel->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(app.ContestSelectWin().bCancel->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(app.MainForm().Action("Contest1")->text(), QStringLiteral("&Wettbewerb"));
+    EXPECT_EQ(app.MainForm().findChild<QMenu*>("Files1")->title(), QStringLiteral("Dateien"));
     EXPECT_TRUE(DictionaryActive());
     EXPECT_EQ(Translate("Cancel"), "Abbrechen");
   }
@@ -229,6 +233,9 @@ TEST_F(DeskStart, DictionaryTranslatesEveryWindowAndStaysOpenForMessages) {
   EXPECT_TRUE(dic.ValueExists("Lang", "Save"));
   EXPECT_TRUE(dic.ValueExists("Lang", "Contest selection"));
   EXPECT_TRUE(dic.ValueExists("Lang", " Band changes rules "));
+  // A translated text is not looked up a second time.
+  EXPECT_FALSE(dic.ValueExists("Lang", "Dateien"));
+  EXPECT_FALSE(dic.ValueExists("Lang", "Abbrechen"));
 }
 
 TEST_F(DeskStart, WithoutDictionaryNothingIsTranslated) {
