@@ -308,7 +308,17 @@ void TMainForm::FormCreate() {
 
   // The log; an empty name becomes "default.qdk" in the start directory.
   const LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
-  if (!loaded) messages_.Error(Translate("The log could not be opened:") + " " + loaded.error);
+  if (!loaded) {
+    // Contacts must have a file to go to: the default log takes over, and the
+    // operator is told which one could not be opened.
+    std::string error = Translate("The log could not be opened:") + " " + loaded.error;
+    session_.LogFileName.clear();
+    session_.LogQSOs.clear();
+    const LogIoResult fallback = LoadLogFile(session_.LogFileName, session_.LogQSOs);
+    error += "\n" + (fallback ? Translate("The log in use is:") + " " + session_.LogFileName
+                               : Translate("The log could not be opened:") + " " + fallback.error);
+    messages_.Error(error);
+  }
   // The contest settings belong to the log actually opened, so that a first
   // start keeps them in "default.ini" beside "default.qdk".
   session_.OpenContestIni(ContestIniPathOf(session_.LogFileName));

@@ -137,6 +137,21 @@ TEST_F(DeskStart, LogNamedInQuorvaIniBringsItsOwnContestSettings) {
   EXPECT_EQ(app.Session().Contest.CurrentContest->Name, ContestNameOf(app.Session().ContestNames.at(1)));
 }
 
+TEST_F(DeskStart, LogThatCannotBeOpenedIsNamedAndTheDefaultLogTakesOver) {
+  PreparedDir dir;
+  const std::string gone = dir.File("gone/cq.qdk");
+  dir.Write("quorva.ini", "[Form1]\r\neQSOFile=" + gone + "\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_TRUE(messages.AnyErrorMentions(gone));
+  EXPECT_TRUE(messages.AnyErrorMentions(dir.File("default.qdk")));
+  EXPECT_EQ(app.Session().LogFileName, dir.File("default.qdk"));
+  EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("default.ini"));
+  EXPECT_TRUE(dir.Exists("default.qdk"));
+}
+
 TEST_F(DeskStart, MissingReferenceFilesAreNamedAndTheProgramStillRuns) {
   struct Case {
     Prepare what;
