@@ -5,7 +5,27 @@
 namespace quorva {
 
 KeyerFileWriter::KeyerFileWriter(const std::string& dir)
-    : file_(dir), fileName_(file_.FileName()), thread_([this](std::stop_token stop) { Run(stop); }) {}
+    : file_(std::make_unique<KeyerExchangeFile>(dir)),
+      fileName_(file_->FileName()),
+      thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+std::string KeyerFileWriter::FileName() const {
+  std::lock_guard lock(mutex_);
+  return fileName_;
+}
+
+void KeyerFileWriter::SetDir(const std::string& dir) {
+  auto file = std::make_unique<KeyerExchangeFile>(dir);
+  {
+    std::lock_guard lock(mutex_);
+    if (file->FileName() == fileName_) return;
+    fileName_ = file->FileName();
+    Job job;
+    job.newFile = std::move(file);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
 
 KeyerFileWriter::~KeyerFileWriter() {
   Flush();
@@ -18,9 +38,14 @@ void KeyerFileWriter::WriteKeyerIni(const KeyerIniContext& ctx, std::string_view
                                     std::string_view NumberRcvd, std::string_view RestCall, uint8_t Event) {
   {
     std::lock_guard lock(mutex_);
-    std::erase_if(jobs_, [&](const Job& j) { return j.event == Event && j.ctx.ContestName == ctx.ContestName; });
+    // Only writes to the same file are dropped: none before a change of directory.
+    for (auto it = jobs_.end(); it != jobs_.begin();) {
+      --it;
+      if (it->newFile) break;
+      if (it->event == Event && it->ctx.ContestName == ctx.ContestName) it = jobs_.erase(it);
+    }
     jobs_.push_back(Job{ctx, std::string(Call), std::string(RprtSent), std::string(NumberSent),
-                        std::string(RprtRcvd), std::string(NumberRcvd), std::string(RestCall), Event});
+                        std::string(RprtRcvd), std::string(NumberRcvd), std::string(RestCall), Event, nullptr});
   }
   wake_.notify_one();
 }
@@ -39,8 +64,11 @@ void KeyerFileWriter::Run(std::stop_token stop) {
     jobs_.pop_front();
     writing_ = true;
     lock.unlock();
-    file_.WriteKeyerIni(job.ctx, job.call, job.rprtSent, job.numberSent, job.rprtRcvd, job.numberRcvd, job.restCall,
-                        job.event);
+    if (job.newFile)
+      file_ = std::move(job.newFile);
+    else
+      file_->WriteKeyerIni(job.ctx, job.call, job.rprtSent, job.numberSent, job.rprtRcvd, job.numberRcvd,
+                           job.restCall, job.event);
     lock.lock();
     writing_ = false;
     if (jobs_.empty()) idle_.notify_all();

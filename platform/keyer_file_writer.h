@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,7 +26,9 @@ class KeyerFileWriter {
   KeyerFileWriter(const KeyerFileWriter&) = delete;
   KeyerFileWriter& operator=(const KeyerFileWriter&) = delete;
 
-  const std::string& FileName() const { return fileName_; }
+  std::string FileName() const;
+  // The options moved the keyer files: writes queued from now on go to dir.
+  void SetDir(const std::string& dir);
 
   // Queues the write; the arguments are those of KeyerExchangeFile::WriteKeyerIni.
   void WriteKeyerIni(const KeyerIniContext& ctx, std::string_view Call, std::string_view RprtSent,
@@ -38,13 +41,14 @@ class KeyerFileWriter {
   struct Job {
     KeyerIniContext ctx;
     std::string call, rprtSent, numberSent, rprtRcvd, numberRcvd, restCall;
-    uint8_t event;
+    uint8_t event = 0;
+    std::unique_ptr<KeyerExchangeFile> newFile;  // set: a change of directory, no write
   };
   void Run(std::stop_token stop);
 
-  KeyerExchangeFile file_;  // touched by the writer thread only
+  std::unique_ptr<KeyerExchangeFile> file_;  // touched by the writer thread only
   std::string fileName_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable_any wake_;
   std::condition_variable idle_;
   std::deque<Job> jobs_;

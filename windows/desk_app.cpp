@@ -9,12 +9,24 @@
 #include "windows/contest_select_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
 
 namespace quorva {
+
+// The entry window's message boxes are the program's.
+class DeskApp::EntryMessages final : public EntryDialogs {
+ public:
+  explicit EntryMessages(OperatorMessages& m) : m_(m) {}
+  void Error(const std::string& text) override { m_.Error(text); }
+  bool Confirm(const std::string& text) override { return m_.Confirm(text); }
+
+ private:
+  OperatorMessages& m_;
+};
 
 DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
   devices_.MessageIds = RegisterKeyerMessages();
@@ -25,6 +37,8 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   mainForm_ = std::make_unique<TMainForm>(session_, devices_, messages_, workers_);
   dialogMessages_.SetParent(mainForm_.get());
   windows_.push_back(mainForm_.get());
+
+  CreateEntryWindow();
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
   windows_.push_back(stationConfigWin_.get());
@@ -61,7 +75,16 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   attached.KelvadoWin = kelvadoWin_.get();
   attached.AutoSendWin = autoSendWin_.get();
   attached.PropertiesWin = propertiesWin_.get();
+  attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
+  // Restored options bring the entry window's fonts, layout and keyer directory.
+  auto applyOptions = [this] {
+    keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
+    newQSOWin_->UpdateFontColors();
+    newQSOWin_->Refresh();
+  };
+  QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, newQSOWin_.get(), applyOptions);
+  QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, newQSOWin_.get(), applyOptions);
 
   TranslateWindows();
 }
@@ -71,6 +94,7 @@ DeskApp::~DeskApp() {
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  newQSOWin_.reset();  // a child of the main window
   tourLengthWin_.reset();
   propertiesWin_.reset();
   autoSendWin_.reset();
@@ -80,6 +104,41 @@ DeskApp::~DeskApp() {
   stationConfigWin_.reset();
   mainForm_.reset();
   CloseDictionary();
+}
+
+void DeskApp::CreateEntryWindow() {
+  // The main window's items that the entry reads follow their check marks.
+  struct Switch {
+    const char* action;
+    bool EntrySwitches::*flag;
+  };
+  const Switch switches[] = {{"UseKelvado", &EntrySwitches::UseKelvado},
+                             {"Writelogmode1", &EntrySwitches::PostContest},
+                             {"UseBandMaster", &EntrySwitches::UseBandMaster},
+                             {"AutoCQmodeonoff2", &EntrySwitches::AutoCQChecked}};
+  for (const Switch& sw : switches)
+    if (QAction* a = mainForm_->Action(QString::fromLatin1(sw.action))) {
+      switches_.*sw.flag = a->isChecked();
+      QObject::connect(a, &QAction::toggled, mainForm_.get(), [this, flag = sw.flag](bool on) {
+        switches_.*flag = on;
+        if (newQSOWin_) newQSOWin_->Refresh();
+      });
+    }
+  // Typing the date and time is the whole of the post-contest item.
+  mainForm_->ConnectCommand(QStringLiteral("Writelogmode1"), [] {});
+
+  keyerFile_ = std::make_unique<KeyerFileWriter>(KeyerFilesDir(session_.Options.Devices));
+  entryMessages_ = std::make_unique<EntryMessages>(messages_);
+  EntryPorts ports;
+  ports.Dialogs = entryMessages_.get();
+  ports.KeyerFile = keyerFile_.get();
+  ports.Rig = [this] { return devices_.Rigs[0].get(); };
+  EntryRules rules;
+  newQSOWin_ = std::make_unique<TNewQSOWin>(
+      EntryEnvironment{session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.DeletedQSOs,
+                       session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
+      ports, session_.QuorvaIni, rules, mainForm_.get());
+  windows_.push_back(newQSOWin_.get());
 }
 
 void DeskApp::LoadContestList() {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/keyer_file_writer.h"
 #include "windows/desk_session.h"
+#include "windows/new_qso_model.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
 #include "windows/worker_threads.h"
@@ -20,6 +22,7 @@ class TAboutWin;
 class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
+class TNewQSOWin;
 
 class DeskApp {
  public:
@@ -42,12 +45,18 @@ class DeskApp {
   TKelvadoWin& KelvadoWin() { return *kelvadoWin_; }
   TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
   TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
+  TNewQSOWin& NewQSOWin() { return *newQSOWin_; }
+  // The main window's switches as the entry window reads them.
+  EntrySwitches& Switches() { return switches_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
  private:
+  class EntryMessages;
+
   void LoadContestList();
   void TranslateWindows();
+  void CreateEntryWindow();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -55,7 +64,11 @@ class DeskApp {
   OperatorMessages& messages_;
   OutsideDevices devices_;
   WorkerThreads workers_;
+  EntrySwitches switches_;
+  std::unique_ptr<KeyerFileWriter> keyerFile_;
+  std::unique_ptr<EntryMessages> entryMessages_;
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<TNewQSOWin> newQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
   std::unique_ptr<TAboutWin> aboutWin_;

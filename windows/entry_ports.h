@@ -68,9 +68,9 @@ class LogPreviousContacts final : public PreviousContacts {
 };
 
 // The station's side of the team network.
-class TeamLink {
+class NetworkLink {
  public:
-  virtual ~TeamLink() = default;
+  virtual ~NetworkLink() = default;
   virtual bool Connected() const = 0;
   virtual int32_t StationID() const = 0;
   virtual std::string PCName() const = 0;
@@ -91,7 +91,7 @@ class TeamLink {
 };
 
 // No team network: the station is never connected.
-class NullTeamLink final : public TeamLink {
+class NullNetworkLink final : public NetworkLink {
  public:
   bool Connected() const override { return false; }
   int32_t StationID() const override { return 0; }

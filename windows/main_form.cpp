@@ -19,6 +19,7 @@
 #include "windows/form_persist.h"
 #include "windows/kelvado_win.h"
 #include "windows/operator_messages.h"
+#include "windows/new_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
@@ -240,6 +241,7 @@ void TMainForm::AttachWindows(const Windows& windows) {
       UpdateFontColors();
     });
   }
+  if (TNewQSOWin* w = windows_.NewQSOWin) ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
   ConnectCommand(QStringLiteral("UseKelvado"), [this] {
@@ -400,6 +402,7 @@ void TMainForm::FormActivate() {
   // and restoring them would undo the own station's zones that a contest with
   // its own country list has just taken.
   if (windows_.AutoSendWin) windows_.AutoSendWin->ElFormPersist1Restore();
+  if (windows_.NewQSOWin) windows_.NewQSOWin->SessionSetup();
   FirstActivation = false;
 
   ConnectOutsidePrograms();
@@ -428,7 +431,12 @@ bool TMainForm::ConnectRigs() {
   bool ok = true;
   for (int i = 0; i < count; ++i) {
     auto& rig = devices_.Rigs[static_cast<std::size_t>(i)];
-    if (!rig) rig = MakeRig(i + 1, session_.Options.Devices, this);
+    if (!rig) {
+      rig = MakeRig(i + 1, session_.Options.Devices, this);
+      // Every reading of the first radio reaches the entry window.
+      if (i == 0 && windows_.NewQSOWin)
+        rig->OnParamsChange = [w = windows_.NewQSOWin](int32_t) { w->PollRig(); };
+    }
     ok = rig->Connect(nullptr) && ok;
   }
   return ok;
@@ -446,9 +454,11 @@ void TMainForm::PrepareBandMap() {
 
 void TMainForm::ConnectOutsidePrograms() {
   // Each in its own right: one that fails leaves the others alone.
-  if (Checked("UseKelvado") && !ConnectRigs()) {
-    SetChecked("UseKelvado", false);
-    // The entry window's caption becomes "New QSO" here once it exists.
+  if (Checked("UseKelvado")) {
+    if (!ConnectRigs())
+      SetChecked("UseKelvado", false);
+    else if (windows_.NewQSOWin)
+      windows_.NewQSOWin->PollRig();
   }
   if (Checked("UseSoniket1") && !devices_.Voice->Connect(nullptr)) SetChecked("UseSoniket1", false);
   if (Checked("UseCluster")) {
@@ -571,8 +581,11 @@ void TMainForm::Contest1Click() {
 
   FirstActivation = true;
   FormActivate();
-  // The entry windows empty their band and mode lists and set themselves up
-  // again here once they exist.
+  // The two-radio window follows here once it exists.
+  if (TNewQSOWin* w = windows_.NewQSOWin) {
+    w->Model().ContestChanged();
+    w->FormActivate();
+  }
 }
 
 void TMainForm::PropertiesClick() {
@@ -584,13 +597,15 @@ bool TMainForm::SaveSettings() {
   EnsureMainIniHeader(session_.QuorvaIni.FileName());
   if (!StoreMainSettings(session_.QuorvaIni)) return false;
   // The windows kept in "quorva.ini" store theirs here with the form persistence.
-  if (!session_.ContestIni) return true;
+  bool stored = true;
+  if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
+  if (!session_.ContestIni) return stored;
   IniFile& ini = *session_.ContestIni;
   bool ok = true;
   if (auto* w = windows_.StationConfigWin)
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
-  return ok;
+  return ok && stored;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

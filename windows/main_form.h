@@ -26,6 +26,7 @@ class TAboutWin;
 class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
+class TNewQSOWin;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -44,6 +45,7 @@ class TMainForm : public QMainWindow {
     TKelvadoWin* KelvadoWin = nullptr;  // the band plan
     TAutoSendWin* AutoSendWin = nullptr;
     TPropertiesWin* PropertiesWin = nullptr;
+    TNewQSOWin* NewQSOWin = nullptr;  // the single-radio entry window
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.

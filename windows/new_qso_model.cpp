@@ -35,7 +35,7 @@ class SilentDialogs final : public EntryDialogs {
 
 SilentDialogs g_noDialogs;
 NullLogGrid g_noGrid;
-NullTeamLink g_noTeam;
+NullNetworkLink g_noTeam;
 NullDeskWindows g_noWindows;
 NullMacroPlayer g_noMacros;
 
@@ -138,7 +138,9 @@ const TContest& EntryModel::Contest() const {
 
 TDateTime EntryModel::Now() const { return ports_.UtcClock ? ports_.UtcClock->NowUtc() : UtcClock().NowUtc(); }
 
-bool EntryModel::RigOn() const { return env_.Switches.UseKelvado && ports_.Rig != nullptr; }
+RigControl* EntryModel::Rig() const { return ports_.Rig ? ports_.Rig() : nullptr; }
+
+bool EntryModel::RigOn() const { return env_.Switches.UseKelvado && Rig() != nullptr; }
 
 void EntryModel::SetSPMode(bool sp) {
   s_.SPMode = sp;
@@ -362,7 +364,7 @@ void EntryModel::ShowMults() {
     q.SentExch = CpCopy(s_.Sent, 1, qso_layout::SentExch.capacity);
     q.RSTRcvd = CpCopy(s_.RSTRcvd, 1, qso_layout::RSTRcvd.capacity);
     q.RcvdExch = CpCopy(s_.Rcvd, 1, qso_layout::RcvdExch.capacity);
-    rules_.GetCallMults(Ctx(), q, mults);
+    rules_.GetCallMults(Ctx(), q, mults, rules_.MultRows);
   }
   // Rows the answer does not reach show the unknown mark rather than the
   // multiplier of an earlier call.
@@ -427,7 +429,7 @@ void EntryModel::MasterDTATimer() {
 }
 
 void EntryModel::RcvdEnter() {
-  TeamLink& t = *ports_.Team;
+  NetworkLink& t = *ports_.Team;
   if (t.Connected() && !t.LockByMacros() && !t.SerialLocked() && t.AllowSerialLock())
     t.NetLockSerial(s_.SPMode ? 1 : 0);
 }
@@ -486,6 +488,15 @@ void EntryModel::ContestChanged() {
   s_.SetupPending = true;
 }
 
+void EntryModel::SessionSetup() {
+  Publisher p(*this);
+  NetworkLink& team = *ports_.Team;
+  if (env_.Contest.CurrentContest)
+    Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
+  WriteKeyer(6);
+  WriteKeyer(10, false);
+}
+
 void EntryModel::SyncMultsBoxes() {
   s_.MultsBand = s_.BandIndex;
   s_.MultsMode = s_.ModeIndex;
@@ -495,7 +506,7 @@ void EntryModel::SyncMultsBoxes() {
 void EntryModel::PollRig(bool active) {
   Publisher p(*this);
   const TProperties& props = env_.Options.Properties;
-  RigControl* rig = ports_.Rig;
+  RigControl* rig = Rig();
   const int64_t f = rig ? rig->Freq().value_or(0) : 0;
   const int64_t cq = env_.Switches.CQFreq;
   if (props.AutoSwitchToSP && !s_.SPMode && std::llabs(f - cq) > props.AutoSwitchToSPHz) {
@@ -575,10 +586,10 @@ void EntryModel::SelectMode(int index, bool withSender) {
 void EntryModel::ModeChange(bool withSender) {
   const std::string mode = s_.Mode();
   if (RigOn() && s_.RigModeSync) {
-    std::string type = ports_.Rig->RigType();
+    std::string type = Rig()->RigType();
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char ch) { return std::toupper(ch); });
     const std::string name = type.find("FT-") != std::string::npos ? "#" + mode : mode;
-    ports_.Rig->SetMode(RigModeOfMode(name, ports_.Rig->Freq().value_or(0)), nullptr);
+    Rig()->SetMode(RigModeOfMode(name, Rig()->Freq().value_or(0)), nullptr);
   }
   Assign(EntryField::RSTRcvd, DefaultRST(mode));
   Assign(EntryField::RSTSent, DefaultRST(mode));
@@ -607,7 +618,7 @@ void EntryModel::BandChange() {
       row = &b;
       break;
     }
-  if (RigOn() && s_.RetuneAllowed && row) ports_.Rig->SetFreq(row->LastFreq, nullptr);
+  if (RigOn() && s_.RetuneAllowed && row) Rig()->SetFreq(row->LastFreq, nullptr);
   if (env_.Options.Properties.ClusterAutoSwitch) ports_.Windows->SelectClusterPage(band);
   RemoveCheckMessages();
   CheckDupe();
@@ -634,7 +645,7 @@ void EntryModel::ToggleRunSP() {
 
 void EntryModel::LastCQClick() {
   Publisher p(*this);
-  if (RigOn() && env_.Switches.CQFreq > 0) ports_.Rig->SetFreq(env_.Switches.CQFreq, nullptr);
+  if (RigOn() && env_.Switches.CQFreq > 0) Rig()->SetFreq(env_.Switches.CQFreq, nullptr);
   if (s_.SPMode) {
     SetSPMode(false);
     ports_.Windows->RunStateSwitched(false);
@@ -653,7 +664,7 @@ bool EntryModel::CallEnter() {
   if (RigOn()) {
     if (auto v = StrToInt64Strict(s_.Call)) {
       if (auto hz = TypedFrequency(env_.BandPlan.BandPlan, env_.BandPlan.MaxBandFreq, *v))
-        ports_.Rig->SetFreq(*hz, nullptr);
+        Rig()->SetFreq(*hz, nullptr);
       Assign(EntryField::Call, "");
       return false;
     }
@@ -688,7 +699,7 @@ void EntryModel::DateTick() {
 bool EntryModel::Save() {
   Publisher p(*this);
   EntryDialogs& dialogs = *ports_.Dialogs;
-  TeamLink& team = *ports_.Team;
+  NetworkLink& team = *ports_.Team;
   const TContest& contest = Contest();
 
   if (Trim(s_.Call).empty()) {
@@ -724,7 +735,7 @@ bool EntryModel::Save() {
   q.Call = LogCall(s_.Call);
   q.Band = s_.Band();
   if (RigOn())
-    q.Freq = ports_.Rig->Freq().value_or(0);
+    q.Freq = Rig()->Freq().value_or(0);
   else
     q.Freq = GetStartFreq(env_.BandPlan.BandPlan, q.Band);
   q.Mode = s_.Mode();

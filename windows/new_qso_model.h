@@ -5,6 +5,7 @@
 // The window shows EntryState and passes the operator's edits in; worker
 // threads read a copy through Snapshot. Everything else runs on the GUI thread.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "contests/contest_state.h"
 #include "engine/auto_send.h"
 #include "engine/band_plan.h"
+#include "engine/call_mults.h"
 #include "engine/clock.h"
 #include "engine/mult_rules.h"
 #include "engine/options.h"
@@ -53,22 +55,22 @@ struct EntryPorts {
   EntryDialogs* Dialogs = nullptr;  // absent: every question is answered No
   LogGrid* Grid = nullptr;
   PreviousContacts* Previous = nullptr;  // absent: the log is searched directly
-  TeamLink* Team = nullptr;
+  NetworkLink* Team = nullptr;
   DeskWindows* Windows = nullptr;
   MacroPlayer* Macros = nullptr;
-  RigControl* Rig = nullptr;             // rig 1
+  std::function<RigControl*()> Rig;     // rig 1 (it is made when rig control is first switched on)
   KeyerFileWriter* KeyerFile = nullptr;
   const IniFile* MainIni = nullptr;      // "quorva.ini": keys Band and Mode of the window
   Clock* UtcClock = nullptr;             // absent: the program's clock
 };
 
-// Rules that are not part of every build yet; null gives an empty answer.
+// The rules the analysis and the save apply; a null rule gives an empty answer.
 using GuessExchangeFn = std::string (*)(const ScoringContext& c, const std::string& call, bool full);
-using CallMultsFn = void (*)(const ScoringContext& c, TQSOData& QSO, TMultArray& mults);
+using CallMultsFn = void (*)(const ScoringContext& c, TQSOData& QSO, TMultArray& mults, MultRowFinder rows);
 struct EntryRules {
-  GuessExchangeFn GuessExchange = nullptr;
-  CallMultsFn GetCallMults = nullptr;
-  MultRowFinder MultRows = FindMultRow;
+  GuessExchangeFn GuessExchange = nullptr;  // not in every build yet
+  CallMultsFn GetCallMults = quorva::GetCallMults;
+  MultRowFinder MultRows = FindMultRow;  // the rows of both GetCallMults and CheckNewMults
 };
 
 enum class EntryField : uint8_t { None, Call, RSTSent, Sent, RSTRcvd, Rcvd, Note, Date, Time };
@@ -170,6 +172,9 @@ class EntryModel {
   // After a contest or log change: the lists are emptied and built again at
   // the next activation.
   void ContestChanged();
+  // The main window's set-up: the exchange to send, and the whole entry and
+  // the own call into the keyer exchange file.
+  void SessionSetup();
 
   // The operator's edits. Each runs its field's change handler when the text changed.
   void SetCall(const std::string& text);
@@ -248,6 +253,7 @@ class EntryModel {
   void AutoCall();
   void RemoveMessage(std::string_view text);
   void RemoveCheckMessages();
+  RigControl* Rig() const;
   bool RigOn() const;
   void SetSPMode(bool sp);
 

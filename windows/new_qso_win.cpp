@@ -320,6 +320,8 @@ void TNewQSOWin::Run(F&& f) {
 
 void TNewQSOWin::FormActivate() { Run([&] { model_->FormActivate(isActiveWindow()); }); }
 
+void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
+
 void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }
 
 void TNewQSOWin::eCallChange(const QString& text) {

@@ -37,6 +37,8 @@ class TNewQSOWin : public QWidget {
 
   // Operations the main window and the other windows run.
   void FormActivate();
+  // The main window's set-up: the exchange to send and the keyer file.
+  void SessionSetup();
   void PollRig();
   void eCallChange(const QString& text);
   void eCallExit();

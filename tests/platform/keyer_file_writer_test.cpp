@@ -56,5 +56,18 @@ TEST(KeyerFileWriterTest, EndsWithTheFileTheWritesInOrderWouldLeave) {
   EXPECT_EQ(queued.Read("dorvik.INI"), direct.Read("dorvik.INI"));
 }
 
+TEST(KeyerFileWriterTest, WritesAfterADirectoryChangeGoToTheNewFile) {
+  test::TempDir first, second;
+  KeyerIniContext ctx;
+  KeyerFileWriter writer(first.Path());
+  writer.WriteKeyerIni(ctx, "K1ABC", "", "", "", "", "", 1);
+  writer.SetDir(second.Path());
+  writer.WriteKeyerIni(ctx, "DL1AA", "", "", "", "", "", 1);
+  writer.Flush();
+  EXPECT_EQ(writer.FileName(), second.File("dorvik.INI"));
+  EXPECT_EQ(IniFile(first.File("dorvik.INI")).ReadString("QSO", "Call"), "K1ABC");
+  EXPECT_EQ(IniFile(second.File("dorvik.INI")).ReadString("QSO", "Call"), "DL1AA");
+}
+
 }  // namespace
 }  // namespace quorva

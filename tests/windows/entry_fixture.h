@@ -48,7 +48,7 @@ class RecordingGrid final : public LogGrid {
 };
 
 // A team station that records what it sends (connected when the test says so).
-class RecordingTeam final : public TeamLink {
+class RecordingTeam final : public NetworkLink {
  public:
   bool Connected() const override { return connected; }
   int32_t StationID() const override { return 3; }
@@ -81,17 +81,6 @@ inline std::string TestGuessExchange(const ScoringContext& c, const std::string&
   if (c.CurrentContest.Name != kCqWwDxCw) return {};
   if (full && !c.PrevQSOs.empty()) return c.PrevQSOs.front().RcvdExch;
   return c.Country(call).CQ;
-}
-
-// What a call would bring under the country-and-zone rule: the entries of the
-// call's country and of the exchange, blank when a list lacks them.
-inline void TestCallMults(const ScoringContext& c, TQSOData& q, TMultArray& out) {
-  auto entry = [](const TMultArray& list, const std::string& name) {
-    for (const TMultData& m : list)
-      if (!name.empty() && m.Name == name) return m;
-    return TMultData{};
-  };
-  out = {entry(c.Scoring.Mults1, c.Country(q.Call).Prefix), entry(c.Scoring.Mults2, q.RcvdExch)};
 }
 
 inline TBandPlan TestBandPlan() {
@@ -136,10 +125,10 @@ class EntryFixture {
     ports.Dialogs = &dialogs;
     ports.Grid = &grid;
     ports.Team = team.get();
-    ports.Rig = &rig;
+    ports.Rig = [this] { return &rig; };
     ports.KeyerFile = &keyer;
     ports.UtcClock = &clock;
-    EntryRules rules{TestGuessExchange, TestCallMults, TestMultRows};
+    EntryRules rules{TestGuessExchange, GetCallMults, TestMultRows};
     win = std::make_unique<TNewQSOWin>(
         EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
         rules);
