@@ -103,8 +103,14 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
   return ApplyMultForm(c, QSO, form);
 }
 
+const TQSOData* LastCountedQSO(const TQSODataArr& log) {
+  for (std::size_t i = log.size(); i-- > 0;)
+    if (log[i].Points != -1) return &log[i];
+  return nullptr;
+}
+
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO) {
-  return CheckNewMults(c, QSO, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back());
+  return CheckNewMults(c, QSO, LastCountedQSO(c.LogQSOs));
 }
 
 }  // namespace quorva

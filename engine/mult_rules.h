@@ -57,7 +57,9 @@ struct MultRuleInput {
   MultRuleInput(const ScoringContext& context, const TQSOData* last) : c(context), lastLogged(last) {}
 
   const ScoringContext& c;
-  const TQSOData* lastLogged;  // the contact logged before this one, if any
+  // The last counted contact logged before this one (one deleted by a team
+  // station is passed over, as a rescoring drops it), if any.
+  const TQSOData* lastLogged;
 
   // The country of the contact's call (looked up once).
   const TCountry& Country(const TQSOData& q) const;
@@ -87,9 +89,12 @@ const MultRow* FindMultRow(std::string_view name);
 using MultRowFinder = const MultRow* (*)(std::string_view name);
 const std::vector<std::string_view>& MultRowDuplicates();
 
+// The last record of the log that a team station has not deleted; null when none.
+const TQSOData* LastCountedQSO(const TQSODataArr& log);
+
 // Derives the contact's multipliers under the selected contest: writes
-// MultString and returns the flags and entries. lastLogged is the contact
-// logged just before (the log's last record when committing live).
+// MultString and returns the flags and entries. lastLogged is the last counted
+// contact logged before it (LastCountedQSO of the log when committing live).
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO);
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged,
                          MultRowFinder rows = FindMultRow);
