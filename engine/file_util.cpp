@@ -35,7 +35,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync) {
   // A name of its own per write, so that two writers of the same file never
   // share (and truncate) one temporary file.
   static std::atomic<unsigned> counter{0};
@@ -63,7 +63,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }

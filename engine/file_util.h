@@ -8,8 +8,10 @@ namespace quorva {
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes to a new file beside the target, flushes it and renames it over the
-// target, so a crash leaves either the old or the new contents.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// target, so a crash leaves either the old or the new contents. Without sync
+// the data is not forced to the disk first: for hand-off files that readers
+// must never see half-written but that need not survive a power cut.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 bool FileExists(const std::string& path);
 // Splits a text into lines at LF, CR LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -282,7 +282,7 @@ bool IniFile::Save() {
   }
   if (IsReadOnlyFile(path_)) return false;
   std::string bytes = Utf8ToCp1251(text);
-  if (!WriteFileAtomically(path_, bytes)) return false;
+  if (!WriteFileAtomically(path_, bytes, durable_)) return false;
   Stat(path_, stamp_, size_, inode_);
   loaded_ = std::move(bytes);
   racy_ = true;

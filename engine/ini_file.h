@@ -43,6 +43,11 @@ class IniFile {
   // Re-reads the file now (reads do this by themselves when the file changed).
   void Reload() const;
 
+  // Writes are flushed to the disk by default. Files that only hand values to
+  // another program turn this off: each write is then still atomic for a
+  // reader, but costs no disk flush.
+  void SetDurable(bool durable) { durable_ = durable; }
+
  private:
   struct Entry {
     std::string key;    // empty for a line that is not "key=value" (kept as raw text)
@@ -68,6 +73,7 @@ class IniFile {
   mutable uint64_t inode_ = 0;
   mutable std::string loaded_;                  // the file's bytes as loaded or saved
   mutable bool racy_ = false;                   // loaded within a time-stamp tick of the last change
+  bool durable_ = true;
 };
 
 }  // namespace quorva

@@ -164,4 +164,91 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
   return {};
 }
 
+// ---------------------------------------------------------------- held open
+
+HeldLogFile::~HeldLogFile() { Close(); }
+
+LogIoResult HeldLogFile::Open(const std::string& logFileName) {
+  LogIoResult closed = Close();
+  name_ = logFileName;
+  LogIoResult opened = EnsureOpen();
+  return opened ? closed : opened;
+}
+
+LogIoResult HeldLogFile::EnsureOpen() {
+  if (fd_ >= 0) return {};
+  if (name_.empty()) return LogIoResult{false, "No log file is open"};
+  int fd = OpenForWrite(name_, true);
+  if (fd < 0) return Fail("Cannot open the log file", name_, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot open the log file", name_, err);
+  }
+  fd_ = fd;
+  count_ = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  return {};
+}
+
+LogIoResult HeldLogFile::Append(const QSOBytes& rec) {
+  std::size_t written = 0;
+  return AppendMany(rec.data(), 1, written);
+}
+
+LogIoResult HeldLogFile::AppendMany(const uint8_t* recs, std::size_t n, std::size_t& written) {
+  written = 0;
+  if (LogIoResult r = EnsureOpen(); !r) return r;
+  unsynced_ = true;
+  const std::size_t total = n * kQSORecordSize;
+  std::size_t done = 0;
+  while (done < total) {
+    ssize_t w = ::pwrite(fd_, recs + done, total - done, static_cast<off_t>(count_ * kQSORecordSize + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      int err = w < 0 ? errno : ENOSPC;
+      // Whole records that made it count; a piece of one is overwritten by the next append.
+      written = done / kQSORecordSize;
+      count_ += written;
+      return Fail("Cannot write the log file", name_, err);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  written = n;
+  count_ += n;
+  return {};
+}
+
+LogIoResult HeldLogFile::Rewrite(std::size_t index, const QSOBytes& rec) {
+  if (LogIoResult r = EnsureOpen(); !r) return r;
+  if (index >= count_)
+    return LogIoResult{false, "Cannot write the log file \"" + name_ + "\": it has no record " + std::to_string(index + 1)};
+  unsynced_ = true;
+  if (!WriteAll(fd_, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
+    int err = errno;
+    return Fail("Cannot write the log file", name_, err);
+  }
+  return {};
+}
+
+LogIoResult HeldLogFile::Sync() {
+  if (!unsynced_ || fd_ < 0) return {};
+  unsynced_ = false;
+  if (::fdatasync(fd_) != 0) {
+    int err = errno;
+    return Fail("Cannot flush the log file", name_, err);
+  }
+  return {};
+}
+
+LogIoResult HeldLogFile::Close() {
+  if (fd_ < 0) return {};
+  LogIoResult r = Sync();
+  if (::close(fd_) != 0 && r) r = Fail("Cannot write the log file", name_, errno);
+  fd_ = -1;
+  count_ = 0;
+  unsynced_ = false;
+  return r;
+}
+
 }  // namespace quorva

@@ -115,6 +115,7 @@ ServerCore::Peer* ServerCore::FindPeer(const std::vector<std::unique_ptr<Peer>>&
 // ---------------------------------------------------------------- log and counter
 
 LogIoResult ServerCore::LoadServerLog() {
+  logFile_.Close();
   LogIoResult r = LoadLogRecords(logFileName_, records_);
   serverQSOs_.clear();
   serialCounter_ = 1;
@@ -124,6 +125,14 @@ LogIoResult ServerCore::LoadServerLog() {
     DecodeQSO(records_[i].data(), serverQSOs_[i]);
     view_->ShowQSO(serverQSOs_[i], i, true);
   }
+  // Held open while the server runs: an open and close per contact costs more than the relay.
+  if (r) r = logFile_.Open(logFileName_);
+  return r;
+}
+
+LogIoResult ServerCore::FlushPending() {
+  LogIoResult r = logFile_.Sync();
+  if (!r) Protocol(TimeText() + " " + r.error);
   return r;
 }
 
@@ -155,8 +164,19 @@ void ServerCore::MainReceived(ServerConnection* conn, const uint8_t* data, std::
   Peer* p = FindPeer(clients_, conn);
   if (!p || p->closing) return;
   p->frames.Feed(data, n);
+  // Contacts that arrive one after another are stored with one write, then
+  // relayed in order: a write per contact would cost more than its relay.
+  contacts_.clear();
   while (!p->closing) {
     std::optional<TNetMessage> m = p->frames.Next();
+    if (m && p->admitted && m->CmdChar(0) == 'N') {
+      contacts_.push_back(*m);
+      continue;
+    }
+    if (!contacts_.empty()) {
+      StoreContacts(*p);
+      if (p->closing) break;
+    }
     if (!m) break;
     HandleMessage(*p, *m);
   }
@@ -208,6 +228,7 @@ void ServerCore::CloseAll() {
         ReleaseStation(*p);
         p->conn->Close(true);
       }
+  FlushPending();
 }
 
 void ServerCore::DetachMain(ServerConnection* conn) {
@@ -310,7 +331,8 @@ void ServerCore::HandleMessage(Peer& p, TNetMessage& m) {
       m.SetSentExch(ShowSerialCounter());
       return RelayToAll(m);
     case 'N':
-      return StoreContact(p, m);
+      contacts_.assign(1, m);
+      return StoreContacts(p);
     case 'S':
       Protocol(m.Note());
       return RelayToOthers(m, p);
@@ -394,23 +416,61 @@ void ServerCore::Leave(Peer& p) {
   p.conn->Close(false);
 }
 
-bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
-  LogIoResult r = AppendLogBytes(logFileName_, rec);
-  if (!r) {
-    Protocol(TimeText() + " Contact from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
-    return false;
-  }
-  records_.push_back(rec);
-  serverQSOs_.push_back(DecodeQSO(rec.data()));
+// Writes record index of the file (the end appends); what cannot be written
+// is reported and must not be relayed.
+bool ServerCore::WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what) {
+  const bool wasUnsynced = logFile_.Unsynced();
+  LogIoResult r = index == records_.size() ? logFile_.Append(rec) : logFile_.Rewrite(index, rec);
+  NoteWritten(wasUnsynced);
+  if (!r) NotStored(p, what, r.error);
+  return bool(r);
+}
+
+void ServerCore::NoteWritten(bool wasUnsynced) {
+  if (!wasUnsynced && logFile_.Unsynced() && onUnflushed_) onUnflushed_();
+}
+
+void ServerCore::NotStored(const Peer& p, const char* what, const std::string& error) {
+  Protocol(TimeText() + " " + what + " from " + Quoted(p.address) + " not stored and not relayed: " + error);
+}
+
+// A record now in the file joins the log in memory and the grid.
+void ServerCore::KeepAppended(const uint8_t* rec) {
+  records_.emplace_back();
+  std::memcpy(records_.back().data(), rec, kQSORecordSize);
+  AppendDecodedQSO(serverQSOs_, rec);
   view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);
+}
+
+bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
+  if (!WriteRecord(p, records_.size(), rec, "Contact")) return false;
+  KeepAppended(rec.data());
   return true;
 }
 
-void ServerCore::StoreContact(Peer& p, const TNetMessage& m) {
-  if (!PlausibleDates(m)) return;
-  if (!AppendRecord(p, m.RecordBytes())) return;
-  if (m.CmdChar(1) == '-') return;  // N- is stored only
-  RelayToAll(m);
+// The N and N- records in contacts_, in the order they came: all are written
+// first, then each one the file took is relayed (N- is stored only). Those
+// the file did not take are reported and relayed to no one.
+void ServerCore::StoreContacts(Peer& p) {
+  for (TNetMessage& m : contacts_) m.ClampLengths();
+  std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
+  const std::size_t kept = contacts_.size();
+  contactBytes_.resize(kept * kQSORecordSize);
+  for (std::size_t i = 0; i < kept; ++i)
+    std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[i].Record(), kQSORecordSize);
+
+  std::size_t written = 0;
+  if (kept > 0) {
+    const bool wasUnsynced = logFile_.Unsynced();
+    LogIoResult r = logFile_.AppendMany(contactBytes_.data(), kept, written);
+    NoteWritten(wasUnsynced);
+    for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
+  }
+  for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
+  // What is stored is relayed, even should the sender be dropped on the way.
+  for (std::size_t i = 0; i < written; ++i)
+    if (contacts_[i].CmdChar(1) != '-') RelayToAll(contacts_[i]);
+  contacts_.clear();
 }
 
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
@@ -423,11 +483,7 @@ void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
     if (!AppendRecord(p, rec)) return;
   } else {
     --i;
-    LogIoResult r = RewriteLogBytes(logFileName_, i, rec);
-    if (!r) {
-      Protocol(TimeText() + " Edit from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
-      return;
-    }
+    if (!WriteRecord(p, i, rec, "Edit")) return;
     records_[i] = rec;
     DecodeQSO(rec.data(), serverQSOs_[i]);
     view_->ShowQSO(serverQSOs_[i], i, false);
@@ -453,11 +509,7 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
     rec[mark.offset] = static_cast<uint8_t>(len + 1);
   }
   // Memory follows the file, so that record i of both stays the same contact.
-  LogIoResult r = RewriteLogBytes(logFileName_, i, rec);
-  if (!r) {
-    Protocol(TimeText() + " Deletion from " + Quoted(p.address) + " not stored and not relayed: " + r.error);
-    return;
-  }
+  if (!WriteRecord(p, i, rec, "Deletion")) return;
   records_[i] = rec;
   DecodeQSO(rec.data(), serverQSOs_[i]);
   view_->ShowQSO(serverQSOs_[i], i, false);

@@ -4,6 +4,10 @@
 // and the log transfer of the synchronisation port. It is driven by the
 // listeners' connection events and runs on one thread: each record is
 // handled to completion before the next, so every station sees one order.
+//
+// A record is written to the file before it is relayed, and one that cannot
+// be written is not relayed; the flush to disk is batched: the owner calls
+// FlushPending soon after it is told that something is unflushed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,10 +50,18 @@ class ServerCore {
   void SetTimeText(std::function<std::string()> timeText) { timeText_ = std::move(timeText); }
   void SetMaxQueuedBytes(std::size_t n) { maxQueued_ = n; }
 
-  // Reads the log file (created empty when missing) and shows every contact;
-  // the counter becomes 1. A file that can be neither read nor created is
-  // reported and leaves the log empty.
+  // Reads the log file (created empty when missing), shows every contact and
+  // keeps the file open for writing; the counter becomes 1. A file that can be
+  // neither read nor created is reported and leaves the log empty; one that
+  // can be read but not written is loaded and reported.
   LogIoResult LoadServerLog();
+  // Told when a write leaves the file with something not yet flushed to disk
+  // where everything was flushed before.
+  void SetOnUnflushed(std::function<void()> onUnflushed) { onUnflushed_ = std::move(onUnflushed); }
+  bool HasUnflushed() const { return logFile_.Unsynced(); }
+  // Flushes the file to disk if anything was written since the last flush; a
+  // failure is also written to the event log.
+  LogIoResult FlushPending();
   // Recomputes the counter from the log for the contest now chosen.
   void ChooseContest(std::string_view contestName);
   // The counter's text, also shown by the view.
@@ -63,7 +75,7 @@ class ServerCore {
   // Events of the synchronisation port; the log goes out at once on connect.
   void SinhroConnected(ServerConnection* conn);
   void SinhroDisconnected(ServerConnection* conn);
-  // Closes every connection of both ports (the server stops).
+  // Closes every connection of both ports and flushes the file (the server stops).
   void CloseAll();
 
   const TAliveList& Stations() const { return stations_; }
@@ -89,11 +101,14 @@ class ServerCore {
   void Login(Peer& p, TNetMessage& m);
   void Register(Peer& p, const TNetMessage& m);
   void Leave(Peer& p);
-  void StoreContact(Peer& p, const TNetMessage& m);
+  void StoreContacts(Peer& p);
   void EditContact(Peer& p, const TNetMessage& m);
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
-  void StoreFailed(Peer& p, const TNetMessage& m, const std::string& error);
+  void KeepAppended(const uint8_t* rec);
+  bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
+  void NoteWritten(bool wasUnsynced);
+  void NotStored(const Peer& p, const char* what, const std::string& error);
 
   void RelayToAll(const TNetMessage& m);
   void RelayToOthers(const TNetMessage& m, const Peer& sender);
@@ -106,6 +121,8 @@ class ServerCore {
   void RunDeferred();
 
   std::string logFileName_;
+  HeldLogFile logFile_;
+  std::function<void()> onUnflushed_;
   ServerView* view_;
   const Clock* clock_ = nullptr;
   std::function<std::string()> timeText_;
@@ -119,6 +136,8 @@ class ServerCore {
   int32_t serialCounter_ = 1;
 
   int busy_ = 0;  // > 0 while an event is handled
+  std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled
+  std::vector<uint8_t> contactBytes_;  // their records as one block for the file
   std::vector<ServerConnection*> deferredMain_, deferredSinhro_;
 };
 

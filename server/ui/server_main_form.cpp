@@ -8,14 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/app_paths.h"
@@ -23,6 +23,7 @@
 #include "engine/file_util.h"
 #include "engine/ini_file.h"
 #include "engine/numbers.h"
+#include "server/ui/server_log_model.h"
 #include "server/ui/socket_connection.h"
 
 namespace quorva {
@@ -33,26 +34,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr const char* kIniName = "quorvahub.ini";
 
 }  // namespace
-
-QStringList QSOGridCells(const TQSOData& q) {
-  DateTimeParts d = DecodeDateTime(q.QSODate);
-  QString date = QStringLiteral("%1-%2-%3")
-                     .arg(d.Day, 2, 10, QLatin1Char('0'))
-                     .arg(QLocale::system().monthName(d.Month, QLocale::ShortFormat))
-                     .arg(d.Year, 4, 10, QLatin1Char('0'));
-  std::string points = IntToStr(q.Points) + " " + (q.ExtraPoints ? IntToStr(q.ExtraPoints) : std::string()) + " " +
-                       (q.BonusPoints ? IntToStr(q.BonusPoints) : std::string());
-  return {date,
-          Q(q.QSOTime),
-          Q(q.Call),
-          Q(q.Band),
-          Q(q.Mode),
-          Q(Trim(q.RSTSent) + " " + Trim(q.SentExch)),
-          Q(Trim(q.RSTRcvd) + " " + Trim(q.RcvdExch)),
-          Q(q.MultString),
-          Q(Trim(points)),
-          Q(q.Note)};
-}
 
 TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
@@ -89,9 +70,7 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   leftPanel->setLayout(left);
   leftPanel->setFixedWidth(170);
 
-  sgQSOList = new QTableWidget(0, 10, this);
-  sgQSOList->setHorizontalHeaderLabels({"Date", "Time", "Call", "Band", "Mode", "Sent", "Rcvd", "Mults", "Points",
-                                        "Notes"});
+  sgQSOList = new QTableView(this);
   sgQSOList->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgQSOList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgQSOList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -121,8 +100,26 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, &TServerMainForm::Button1Click);
 
   core_ = std::make_unique<ServerCore>(JoinPath(options_.workDir, "dorviksrv.dat"), static_cast<ServerView*>(this));
+  logModel_ = new ServerLogModel(core_->ServerQSOs(), this);
+  sgQSOList->setModel(logModel_);
+  // Contacts are relayed once written; their flush to disk is batched, at
+  // most flushDelayMs after the first one not yet flushed.
+  flushTimer_ = new QTimer(this);
+  flushTimer_->setSingleShot(true);
+  flushTimer_->setInterval(options_.flushDelayMs);
+  connect(flushTimer_, &QTimer::timeout, this, [this] { core_->FlushPending(); });
+  // The grid follows the log at most ten times a second: painting it for
+  // every contact would cost more than the relay.
+  gridTimer_ = new QTimer(this);
+  gridTimer_->setSingleShot(true);
+  gridTimer_->setInterval(100);
+  connect(gridTimer_, &QTimer::timeout, this, &TServerMainForm::UpdateGrid);
+  core_->SetOnUnflushed([this] {
+    if (!flushTimer_->isActive()) flushTimer_->start();
+  });
   FillContests();
   LogIoResult loaded = core_->LoadServerLog();
+  UpdateGrid();
   if (!loaded) ShowError(Q(loaded.error));
   // The counter follows the stored log from the start, under the contest shown.
   core_->ChooseContest(cbContest->currentText().toStdString());
@@ -130,8 +127,9 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
 }
 
 TServerMainForm::~TServerMainForm() {
-  // The connections must not reach the core while it goes away.
+  // The connections must not reach the core while it goes away, nor the grid its log.
   for (SocketConnection* c : findChildren<SocketConnection*>()) delete c;
+  sgQSOList->setModel(nullptr);
   core_.reset();
 }
 
@@ -188,22 +186,23 @@ void TServerMainForm::Button1Click() {
 void TServerMainForm::Stop() {
   DorvikServer->close();
   SinhroServer->close();
-  core_->CloseAll();
+  core_->CloseAll();  // flushes the file too
+  flushTimer_->stop();
   Button1->setText(QStringLiteral("Start server"));
   running_ = false;
 }
 
 void TServerMainForm::closeEvent(QCloseEvent* event) {
   if (running_) Stop();
+  core_->FlushPending();
+  flushTimer_->stop();
   event->accept();
 }
 
 void TServerMainForm::AcceptMain() {
   while (QTcpSocket* s = DorvikServer->nextPendingConnection()) {
     auto* c = new SocketConnection(
-        s, [this](SocketConnection* conn, const QByteArray& b) {
-          core_->MainReceived(conn, reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size()));
-        },
+        s, [this](SocketConnection* conn, const uint8_t* data, std::size_t n) { core_->MainReceived(conn, data, n); },
         [this](SocketConnection* conn) { core_->MainDisconnected(conn); }, this);
     core_->MainConnected(c);
   }
@@ -213,7 +212,7 @@ void TServerMainForm::AcceptSinhro() {
   while (QTcpSocket* s = SinhroServer->nextPendingConnection()) {
     // Nothing is read on this port; what a station sends is thrown away.
     auto* c = new SocketConnection(
-        s, [](SocketConnection*, const QByteArray&) {},
+        s, [](SocketConnection*, const uint8_t*, std::size_t) {},
         [this](SocketConnection* conn) { core_->SinhroDisconnected(conn); }, this);
     core_->SinhroConnected(c);
   }
@@ -228,19 +227,19 @@ void TServerMainForm::StationsListed(const std::vector<std::string>& names) {
   for (const std::string& n : names) ListBox1->addItem(Q(n));
 }
 
-void TServerMainForm::ShowQSO(const TQSOData& q, std::size_t index, bool appended) {
-  int row = static_cast<int>(index);
-  if (appended) {
-    row = sgQSOList->rowCount();
-    sgQSOList->insertRow(row);
-  }
-  if (row >= sgQSOList->rowCount()) return;
-  QStringList cells = QSOGridCells(q);
-  for (int col = 0; col < cells.size(); ++col) {
-    if (QTableWidgetItem* item = sgQSOList->item(row, col)) item->setText(cells[col]);
-    else sgQSOList->setItem(row, col, new QTableWidgetItem(cells[col]));
-  }
-  sgQSOList->setCurrentCell(row, 0);
+void TServerMainForm::ShowQSO(const TQSOData&, std::size_t index, bool appended) {
+  if (!appended) logModel_->NoteChanged(index);
+  selectRow_ = index;
+  if (!gridTimer_->isActive()) gridTimer_->start();
+}
+
+// Shows what the log gained since the last update and selects the row of the
+// contact handled last.
+void TServerMainForm::UpdateGrid() {
+  gridTimer_->stop();
+  logModel_->Publish();
+  if (selectRow_ < static_cast<std::size_t>(logModel_->rowCount()))
+    sgQSOList->setCurrentIndex(logModel_->index(static_cast<int>(selectRow_), 0));
 }
 
 void TServerMainForm::ShowSerialCounter(const std::string& text) { lNum->setText(Q(text)); }

@@ -16,11 +16,13 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTcpServer;
+class QTimer;
 
 namespace quorva {
 
+class ServerLogModel;
 class SocketConnection;
 
 struct ServerFormOptions {
@@ -30,6 +32,8 @@ struct ServerFormOptions {
   quint16 sinhroPort = 1002;
   // Shows an error to the operator; empty: a modal message box.
   std::function<void(const QString&)> showError;
+  // How long stored contacts may wait for their flush to disk, in ms.
+  int flushDelayMs = 200;
 };
 
 class TServerMainForm : public QWidget, private ServerView {
@@ -46,7 +50,7 @@ class TServerMainForm : public QWidget, private ServerView {
 
   QComboBox* cbContest = nullptr;
   QLabel* lNum = nullptr;
-  QTableWidget* sgQSOList = nullptr;
+  QTableView* sgQSOList = nullptr;  // rows from the log model
   QPlainTextEdit* Protocol = nullptr;
   QLineEdit* Edit1 = nullptr;
   QListWidget* ListBox1 = nullptr;
@@ -65,6 +69,7 @@ class TServerMainForm : public QWidget, private ServerView {
   void ShowError(const QString& text);
   void AcceptMain();
   void AcceptSinhro();
+  void UpdateGrid();
 
   // ServerView
   void AddProtocolLine(const std::string& line) override;
@@ -75,12 +80,13 @@ class TServerMainForm : public QWidget, private ServerView {
 
   ServerFormOptions options_;
   std::unique_ptr<ServerCore> core_;
+  ServerLogModel* logModel_ = nullptr;
   QTcpServer* DorvikServer = nullptr;
   QTcpServer* SinhroServer = nullptr;
+  QTimer* flushTimer_ = nullptr;
   bool running_ = false;  // the button's state: Tag 1
+  QTimer* gridTimer_ = nullptr;
+  std::size_t selectRow_ = 0;  // the grid row to select when the grid is next updated
 };
-
-// The grid's cells of one contact: Date, Time, Call, Band, Mode, Sent, Rcvd, Mults, Points, Notes.
-QStringList QSOGridCells(const TQSOData& q);
 
 }  // namespace quorva

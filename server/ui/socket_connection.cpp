@@ -13,8 +13,7 @@ std::string AddressText(const QHostAddress& a) {
 
 }  // namespace
 
-SocketConnection::SocketConnection(QTcpSocket* socket,
-                                   std::function<void(SocketConnection*, const QByteArray&)> onData,
+SocketConnection::SocketConnection(QTcpSocket* socket, DataHandler onData,
                                    std::function<void(SocketConnection*)> onEnd, QObject* parent)
     : QObject(parent),
       socket_(socket),
@@ -22,6 +21,9 @@ SocketConnection::SocketConnection(QTcpSocket* socket,
       onData_(std::move(onData)),
       onEnd_(std::move(onEnd)) {
   socket->setParent(this);
+  // Every write is whole messages: a relay must not wait for the peer's
+  // acknowledgement of the one before (up to 40 ms on a quiet link).
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connect(socket, &QTcpSocket::readyRead, this, &SocketConnection::ReadAll);
   // Queued: a close made by the core must not re-enter it.
   connect(socket, &QTcpSocket::disconnected, this, &SocketConnection::End, Qt::QueuedConnection);
@@ -50,10 +52,12 @@ void SocketConnection::Close(bool discard) {
 
 void SocketConnection::ReadAll() {
   if (!socket_ || ended_) return;
+  // One buffer for every read: a fresh block per read costs more than the relay of its records.
+  if (buffer_.empty()) buffer_.resize(64 * 1024);
   while (socket_ && socket_->bytesAvailable() > 0) {
-    QByteArray bytes = socket_->read(64 * 1024);
-    if (bytes.isEmpty()) break;
-    onData_(this, bytes);
+    qint64 n = socket_->read(reinterpret_cast<char*>(buffer_.data()), static_cast<qint64>(buffer_.size()));
+    if (n <= 0) break;
+    onData_(this, buffer_.data(), static_cast<std::size_t>(n));
   }
 }
 

@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "server/core/server_connection.h"
 
@@ -13,10 +15,11 @@ namespace quorva {
 class SocketConnection final : public QObject, public ServerConnection {
   Q_OBJECT
  public:
+  using DataHandler = std::function<void(SocketConnection*, const uint8_t* data, std::size_t n)>;
   // onData gets every byte read; onEnd is called once, after the connection
   // has ended, from the event loop. The object deletes itself after onEnd.
-  SocketConnection(QTcpSocket* socket, std::function<void(SocketConnection*, const QByteArray&)> onData,
-                   std::function<void(SocketConnection*)> onEnd, QObject* parent);
+  SocketConnection(QTcpSocket* socket, DataHandler onData, std::function<void(SocketConnection*)> onEnd,
+                   QObject* parent);
   ~SocketConnection() override;
 
   std::string PeerAddress() const override { return address_; }
@@ -30,7 +33,8 @@ class SocketConnection final : public QObject, public ServerConnection {
 
   QPointer<QTcpSocket> socket_;
   std::string address_;
-  std::function<void(SocketConnection*, const QByteArray&)> onData_;
+  DataHandler onData_;
+  std::vector<uint8_t> buffer_;  // what one read takes, kept for the next
   std::function<void(SocketConnection*)> onEnd_;
   bool ended_ = false;
 };

@@ -2,6 +2,7 @@
 // the contest list, the domestic lists, the country lists in the CTY.DAT column
 // layout and the points tables.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "contests/catalogue.h"
 #include "engine/app_paths.h"
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
@@ -43,11 +45,15 @@ class ShippedDataTest : public ::testing::Test {
 };
 
 // Reads a shipped text file: every line ends with CR LF, no byte outside the
-// Windows-1251 repertoire, no empty line. Lines come back as UTF-8.
+// Windows-1251 repertoire, no empty line. Lines come back as UTF-8. An empty
+// file is a list without lines.
 ::testing::AssertionResult ReadShipped(std::string_view name, std::vector<std::string>& lines,
                                        std::string* raw = nullptr) {
   std::string bytes;
+  lines.clear();
   if (!ReadWholeFile(DataPath(name), bytes)) return ::testing::AssertionFailure() << name << " cannot be read";
+  if (raw) *raw = bytes;
+  if (bytes.empty()) return ::testing::AssertionSuccess();
   if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
     return ::testing::AssertionFailure() << name << " does not end with CR LF";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -60,14 +66,12 @@ class ShippedDataTest : public ::testing::Test {
     if (c == 0x98 || (c < 0x20 && c != '\r' && c != '\n') || c == 0x7F)
       return ::testing::AssertionFailure() << name << ": byte " << int(c) << " at " << i;
   }
-  lines.clear();
   const std::string text = Cp1251ToUtf8(bytes);
   std::size_t start = 0;
   for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(text.substr(start, end - start));
     if (lines.back().empty()) return ::testing::AssertionFailure() << name << ": empty line " << lines.size();
   }
-  if (raw) *raw = bytes;
   return ::testing::AssertionSuccess();
 }
 
@@ -127,8 +131,9 @@ TEST(ContestListFileTest, HoldsEverySelectionNameOnce) {
 // ---------------------------------------------------------------- domestic lists
 
 // Loads a domestic list with the program's reader after checking the bytes:
-// one entry per line, each with a key and a name, no key twice.
-::testing::AssertionResult ReadDomestic(std::string_view file, TDomesticList& out) {
+// one entry per line, each with a key and a name, no key twice unless the
+// list's keys are meant to repeat.
+::testing::AssertionResult ReadDomestic(std::string_view file, TDomesticList& out, bool uniqueKeys = true) {
   std::vector<std::string> lines;
   auto read = ReadShipped(file, lines);
   if (!read) return read;
@@ -139,7 +144,7 @@ TEST(ContestListFileTest, HoldsEverySelectionNameOnce) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i].Key.empty() || out[i].Name.empty())
       return ::testing::AssertionFailure() << file << ": key or name missing in [" << lines[i] << "]";
-    if (!keys.insert(out[i].Key).second)
+    if (!keys.insert(out[i].Key).second && uniqueKeys)
       return ::testing::AssertionFailure() << file << ": key " << out[i].Key << " twice";
   }
   return ::testing::AssertionSuccess();
@@ -177,7 +182,7 @@ TEST_F(ShippedDataTest, EveryShippedListParses) {
       {"ROMANIA.DOM", 42, "AB", "VN"},     {"BSCI.DOM", 23, "4L", "ZA"},       {"UKRAINE.DOM", 27, "UR5A", "UR5Z"},
       {"EPCUR.DOM", 27, "SU", "NI"},       {"RUS.DOM", 185, "1A", "R1MV"},     {"RUS_MOL.DOM", 215, "UA1A", "EW8"},
       {"florida.cty", 67, "ALAC", "WASH"}, {"michigan.cty", 83, "ALCO", "WEXF"}, {"minnesota.cty", 87, "AITK", "YELL"},
-      {"ohio.cty", 88, "ADAM", "WYAN"},
+      {"ohio.cty", 88, "ADAM", "WYAN"},    {"georgia.cty", 12, "BIBB", "WARE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -186,6 +191,65 @@ TEST_F(ShippedDataTest, EveryShippedListParses) {
     EXPECT_EQ(list.size(), c.count);
     EXPECT_EQ(list.front().Key, c.first);
     EXPECT_EQ(list.back().Key, c.last);
+  }
+}
+
+// Every list that a contest definition loads ships, and the texts that become
+// multiplier entries can be matched: unique (a second entry of one name would
+// count the multiplier twice on a band) and no longer than an entry holds.
+TEST_F(ShippedDataTest, EveryListOfTheCatalogueShipsWithUsableEntries) {
+  enum class Use { Keys, Names, Lookup };
+  const struct {
+    std::string_view file;
+    Use use;
+  } lists[] = {
+      {"ARRLSECT.DOM", Use::Keys}, {"IARU_HF.DOM", Use::Keys},  {"KCJ.DOM", Use::Keys},      {"HUNGARY.DOM", Use::Keys},
+      {"ITALY.DOM", Use::Keys},    {"Spain.DOM", Use::Keys},    {"Helvetia.DOM", Use::Keys}, {"ISRAEL.DOM", Use::Keys},
+      {"BULGARIA.DOM", Use::Keys}, {"mia.DOM", Use::Keys},      {"OK-OM.DOM", Use::Keys},    {"dutch.DOM", Use::Keys},
+      {"UK160.DOM", Use::Keys},    {"UK.DOM", Use::Keys},       {"SAC.DOM", Use::Keys},      {"arisec.dom", Use::Keys},
+      {"EClist.DOM", Use::Keys},   {"ROMANIA.DOM", Use::Keys},  {"EPCUR.DOM", Use::Keys},    {"EPCRU.DOM", Use::Names},
+      {"RUS.DOM", Use::Lookup},    {"UKRAINE.DOM", Use::Names}, {"RDA.DOM", Use::Names},     {"RUS_MOL.DOM", Use::Keys},
+      {"AC.DOM", Use::Names},      {"KDR.DOM", Use::Names},     {"ua9w.DOM", Use::Keys},     {kPortalDomesticFile, Use::Keys},
+      {"qk3vt.DOM", Use::Keys},    {"KAZAKH.DOM", Use::Keys},   {"NAURYZ.DOM", Use::Keys},   {"BSCI.DOM", Use::Keys},
+      {"RCC.DOM", Use::Names},     {"florida.cty", Use::Keys},  {"georgia.cty", Use::Keys},  {"michigan.cty", Use::Keys},
+      {"minnesota.cty", Use::Keys}, {"ohio.cty", Use::Keys},    {"WFF.DOM", Use::Keys},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(std::string(l.file));
+    TDomesticList list;
+    // The district list keys many districts by their region's call key.
+    const auto read = ReadDomestic(l.file, list, l.file != "RDA.DOM");
+    EXPECT_TRUE(read);
+    if (!read || l.use == Use::Lookup) continue;
+    std::set<std::string> seen;
+    for (const auto& e : list) {
+      const std::string& text = l.use == Use::Keys ? e.Key : e.Name;
+      EXPECT_TRUE(seen.insert(text).second) << "twice: " << text;
+      EXPECT_LE(CpLength(text), 10u) << text;
+    }
+  }
+}
+
+// Club and portal members: key = callsign, name = what the member sends, in the
+// form that the contest's rules count (and that is proposed for the call).
+TEST_F(ShippedDataTest, MemberListsPairCallsWithTheirExchange) {
+  const struct {
+    std::string_view file;
+    std::vector<std::string> starts;  // the name begins with one of these; empty: any
+  } lists[] = {{"EPCRU.DOM", {"EPC"}}, {"AC.DOM", {"AC"}},           {"KDR.DOM", {}},
+               {"RCC.DOM", {}},        {kPortalDomesticFile, {"A", "M", "U"}}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(std::string(l.file));
+    TDomesticList list;
+    ASSERT_TRUE(ReadDomestic(l.file, list));
+    for (const auto& e : list) {
+      EXPECT_TRUE(std::all_of(e.Key.begin(), e.Key.end(),
+                              [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'; }))
+          << "not a callsign: " << e.Key;
+      EXPECT_TRUE(l.starts.empty() || std::any_of(l.starts.begin(), l.starts.end(),
+                                                  [&](const std::string& p) { return e.Name.starts_with(p); }))
+          << e.Key << " " << e.Name;
+    }
   }
 }
 
@@ -209,7 +273,7 @@ TEST_F(ShippedDataTest, KeysAreWhatTheMultiplierRulesForm) {
     EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
 
   // Michigan and Ohio match the exchange letters; Minnesota its trailing letters.
-  for (const char* file : {"michigan.cty", "ohio.cty", "minnesota.cty", "florida.cty"}) {
+  for (const char* file : {"michigan.cty", "ohio.cty", "minnesota.cty", "florida.cty", "georgia.cty"}) {
     ASSERT_TRUE(ReadDomestic(file, list));
     for (const auto& e : list)
       EXPECT_TRUE(std::all_of(e.Key.begin(), e.Key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
@@ -364,6 +428,47 @@ TEST_F(ShippedDataTest, RussianDistrictListCoversEveryOblast) {
     FindCountry(list, nullptr, c.call, found);
     EXPECT_EQ(found.Prefix, c.prefix) << c.call;
   }
+}
+
+// RDA districts (region code, "-", two digits) are keyed by the call key of
+// their region, so that the first line of a call's key proposes its region.
+TEST_F(ShippedDataTest, RdaDistrictsAreKeyedByTheirRegion) {
+  TDomesticList rda, rus;
+  ASSERT_TRUE(ReadDomestic("RDA.DOM", rda, false));
+  ASSERT_TRUE(ReadDomestic("RUS.DOM", rus));
+  ASSERT_FALSE(rda.empty());
+  EXPECT_EQ(rda.front().Key, "1A");
+  EXPECT_EQ(rda.front().Name, "SP-01");
+  EXPECT_EQ(rda.back().Key, "0Z");
+  EXPECT_EQ(rda.back().Name, "KT-01");
+  std::set<std::string> regions;
+  for (const auto& e : rda) {
+    SCOPED_TRACE(e.Key + " " + e.Name);
+    const std::string region = e.Name.substr(0, 2);
+    EXPECT_TRUE(e.Name.size() == 5 && e.Name[2] == '-' && std::isdigit(static_cast<unsigned char>(e.Name[3])) &&
+                std::isdigit(static_cast<unsigned char>(e.Name[4])));
+    EXPECT_NE(std::find(kRusOblasts.begin(), kRusOblasts.end(), region), kRusOblasts.end());
+    const auto own = std::find_if(rus.begin(), rus.end(), [&](const TDomestic& r) { return r.Key == e.Key; });
+    ASSERT_NE(own, rus.end()) << "not a call key";
+    EXPECT_EQ(own->Name, region) << "keyed by another region's call key";
+    regions.insert(region);
+  }
+  EXPECT_EQ(regions.size(), 83u);
+
+  // The proposal looks the district prefix of the second country list up.
+  CountryList districts;
+  LoadPrefixList(districts, kPrefixCtyRus);
+  ASSERT_FALSE(districts.Countries.empty());
+  std::size_t proposed = 0;
+  for (const auto& c : districts.Countries) {
+    std::string region, district;
+    DomesticNameOfCall(rus, c.Prefix, region);
+    DomesticNameOfCall(rda, c.Prefix, district);
+    if (!regions.count(region)) continue;
+    EXPECT_EQ(CpCopy(district, 1, 2), region) << c.Prefix;
+    ++proposed;
+  }
+  EXPECT_EQ(proposed, regions.size());
 }
 
 TEST_F(ShippedDataTest, AwardCountryListHoldsTheEntities) {

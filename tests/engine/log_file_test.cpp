@@ -140,3 +140,60 @@ TEST_F(LogFileTest, AppendToAnUnwritableLogReportsTheFailure) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("test.qdk"), std::string::npos);
 }
+
+// The held-open log writes where the one-shot functions do: appends go over a
+// torn last record, rewrites stay in place, and what it wrote loads back.
+TEST_F(LogFileTest, HeldLogWritesWhereTheLogFunctionsDo) {
+  ASSERT_TRUE(AppendLogRecord(path_, Contact("K1ABC")));
+  {
+    std::ofstream f(path_, std::ios::binary | std::ios::app);
+    f << std::string(100, 'Z');
+  }
+  HeldLogFile held;
+  ASSERT_TRUE(held.Open(path_));
+  EXPECT_FALSE(held.Unsynced());
+  ASSERT_TRUE(held.Append(EncodeQSO(Contact("W1AW"))));
+  ASSERT_TRUE(held.Append(EncodeQSO(Contact("G3XYZ"))));
+  ASSERT_TRUE(held.Rewrite(0, EncodeQSO(Contact("K1ABC", -1))));
+  EXPECT_FALSE(held.Rewrite(3, EncodeQSO(Contact("F5AB"))));  // not in the file
+  // Written means readable at once, before any flush.
+  EXPECT_TRUE(held.Unsynced());
+  EXPECT_EQ(Size(), 3 * kQSORecordSize);
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].Points, -1);
+  EXPECT_EQ(log[1].Call, "W1AW");
+  EXPECT_EQ(log[2].Call, "G3XYZ");
+  ASSERT_TRUE(held.Sync());
+  EXPECT_FALSE(held.Unsynced());
+  ASSERT_TRUE(held.Close());
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  EXPECT_EQ(log.size(), 3u);
+
+  // A missing file is created on open.
+  HeldLogFile fresh;
+  ASSERT_TRUE(fresh.Open(dir_ + "/new.qdk"));
+  EXPECT_TRUE(FileExists(dir_ + "/new.qdk"));
+}
+
+TEST_F(LogFileTest, HeldLogReportsWhatItCannotWriteOrFlush) {
+  // The full device takes no byte and cannot be flushed.
+  HeldLogFile full;
+  ASSERT_TRUE(full.Open("/dev/full"));
+  LogIoResult r = full.Append(EncodeQSO(Contact("K1ABC")));
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("/dev/full"), std::string::npos);
+  EXPECT_FALSE(full.Sync());
+  EXPECT_TRUE(full.Sync()) << "a flush failure is reported once";
+
+  // A log that cannot be opened is tried again by the next write.
+  HeldLogFile later;
+  EXPECT_FALSE(later.Open(dir_ + "/sub/test.qdk"));
+  EXPECT_FALSE(later.IsOpen());
+  EXPECT_FALSE(later.Append(EncodeQSO(Contact("K1ABC"))));
+  fs::create_directory(dir_ + "/sub");
+  EXPECT_TRUE(later.Append(EncodeQSO(Contact("K1ABC"))));
+  EXPECT_TRUE(later.IsOpen());
+  EXPECT_EQ(fs::file_size(dir_ + "/sub/test.qdk"), kQSORecordSize);
+}

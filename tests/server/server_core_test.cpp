@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <random>
@@ -76,6 +83,45 @@ class ServerCoreTest : public ::testing::Test {
   test::RecordingView view;
   std::unique_ptr<ServerCore> core;
   std::vector<std::unique_ptr<FakeConnection>> conns;
+};
+
+// Points every descriptor this process holds on path at the full device, so
+// that writes fail as on a full disk; returns how many there were.
+int FillTheDiskOf(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return 0;
+  int full = ::open("/dev/full", O_RDWR | O_CLOEXEC);
+  if (full < 0) return 0;
+  int replaced = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    struct stat st {};
+    if (fd == full || ::fstat(fd, &st) != 0) continue;
+    if (st.st_dev == target.st_dev && st.st_ino == target.st_ino && ::dup3(full, fd, O_CLOEXEC) == fd) ++replaced;
+  }
+  ::close(full);
+  return replaced;
+}
+
+// While it lives, no file of this process grows beyond bytes: a write that
+// would is cut short or fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = nullptr;
 };
 
 std::vector<std::string> Names(const TAliveList& list) {
@@ -435,9 +481,8 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
   FakeConnection& b = Join("b,2");
   Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
   TakeAll();
-  // The file's place is taken by a directory: nothing can be written there.
-  std::filesystem::remove(core->LogFileName());
-  std::filesystem::create_directory(core->LogFileName());
+  // The disk is full: nothing more can be written.
+  ASSERT_GT(FillTheDiskOf(core->LogFileName()), 0);
 
   std::size_t lines = view.lines.size();
   Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
@@ -456,6 +501,115 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
   ASSERT_EQ(core->ServerQSOs().size(), 1u);
   EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
   EXPECT_EQ(core->ServerQSOs()[0].Points, 1);
+}
+
+// Each contact is written before it is relayed; the flush to disk is batched:
+// the owner hears of the first unflushed write and flushes later, and a stop
+// flushes whatever is left.
+TEST_F(ServerCoreTest, FlushToDiskIsBatchedAndDoneOnStop) {
+  int told = 0;
+  core->SetOnUnflushed([&] { ++told; });
+  FakeConnection& a = Join("a,1");
+  EXPECT_FALSE(core->HasUnflushed());
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_1");
+  const TNetMessage sent[] = {TNetMessage::Contact("N", Contact("1_1", "DL1AA")),
+                              TNetMessage::Contact("E", Contact("1_1", "DL1AB")), r,
+                              TNetMessage::Contact("N", Contact("1_2", "DL2AA"))};
+  for (const TNetMessage& m : sent) {
+    Send(a, m);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(core->HasUnflushed());
+    std::vector<QSOBytes> stored;
+    ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+    EXPECT_EQ(stored, core->ServerRecords()) << "the file holds what was relayed";
+  }
+  EXPECT_EQ(a.Take().size(), 4u);  // N, R, #, N: E goes to the others only
+  EXPECT_TRUE(core->FlushPending());
+  EXPECT_FALSE(core->HasUnflushed());
+  EXPECT_TRUE(core->FlushPending());
+
+  Send(a, TNetMessage::Contact("N", Contact("1_3", "DL3AA")));
+  EXPECT_EQ(told, 2);
+  core->CloseAll();
+  EXPECT_FALSE(core->HasUnflushed());
+  EXPECT_EQ(core->ServerRecords().size(), 3u);
+}
+
+TEST_F(ServerCoreTest, FailedFlushIsReported) {
+  FakeConnection& a = Join("a,1");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  ASSERT_GT(FillTheDiskOf(core->LogFileName()), 0);  // a device that cannot be flushed
+  std::size_t lines = view.lines.size();
+  EXPECT_FALSE(core->FlushPending());
+  ASSERT_EQ(view.lines.size(), lines + 1);
+  EXPECT_NE(view.lines.back().find("Cannot flush the log file"), std::string::npos);
+}
+
+// Frames read together: the contacts among them are stored with one write,
+// and everything reaches the stations in the order it came.
+TEST_F(ServerCoreTest, RecordsReadTogetherKeepTheirOrder) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  TakeAll();
+  TQSOData undated = Contact("1_9", "DL9AA");
+  undated.QSODate = 0;
+  const TNetMessage frames[] = {
+      TNetMessage::Contact("N", Contact("1_1", "DL1AA")), TNetMessage::Contact("N", Contact("1_2", "DL2AA")),
+      TNetMessage::Text("K", "1"),                        TNetMessage::Contact("N-", Contact("1_3", "DL3AA")),
+      TNetMessage::Contact("N", undated),                 TNetMessage::Contact("N", Contact("1_4", "DL4AA")),
+      TNetMessage::Text("M", "<a>:hi")};
+  std::vector<uint8_t> bytes;
+  for (const TNetMessage& m : frames) bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+  core->MainReceived(&a, bytes.data(), bytes.size());
+
+  for (FakeConnection* c : {&a, &b}) {
+    std::vector<std::string> got;
+    for (const TNetMessage& m : c->Take()) got.push_back(m.Cmd() + " " + m.QSOId() + m.SentExch());
+    EXPECT_EQ(got, (std::vector<std::string>{"N 1_1001", "N 1_2001", "# 002", "N 1_4001", "M "}));
+  }
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  ASSERT_EQ(core->ServerQSOs().size(), 4u);
+  EXPECT_EQ(core->ServerQSOs()[2].Call, "DL3AA");
+  EXPECT_EQ(view.rows.size(), 4u);
+}
+
+// The file takes only part of a run of contacts (here: a size limit met in
+// the middle of the second): what it took whole is kept and relayed, the rest
+// is reported and relayed to no one, and the next contact goes over the piece.
+TEST_F(ServerCoreTest, ContactsTheFileDidNotTakeAreNotRelayed) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  TakeAll();
+  std::vector<uint8_t> bytes;
+  for (const char* id : {"1_2", "1_3", "1_4"}) {
+    TNetMessage m = TNetMessage::Contact("N", Contact(id, "DL2AA"));
+    bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  std::size_t lines = view.lines.size();
+  {
+    FileSizeLimit limit(kQSORecordSize * 2 + kQSORecordSize / 2);
+    core->MainReceived(&a, bytes.data(), bytes.size());
+  }
+  for (FakeConnection* c : {&a, &b}) {
+    auto got = c->Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].QSOId(), "1_2");
+  }
+  ASSERT_EQ(view.lines.size(), lines + 2);
+  EXPECT_NE(view.lines.back().find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
+  ASSERT_EQ(core->ServerRecords().size(), 2u);
+
+  Send(a, TNetMessage::Contact("N", Contact("1_5", "DL5AA")));
+  EXPECT_EQ(b.Take().size(), 1u);
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_EQ(std::filesystem::file_size(core->LogFileName()), 3 * kQSORecordSize);
 }
 
 TEST_F(ServerCoreTest, MissingFileIsCreatedAndUnusablePathIsReported) {

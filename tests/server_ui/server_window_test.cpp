@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTest>
 #include <memory>
@@ -50,10 +51,11 @@ class ServerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { test::App(); }
 
-  std::unique_ptr<TServerMainForm> Open() {
+  std::unique_ptr<TServerMainForm> Open(int flushDelayMs = 200) {
     ServerFormOptions o;
     o.workDir = dir.Path();
     o.sinhroPort = 0;
+    o.flushDelayMs = flushDelayMs;
     o.showError = [this](const QString& e) { errors.push_back(e); };
     auto form = std::make_unique<TServerMainForm>(o);
     form->show();
@@ -87,11 +89,13 @@ TEST_F(ServerWindowTest, ShowsContestsLogAndCounter) {
   EXPECT_EQ(form->lNum->text(), "013");  // whole text of the sent exchange under the first contest
   EXPECT_EQ(form->Edit1->text(), "1001");
   EXPECT_EQ(form->Button1->text(), "Start server");
-  ASSERT_EQ(form->sgQSOList->rowCount(), 2);
-  ASSERT_EQ(form->sgQSOList->columnCount(), 10);
-  EXPECT_EQ(form->sgQSOList->horizontalHeaderItem(9)->text(), "Notes");
+  const QAbstractItemModel* grid = form->sgQSOList->model();
+  ASSERT_EQ(grid->rowCount(), 2);
+  ASSERT_EQ(grid->columnCount(), 10);
+  EXPECT_EQ(grid->headerData(9, Qt::Horizontal).toString(), "Notes");
+  EXPECT_EQ(form->sgQSOList->currentIndex().row(), 1);
   QStringList row;
-  for (int c = 0; c < 10; ++c) row << form->sgQSOList->item(1, c)->text();
+  for (int c = 0; c < 10; ++c) row << grid->index(1, c).data().toString();
   EXPECT_EQ(row, (QStringList{"05-Jan-2024", "07:09", "DL2AA", "40m", "CW", "599 012", "599 014", "DL", "3  5",
                               QString::fromUtf8("заметка")}));
 
@@ -161,18 +165,28 @@ TEST_F(ServerWindowTest, TwoStationsLogInAndAContactIsRelayed) {
   ASSERT_TRUE(b.WaitReceived(nb + 1));
   EXPECT_EQ(a.received[na].Bytes(), n.Bytes());
   EXPECT_EQ(b.received[nb].Bytes(), n.Bytes());
-  EXPECT_EQ(form->sgQSOList->rowCount(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->sgQSOList->model()->rowCount() == 1; }, 5000));
+  EXPECT_EQ(form->sgQSOList->currentIndex().row(), 0);
+  // An edit changes its row in place, and the grid hears of it.
+  QSignalSpy changed(form->sgQSOList->model(), &QAbstractItemModel::dataChanged);
+  TNetMessage e = TNetMessage::Contact("E", Contact("1_45000.1", "DL1AB", "001"));
+  a.Send(e);
+  ASSERT_TRUE(b.WaitReceived(nb + 2));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 5000));
+  EXPECT_EQ(changed.count() ? changed[0][0].toModelIndex().row() : -1, 0);
+  EXPECT_EQ(form->sgQSOList->model()->index(0, 2).data().toString(), "DL1AB");
+  EXPECT_EQ(form->sgQSOList->model()->rowCount(), 1);
   std::vector<QSOBytes> stored;
   ASSERT_TRUE(LoadLogRecords(dir.File("dorviksrv.dat"), stored));
   ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0], n.RecordBytes());
+  EXPECT_EQ(stored[0], e.RecordBytes());
   EXPECT_TRUE(c.received.size() == 1u);  // a refused station gets no traffic
 
   // The log synchronisation port sends the log and "$$".
   StationClient sync(form->SinhroPort());
   ASSERT_TRUE(sync.WaitReceived(2));
   EXPECT_EQ(sync.received[0].Cmd(), "!!");
-  EXPECT_EQ(sync.received[0].RecordBytes(), n.RecordBytes());
+  EXPECT_EQ(sync.received[0].RecordBytes(), e.RecordBytes());
   EXPECT_EQ(sync.received[1].Cmd(), "$$");
 
   // D: the station leaves and its connection is closed.
@@ -188,5 +202,33 @@ TEST_F(ServerWindowTest, TwoStationsLogInAndAContactIsRelayed) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core().MainConnectionCount() == 0; }, 5000));
   EXPECT_EQ(form->ListBox1->count(), 0);
   EXPECT_TRUE(form->Core().Stations().empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+// A relayed contact is in the file at once; its flush to disk follows on the
+// timer, or on stop when that comes first.
+TEST_F(ServerWindowTest, StoredContactsAreFlushedByTheTimerAndOnStop) {
+  for (int delay : {50, 600000}) {
+    auto form = Open(delay);
+    Start(*form);
+    StationClient a(form->MainPort());
+    ASSERT_TRUE(a.WaitConnected());
+    ASSERT_TRUE(a.Join("ContestPC1,1"));
+    std::size_t na = a.received.size();
+    a.Send(TNetMessage::Contact("N", Contact("1_" + std::to_string(delay), "DL1AA", "001")));
+    ASSERT_TRUE(a.WaitReceived(na + 1));
+    std::vector<QSOBytes> stored;
+    ASSERT_TRUE(LoadLogRecords(dir.File("dorviksrv.dat"), stored));
+    EXPECT_EQ(stored, form->Core().ServerRecords());
+    if (delay == 50) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Core().HasUnflushed(); }, 5000));
+    } else {
+      QTest::qWait(100);
+      EXPECT_TRUE(form->Core().HasUnflushed());
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
+      EXPECT_FALSE(form->Running());
+      EXPECT_FALSE(form->Core().HasUnflushed());
+    }
+  }
   EXPECT_TRUE(errors.empty());
 }

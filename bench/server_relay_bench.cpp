@@ -1,0 +1,349 @@
+// Team server relay speed: contacts per second that reach every one of 10
+// stations on loopback, through quorvahub (its window's listeners, the relay
+// core and its log file) and, side by side, through a bare relay of the same
+// 323-byte frames over the same kind of sockets that neither reads the frames
+// nor stores them. The stations are plain sockets served by one thread of
+// their own, so both servers face the same peers.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/net_message.h"
+#include "server/ui/server_main_form.h"
+
+using namespace quorva;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kStations = 10;
+constexpr int kContactsPerStation = 200;  // per round: 2,000 contacts in all
+constexpr int kContacts = kStations * kContactsPerStation;
+constexpr std::chrono::seconds kStationLimit{30};  // every wait of the stations
+constexpr int kLoopLimitMs = 40000;                 // every wait of the servers' event loop
+
+QApplication& App() {
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quorva-bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);  // never destroyed, as Qt cannot be torn down at exit
+  }();
+  return *app;
+}
+
+// Runs the event loop (the servers) until cond holds; false after the limit.
+bool LoopUntil(const std::function<bool()>& cond) {
+  QElapsedTimer t;
+  t.start();
+  QTimer tick;
+  tick.start(5);
+  while (!cond()) {
+    if (t.elapsed() > kLoopLimitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+// Runs work on a thread of its own while the event loop serves it; work ends
+// by its own deadlines, so the join is bounded too.
+bool LoopWhile(const std::function<bool()>& work) {
+  QEventLoop loop;
+  bool ok = false;
+  std::thread worker([&] {
+    ok = work();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  QTimer::singleShot(kLoopLimitMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  worker.join();
+  return ok;
+}
+
+// Ten stations on non-blocking sockets, driven from one thread with poll.
+class Stations {
+ public:
+  ~Stations() {
+    for (int fd : fds_) ::close(fd);
+  }
+
+  bool Connect(quint16 port) {
+    for (int i = 0; i < kStations; ++i) {
+      int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) return false;
+      fds_.push_back(fd);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(port);
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      // The kernel completes the handshake before the server accepts.
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      int one = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    return true;
+  }
+
+  // Logs every station in as the logging program does: L, the answer, then C.
+  bool Login() {
+    const auto deadline = SteadyClock::now() + kStationLimit;
+    for (int i = 0; i < kStations; ++i) {
+      TNetMessage l = TNetMessage::Text("L", "PC" + std::to_string(i) + "," + std::to_string(i));
+      NetMessageBytes answer{};
+      if (!Write(fds_[i], l.data(), kNetMessageSize, deadline) ||
+          !Read(fds_[i], answer.data(), kNetMessageSize, deadline))
+        return false;
+      TNetMessage c = TNetMessage::FromBytes(answer.data());
+      if (c.Cmd() != "L#OK") return false;
+      c.SetCmd("C");
+      if (!Write(fds_[i], c.data(), kNetMessageSize, deadline)) return false;
+    }
+    return true;
+  }
+
+  // Every station sends its share of the contacts while all of them read
+  // until each has every contact; the time from the first byte sent to the
+  // last byte read, or nothing when that does not happen in time.
+  std::optional<double> Round(const std::vector<std::vector<uint8_t>>& shares) {
+    const auto start = SteadyClock::now();
+    const auto deadline = start + kStationLimit;
+    const std::size_t expect = std::size_t{kContacts} * kNetMessageSize;
+    std::vector<std::size_t> sent(kStations, 0), got(kStations, 0);
+    std::vector<pollfd> pfd(kStations);
+    for (;;) {
+      bool done = true;
+      for (int i = 0; i < kStations; ++i) {
+        done = done && got[i] == expect;
+        pfd[i] = {fds_[i], static_cast<short>(POLLIN | (sent[i] < shares[i].size() ? POLLOUT : 0)), 0};
+      }
+      if (done) break;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+      if (left <= 0 || ::poll(pfd.data(), pfd.size(), static_cast<int>(left)) < 0) return std::nullopt;
+      for (int i = 0; i < kStations; ++i) {
+        if (pfd[i].revents & (POLLERR | POLLHUP | POLLNVAL)) return std::nullopt;
+        if (pfd[i].revents & POLLOUT) {
+          // A few frames at a time, as a station's contacts come one by one.
+          std::size_t n = std::min<std::size_t>(shares[i].size() - sent[i], 16 * kNetMessageSize);
+          ssize_t w = ::send(fds_[i], shares[i].data() + sent[i], n, MSG_NOSIGNAL);
+          if (w < 0 && errno != EAGAIN && errno != EINTR) return std::nullopt;
+          if (w > 0) sent[i] += static_cast<std::size_t>(w);
+        }
+        if (pfd[i].revents & POLLIN) {
+          ssize_t r = ::recv(fds_[i], scratch_.data(), scratch_.size(), 0);
+          if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return std::nullopt;
+          if (r > 0) got[i] += static_cast<std::size_t>(r);
+          if (got[i] > expect) return std::nullopt;  // more than was relayed
+        }
+      }
+    }
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+  }
+
+ private:
+  static bool Wait(int fd, short events, SteadyClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    pollfd p{fd, events, 0};
+    return left > 0 && ::poll(&p, 1, static_cast<int>(left)) == 1 && !(p.revents & (POLLERR | POLLNVAL));
+  }
+  static bool Write(int fd, const uint8_t* data, std::size_t n, SteadyClock::time_point deadline) {
+    while (n > 0) {
+      if (!Wait(fd, POLLOUT, deadline)) return false;
+      ssize_t w = ::send(fd, data, n, MSG_NOSIGNAL);
+      if (w < 0 && errno != EAGAIN && errno != EINTR) return false;
+      if (w > 0) data += w, n -= static_cast<std::size_t>(w);
+    }
+    return true;
+  }
+  static bool Read(int fd, uint8_t* data, std::size_t n, SteadyClock::time_point deadline) {
+    while (n > 0) {
+      if (!Wait(fd, POLLIN, deadline)) return false;
+      ssize_t r = ::recv(fd, data, n, 0);
+      if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return false;
+      if (r > 0) data += r, n -= static_cast<std::size_t>(r);
+    }
+    return true;
+  }
+
+  std::vector<int> fds_;
+  std::vector<uint8_t> scratch_ = std::vector<uint8_t>(1 << 20);  // what the stations read goes here
+};
+
+// The contacts of one round, as the 323-byte N messages each station sends.
+std::vector<std::vector<uint8_t>> Shares() {
+  std::vector<std::vector<uint8_t>> shares(kStations);
+  for (int s = 0; s < kStations; ++s)
+    for (int n = 0; n < kContactsPerStation; ++n) {
+      TQSOData q;
+      q.QSOId = std::to_string(s) + "_45000." + std::to_string(n);
+      q.QSODate = EncodeDateTime(2024, 5, 18);
+      q.QSOTime = "12:34";
+      q.Call = "DL" + std::to_string(s) + "A" + std::to_string(n);
+      q.Band = "20m";
+      q.Mode = "CW";
+      q.RSTSent = "599";
+      q.SentExch = std::to_string(n + 1);
+      q.RSTRcvd = "599";
+      q.RcvdExch = "015";
+      q.Points = 1;
+      q.ModTime = EncodeDateTime(2024, 5, 18, 12, 34, 56);
+      TNetMessage m = TNetMessage::Contact("N", q);
+      shares[s].insert(shares[s].end(), m.data(), m.data() + kNetMessageSize);
+    }
+  return shares;
+}
+
+// The yardstick: what comes in is cut into 323-byte frames and each frame is
+// written to every station, through the same socket classes quorvahub uses
+// and read the same way, into one buffer kept for every read.
+class BareRelay : public QObject {
+ public:
+  BareRelay() : buffer_(64 * 1024) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        s->setParent(this);
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);  // as quorvahub's
+        peers_.push_back(std::make_unique<Peer>(Peer{s, 0, {}}));
+        Peer* p = peers_.back().get();
+        connect(s, &QTcpSocket::readyRead, this, [this, p] { ReadAll(*p); });
+      }
+    });
+  }
+  quint16 Port() const { return server_.serverPort(); }
+  std::size_t Connections() const { return peers_.size(); }
+
+ private:
+  struct Peer {
+    QTcpSocket* socket;
+    std::size_t carried;  // bytes of a frame begun in the last read
+    std::array<char, kNetMessageSize> carry;
+  };
+  void ReadAll(Peer& from) {
+    while (from.socket->bytesAvailable() > 0) {
+      std::memcpy(buffer_.data(), from.carry.data(), from.carried);
+      qint64 n = from.socket->read(buffer_.data() + from.carried, static_cast<qint64>(buffer_.size() - from.carried));
+      if (n <= 0) break;
+      const std::size_t total = from.carried + static_cast<std::size_t>(n);
+      std::size_t at = 0;
+      for (; total - at >= kNetMessageSize; at += kNetMessageSize)
+        for (auto& p : peers_) p->socket->write(buffer_.data() + at, kNetMessageSize);
+      from.carried = total - at;
+      std::memcpy(from.carry.data(), buffer_.data() + at, from.carried);
+    }
+  }
+
+  QTcpServer server_;
+  std::vector<std::unique_ptr<Peer>> peers_;
+  std::vector<char> buffer_;
+};
+
+// quorvahub as it runs: the window with its listeners, the relay core and
+// "dorviksrv.dat" in a directory of its own.
+class Hub {
+ public:
+  Hub() {
+    char tmpl[] = "/tmp/quorva-bench-hub-XXXXXX";
+    if (::mkdtemp(tmpl)) dir_ = tmpl;
+    ServerFormOptions o;
+    o.workDir = dir_;
+    o.sinhroPort = 0;
+    o.showError = [this](const QString& e) { error_ = e.toStdString(); };
+    form_ = std::make_unique<TServerMainForm>(o);
+    form_->Edit1->setText("0");
+    form_->Button1Click();
+    form_->show();  // painted as the operator sees it (offscreen)
+  }
+  ~Hub() {
+    form_.reset();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  bool Running() const { return !dir_.empty() && form_->Running() && error_.empty(); }
+  quint16 Port() const { return form_->MainPort(); }
+  ServerCore& Core() { return form_->Core(); }
+
+ private:
+  std::string dir_, error_;
+  std::unique_ptr<TServerMainForm> form_;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+void BM_RelayToTenStations(benchmark::State& state) {
+  App();
+  const auto shares = Shares();
+  BareRelay bare;
+  Hub hub;
+  Stations bareStations, hubStations;
+  if (!hub.Running() || !bareStations.Connect(bare.Port()) || !hubStations.Connect(hub.Port()) ||
+      !LoopUntil([&] { return bare.Connections() == kStations && hub.Core().MainConnectionCount() == kStations; }) ||
+      !LoopWhile([&] { return hubStations.Login(); }) ||
+      !LoopUntil([&] { return hub.Core().Stations().size() == kStations; })) {
+    state.SkipWithError("the servers or the stations could not be set up");
+    return;
+  }
+
+  // Rounds of the two alternate, and the medians are reported, so that a
+  // moment when the machine was busy elsewhere weighs on neither side.
+  std::vector<double> bareTimes, hubTimes, ratios;
+  for (auto _ : state) {
+    double round[2] = {};
+    // Which goes first alternates too, so neither always runs on a warmer machine.
+    for (int k = 0; k < 2; ++k) {
+      const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
+      Stations& st = hubTurn ? hubStations : bareStations;
+      std::optional<double> t;
+      if (!LoopWhile([&] { return (t = st.Round(shares)).has_value(); })) {
+        state.SkipWithError("a round did not complete in time");
+        return;
+      }
+      round[hubTurn] = *t;
+    }
+    bareTimes.push_back(round[0]);
+    hubTimes.push_back(round[1]);
+    ratios.push_back(round[0] / round[1]);
+    state.SetIterationTime(round[0] + round[1]);
+  }
+  if (hub.Core().ServerRecords().size() != bareTimes.size() * kContacts) {
+    state.SkipWithError("quorvahub did not store every contact");
+    return;
+  }
+  state.counters["bare_contacts_per_s"] = kContacts / Median(bareTimes);
+  state.counters["hub_contacts_per_s"] = kContacts / Median(hubTimes);
+  state.counters["hub_to_bare"] = Median(ratios);
+}
+BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
