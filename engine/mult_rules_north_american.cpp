@@ -121,9 +121,11 @@ void Florida(const In& in, TQSOData& q, MultForm& out) {
   int slot = Slot2(in, q);
   if (!InsideState(in)) return One(out, Kind(q.RcvdExch, slot));
   const std::string& p = Prefix(in, q);
-  KindForm state = IsDomesticKey(in.c.DomesticList, q.RcvdExch)            ? Kind("FL", slot)
-                   : OneOf(p, {"K", "VE", "KH6", "KL"})                     ? Kind(q.RcvdExch, slot)
-                                                                            : NoKind();
+  KindForm state = NoKind();
+  if (IsDomesticKey(in.c.DomesticList, q.RcvdExch))
+    state = Kind("FL", slot);
+  else if (OneOf(p, {"K", "VE", "KH6", "KL"}))
+    state = Kind(q.RcvdExch, slot);
   Two(out, std::move(state), Kind(p, slot));
 }
 
