@@ -2,6 +2,7 @@
 
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
+#include "engine/mult_tours.h"
 
 namespace quorva {
 
@@ -98,6 +99,7 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
     return {};
   }
   MultRuleInput in{c, lastLogged};
+  StartTour(c, TourSlots(in, QSO));
   MultForm form;
   row->rule(in, QSO, form);
   return ApplyMultForm(c, QSO, form);

@@ -42,6 +42,7 @@ struct MultForm {
   int kinds = 0;  // kinds of the row for this own station: words in the text
   std::array<KindForm, 3> kind;
   // The row stopped early and writes this text itself; nothing is counted.
+  // kinds still tells GetCallMults how many blank entries to show.
   std::optional<std::string> text;
   // The contest has no multipliers: nothing is counted and MultString stays.
   bool keepText = false;
