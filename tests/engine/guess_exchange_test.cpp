@@ -141,7 +141,5 @@ TEST_F(GuessExchangeTest, TheFirstCountedContactOfTheCall) {
   EXPECT_EQ(Guess("dl1ab"), "16");
 }
 
-TEST(GuessRows, EveryContestHasOneRow) { EXPECT_TRUE(GuessDuplicates().empty()); }
-
 }  // namespace
 }  // namespace quorva

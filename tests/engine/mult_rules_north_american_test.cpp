@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/contest_names.h"
-#include "engine/mult_row_case.h"
+#include "engine/mult_row_sample.h"
 
 namespace quorva {
 namespace {
 
-using test::MultCase;
+using test::RowSample;
 
 const test::OwnStation kDL{"DL", "DL1ABC"};
 const test::OwnStation kK{"K", "K1ABC"};
@@ -21,7 +21,7 @@ const test::OwnStation kInMinnesota{"K", "K0ABC", "12ANOK"};
 const TDomesticList kCounties = {{"DADE", "Dade"}, {"LEON", "Leon"}, {"FULT", "Fulton"}, {"WAYN", "Wayne"},
                                  {"ANOK", "Anoka"}, {"HENN", "Hennepin"}};
 
-const MultCase kCases[] = {
+const RowSample kCases[] = {
     // 160-metre contest: sections of North American calls; the country for North American stations.
     {"160: section and country", kArrl160, kK, "VE3AB", "ON", {"ON"}, {"VE", "DL"}, "ON VE", 3},
     {"160: KL station, DX call", kArrl160, kKL, "DL1AB", "", {"ON"}, {"DL"}, "- DL", 2},
@@ -74,7 +74,7 @@ const MultCase kCases[] = {
     {"Minnesota: a mode not in the contest", kMinnesotaQp, kDL, "K0AB", "WI", {"WI"}, {}, "-", 0, "FM"},
 };
 
-class NorthAmericanMults : public ::testing::TestWithParam<MultCase> {
+class NorthAmericanMults : public ::testing::TestWithParam<RowSample> {
  protected:
   void SetUp() override {
     LoadPrefixListFromText(f.countries, test::CountryFixtureText() +

@@ -2,12 +2,12 @@
 
 #include "engine/contest_names.h"
 #include "engine/log_totals.h"
-#include "engine/mult_row_case.h"
+#include "engine/mult_row_sample.h"
 
 namespace quorva {
 namespace {
 
-using test::MultCase;
+using test::RowSample;
 
 const test::OwnStation kDL{"DL", "DL1ABC"};
 const test::OwnStation kUA{"UA", "UA3ABC"};
@@ -16,7 +16,7 @@ const test::OwnStation kUR{"UR", "UR5ABC"};
 const test::OwnStation kQkHome{"UA", "UA1AAB"};
 const test::OwnStation kQkAway{"DL", "DL2XYZ"};
 
-const MultCase kCases[] = {
+const RowSample kCases[] = {
     // Russian and Ukrainian DX contests.
     {"RDXC: old district code", kRdxc, kDL, "UA3AB", "SH", {"UA"}, {"YA"}, "UA YA", 3},
     {"RDXC: oblast", kRdxc, kDL, "UA3AB", "MA", {"UA"}, {"MA"}, "UA MA", 3},
@@ -78,7 +78,7 @@ const MultCase kCases[] = {
     {"Ukrainian championship", kUkrChampCw, kDL, "UR5AB", "KV123", {"KV"}, {}, "KV", 1},
 };
 
-class RegionalMults : public ::testing::TestWithParam<MultCase> {
+class RegionalMults : public ::testing::TestWithParam<RowSample> {
  protected:
   void SetUp() override {
     LoadPrefixListFromText(f.countries, test::CountryFixtureText() +

@@ -1,5 +1,5 @@
 #pragma once
-// One contact through a multiplier row, as a line of a case table: the own
+// One contact through a multiplier row, as a line of a sample table: the own
 // station, the worked call and its exchange, the names in the first two lists
 // (none worked yet), and the multiplier text and flags the row must give.
 #include <ostream>
@@ -19,7 +19,7 @@ struct OwnStation {
   const char* state = "";
 };
 
-struct MultCase {
+struct RowSample {
   const char* what;
   std::string_view contest;
   OwnStation own;
@@ -32,7 +32,7 @@ struct MultCase {
   const char* band = "20m";
 };
 
-inline std::ostream& operator<<(std::ostream& os, const MultCase& c) { return os << c.what; }
+inline std::ostream& operator<<(std::ostream& os, const RowSample& c) { return os << c.what; }
 
 inline TMultArray Unworked(const std::vector<std::string>& names) {
   TMultArray list;
@@ -42,7 +42,7 @@ inline TMultArray Unworked(const std::vector<std::string>& names) {
 
 // Derives the case's contact in the fixture; the contact keeps what the row
 // wrote into it.
-inline MultResult DeriveCase(ScoringFixture& f, const MultCase& c, TQSOData& q) {
+inline MultResult DeriveCase(ScoringFixture& f, const RowSample& c, TQSOData& q) {
   f.Select(c.contest);
   f.station.Country = c.own.country;
   f.station.Call = c.own.call;
@@ -53,7 +53,7 @@ inline MultResult DeriveCase(ScoringFixture& f, const MultCase& c, TQSOData& q) 
   return CheckNewMults(f.Ctx(), q);
 }
 
-inline void ExpectCase(ScoringFixture& f, const MultCase& c) {
+inline void ExpectCase(ScoringFixture& f, const RowSample& c) {
   TQSOData q;
   MultResult r = DeriveCase(f, c, q);
   EXPECT_EQ(q.MultString, c.text);
