@@ -17,6 +17,7 @@
 #include "engine/band_plan.h"
 #include "engine/call_mults.h"
 #include "engine/clock.h"
+#include "engine/guess_exchange.h"
 #include "engine/mult_rules.h"
 #include "engine/options.h"
 #include "engine/qso_record.h"
@@ -68,7 +69,7 @@ struct EntryPorts {
 using GuessExchangeFn = std::string (*)(const ScoringContext& c, const std::string& call, bool full);
 using CallMultsFn = void (*)(const ScoringContext& c, TQSOData& QSO, TMultArray& mults, MultRowFinder rows);
 struct EntryRules {
-  GuessExchangeFn GuessExchange = nullptr;  // not in every build yet
+  GuessExchangeFn GuessExchange = quorva::GuessExchange;
   CallMultsFn GetCallMults = quorva::GetCallMults;
   MultRowFinder MultRows = FindMultRow;  // the rows of both GetCallMults and CheckNewMults
 };

@@ -49,8 +49,8 @@ TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
     EXPECT_EQ(w.cbBand()->currentText(), "160m");
     QTest::keyClicks(w.eCall(), "K1ABC");
     EXPECT_EQ(w.findChild<QLabel*>("lblCountry")->text(), "[NA] United States of America");
+    EXPECT_EQ(w.eRcvd()->text(), "05");  // its zone, predicted
     QTest::keyClick(w.eCall(), Qt::Key_Return);
-    QTest::keyClicks(w.eRcvd(), "5");
     QTest::keyClick(w.eRcvd(), Qt::Key_Return);
 
     const DeskSession& s = app.Session();

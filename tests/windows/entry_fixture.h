@@ -53,16 +53,21 @@ class RecordingTeam final : public NetworkLink {
   bool Connected() const override { return connected; }
   int32_t StationID() const override { return 3; }
   std::string PCName() const override { return "PC1"; }
-  bool AllowSerialLock() const override { return true; }
+  bool AllowSerialLock() const override { return allowLock; }
   bool LockByMacros() const override { return false; }
   bool SerialLocked() const override { return locked; }
   void SetSerialLocked(bool l) override { locked = l; }
   bool TXBusy() const override { return false; }
   bool NetAddQSO(const TQSOData& q) override {
+    if (failAdd) return false;
     added.push_back(q);
+    locked = false;
     return true;
   }
-  void NetLockSerial(uint8_t v) override { locks.push_back(v); }
+  void NetLockSerial(uint8_t v) override {
+    locks.push_back(v);
+    locked = true;
+  }
   bool NetRequestSerial() override { return true; }
   bool NetSendFreq(const std::string& t) override {
     freqs.push_back(t);
@@ -70,18 +75,11 @@ class RecordingTeam final : public NetworkLink {
   }
   bool NetSendChat(const std::string&) override { return true; }
 
-  bool connected = false, locked = false;
+  bool connected = false, locked = false, allowLock = true, failAdd = false;
   std::vector<TQSOData> added;
   std::vector<uint8_t> locks;
   std::vector<std::string> freqs;
 };
-
-// The prediction of the CQ WW contests: what the station sent before, else its CQ zone.
-inline std::string TestGuessExchange(const ScoringContext& c, const std::string& call, bool full) {
-  if (c.CurrentContest.Name != kCqWwDxCw) return {};
-  if (full && !c.PrevQSOs.empty()) return c.PrevQSOs.front().RcvdExch;
-  return c.Country(call).CQ;
-}
 
 inline TBandPlan TestBandPlan() {
   return {{"160m", 1800000, 2000000, 1800000, 1840000, 1838000, 1800000},
@@ -128,7 +126,7 @@ class EntryFixture {
     ports.Rig = [this] { return &rig; };
     ports.KeyerFile = &keyer;
     ports.UtcClock = &clock;
-    EntryRules rules{TestGuessExchange, GetCallMults, TestMultRows};
+    EntryRules rules{GuessExchange, GetCallMults, TestMultRows};
     win = std::make_unique<TNewQSOWin>(
         EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
         rules);

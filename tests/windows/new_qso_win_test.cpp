@@ -273,6 +273,38 @@ TEST_F(NewQSOWinTest, RunAndSearchAndPounceMarkTheContactSentToTheTeam) {
   EXPECT_FALSE(autoSend.SPMode);
 }
 
+TEST_F(NewQSOWinTest, TeamFailureIsToldAndTheContactStaysLogged) {
+  team->connected = true;
+  team->failAdd = true;
+  team->allowLock = false;  // "Never lock serial exchange"
+  TNewQSOWin& w = Open();
+  TypeContact("K1ABC");
+  EXPECT_TRUE(team->locks.empty());  // entering the exchange takes no serial then
+  Key(Qt::Key_Return);
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Error writing QSO to server! Check your network settings"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(grid.rows.size(), 1u);
+  EXPECT_EQ(w.eCall()->text(), "");
+  // With the serial never locked, the server's counter moves on after every contact.
+  EXPECT_EQ(team->locks, std::vector<uint8_t>{0});
+  EXPECT_FALSE(team->locked);
+}
+
+TEST_F(NewQSOWinTest, EnteringTheExchangeTakesATeamSerial) {
+  team->connected = true;
+  TNewQSOWin& w = Open();
+  TypeContact("K1ABC");
+  EXPECT_EQ(team->locks, std::vector<uint8_t>{0});  // RUN
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(team->locked);  // the N of the contact used it
+  QTest::mouseClick(Child<QToolButton>("sbCQ"), Qt::LeftButton);
+  TypeContact("JA1XYZ");
+  EXPECT_EQ(team->locks, (std::vector<uint8_t>{0, 1}));  // S&P
+  w.eCall()->setFocus();
+  w.eRcvd()->setFocus();
+  EXPECT_EQ(team->locks.size(), 2u);  // still locked: no second serial
+}
+
 TEST_F(NewQSOWinTest, PredictionUsesTheContactsOfTheCallAsTypedNow) {
   Logged("K1ABC", "20m", "CW", "04");  // it sent 04 last time, though its country says 05
   TNewQSOWin& w = Open();
