@@ -1,0 +1,32 @@
+#pragma once
+// What the program tells or asks the operator goes through this interface, so
+// that tests can answer and record instead of facing a modal box.
+#include <string>
+
+class QWidget;
+
+namespace quorva {
+
+class OperatorMessages {
+ public:
+  virtual ~OperatorMessages() = default;
+  // An error the operator has to know about (a missing reference file, a
+  // contest that could not be selected). The text is shown as given.
+  virtual void Error(const std::string& text) = 0;
+  // A Yes/No question; true for Yes.
+  virtual bool Confirm(const std::string& text) = 0;
+};
+
+// Modal message boxes over the given window (none: centred on the screen).
+class DialogMessages : public OperatorMessages {
+ public:
+  explicit DialogMessages(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  void Error(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace quorva
