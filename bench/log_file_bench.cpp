@@ -1,6 +1,7 @@
 // Log file speed: loading against a plain read of the same bytes, and the cost
 // of one flushed append on a small and on a large log.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,7 +39,14 @@ std::string MakeLog(std::size_t records, const std::string& tag) {
   return path;
 }
 
+// glibc raises its mmap threshold after a large block is freed, so a repeated
+// read of the same file would reuse warm heap pages while the larger log array
+// still gets fresh ones. A fixed threshold makes every iteration a first load,
+// as it is when the program opens a log.
+void FixMmapThreshold() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
+
 void BM_ReadLogBytes(benchmark::State& state) {
+  FixMmapThreshold();
   std::string path = MakeLog(100000, "read");
   // Both sides start from nothing, as a program does that opens the log.
   for (auto _ : state) {
@@ -51,6 +59,7 @@ void BM_ReadLogBytes(benchmark::State& state) {
 BENCHMARK(BM_ReadLogBytes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLogFile(benchmark::State& state) {
+  FixMmapThreshold();
   std::string path = MakeLog(100000, "load");
   for (auto _ : state) {
     TQSODataArr log;

@@ -1,12 +1,611 @@
 #include "windows/main_form.h"
 
-namespace quorva {
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <utility>
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("MainForm");
-  // The application title keeps its trailing blank; keyer programs look for it.
+#include "contests/contest_selection.h"
+#include "engine/app_paths.h"
+#include "engine/codepoints.h"
+#include "engine/file_util.h"
+#include "engine/log_file.h"
+#include "engine/log_totals.h"
+#include "engine/translate.h"
+#include "platform/rig_factory.h"
+#include "windows/about_win.h"
+#include "windows/auto_send_win.h"
+#include "windows/contest_select_win.h"
+#include "windows/form_persist.h"
+#include "windows/kelvado_win.h"
+#include "windows/operator_messages.h"
+#include "windows/properties_win.h"
+#include "windows/station_config_win.h"
+#include "windows/tour_length_win.h"
+#include "windows/worker_threads.h"
+
+namespace quorva {
+namespace {
+
+struct MenuItem {
+  const char* menu;  // caption of the menu the item belongs to
+  const char* name;  // object name; the key of its persisted state
+  const char* caption;
+  const char* shortcut;
+  bool checkable;
+};
+
+// The menus as the main window shows them. Items whose command is not there
+// yet stay disabled until ConnectCommand gives them one.
+const MenuItem kMenuItems[] = {
+    {"Files", "Newtest1", "Open contest file", "", false},
+    {"Files", "Exporttoadif1", "Export to adif", "", false},
+    {"Files", "Clearlog1", "Clear log", "", false},
+    {"Files", "Exit1", "Exit", "", false},
+    {"Tools", "CWterminal1", "&CW terminal", "Ctrl+Z", false},
+    {"Tools", "CQSPmodeonoff1", "C&Q/SP mode on/off", "Ctrl+Q", false},
+    {"Tools", "AutoCQmodeonoff2", "Auto CQ mode on/off", "Ctrl+Alt+Q", true},
+    {"Tools", "Specialfunction1", "&Special function", "Ctrl+S", false},
+    {"Tools", "Findqso1", "Find qso", "Ctrl+F", false},
+    {"Tools", "EditlastQSO1", "Edit last QSO", "Alt+Backspace", false},
+    {"Tools", "DeletelastQSO1", "Delete last QSO", "Ctrl+Y", false},
+    {"Tools", "RestorelastQSO1", "Restore last QSO", "Ctrl+Alt+Y", false},
+    {"Tools", "Gotonextfreqspot1", "Go to next freq spot", "", false},
+    {"Tools", "Gotopreviousfreqspot1", "Go to previous freq spot", "", false},
+    {"Tools", "Returntopreviousfreq1", "Return to previous freq", "", false},
+    {"Reports", "Cabrillo1", "Cabrillo", "", false},
+    {"Reports", "SUMandALLfiles1", "SUM and ALL files", "", false},
+    {"Reports", "Onlinescore1", "Online score", "", false},
+    {"C&onfig", "Station1", "&Station", "", false},
+    {"C&onfig", "Contest1", "&Contest", "", false},
+    {"C&onfig", "SO2Rmode1", "SO2R mode", "", true},
+    {"C&onfig", "Writelogmode1", "Post-contest mode", "", true},
+    {"C&onfig", "UseSoniket1", "Use Soniket", "", true},
+    {"C&onfig", "UseCluster", "Use Cluster monitor", "", true},
+    {"C&onfig", "UseBandMaster", "Use BandMaster", "", true},
+    {"C&onfig", "UseKelvado", "Use OmniRig for TRX communication", "", true},
+    {"C&onfig", "Kelvadosetup1", "OmniRig Settings", "", false},
+    {"C&onfig", "Autosendsetup1", "Autosend setup", "", false},
+    {"C&onfig", "Bandplansetup1", "&Bandplan setup", "", false},
+    {"C&onfig", "Properties", "Properties", "", false},
+    {"Statistic", "mntmRunSP1", "Run/S&&P ", "", false},
+    {"Statistic", "mntmHourrate1", "Hour rate", "", false},
+    {"Network", "Networkmode1", "Network mode", "", true},
+    {"Network", "Connecttoserver1", "Connect to server", "", false},
+    {"Network", "Sinhronize1", "Sinhronize!", "", false},
+    {"Network", "Networksetup1", "Network setup", "", false},
+    {"Network", "Chatwindow1", "Chat window", "", true},
+    {"Network", "Teamfreqmap1", "Team freq map", "", true},
+    {"Network", "mntmClearTXbusystatus1", "Clear \"TX busy\" flag", "", false},
+    {"Help", "Contents1", "Help Contents", "", false},
+    {"Help", "About1", "About", "", false},
+};
+
+struct ToolButton {
+  const char* name;
+  const char* caption;
+  bool visible;
+};
+const ToolButton kToolButtons[] = {
+    {"sbNew", "1- New", true},           {"sbContestStat", "2 - Stat.", true}, {"sbPrev", "3 - Prev.", true},
+    {"sbQSOList", "4 - List", true},     {"sbMaster", "5 - Calls", true},      {"sbMults", "6 - Mults", true},
+    {"sbCluster", "7 - Cluster", true},  {"sbTelnet", "8 - Telnet", true},     {"sbBandmap", "9 - Bandmap", false},
+    {"sbDXinfo", "8 - DX info", false},
+};
+
+// Buttons whose Down state is kept, and the menu items whose check is kept.
+const char* const kKeptButtons[] = {"sbNew",     "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
+                                    "sbMults",   "sbCluster",     "sbTelnet",  "sbBandmap"};
+const char* const kKeptChecks[] = {"UseSoniket1", "UseCluster", "UseKelvado", "UseBandMaster", "AutoCQmodeonoff2",
+                                   "SO2Rmode1"};
+constexpr const char* kLogFileKey = "eQSOFile";
+constexpr const char* kBandmapVisibleKey = "sbBandmap.Visible";
+
+// The tool windows follow their buttons in this order at the set-up, the
+// entry window last.
+const char* const kSetupToggleOrder[] = {"sbContestStat", "sbPrev",    "sbQSOList", "sbMults",
+                                         "sbMaster",      "sbCluster", "sbTelnet",  "sbNew"};
+
+constexpr int kMinWidth = 460;
+constexpr int kMinWidthWithBandmap = 520;
+constexpr int kMinWidthNoToolbar = 200;
+constexpr int kCaptionContestChars = 59;
+
+constexpr int kMainPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+
+}  // namespace
+
+// The windows a contest selection lays out, and the operator's messages.
+class TMainForm::Views : public ContestSelectionObserver {
+ public:
+  Views(TMainForm& form) : form_(form) {}
+
+  void CountryListLoaded(const ContestSession&) override {
+    if (auto* w = form_.windows_.StationConfigWin) w->FillCountryList();
+  }
+  void StationCountryChanged(const ContestSession& session) override {
+    if (auto* w = form_.windows_.StationConfigWin) w->ShowStation(session.StationCFG);
+  }
+  void SelectionFailed(const std::string& why) override {
+    reported_ = true;
+    form_.messages_.Error(why);
+  }
+  void LayOut(const ContestLayout&) override {
+    // The statistics grid headers, the multiplier panels and the cluster band
+    // tabs are laid out here once those windows exist.
+  }
+
+  bool TakeReported() { return std::exchange(reported_, false); }
+
+ private:
+  TMainForm& form_;
+  bool reported_ = false;
+};
+
+TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      devices_(devices),
+      messages_(messages),
+      workers_(workers),
+      views_(std::make_unique<Views>(*this)) {
+  setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quorva "));
-  resize(800, 500);
+  BuildMenus();
+  BuildToolbar();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildMenus() {
+  std::map<QString, QMenu*> menus;
+  for (const MenuItem& item : kMenuItems) {
+    const QString title = QString::fromLatin1(item.menu);
+    QMenu*& menu = menus[title];
+    if (!menu) {
+      menu = menuBar()->addMenu(title);
+      menu->setObjectName(QString(title).remove('&') + QStringLiteral("1"));
+    }
+    QAction* a = menu->addAction(QString::fromLatin1(item.caption));
+    a->setObjectName(QString::fromLatin1(item.name));
+    a->setCheckable(item.checkable);
+    if (*item.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+    a->setEnabled(false);
+    actions_[a->objectName()] = a;
+  }
+  ConnectCommand(QStringLiteral("Exit1"), [this] { close(); });
+  ConnectCommand(QStringLiteral("Station1"), [this] { Station1Click(); });
+  ConnectCommand(QStringLiteral("Contest1"), [this] { Contest1Click(); });
+}
+
+void TMainForm::BuildToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+  toolbar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  toolbar_->toggleViewAction()->setEnabled(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  for (const ToolButton& b : kToolButtons) {
+    QAction* a = toolbar_->addAction(QString::fromLatin1(b.caption));
+    a->setObjectName(QString::fromLatin1(b.name));
+    a->setCheckable(true);
+    a->setChecked(true);  // every button is down until the stored states come
+    a->setVisible(b.visible);
+    actions_[a->objectName()] = a;
+    const QString name = a->objectName();
+    connect(a, &QAction::triggered, this, [this, name](bool down) { ToolButtonToggled(name, down); });
+  }
+}
+
+QAction* TMainForm::Action(const QString& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TMainForm::ConnectCommand(const QString& name, std::function<void()> command) {
+  QAction* a = Action(name);
+  if (!a) return;
+  a->setEnabled(true);
+  connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+}
+
+void TMainForm::ConnectToggle(const QString& name, std::function<void(bool)> toggle) {
+  toggles_[name] = std::move(toggle);
+}
+
+void TMainForm::ToolButtonToggled(const QString& name, bool down) {
+  auto it = toggles_.find(name);
+  if (it != toggles_.end() && it->second) it->second(down);
+}
+
+void TMainForm::AttachWindows(const Windows& windows) {
+  windows_ = windows;
+  if (windows_.AboutWin) ConnectCommand(QStringLiteral("About1"), [this] { windows_.AboutWin->exec(); });
+  if (windows_.KelvadoWin) ConnectCommand(QStringLiteral("Bandplansetup1"), [this] { windows_.KelvadoWin->exec(); });
+  if (windows_.AutoSendWin) ConnectCommand(QStringLiteral("Autosendsetup1"), [this] { windows_.AutoSendWin->exec(); });
+  if (TPropertiesWin* p = windows_.PropertiesWin) {
+    ConnectCommand(QStringLiteral("Properties"), [this] { PropertiesClick(); });
+    ConnectCommand(QStringLiteral("Kelvadosetup1"), [this, p] {
+      p->SelectRigPage();
+      PropertiesClick();
+    });
+    ConnectCommand(QStringLiteral("AutoCQmodeonoff2"), [this, p] {
+      p->ChangeAutoCQMode();
+      SetChecked("AutoCQmodeonoff2", session_.Options.Properties.AutoCQ);
+    });
+    connect(p, &TPropertiesWin::OptionsApplied, this, [this] {
+      SetChecked("AutoCQmodeonoff2", session_.Options.Properties.AutoCQ);
+      UpdateFontColors();
+    });
+  }
+  // The switches of the outside programs: on connects, off disconnects; a
+  // program that cannot be reached leaves its item unchecked.
+  ConnectCommand(QStringLiteral("UseKelvado"), [this] {
+    if (Checked("UseKelvado")) {
+      if (!ConnectRigs()) SetChecked("UseKelvado", false);
+    } else {
+      for (auto& rig : devices_.Rigs)
+        if (rig) rig->Disconnect();
+    }
+  });
+  ConnectCommand(QStringLiteral("UseSoniket1"), [this] {
+    if (Checked("UseSoniket1"))
+      SetChecked("UseSoniket1", devices_.Voice->Connect(nullptr));
+    else
+      devices_.Voice->Disconnect();
+  });
+  ConnectCommand(QStringLiteral("UseCluster"), [this] {
+    if (Checked("UseCluster"))
+      SetChecked("UseCluster", devices_.ClusterMon->Connect(nullptr) && devices_.ClusterMon->RequestUpdate(nullptr));
+    else
+      devices_.ClusterMon->Disconnect();
+  });
+  ConnectCommand(QStringLiteral("UseBandMaster"), [this] {
+    QAction* button = Action(QStringLiteral("sbBandmap"));
+    if (!Checked("UseBandMaster")) {
+      devices_.BandMapProgram->Disconnect();
+      button->setVisible(false);
+    } else if (devices_.BandMapProgram->Connect(nullptr)) {
+      button->setVisible(true);
+      PrepareBandMap();
+    } else {
+      SetChecked("UseBandMaster", false);
+    }
+    UpdateFontColors();
+  });
+}
+
+bool TMainForm::Checked(const char* name) const {
+  const QAction* a = Action(QString::fromLatin1(name));
+  return a && a->isChecked();
+}
+
+void TMainForm::SetChecked(const char* name, bool checked) {
+  if (QAction* a = Action(QString::fromLatin1(name))) a->setChecked(checked);
+}
+
+ContestSelectionObserver& TMainForm::SelectionViews() { return *views_; }
+
+void TMainForm::FormCreate() {
+  // Spot table, its lock and the on-frequency thread (started through
+  // workers_) come here with the spot table; the keyboard hook with the keyer
+  // messages.
+  session_.Options.Properties.SlowMode = FileExists(JoinPath(StartDir(), std::string(kSlowModeFlagFile)));
+
+  // The main country list.
+  const std::string cty = FindFileNoCase(StartDir(), std::string(kCountryListFile));
+  if (!FileExists(cty))
+    messages_.Error(Translate("The country list is missing, callsigns cannot be looked up:") + " " + cty);
+  LoadPrefixList(session_.Contest.Countries, kPrefixCtyDat);
+
+  SavedFreq = -1;
+  SavedMode = 1;
+
+  // Missing or unreadable settings leave the design values.
+  RestoreMainSettings(session_.QuorvaIni);
+
+  // The log; an empty name becomes "default.qdk" in the start directory.
+  const LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
+  if (!loaded) {
+    // Contacts must have a file to go to: the default log takes over, and the
+    // operator is told which one could not be opened.
+    std::string error = Translate("The log could not be opened:") + " " + loaded.error;
+    session_.LogFileName.clear();
+    session_.LogQSOs.clear();
+    const LogIoResult fallback = LoadLogFile(session_.LogFileName, session_.LogQSOs);
+    error += "\n" + (fallback ? Translate("The log in use is:") + " " + session_.LogFileName
+                               : Translate("The log could not be opened:") + " " + fallback.error);
+    messages_.Error(error);
+  }
+  // The contest settings belong to the log actually opened, so that a first
+  // start keeps them in "default.ini" beside "default.qdk".
+  session_.OpenContestIni(ContestIniPathOf(session_.LogFileName));
+  if (!FileExists(session_.ContestIni->FileName())) WriteFileAtomically(session_.ContestIni->FileName(), "");
+
+  FirstActivation = true;
+  session_.DeletedQSOs.clear();
+  UpdateFontColors();
+}
+
+void TMainForm::RestoreMainSettings(const IniFile& ini) {
+  for (const char* name : kKeptButtons)
+    if (QAction* a = Action(QString::fromLatin1(name))) a->setChecked(ini.ReadBool(kMainFormSection, name, a->isChecked()));
+  if (QAction* a = Action(QStringLiteral("sbBandmap")))
+    a->setVisible(ini.ReadBool(kMainFormSection, kBandmapVisibleKey, a->isVisible()));
+  for (const char* name : kKeptChecks)
+    if (QAction* a = Action(QString::fromLatin1(name))) a->setChecked(ini.ReadBool(kMainFormSection, name, a->isChecked()));
+  session_.LogFileName = ini.ReadString(kMainFormSection, kLogFileKey, session_.LogFileName);
+  RestoreFormPlacement(ini, *this, kMainPlacement);
+}
+
+bool TMainForm::StoreMainSettings(IniFile& ini) const {
+  bool ok = true;
+  for (const char* name : kKeptButtons)
+    if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
+  if (QAction* a = Action(QStringLiteral("sbBandmap")))
+    ok = ini.WriteBool(kMainFormSection, kBandmapVisibleKey, a->isVisible()) && ok;
+  for (const char* name : kKeptChecks)
+    if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
+  ok = ini.WriteString(kMainFormSection, kLogFileKey, session_.LogFileName) && ok;
+  return StoreFormPlacement(ini, *this, kMainPlacement) && ok;
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Not every platform activates a window that is shown; the set-up must run all the same.
+  if (FirstActivation) QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TMainForm::FormActivate() {
+  // A message box of the set-up activates the window again when it closes:
+  // that must not start a second set-up inside the first.
+  if (inSetup_ || closed_) return;
+  if (!FirstActivation) {
+    setFocus();
+    return;
+  }
+  inSetup_ = true;
+  ContestSession& contest = session_.Contest;
+
+  // The on-frequency thread's and the cluster window's cursors on the spot
+  // table are opened here once the spot table exists.
+  ResetLogTotals(contest.Scoring);
+  // The options come back from "quorva.ini"; the log, partial-call,
+  // previous-contact, multiplier and entry windows take their colours and
+  // fonts from the options window's Restored signal.
+  if (windows_.PropertiesWin) windows_.PropertiesWin->ElFormPersist1Restore();
+
+  if (windows_.StationConfigWin && session_.ContestIni) windows_.StationConfigWin->RestoreSettings(*session_.ContestIni);
+
+  SelectStoredContest();
+
+  session_.PrevQSOs.clear();  // the previous-contact window shows nothing
+  ShowCaption();
+  RebuildTotals(listsRebuilt_);
+  // The telnet window gets its first page and its button captions here once it exists.
+
+  for (const char* name : kSetupToggleOrder)
+    if (QAction* a = Action(QString::fromLatin1(name))) ToolButtonToggled(a->objectName(), a->isChecked());
+
+  // HotkeyWindows, the entry windows' sent exchange and the keyer exchange
+  // file (events 6 and 10) come here with the entry windows. The station
+  // values are not restored a second time: the file holds the same values,
+  // and restoring them would undo the own station's zones that a contest with
+  // its own country list has just taken.
+  if (windows_.AutoSendWin) windows_.AutoSendWin->ElFormPersist1Restore();
+  FirstActivation = false;
+
+  ConnectOutsidePrograms();
+  // The team connection is made again here when it was open, once the network is in place.
+  UpdateFontColors();
+  inSetup_ = false;
+  setFocus();
+}
+
+void TMainForm::RebuildTotals(bool listsRebuilt) {
+  if (!session_.Contest.CurrentContest) return;
+  ScoringContext c = session_.Scoring();
+  ResetLogTotals(c.Scoring);
+  if (!listsRebuilt) ClearMultBands(c.Scoring);
+  // A contact whose multipliers come out otherwise than stored is written
+  // back, so that the file and the window agree.
+  bool writeFailed = false;
+  for (std::size_t i : RecalcLogTotals(c))
+    writeFailed |= !RewriteLogRecord(session_.LogFileName, i, session_.LogQSOs[i]);
+  if (writeFailed)
+    messages_.Error(Translate("The log could not be written:") + " " + session_.LogFileName);
+}
+
+bool TMainForm::ConnectRigs() {
+  const int count = Checked("SO2Rmode1") ? 2 : 1;
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    auto& rig = devices_.Rigs[static_cast<std::size_t>(i)];
+    if (!rig) rig = MakeRig(i + 1, session_.Options.Devices, this);
+    ok = rig->Connect(nullptr) && ok;
+  }
+  return ok;
+}
+
+void TMainForm::PrepareBandMap() {
+  // Two settings after every connection, then the active radio; the spots
+  // and events of the band map are joined here with the cluster window.
+  BandMap& map = *devices_.BandMapProgram;
+  map.IsRunning(nullptr);
+  map.SetOptionA(1, nullptr);
+  map.SetOptionB(0, nullptr);
+  map.SetActiveRadio(1, nullptr);
+}
+
+void TMainForm::ConnectOutsidePrograms() {
+  // Each in its own right: one that fails leaves the others alone.
+  if (Checked("UseKelvado") && !ConnectRigs()) {
+    SetChecked("UseKelvado", false);
+    // The entry window's caption becomes "New QSO" here once it exists.
+  }
+  if (Checked("UseSoniket1") && !devices_.Voice->Connect(nullptr)) SetChecked("UseSoniket1", false);
+  if (Checked("UseCluster")) {
+    // The cluster window's timer starts here once that window exists.
+    if (!devices_.ClusterMon->Connect(nullptr) || !devices_.ClusterMon->RequestUpdate(nullptr))
+      SetChecked("UseCluster", false);
+  }
+
+  QAction* button = Action(QStringLiteral("sbBandmap"));
+  QAction* use = Action(QStringLiteral("UseBandMaster"));
+  button->setVisible(false);
+  use->setEnabled(devices_.BandMapProgram->Available());
+  if (use->isChecked() && use->isEnabled()) {
+    button->setVisible(true);
+    bool ok = devices_.BandMapProgram->Connect(nullptr);
+    if (ok) {
+      PrepareBandMap();
+      if (button->isChecked()) ok = devices_.BandMapProgram->Show(true, nullptr);
+    }
+    if (!ok) {
+      use->setChecked(false);
+      button->setChecked(false);
+      button->setVisible(false);
+    }
+  } else if (use->isChecked()) {
+    use->setChecked(false);
+    button->setChecked(false);
+  }
+
+  if (Checked("SO2Rmode1")) devices_.CwKeyboardProgram->Connect(nullptr);  // failure ignored
+}
+
+void TMainForm::SelectStoredContest() {
+  ContestSession& contest = session_.Contest;
+  const ContestChoice choice = session_.ContestIni ? ReadContestChoice(*session_.ContestIni) : ContestChoice{};
+  const int count = static_cast<int>(session_.ContestNames.size());
+  // An index that the list does not hold (an edited contest list) falls back
+  // to the first contest.
+  const int index = choice.Contest >= 0 && choice.Contest < count ? choice.Contest : 0;
+  if (windows_.ContestSelectWin) windows_.ContestSelectWin->SetTag(index);
+  const SelectionResult result = SelectStartContest(contest, session_.ContestNames, index, views_.get());
+  if (!views_->TakeReported() && !result.Error.empty() && count > 0) messages_.Error(result.Error);
+  listsRebuilt_ = result.Selected;
+  if (contest.CurrentContest) {
+    contest.CurrentContest->BandLimit = choice.BandLimit;
+    contest.CurrentContest->SingleMode = choice.SingleMode ? 1 : 0;
+  }
+  if (windows_.ContestSelectWin) windows_.ContestSelectWin->SetBandRule(choice.BandLimit);
+}
+
+void TMainForm::ShowCaption() {
+  setWindowTitle(QString::fromStdString(MainCaption(session_.Contest.StationCFG, session_.Contest.CurrentContest.get())));
+}
+
+void TMainForm::UpdateFontColors() {
+  const bool hideToolbar = session_.Options.Properties.HideToolbar;
+  MainHeight = menuBar()->sizeHint().height();
+  if (!hideToolbar) MainHeight += toolbar_->sizeHint().height() + 2;
+  toolbar_->setVisible(!hideToolbar);
+  if (QAction* bandmap = Action(QStringLiteral("sbBandmap"))) {
+    const QAction* use = Action(QStringLiteral("UseBandMaster"));
+    bandmap->setVisible(!hideToolbar && use && use->isChecked());
+  }
+  // Only the width can be changed.
+  setMinimumHeight(MainHeight);
+  setMaximumHeight(MainHeight);
+  resize(width(), MainHeight);
+  FormResize();
+}
+
+void TMainForm::FormResize() {
+  const QAction* bandmap = Action(QStringLiteral("sbBandmap"));
+  const int minWidth = session_.Options.Properties.HideToolbar                         ? kMinWidthNoToolbar
+                       : bandmap && bandmap->isVisible() ? kMinWidthWithBandmap
+                                                            : kMinWidth;
+  if (minimumWidth() != minWidth) setMinimumWidth(minWidth);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TMainForm::Station1Click() {
+  if (!windows_.StationConfigWin) return;
+  windows_.StationConfigWin->Execute(session_.ContestIni.get());
+  FirstActivation = true;
+  FormActivate();
+}
+
+void TMainForm::Contest1Click() {
+  TContestSelectWin* select = windows_.ContestSelectWin;
+  if (!select) return;
+  SaveSettings();
+  if (select->Execute() != QDialog::Accepted) return;
+
+  ContestSession& contest = session_.Contest;
+  const int tag = select->Tag();
+  if (tag >= 0 && static_cast<std::size_t>(tag) < session_.ContestNames.size())
+    SetContest(contest, session_.ContestNames[static_cast<std::size_t>(tag)], views_.get());
+  views_->TakeReported();
+  const std::string name = contest.CurrentContest ? contest.CurrentContest->Name : std::string();
+  setWindowTitle(QString::fromStdString("Quorva - " + CpCopy(name, 1, kCaptionContestChars)));
+
+  if (contest.CurrentContest && contest.CurrentContest->Modes.size() > 1 && contest.CurrentContest->TourLength == -1 &&
+      messages_.Confirm("Is it single mode entry?"))
+    contest.CurrentContest->SingleMode = 1;
+
+  ContestChoice choice;
+  choice.SingleMode = contest.CurrentContest && contest.CurrentContest->SingleMode != 0;
+  choice.Contest = tag;
+  choice.BandLimit = select->BandRule();
+  if (windows_.TourLengthWin) {
+    choice.TourLength = windows_.TourLengthWin->TourLengthIndex();
+    choice.SerialNo = windows_.TourLengthWin->SerialNoIndex();
+  }
+  if (session_.ContestIni && !WriteContestChoice(*session_.ContestIni, choice))
+    messages_.Error(Translate("The contest settings could not be saved:") + " " + session_.ContestIni->FileName());
+  if (contest.CurrentContest) contest.CurrentContest->BandLimit = choice.BandLimit;
+
+  FirstActivation = true;
+  FormActivate();
+  // The entry windows empty their band and mode lists and set themselves up
+  // again here once they exist.
+}
+
+void TMainForm::PropertiesClick() {
+  // OK applies the options through OptionsApplied.
+  if (windows_.PropertiesWin) windows_.PropertiesWin->exec();
+}
+
+bool TMainForm::SaveSettings() {
+  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  if (!StoreMainSettings(session_.QuorvaIni)) return false;
+  // The windows kept in "quorva.ini" store theirs here with the form persistence.
+  if (!session_.ContestIni) return true;
+  IniFile& ini = *session_.ContestIni;
+  bool ok = true;
+  if (auto* w = windows_.StationConfigWin)
+    ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
+  if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
+  return ok;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TMainForm::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  // Failures to save are not the operator's to answer while the program ends.
+  SaveSettings();
+  // The leave message goes to the team server here once the network is in place.
+  // The worker threads read the log and the windows: they end before either goes.
+  workers_.StopAll();
 }
 
 }  // namespace quorva

@@ -1,13 +1,118 @@
 #pragma once
+// The logging program's main window: a thin bar of menus and toolbar buttons
+// at the top of the screen. Its creation loads the country list, the settings
+// files and the log; its first activation (and every activation after the
+// station, the contest or the log changed) runs the set-up that selects the
+// stored contest and brings the other windows in line.
+#include <QAction>
 #include <QMainWindow>
+#include <QToolBar>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "contests/contest_selection.h"
+#include "windows/desk_session.h"
+#include "windows/outside_devices.h"
 
 namespace quorva {
 
-// The logging program's main window.
+class OperatorMessages;
+class WorkerThreads;
+class TStationConfigWin;
+class TContestSelectWin;
+class TTourLengthWin;
+class TAboutWin;
+class TKelvadoWin;
+class TAutoSendWin;
+class TPropertiesWin;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // The creation: everything up to the loaded log. No other window exists yet.
+  TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
+            QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The windows created after this one that the main window drives.
+  struct Windows {
+    TStationConfigWin* StationConfigWin = nullptr;
+    TContestSelectWin* ContestSelectWin = nullptr;
+    TTourLengthWin* TourLengthWin = nullptr;
+    TAboutWin* AboutWin = nullptr;
+    TKelvadoWin* KelvadoWin = nullptr;  // the band plan
+    TAutoSendWin* AutoSendWin = nullptr;
+    TPropertiesWin* PropertiesWin = nullptr;
+  };
+  void AttachWindows(const Windows& windows);
+  // The contest selections of the set-up and the selection window report here.
+  ContestSelectionObserver& SelectionViews();
+
+  // The set-up; does its work only while FirstActivation is set.
+  void FormActivate();
+  // Height and toolbar.
+  void UpdateFontColors();
+
+  // Menu commands.
+  void Station1Click();
+  void Contest1Click();
+  void PropertiesClick();
+
+  // Writes "quorva.ini", then the contest settings file; false when one failed.
+  bool SaveSettings();
+
+  // A menu item or toolbar button by its name; null when there is none.
+  QAction* Action(const QString& name) const;
+  // Gives a menu item its command and enables it (items without one stay disabled).
+  void ConnectCommand(const QString& name, std::function<void()> command);
+  // What a toolbar button does when it goes down (true) or up.
+  void ConnectToggle(const QString& name, std::function<void(bool)> toggle);
+
+  bool MenuKeyHandled = false;
+  int32_t MainHeight = 0;
+  bool FirstActivation = true;
+  int32_t SavedMode = 1;
+  int32_t SavedFreq = -1;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  class Views;
+
+  void BuildMenus();
+  void BuildToolbar();
+  void FormCreate();
+  void FormResize();
+  void FormClose();
+  void RestoreMainSettings(const IniFile& ini);
+  bool StoreMainSettings(IniFile& ini) const;
+  void SelectStoredContest();
+  void ToolButtonToggled(const QString& name, bool down);
+  void ShowCaption();
+  void RebuildTotals(bool listsRebuilt);
+  void ConnectOutsidePrograms();
+  void PrepareBandMap();
+  bool ConnectRigs();
+  bool Checked(const char* name) const;
+  void SetChecked(const char* name, bool checked);
+
+  DeskSession& session_;
+  OutsideDevices& devices_;
+  OperatorMessages& messages_;
+  WorkerThreads& workers_;
+  Windows windows_;
+  std::unique_ptr<Views> views_;
+  QToolBar* toolbar_ = nullptr;
+  std::map<QString, QAction*> actions_;
+  std::map<QString, std::function<void(bool)>> toggles_;
+  bool inSetup_ = false;
+  bool listsRebuilt_ = false;  // the last selection built new multiplier lists
+  bool closed_ = false;
 };
 
 }  // namespace quorva

@@ -1,18 +1,263 @@
+// Start-up and shut-down of quorvadesk in a prepared working directory.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
-#include "qt_app.h"
+#include "contests/contest_selection.h"
+#include "desk_fixture.h"
+#include "engine/contest_names.h"
+#include "engine/file_util.h"
+#include "engine/ini_file.h"
+#include "engine/translate.h"
+#include "windows/contest_select_win.h"
+#include "windows/desk_app.h"
 #include "windows/main_form.h"
+#include "windows/station_config_win.h"
 
 using namespace quorva;
+using namespace quorva::test;
 
-TEST(MainForm, OpensWithTitleAndClosesCleanly) {
-  test::App();
-  auto* form = new TMainForm;
-  form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorva "));
-  EXPECT_TRUE(form->close());
-  delete form;
+namespace {
+
+// The Name that a selection name gives, selected on its own.
+std::string ContestNameOf(std::string_view selectionName) {
+  ContestSession s;
+  SetContest(s, selectionName);
+  return s.CurrentContest ? s.CurrentContest->Name : std::string();
+}
+
+// Shows the main window and waits for its set-up.
+void Start(DeskApp& app) {
+  app.MainForm().show();
+  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+}
+
+class DeskStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  }
+};
+
+}  // namespace
+
+TEST_F(DeskStart, FirstStartCreatesLogAndSettingsSelectsFirstContestAndSavesOnClose) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  std::string firstName;
+  {
+    DeskApp app(&messages);
+    Start(app);
+    DeskSession& s = app.Session();
+    EXPECT_TRUE(dir.Exists("default.qdk"));
+    EXPECT_TRUE(dir.Exists("default.ini"));
+    EXPECT_EQ(s.LogFileName, dir.File("default.qdk"));
+    EXPECT_EQ(s.ContestIni->FileName(), dir.File("default.ini"));
+    EXPECT_EQ(s.Contest.ContestIniFileName, dir.File("default.ini"));
+
+    ASSERT_FALSE(s.ContestNames.empty());
+    firstName = ContestNameOf(s.ContestNames.front());
+    ASSERT_FALSE(firstName.empty());
+    ASSERT_TRUE(s.Contest.CurrentContest);
+    EXPECT_EQ(s.Contest.CurrentContest->Name, firstName);
+    EXPECT_EQ(s.Contest.CurrentContest->BandLimit, 0);
+    EXPECT_EQ(s.Contest.CurrentContest->SingleMode, 0);
+    EXPECT_EQ(app.MainForm().windowTitle().toStdString(), "Quorva -  - " + firstName);
+    EXPECT_EQ(app.ContestSelectWin().Tag(), 0);
+    EXPECT_FALSE(s.Contest.Countries.Countries.empty());
+    EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+    EXPECT_TRUE(app.MainForm().close());
+  }
+  // quorva.ini starts with its title line and remembers the log.
+  const std::vector<std::string> lines = SplitLines(dir.Read("quorva.ini"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), ";;Quorva configuration file");
+  IniFile main(dir.File("quorva.ini"));
+  EXPECT_EQ(main.ReadString("Form1", "eQSOFile"), dir.File("default.qdk"));
+  EXPECT_TRUE(main.ReadBool("Form1", "sbNew", false));
+  // The contest settings file holds the selection window's choice.
+  IniFile contest(dir.File("default.ini"));
+  EXPECT_EQ(contest.ReadInteger("ContestSelectWin", "lbContestList.Tag", -1), 0);
+
+  // A second start finds the same log and the same contest.
+  DeskApp again(&messages);
+  Start(again);
+  EXPECT_EQ(again.Session().LogFileName, dir.File("default.qdk"));
+  EXPECT_EQ(again.Session().Contest.CurrentContest->Name, firstName);
+}
+
+TEST_F(DeskStart, StoredContestBandRuleSingleModeAndStationComeBack) {
+  PreparedDir dir;
+  dir.Write("default.ini",
+            "[General]\r\nContest=2\r\nBandLimit=2\r\nSingleMode=1\r\n"
+            "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=14\r\neCQ=14\r\neCont=EU\r\ncb2=3\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  const DeskSession& s = app.Session();
+  const std::string name = ContestNameOf(s.ContestNames.at(2));
+  EXPECT_EQ(s.Contest.CurrentContest->Name, name);
+  EXPECT_EQ(s.Contest.CurrentContest->BandLimit, 2);
+  EXPECT_EQ(s.Contest.CurrentContest->SingleMode, 1);
+  EXPECT_EQ(app.ContestSelectWin().Tag(), 2);
+  EXPECT_EQ(app.ContestSelectWin().BandRule(), 2);
+  EXPECT_EQ(s.Contest.StationCFG.Call, "DL1ABC");
+  EXPECT_EQ(s.Contest.StationCFG.CatMode, "MIXED");
+  EXPECT_EQ(app.MainForm().windowTitle().toStdString(), "Quorva - DL1ABC - " + name);
+  EXPECT_TRUE(messages.Errors.empty());
+}
+
+TEST_F(DeskStart, StoredIndexOutsideTheListFallsBackToTheFirstContest) {
+  PreparedDir dir;
+  dir.Write("default.ini", "[General]\r\nContest=100000\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  EXPECT_EQ(app.Session().Contest.CurrentContest->Name, ContestNameOf(app.Session().ContestNames.front()));
+  EXPECT_EQ(app.ContestSelectWin().Tag(), 0);
+}
+
+TEST_F(DeskStart, LogNamedInQuorvaIniBringsItsOwnContestSettings) {
+  PreparedDir dir;
+  std::filesystem::create_directory(dir.File("logs"));
+  dir.Write("quorva.ini", ";;Quorva configuration file\r\n[Form1]\r\neQSOFile=" + dir.File("logs/cq.qdk") + "\r\n");
+  dir.Write("logs/cq.ini", "[General]\r\nContest=1\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  EXPECT_TRUE(dir.Exists("logs/cq.qdk"));
+  EXPECT_FALSE(dir.Exists("default.qdk"));
+  EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("logs/cq.ini"));
+  EXPECT_EQ(app.Session().Contest.CurrentContest->Name, ContestNameOf(app.Session().ContestNames.at(1)));
+}
+
+TEST_F(DeskStart, LogThatCannotBeOpenedIsNamedAndTheDefaultLogTakesOver) {
+  PreparedDir dir;
+  const std::string gone = dir.File("gone/cq.qdk");
+  dir.Write("quorva.ini", "[Form1]\r\neQSOFile=" + gone + "\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_TRUE(messages.AnyErrorMentions(gone));
+  EXPECT_TRUE(messages.AnyErrorMentions(dir.File("default.qdk")));
+  EXPECT_EQ(app.Session().LogFileName, dir.File("default.qdk"));
+  EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("default.ini"));
+  EXPECT_TRUE(dir.Exists("default.qdk"));
+}
+
+TEST_F(DeskStart, MissingReferenceFilesAreNamedAndTheProgramStillRuns) {
+  struct Case {
+    Prepare what;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{.ContestList = false}, "Contests.dorvik"},
+      {{.CountryList = false}, "CTY.DAT"},
+      {{.BandPlan = false}, "bandplan.dorvik"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    PreparedDir dir(c.what);
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    Start(app);
+    EXPECT_TRUE(messages.AnyErrorMentions(c.named));
+    EXPECT_EQ(messages.Errors.size(), 1u);
+    // Still a contest to log in.
+    ASSERT_TRUE(app.Session().Contest.CurrentContest);
+    EXPECT_FALSE(app.Session().Contest.CurrentContest->Name.empty());
+    EXPECT_TRUE(app.MainForm().windowTitle().startsWith("Quorva -  - "));
+    EXPECT_TRUE(dir.Exists("default.qdk"));
+  }
+}
+
+TEST_F(DeskStart, HeightIsFixedAndWidthHasItsMinimum) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  TMainForm& form = app.MainForm();
+  ASSERT_GT(form.MainHeight, 0);
+  form.resize(300, 900);
+  EXPECT_EQ(form.height(), form.MainHeight);
+  EXPECT_EQ(form.width(), 460);
+}
+
+TEST_F(DeskStart, ClosingJoinsTheWorkerThreadsAndRefusesNewOnes) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  std::atomic<bool> running{false}, ended{false};
+  const TQSODataArr* log = &app.Session().LogQSOs;
+  ASSERT_TRUE(app.Workers().Start([&, log](std::stop_token stop) {
+    running = true;
+    while (!stop.stop_requested()) {
+      (void)log->size();  // what the on-frequency search reads
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ended = true;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return running.load(); }));
+  EXPECT_TRUE(app.MainForm().close());
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(app.Workers().Count(), 0u);
+  EXPECT_FALSE(app.Workers().Start([](std::stop_token) {}));
+}
+
+TEST_F(DeskStart, ActivationAfterTheSetUpDoesNotSelectAgain) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  auto contest = app.Session().Contest.CurrentContest;
+  app.MainForm().FormActivate();
+  EXPECT_EQ(app.Session().Contest.CurrentContest, contest);
+  app.MainForm().FirstActivation = true;
+  app.MainForm().FormActivate();
+  EXPECT_NE(app.Session().Contest.CurrentContest, contest);
+  EXPECT_FALSE(app.MainForm().FirstActivation);
+}
+
+TEST_F(DeskStart, DictionaryTranslatesEveryWindowAndStaysOpenForMessages) {
+  PreparedDir dir;
+  dir.Write("trans.dic",
+            "[Lang]\r\nStation configuration=Stationsdaten\r\nCancel=Abbrechen\r\n&Contest=&Wettbewerb\r\n"
+            "Files=Dateien\r\n");
+  RecordingMessages messages;
+  {
+    DeskApp app(&messages);
+    EXPECT_EQ(app.StationConfigWin().windowTitle(), QStringLiteral("Stationsdaten"));
+    EXPECT_EQ(app.StationConfigWin().bCancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(app.ContestSelectWin().bCancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(app.MainForm().Action("Contest1")->text(), QStringLiteral("&Wettbewerb"));
+    EXPECT_EQ(app.MainForm().findChild<QMenu*>("Files1")->title(), QStringLiteral("Dateien"));
+    EXPECT_TRUE(DictionaryActive());
+    EXPECT_EQ(Translate("Cancel"), "Abbrechen");
+  }
+  EXPECT_FALSE(DictionaryActive());
+  // Texts without a translation were added for the translator.
+  IniFile dic(dir.File("trans.dic"));
+  EXPECT_TRUE(dic.ValueExists("Lang", "Save"));
+  EXPECT_TRUE(dic.ValueExists("Lang", "Contest selection"));
+  EXPECT_TRUE(dic.ValueExists("Lang", " Band changes rules "));
+  // A translated text is not looked up a second time.
+  EXPECT_FALSE(dic.ValueExists("Lang", "Dateien"));
+  EXPECT_FALSE(dic.ValueExists("Lang", "Abbrechen"));
+}
+
+TEST_F(DeskStart, WithoutDictionaryNothingIsTranslated) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  EXPECT_FALSE(DictionaryActive());
+  EXPECT_FALSE(dir.Exists("trans.dic"));
+  EXPECT_EQ(app.StationConfigWin().windowTitle(), QStringLiteral("Station configuration"));
 }

@@ -1,0 +1,104 @@
+#include "windows/desk_app.h"
+
+#include "contests/contest_selection.h"
+#include "engine/app_paths.h"
+#include "engine/file_util.h"
+#include "engine/translate.h"
+#include "windows/about_win.h"
+#include "windows/auto_send_win.h"
+#include "windows/contest_select_win.h"
+#include "windows/kelvado_win.h"
+#include "windows/main_form.h"
+#include "windows/properties_win.h"
+#include "windows/station_config_win.h"
+#include "windows/tour_length_win.h"
+#include "windows/translate_form.h"
+
+namespace quorva {
+
+DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
+  devices_.MessageIds = RegisterKeyerMessages();
+  devices_.KeyerBuffer->ExchangeInit(1);
+
+  // The windows are created once each, the main window first; every window
+  // that later parts of the program add takes its place in this order.
+  mainForm_ = std::make_unique<TMainForm>(session_, devices_, messages_, workers_);
+  dialogMessages_.SetParent(mainForm_.get());
+  windows_.push_back(mainForm_.get());
+
+  stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
+  windows_.push_back(stationConfigWin_.get());
+
+  contestSelectWin_ = std::make_unique<TContestSelectWin>(
+      session_.Contest, [this] { return session_.ContestIni.get(); }, &mainForm_->SelectionViews());
+  windows_.push_back(contestSelectWin_.get());
+  LoadContestList();
+
+  aboutWin_ = std::make_unique<TAboutWin>();
+  windows_.push_back(aboutWin_.get());
+
+  // The band plan is read when its window is created.
+  kelvadoWin_ = std::make_unique<TKelvadoWin>(session_.BandPlan, StartDir(), session_.QuorvaIni);
+  kelvadoWin_->ShowError = [this](const std::string& text) { messages_.Error(text); };
+  windows_.push_back(kelvadoWin_.get());
+  if (!kelvadoWin_->LoadError().empty()) messages_.Error(kelvadoWin_->LoadError());
+
+  autoSendWin_ = std::make_unique<TAutoSendWin>(session_.ESM, session_.QuorvaIni);
+  windows_.push_back(autoSendWin_.get());
+
+  propertiesWin_ = std::make_unique<TPropertiesWin>(session_.Options, session_.ESM, session_.QuorvaIni);
+  windows_.push_back(propertiesWin_.get());
+
+  tourLengthWin_ = std::make_unique<TTourLengthWin>(&session_.QuorvaIni);
+  windows_.push_back(tourLengthWin_.get());
+  contestSelectWin_->SetTourLengthWin(tourLengthWin_.get());
+
+  TMainForm::Windows attached;
+  attached.StationConfigWin = stationConfigWin_.get();
+  attached.ContestSelectWin = contestSelectWin_.get();
+  attached.TourLengthWin = tourLengthWin_.get();
+  attached.AboutWin = aboutWin_.get();
+  attached.KelvadoWin = kelvadoWin_.get();
+  attached.AutoSendWin = autoSendWin_.get();
+  attached.PropertiesWin = propertiesWin_.get();
+  mainForm_->AttachWindows(attached);
+
+  TranslateWindows();
+}
+
+DeskApp::~DeskApp() {
+  if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
+  // Nothing a worker thread reads may go before the threads have ended.
+  workers_.StopAll();
+  windows_.clear();
+  tourLengthWin_.reset();
+  propertiesWin_.reset();
+  autoSendWin_.reset();
+  kelvadoWin_.reset();
+  aboutWin_.reset();
+  contestSelectWin_.reset();
+  stationConfigWin_.reset();
+  mainForm_.reset();
+  CloseDictionary();
+}
+
+void DeskApp::LoadContestList() {
+  std::string error;
+  if (!quorva::LoadContestList(session_.ContestNames, error)) {
+    const std::string path = FindFileNoCase(StartDir(), std::string(kContestListFile));
+    messages_.Error(Translate("The contest list is missing, only DXpedition mode can be used:") + " " + path);
+  }
+  contestSelectWin_->FillList(session_.ContestNames);
+}
+
+void DeskApp::TranslateWindows() {
+  const std::string path = FindFileNoCase(StartDir(), std::string(kDictionaryFile));
+  if (!FileExists(path)) return;
+  {
+    IniFile dictionary(path);
+    for (QWidget* w : windows_) TranslateForm(w, "Lang", dictionary);
+  }
+  OpenDictionary(path);
+}
+
+}  // namespace quorva

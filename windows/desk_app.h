@@ -1,0 +1,69 @@
+#pragma once
+// quorvadesk as a whole: its state, its windows in the order they are created,
+// and the order in which all of it goes down again.
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "windows/desk_session.h"
+#include "windows/operator_messages.h"
+#include "windows/outside_devices.h"
+#include "windows/worker_threads.h"
+
+namespace quorva {
+
+class TMainForm;
+class TStationConfigWin;
+class TContestSelectWin;
+class TTourLengthWin;
+class TAboutWin;
+class TKelvadoWin;
+class TAutoSendWin;
+class TPropertiesWin;
+
+class DeskApp {
+ public:
+  // Creates every window; messages null means modal message boxes. The start
+  // directory must be set before.
+  explicit DeskApp(OperatorMessages* messages = nullptr);
+  ~DeskApp();
+  DeskApp(const DeskApp&) = delete;
+  DeskApp& operator=(const DeskApp&) = delete;
+
+  DeskSession& Session() { return session_; }
+  WorkerThreads& Workers() { return workers_; }
+  // Tests may put fakes here before the main window's set-up runs.
+  OutsideDevices& Devices() { return devices_; }
+  TMainForm& MainForm() { return *mainForm_; }
+  TStationConfigWin& StationConfigWin() { return *stationConfigWin_; }
+  TContestSelectWin& ContestSelectWin() { return *contestSelectWin_; }
+  TTourLengthWin& TourLengthWin() { return *tourLengthWin_; }
+  TAboutWin& AboutWin() { return *aboutWin_; }
+  TKelvadoWin& KelvadoWin() { return *kelvadoWin_; }
+  TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
+  TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
+  // Every window in the order of creation.
+  const std::vector<QWidget*>& Windows() const { return windows_; }
+
+ private:
+  void LoadContestList();
+  void TranslateWindows();
+
+  // Declared first, so that it outlives every window.
+  DeskSession session_;
+  DialogMessages dialogMessages_;
+  OperatorMessages& messages_;
+  OutsideDevices devices_;
+  WorkerThreads workers_;
+  std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<TStationConfigWin> stationConfigWin_;
+  std::unique_ptr<TContestSelectWin> contestSelectWin_;
+  std::unique_ptr<TAboutWin> aboutWin_;
+  std::unique_ptr<TKelvadoWin> kelvadoWin_;
+  std::unique_ptr<TAutoSendWin> autoSendWin_;
+  std::unique_ptr<TPropertiesWin> propertiesWin_;
+  std::unique_ptr<TTourLengthWin> tourLengthWin_;
+  std::vector<QWidget*> windows_;
+};
+
+}  // namespace quorva
