@@ -9,7 +9,9 @@
 #include "windows/contest_select_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/main_form.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
+#include "windows/qso_list_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
@@ -25,6 +27,16 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   mainForm_ = std::make_unique<TMainForm>(session_, devices_, messages_, workers_);
   dialogMessages_.SetParent(mainForm_.get());
   windows_.push_back(mainForm_.get());
+
+  // The log list is built first, since the previous-contact window edits
+  // through it; the previous-contact window still comes first in the order.
+  logWindows_ = std::make_unique<LogWindowsContext>(LogWindowsContext{
+      session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.LogFileName, session_.BandPlan,
+      session_.QuorvaIni, messages_, team_, mainForm_->LogHost()});
+  qsoListWin_ = std::make_unique<TQSOListWin>(*logWindows_);
+  prevQSOWin_ = std::make_unique<TPrevQSOWin>(*logWindows_, *qsoListWin_);
+  windows_.push_back(prevQSOWin_.get());
+  windows_.push_back(qsoListWin_.get());
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
   windows_.push_back(stationConfigWin_.get());
@@ -61,6 +73,8 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   attached.KelvadoWin = kelvadoWin_.get();
   attached.AutoSendWin = autoSendWin_.get();
   attached.PropertiesWin = propertiesWin_.get();
+  attached.QSOListWin = qsoListWin_.get();
+  attached.PrevQSOWin = prevQSOWin_.get();
   mainForm_->AttachWindows(attached);
 
   TranslateWindows();
@@ -78,7 +92,10 @@ DeskApp::~DeskApp() {
   aboutWin_.reset();
   contestSelectWin_.reset();
   stationConfigWin_.reset();
+  prevQSOWin_.reset();
+  qsoListWin_.reset();
   mainForm_.reset();
+  logWindows_.reset();
   CloseDictionary();
 }
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "windows/desk_session.h"
+#include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
+#include "windows/team_link.h"
 #include "windows/worker_threads.h"
 
 namespace quorva {
@@ -20,6 +22,8 @@ class TAboutWin;
 class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
+class TQSOListWin;
+class TPrevQSOWin;
 
 class DeskApp {
  public:
@@ -42,6 +46,10 @@ class DeskApp {
   TKelvadoWin& KelvadoWin() { return *kelvadoWin_; }
   TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
   TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
+  TQSOListWin& QSOListWin() { return *qsoListWin_; }
+  TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
+  // Until the team network exists the station is never connected.
+  TeamLink& Team() { return team_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -55,7 +63,11 @@ class DeskApp {
   OperatorMessages& messages_;
   OutsideDevices devices_;
   WorkerThreads workers_;
+  NoTeamLink team_;
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
+  std::unique_ptr<TQSOListWin> qsoListWin_;
+  std::unique_ptr<TPrevQSOWin> prevQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
   std::unique_ptr<TAboutWin> aboutWin_;
