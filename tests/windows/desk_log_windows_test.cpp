@@ -48,6 +48,8 @@ TEST_F(DeskLogWindows, ShownByTheirButtonsAndTheLogIsTheSameAfterARestart) {
   PreparedDir dir;
   for (const char* call : {"DL1XX", "K1ABC", "DL1XX"})
     ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
+  // A pale green list background ($00BBGGRR) kept with the options.
+  IniFile(dir.File("quorva.ini")).WriteInteger("PropertiesWin", "ccbQSOListBkg", 0xCCFFCC);
   RecordingMessages messages;
   TQSODataArr left;
   {
@@ -58,6 +60,9 @@ TEST_F(DeskLogWindows, ShownByTheirButtonsAndTheLogIsTheSameAfterARestart) {
     EXPECT_EQ(list.Grid()->model()->index(1, 2).data().toString(), "K1ABC");
     EXPECT_TRUE(list.isVisible());  // every button is down on a first start
     EXPECT_TRUE(app.PrevQSOWin().isVisible());
+    // The list colours and font come with the options at the set-up.
+    EXPECT_EQ(list.Grid()->palette().color(QPalette::Base), QColor(0xCC, 0xFF, 0xCC));
+    EXPECT_EQ(app.PrevQSOWin().Grid()->palette().color(QPalette::Base), QColor(0xCC, 0xFF, 0xCC));
 
     QAction* button = app.MainForm().Action("sbQSOList");
     button->trigger();
