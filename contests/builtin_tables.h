@@ -3,11 +3,9 @@
 #include <array>
 #include <string_view>
 
-namespace quorva {
+#include "engine/rule_text.h"  // kMultDot
 
-// The middle dot (byte 0xB7 on disk) that joins a country prefix and a
-// domestic code in multiplier names such as K·CA.
-inline constexpr std::string_view kMultDot = "\u00B7";
+namespace quorva {
 
 inline constexpr auto USStates = std::to_array<std::string_view>({
     "AL", "AK", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IN", "IL", "KS",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/claimed_score.h"
 #include "engine/codepoints.h"
@@ -288,12 +289,14 @@ std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder 
   for (int k = 0; k < 3; ++k) s.MultIndex[k].Rebuild(s.Mults(k + 1));
   const bool derive = rows(c.CurrentContest.Name) != nullptr;
   std::vector<std::size_t> changed;
+  // Rows see the contact before as they saw it live: the last counted one.
+  std::optional<std::size_t> lastCounted;
   for (std::size_t i = 0; i < log.size(); ++i) {
     MultResult r;
     if (log[i].Points != -1) {
       if (derive) {
         TQSOData q = log[i];
-        r = CheckNewMults(c, q, i > 0 ? &log[i - 1] : nullptr, rows);
+        r = CheckNewMults(c, q, lastCounted ? &log[*lastCounted] : nullptr, rows);
         if (!(q == log[i])) {
           log[i] = std::move(q);
           changed.push_back(i);
@@ -304,6 +307,7 @@ std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder 
     }
     MarkQSOMults(c, log[i], r);
     AddToTotals(c, log[i], r.Flags);
+    if (log[i].Points != -1) lastCounted = i;
   }
   UpdateQSOStatGrid(c);
   WriteStatLabels(c);

@@ -2,6 +2,7 @@
 
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
+#include "engine/mult_tours.h"
 
 namespace quorva {
 
@@ -98,13 +99,20 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
     return {};
   }
   MultRuleInput in{c, lastLogged};
+  StartTour(c, TourSlots(in, QSO));
   MultForm form;
   row->rule(in, QSO, form);
   return ApplyMultForm(c, QSO, form);
 }
 
+const TQSOData* LastCountedQSO(const TQSODataArr& log) {
+  for (std::size_t i = log.size(); i-- > 0;)
+    if (log[i].Points != -1) return &log[i];
+  return nullptr;
+}
+
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO) {
-  return CheckNewMults(c, QSO, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back());
+  return CheckNewMults(c, QSO, LastCountedQSO(c.LogQSOs));
 }
 
 }  // namespace quorva

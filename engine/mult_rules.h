@@ -42,6 +42,7 @@ struct MultForm {
   int kinds = 0;  // kinds of the row for this own station: words in the text
   std::array<KindForm, 3> kind;
   // The row stopped early and writes this text itself; nothing is counted.
+  // kinds still tells GetCallMults how many blank entries to show.
   std::optional<std::string> text;
   // The contest has no multipliers: nothing is counted and MultString stays.
   bool keepText = false;
@@ -57,7 +58,9 @@ struct MultRuleInput {
   MultRuleInput(const ScoringContext& context, const TQSOData* last) : c(context), lastLogged(last) {}
 
   const ScoringContext& c;
-  const TQSOData* lastLogged;  // the contact logged before this one, if any
+  // The last counted contact logged before this one (one deleted by a team
+  // station is passed over, as a rescoring drops it), if any.
+  const TQSOData* lastLogged;
 
   // The country of the contact's call (looked up once).
   const TCountry& Country(const TQSOData& q) const;
@@ -87,9 +90,12 @@ const MultRow* FindMultRow(std::string_view name);
 using MultRowFinder = const MultRow* (*)(std::string_view name);
 const std::vector<std::string_view>& MultRowDuplicates();
 
+// The last record of the log that a team station has not deleted; null when none.
+const TQSOData* LastCountedQSO(const TQSODataArr& log);
+
 // Derives the contact's multipliers under the selected contest: writes
-// MultString and returns the flags and entries. lastLogged is the contact
-// logged just before (the log's last record when committing live).
+// MultString and returns the flags and entries. lastLogged is the last counted
+// contact logged before it (LastCountedQSO of the log when committing live).
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO);
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged,
                          MultRowFinder rows = FindMultRow);

@@ -462,6 +462,7 @@ TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const Po
   return p;
 }
 
+bool HasPointsRow(std::string_view name) { return Index().Find(name.empty() ? kArrl160 : name) != nullptr; }
 const std::vector<std::string_view>& PointsDuplicates() { return Index().Duplicates(); }
 
 }  // namespace quorva

@@ -66,6 +66,8 @@ TQSOPoints CalcQSOPoints(const ScoringContext& c, const TQSOData& QSO);
 // The rule of one row applied to the contact (the steps after the row was found).
 TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const PointsRow& row);
 
+// Whether a points row names the contest (an empty Name takes the 160-metre contest's).
+bool HasPointsRow(std::string_view name);
 const std::vector<std::string_view>& PointsDuplicates();
 
 }  // namespace quorva

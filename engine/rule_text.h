@@ -11,6 +11,14 @@
 #include "engine/numbers.h"
 #include "engine/text_utils.h"
 
+namespace quorva {
+
+// The middle dot (byte 0xB7 on disk) that joins a country prefix and a
+// domestic code in multiplier names such as K·CA.
+inline constexpr std::string_view kMultDot = "\u00B7";
+
+}  // namespace quorva
+
 namespace quorva::rules {
 
 // The text as a signed 32-bit integer: leading blanks and a sign are

@@ -218,7 +218,7 @@ TEST_F(LogTotals, DeletingAndRebuildingEqualsAFreshBuild) {
 }
 
 TEST_F(LogTotals, ContestsWithoutARowCountTheStoredWords) {
-  f.Select(kCqWwDxSsb, 2);  // no row in the test rows: the stored words count
+  f.Select(kCqWwDxSsb, 2);  // marked as CQ WW, but derived by no row: the stored words count
   f.state.Mults1 = {{"K", {}}};
   TQSOData a = f.Qso("K1ABC", "20m");
   a.MultString = "K 05";
@@ -226,7 +226,9 @@ TEST_F(LogTotals, ContestsWithoutARowCountTheStoredWords) {
   b.MultString = "- 05";
   f.Log(a);
   f.Log(b);
-  Rebuild();
+  ResetLogTotals(f.state);
+  ClearMultBands(f.state);
+  RecalcLogTotals(f.Ctx(), [](std::string_view) -> const MultRow* { return nullptr; });
   EXPECT_EQ(f.state.MultCounts, (std::array<int32_t, 3>{1, 2, 0}));
   ASSERT_EQ(f.state.Mults2.size(), 1u);  // "05" appended once, found the second time
   EXPECT_EQ(f.state.Mults2[0].Bands[0], (1u << 3) | (1u << 2));

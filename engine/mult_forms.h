@@ -1,0 +1,78 @@
+#pragma once
+// Name forms that the multiplier rows build from a contact (call areas, zones)
+// and the short forms in which a row states each kind: the name, the list it
+// is looked up in and whether a name that no entry holds is new.
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/callsign.h"
+#include "engine/mult_rules.h"
+#include "engine/rule_text.h"
+
+namespace quorva::mults {
+
+inline KindForm Fixed(std::string name, int slot = 0) { return {true, std::move(name), slot, false}; }
+inline KindForm Growing(std::string name, int slot = 0) { return {true, std::move(name), slot, true}; }
+// The kind applies only when the condition holds; otherwise it gives "-".
+inline KindForm FixedIf(bool applies, std::string name, int slot = 0) {
+  return applies ? Fixed(std::move(name), slot) : KindForm{};
+}
+inline KindForm GrowingIf(bool applies, std::string name, int slot = 0) {
+  return applies ? Growing(std::move(name), slot) : KindForm{};
+}
+
+// The row's kinds for this contact, in kind order.
+inline void Kinds(MultForm& out, std::initializer_list<KindForm> kinds) {
+  out.text.reset();
+  out.keepText = false;
+  out.kinds = static_cast<int>(kinds.size());
+  int k = 0;
+  for (const KindForm& f : kinds)
+    if (k < 3) out.kind[k++] = f;
+}
+// The contact brings nothing; the row's kinds still say how many words a
+// window shows for it.
+inline void BringsNothing(MultForm& out, int kinds = 1) {
+  out = MultForm{};
+  out.kinds = kinds;
+  out.text = "-";
+}
+
+template <std::size_t N>
+bool In(std::string_view s, const std::array<std::string_view, N>& set) {
+  for (std::string_view x : set)
+    if (s == x) return true;
+  return false;
+}
+
+// The country prefix followed by the last character of the call's WPX prefix
+// (K and K6 give K6, VE and VA3 give VE3).
+inline std::string Area(std::string_view countryPrefix, std::string_view call) {
+  return std::string(countryPrefix) + rules::Last(WPXPrefix(call), 1);
+}
+// The same from the first two characters of the country prefix (UA9 and RA9 give UA9).
+inline std::string TwoLetterArea(std::string_view countryPrefix, std::string_view call) {
+  return rules::Head(countryPrefix, 2) + rules::Last(WPXPrefix(call), 1);
+}
+// The exchange; the country's CQ zone when the exchange is blank.
+inline std::string ZoneOrExchange(const TCountry& country, const std::string& exchange) {
+  return Trim(exchange).empty() ? country.CQ : exchange;
+}
+// The first letter A to Z of an exchange; its last character when it has none
+// (the letter of a German DOK).
+inline std::string FirstLetterElseLast(std::string_view exchange) {
+  for (char ch : exchange)
+    if (ch >= 'A' && ch <= 'Z') return std::string(1, ch);
+  return rules::Last(exchange, 1);
+}
+// A country prefix, the middle dot and a code: K·CA.
+inline std::string Dotted(std::string_view prefix, std::string_view code) {
+  std::string s(prefix);
+  s += kMultDot;
+  s += code;
+  return s;
+}
+
+}  // namespace quorva::mults
