@@ -10,7 +10,9 @@
 #include "windows/kelvado_win.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
+#include "windows/qso_list_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
@@ -28,6 +30,29 @@ class DeskApp::EntryMessages final : public EntryDialogs {
   OperatorMessages& m_;
 };
 
+// The windows around the entry window; those not built yet do nothing.
+class DeskApp::EntryNeighbours final : public DeskWindows {
+ public:
+  explicit EntryNeighbours(DeskApp& app) : app_(app) {}
+  void UpdateMults() override {}
+  void SyncMultsBoxes(int, int) override {}
+  void RefreshStats() override {}
+  void ApplyLogColors() override {
+    if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
+  }
+  void RenewDXInfo(const std::string&, bool) override {}
+  void UpdatePartialCalls(const std::string&, const std::string&, const std::string&) override {}
+  void SelectClusterPage(const std::string&) override {}
+  void AddSpot(const std::string&, bool) override {}
+  void RequestSpotFreq(int32_t) override {}
+  void StartSpotUpdate() override {}
+  void RefreshBandMap() override {}
+  void RunStateSwitched(bool) override {}
+
+ private:
+  DeskApp& app_;
+};
+
 DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
   devices_.MessageIds = RegisterKeyerMessages();
   devices_.KeyerBuffer->ExchangeInit(1);
@@ -37,6 +62,16 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   mainForm_ = std::make_unique<TMainForm>(session_, devices_, messages_, workers_);
   dialogMessages_.SetParent(mainForm_.get());
   windows_.push_back(mainForm_.get());
+
+  // The log list is built first, since the previous-contact window edits
+  // through it; the previous-contact window still comes first in the order.
+  logWindows_ = std::make_unique<LogWindowsContext>(LogWindowsContext{
+      session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.LogFileName, session_.BandPlan,
+      session_.QuorvaIni, messages_, team_, mainForm_->LogHost()});
+  qsoListWin_ = std::make_unique<TQSOListWin>(*logWindows_);
+  prevQSOWin_ = std::make_unique<TPrevQSOWin>(*logWindows_, *qsoListWin_);
+  windows_.push_back(prevQSOWin_.get());
+  windows_.push_back(qsoListWin_.get());
 
   CreateEntryWindow();
 
@@ -75,6 +110,8 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   attached.KelvadoWin = kelvadoWin_.get();
   attached.AutoSendWin = autoSendWin_.get();
   attached.PropertiesWin = propertiesWin_.get();
+  attached.QSOListWin = qsoListWin_.get();
+  attached.PrevQSOWin = prevQSOWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
   // Restored options bring the entry window's fonts, layout and keyer directory.
@@ -102,7 +139,10 @@ DeskApp::~DeskApp() {
   aboutWin_.reset();
   contestSelectWin_.reset();
   stationConfigWin_.reset();
+  prevQSOWin_.reset();
+  qsoListWin_.reset();
   mainForm_.reset();
+  logWindows_.reset();
   CloseDictionary();
 }
 
@@ -129,8 +169,13 @@ void DeskApp::CreateEntryWindow() {
 
   keyerFile_ = std::make_unique<KeyerFileWriter>(KeyerFilesDir(session_.Options.Devices));
   entryMessages_ = std::make_unique<EntryMessages>(messages_);
+  entryNeighbours_ = std::make_unique<EntryNeighbours>(*this);
   EntryPorts ports;
   ports.Dialogs = entryMessages_.get();
+  ports.Grid = qsoListWin_.get();
+  ports.Previous = prevQSOWin_.get();
+  ports.Team = &team_;
+  ports.Windows = entryNeighbours_.get();
   ports.KeyerFile = keyerFile_.get();
   ports.Rig = [this] { return devices_.Rigs[0].get(); };
   EntryRules rules;

@@ -8,8 +8,10 @@
 #include "platform/keyer_file_writer.h"
 #include "windows/desk_session.h"
 #include "windows/new_qso_model.h"
+#include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
+#include "windows/team_link.h"
 #include "windows/worker_threads.h"
 
 namespace quorva {
@@ -23,6 +25,8 @@ class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
 class TNewQSOWin;
+class TQSOListWin;
+class TPrevQSOWin;
 
 class DeskApp {
  public:
@@ -48,11 +52,16 @@ class DeskApp {
   TNewQSOWin& NewQSOWin() { return *newQSOWin_; }
   // The main window's switches as the entry window reads them.
   EntrySwitches& Switches() { return switches_; }
+  TQSOListWin& QSOListWin() { return *qsoListWin_; }
+  TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
+  // Until the team network exists the station is never connected.
+  TeamLink& Team() { return team_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
  private:
   class EntryMessages;
+  class EntryNeighbours;
 
   void LoadContestList();
   void TranslateWindows();
@@ -64,10 +73,15 @@ class DeskApp {
   OperatorMessages& messages_;
   OutsideDevices devices_;
   WorkerThreads workers_;
+  NoTeamLink team_;
   EntrySwitches switches_;
   std::unique_ptr<KeyerFileWriter> keyerFile_;
   std::unique_ptr<EntryMessages> entryMessages_;
+  std::unique_ptr<EntryNeighbours> entryNeighbours_;
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
+  std::unique_ptr<TQSOListWin> qsoListWin_;
+  std::unique_ptr<TPrevQSOWin> prevQSOWin_;
   std::unique_ptr<TNewQSOWin> newQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;

@@ -9,6 +9,7 @@
 #include "engine/app_paths.h"
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
+#include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/log_totals.h"
 #include "engine/translate.h"
@@ -18,9 +19,12 @@
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
 #include "windows/kelvado_win.h"
+#include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
+#include "windows/qso_list_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/worker_threads.h"
@@ -143,6 +147,28 @@ class TMainForm::Views : public ContestSelectionObserver {
   bool reported_ = false;
 };
 
+// The main window's side of the log windows: closing one raises its button.
+// Band stepping and the statistics answer here once they exist.
+class TMainForm::LogHostImpl : public LogWindowsHost {
+ public:
+  explicit LogHostImpl(TMainForm& form) : form_(form) {}
+  void LogWindowClosed() override { form_.SetChecked("sbQSOList", false); }
+  void PrevWindowClosed() override { form_.SetChecked("sbPrev", false); }
+  void FocusEntryWindows() override {
+    if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->TakeFocus();
+  }
+  void NextSentExchange() override {
+    if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->NextSentExchange();
+  }
+  std::string EntryMode() const override {
+    const TNewQSOWin* w = form_.windows_.NewQSOWin;
+    return w ? w->State().Mode() : std::string();
+  }
+
+ private:
+  TMainForm& form_;
+};
+
 TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
                      QWidget* parent)
     : QMainWindow(parent),
@@ -150,7 +176,8 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
       devices_(devices),
       messages_(messages),
       workers_(workers),
-      views_(std::make_unique<Views>(*this)) {
+      views_(std::make_unique<Views>(*this)),
+      logHost_(std::make_unique<LogHostImpl>(*this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quorva "));
   BuildMenus();
@@ -223,6 +250,8 @@ void TMainForm::ToolButtonToggled(const QString& name, bool down) {
 
 void TMainForm::AttachWindows(const Windows& windows) {
   windows_ = windows;
+  if (TQSOListWin* w = windows_.QSOListWin) ConnectToggle(QStringLiteral("sbQSOList"), [w](bool down) { w->setVisible(down); });
+  if (TPrevQSOWin* w = windows_.PrevQSOWin) ConnectToggle(QStringLiteral("sbPrev"), [w](bool down) { w->setVisible(down); });
   if (windows_.AboutWin) ConnectCommand(QStringLiteral("About1"), [this] { windows_.AboutWin->exec(); });
   if (windows_.KelvadoWin) ConnectCommand(QStringLiteral("Bandplansetup1"), [this] { windows_.KelvadoWin->exec(); });
   if (windows_.AutoSendWin) ConnectCommand(QStringLiteral("Autosendsetup1"), [this] { windows_.AutoSendWin->exec(); });
@@ -238,8 +267,10 @@ void TMainForm::AttachWindows(const Windows& windows) {
     });
     connect(p, &TPropertiesWin::OptionsApplied, this, [this] {
       SetChecked("AutoCQmodeonoff2", session_.Options.Properties.AutoCQ);
+      ApplyLogWindowColors();
       UpdateFontColors();
     });
+    connect(p, &TPropertiesWin::Restored, this, [this] { ApplyLogWindowColors(); });
   }
   if (TNewQSOWin* w = windows_.NewQSOWin) ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
   // The switches of the outside programs: on connects, off disconnects; a
@@ -289,6 +320,13 @@ void TMainForm::SetChecked(const char* name, bool checked) {
 }
 
 ContestSelectionObserver& TMainForm::SelectionViews() { return *views_; }
+
+LogWindowsHost& TMainForm::LogHost() { return *logHost_; }
+
+void TMainForm::ApplyLogWindowColors() {
+  if (windows_.QSOListWin) windows_.QSOListWin->ApplyColors(session_.Options);
+  if (windows_.PrevQSOWin) windows_.PrevQSOWin->ApplyColors(session_.Options);
+}
 
 void TMainForm::FormCreate() {
   // Spot table, its lock and the on-frequency thread (started through
@@ -389,8 +427,11 @@ void TMainForm::FormActivate() {
   SelectStoredContest();
 
   session_.PrevQSOs.clear();  // the previous-contact window shows nothing
+  if (windows_.PrevQSOWin) windows_.PrevQSOWin->ClearList();
   ShowCaption();
   RebuildTotals(listsRebuilt_);
+  // The rebuild may have rewritten multiplier texts; the grid shows the log as it is now.
+  if (windows_.QSOListWin) windows_.QSOListWin->LogReloaded();
   // The telnet window gets its first page and its button captions here once it exists.
 
   for (const char* name : kSetupToggleOrder)
@@ -414,15 +455,9 @@ void TMainForm::FormActivate() {
 
 void TMainForm::RebuildTotals(bool listsRebuilt) {
   if (!session_.Contest.CurrentContest) return;
-  ScoringContext c = session_.Scoring();
-  ResetLogTotals(c.Scoring);
-  if (!listsRebuilt) ClearMultBands(c.Scoring);
   // A contact whose multipliers come out otherwise than stored is written
   // back, so that the file and the window agree.
-  bool writeFailed = false;
-  for (std::size_t i : RecalcLogTotals(c))
-    writeFailed |= !RewriteLogRecord(session_.LogFileName, i, session_.LogQSOs[i]);
-  if (writeFailed)
+  if (!RebuildLogTotals(session_.Scoring(), listsRebuilt))
     messages_.Error(Translate("The log could not be written:") + " " + session_.LogFileName);
 }
 
@@ -597,6 +632,8 @@ bool TMainForm::SaveSettings() {
   EnsureMainIniHeader(session_.QuorvaIni.FileName());
   if (!StoreMainSettings(session_.QuorvaIni)) return false;
   // The windows kept in "quorva.ini" store theirs here with the form persistence.
+  if (windows_.QSOListWin) windows_.QSOListWin->StoreSettings();
+  if (windows_.PrevQSOWin) windows_.PrevQSOWin->StoreSettings();
   bool stored = true;
   if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
   if (!session_.ContestIni) return stored;

@@ -27,6 +27,9 @@ class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
 class TNewQSOWin;
+class TQSOListWin;
+class TPrevQSOWin;
+class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -46,10 +49,14 @@ class TMainForm : public QMainWindow {
     TAutoSendWin* AutoSendWin = nullptr;
     TPropertiesWin* PropertiesWin = nullptr;
     TNewQSOWin* NewQSOWin = nullptr;  // the single-radio entry window
+    TQSOListWin* QSOListWin = nullptr;
+    TPrevQSOWin* PrevQSOWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.
   ContestSelectionObserver& SelectionViews();
+  // What the log grid and the previous-contact window ask of the main window.
+  LogWindowsHost& LogHost();
 
   // The set-up; does its work only while FirstActivation is set.
   void FormActivate();
@@ -85,6 +92,7 @@ class TMainForm : public QMainWindow {
 
  private:
   class Views;
+  class LogHostImpl;
 
   void BuildMenus();
   void BuildToolbar();
@@ -97,6 +105,7 @@ class TMainForm : public QMainWindow {
   void ToolButtonToggled(const QString& name, bool down);
   void ShowCaption();
   void RebuildTotals(bool listsRebuilt);
+  void ApplyLogWindowColors();
   void ConnectOutsidePrograms();
   void PrepareBandMap();
   bool ConnectRigs();
@@ -109,6 +118,7 @@ class TMainForm : public QMainWindow {
   WorkerThreads& workers_;
   Windows windows_;
   std::unique_ptr<Views> views_;
+  std::unique_ptr<LogHostImpl> logHost_;
   QToolBar* toolbar_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void(bool)>> toggles_;

@@ -35,7 +35,7 @@ class SilentDialogs final : public EntryDialogs {
 
 SilentDialogs g_noDialogs;
 NullLogGrid g_noGrid;
-NullNetworkLink g_noTeam;
+NoTeamLink g_noTeam;
 NullDeskWindows g_noWindows;
 NullMacroPlayer g_noMacros;
 
@@ -429,7 +429,7 @@ void EntryModel::MasterDTATimer() {
 }
 
 void EntryModel::RcvdEnter() {
-  NetworkLink& t = *ports_.Team;
+  TeamLink& t = *ports_.Team;
   if (t.Connected() && !t.LockByMacros() && !t.SerialLocked() && t.AllowSerialLock())
     t.NetLockSerial(s_.SPMode ? 1 : 0);
 }
@@ -490,11 +490,16 @@ void EntryModel::ContestChanged() {
 
 void EntryModel::SessionSetup() {
   Publisher p(*this);
-  NetworkLink& team = *ports_.Team;
-  if (env_.Contest.CurrentContest)
-    Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
+  NextSentExchange();
   WriteKeyer(6);
   WriteKeyer(10, false);
+}
+
+void EntryModel::NextSentExchange() {
+  Publisher p(*this);
+  TeamLink& team = *ports_.Team;
+  if (env_.Contest.CurrentContest)
+    Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
 }
 
 void EntryModel::SyncMultsBoxes() {
@@ -699,7 +704,7 @@ void EntryModel::DateTick() {
 bool EntryModel::Save() {
   Publisher p(*this);
   EntryDialogs& dialogs = *ports_.Dialogs;
-  NetworkLink& team = *ports_.Team;
+  TeamLink& team = *ports_.Team;
   const TContest& contest = Contest();
 
   if (Trim(s_.Call).empty()) {
@@ -777,7 +782,7 @@ bool EntryModel::Save() {
   ports_.Windows->UpdateMults();
   c.Scoring.Stat.DifCalls = IntToStr(CountDistinctCalls(c));
   ports_.Windows->RefreshStats();
-  if (env_.LogQSOs.size() == 1) ports_.Grid->ApplyColors();
+  if (env_.LogQSOs.size() == 1) ports_.Windows->ApplyLogColors();
 
   Assign(EntryField::Call, "");
   Assign(EntryField::Rcvd, "");

@@ -54,9 +54,9 @@ struct EntryEnvironment {
 // The neighbours; a null member is absent (see entry_ports.h).
 struct EntryPorts {
   EntryDialogs* Dialogs = nullptr;  // absent: every question is answered No
-  LogGrid* Grid = nullptr;
-  PreviousContacts* Previous = nullptr;  // absent: the log is searched directly
-  NetworkLink* Team = nullptr;
+  QSOListView* Grid = nullptr;
+  PrevQSOView* Previous = nullptr;  // absent: the earlier contacts are still collected
+  TeamLink* Team = nullptr;  // absent: never connected
   DeskWindows* Windows = nullptr;
   MacroPlayer* Macros = nullptr;
   std::function<RigControl*()> Rig;     // rig 1 (it is made when rig control is first switched on)
@@ -176,6 +176,8 @@ class EntryModel {
   // The main window's set-up: the exchange to send, and the whole entry and
   // the own call into the keyer exchange file.
   void SessionSetup();
+  // The exchange to send next (after a contact of the log was deleted).
+  void NextSentExchange();
 
   // The operator's edits. Each runs its field's change handler when the text changed.
   void SetCall(const std::string& text);

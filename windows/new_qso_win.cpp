@@ -322,6 +322,15 @@ void TNewQSOWin::FormActivate() { Run([&] { model_->FormActivate(isActiveWindow(
 
 void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
 
+void TNewQSOWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
+
+void TNewQSOWin::TakeFocus() {
+  if (!isVisible()) return;
+  raise();
+  activateWindow();
+  eCall_->setFocus();
+}
+
 void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }
 
 void TNewQSOWin::eCallChange(const QString& text) {

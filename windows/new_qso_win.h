@@ -39,6 +39,9 @@ class TNewQSOWin : public QWidget {
   void FormActivate();
   // The main window's set-up: the exchange to send and the keyer file.
   void SessionSetup();
+  void NextSentExchange();
+  // Esc in another window: the keyboard comes back to the call field.
+  void TakeFocus();
   void PollRig();
   void eCallChange(const QString& text);
   void eCallExit();

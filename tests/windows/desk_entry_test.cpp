@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,6 +14,8 @@
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
+#include "windows/qso_list_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -63,6 +67,10 @@ TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
     EXPECT_GT(s.Contest.Scoring.TotalMults, 0);
     EXPECT_EQ(dir.Read("default.qdk").size(), kQSORecordSize);
     EXPECT_EQ(w.eCall()->text(), "");
+    // The log grid shows it.
+    const QAbstractItemModel* grid = app.QSOListWin().Grid()->model();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->index(0, 2).data().toString(), "K1ABC");
     EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
     EXPECT_TRUE(app.MainForm().close());
   }
@@ -77,6 +85,9 @@ TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
   TNewQSOWin& w = again.NewQSOWin();
   QTest::keyClicks(w.eCall(), "K1ABC");
   EXPECT_EQ(w.findChild<QLabel*>("lMessage")->text(), "Dupe");
+  EXPECT_EQ(again.PrevQSOWin().windowTitle(), "Previous QSO - K1ABC (1)");
+  ASSERT_EQ(again.Session().PrevQSOs.size(), 1u);
+  EXPECT_TRUE(w.findChild<QFrame*>("shp1")->property("worked").toBool());  // 160m, the band it was worked on
 }
 
 }  // namespace

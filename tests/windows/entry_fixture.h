@@ -39,18 +39,41 @@ class ScriptedDialogs final : public EntryDialogs {
   std::vector<std::string> errors, questions;
 };
 
-class RecordingGrid final : public LogGrid {
+class RecordingGrid final : public QSOListView {
  public:
   void ShowQSO(const TQSOData& q, int row) override { rows.push_back({q, row}); }
-  void ApplyColors() override { ++colorsApplied; }
+  void LogReloaded() override {}
+  bool EditQSORecord(const TQSOData&) override { return false; }
+  bool DeleteQSOAt(int) override { return false; }
   std::vector<std::pair<TQSOData, int>> rows;
-  int colorsApplied = 0;
+};
+
+// The other windows: counts what the entry asks of them.
+class RecordingDesk final : public DeskWindows {
+ public:
+  void UpdateMults() override { ++multsUpdated; }
+  void SyncMultsBoxes(int, int) override {}
+  void RefreshStats() override { ++statsRefreshed; }
+  void ApplyLogColors() override { ++colorsApplied; }
+  void RenewDXInfo(const std::string&, bool) override {}
+  void UpdatePartialCalls(const std::string&, const std::string&, const std::string&) override {}
+  void SelectClusterPage(const std::string&) override {}
+  void AddSpot(const std::string& line, bool) override { spots.push_back(line); }
+  void RequestSpotFreq(int32_t) override {}
+  void StartSpotUpdate() override { ++spotUpdates; }
+  void RefreshBandMap() override {}
+  void RunStateSwitched(bool) override {}
+  int multsUpdated = 0, statsRefreshed = 0, colorsApplied = 0, spotUpdates = 0;
+  std::vector<std::string> spots;
 };
 
 // A team station that records what it sends (connected when the test says so).
-class RecordingTeam final : public NetworkLink {
+class RecordingTeam final : public TeamLink {
  public:
+  bool NetworkMode() const override { return connected; }
   bool Connected() const override { return connected; }
+  bool NetEditQSO(const TQSOData&) override { return true; }
+  bool NetDeleteQSO(const TQSOData&) override { return true; }
   int32_t StationID() const override { return 3; }
   std::string PCName() const override { return "PC1"; }
   bool AllowSerialLock() const override { return allowLock; }
@@ -122,6 +145,7 @@ class EntryFixture {
     EntryPorts ports;
     ports.Dialogs = &dialogs;
     ports.Grid = &grid;
+    ports.Windows = &desk;
     ports.Team = team.get();
     ports.Rig = [this] { return &rig; };
     ports.KeyerFile = &keyer;
@@ -187,6 +211,7 @@ class EntryFixture {
   FixedClock clock;
   ScriptedDialogs dialogs;
   RecordingGrid grid;
+  RecordingDesk desk;
   std::unique_ptr<RecordingTeam> team = std::make_unique<RecordingTeam>();
   FakeRig rig;
   KeyerFileWriter keyer;

@@ -110,7 +110,7 @@ TEST_F(NewQSOWinTest, SaveAppendsTheRecordUpdatesTotalsAndPreparesTheNextContact
   ASSERT_EQ(grid.rows.size(), 1u);
   EXPECT_EQ(grid.rows[0].first, expected);
   EXPECT_EQ(grid.rows[0].second, -1);
-  EXPECT_EQ(grid.colorsApplied, 1);  // the first contact of the log
+  EXPECT_EQ(desk.colorsApplied, 1);  // the first contact of the log
   EXPECT_EQ(session.Scoring.TotalPoints, 3);
   EXPECT_EQ(session.Scoring.TotalMults, 2);
   EXPECT_EQ(session.Scoring.Stat.lblScore, "6");
@@ -136,7 +136,7 @@ TEST_F(NewQSOWinTest, SaveAppendsTheRecordUpdatesTotalsAndPreparesTheNextContact
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[1].QSOId, log[0].QSOId);
   EXPECT_EQ(log[1].MultString, "- -");
-  EXPECT_EQ(grid.colorsApplied, 1);
+  EXPECT_EQ(desk.colorsApplied, 1);
   EXPECT_EQ(LogBytes().size(), 2 * kQSORecordSize);
 }
 
