@@ -272,7 +272,10 @@ void TMainForm::AttachWindows(const Windows& windows) {
     });
     connect(p, &TPropertiesWin::Restored, this, [this] { ApplyLogWindowColors(); });
   }
-  if (TNewQSOWin* w = windows_.NewQSOWin) ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
+  if (TNewQSOWin* w = windows_.NewQSOWin) {
+    ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
+    w->OnClosed = [this] { SetChecked("sbNew", false); };
+  }
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
   ConnectCommand(QStringLiteral("UseKelvado"), [this] {

@@ -573,9 +573,13 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
-    case QEvent::FocusOut:
-      if (watched == eCall_) eCallExit();
+    case QEvent::FocusOut: {
+      // Leaving the field, not the window: another program or a menu taking
+      // the keyboard leaves the call as it is.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (watched == eCall_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) eCallExit();
       break;
+    }
     case QEvent::FocusIn:
       if (watched == eRcvd_) Run([&] { model_->RcvdEnter(); });
       break;
@@ -655,6 +659,11 @@ bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
 void TNewQSOWin::hideEvent(QHideEvent* event) {
   StoreSettings();
   QWidget::hideEvent(event);
+}
+
+void TNewQSOWin::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
 }
 
 void TNewQSOWin::changeEvent(QEvent* event) {

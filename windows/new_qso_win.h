@@ -5,6 +5,7 @@
 // edits to it; it previews every key before the focused field does.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/ini_file.h"
@@ -60,6 +61,9 @@ class TNewQSOWin : public QWidget {
   // Stores the placement, the S&P flag and the last band.
   bool StoreSettings();
 
+  // Closing the window raises the main window's toolbar button.
+  std::function<void()> OnClosed;
+
   // The widgets by their names, for the main window and tests.
   QLineEdit* eCall() const { return eCall_; }
   QLineEdit* eRcvd() const { return eRcvd_; }
@@ -70,6 +74,7 @@ class TNewQSOWin : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -2,6 +2,7 @@
 // by the main window, saving into the program's log.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -88,6 +89,13 @@ TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
   EXPECT_EQ(again.PrevQSOWin().windowTitle(), "Previous QSO - K1ABC (1)");
   ASSERT_EQ(again.Session().PrevQSOs.size(), 1u);
   EXPECT_TRUE(w.findChild<QFrame*>("shp1")->property("worked").toBool());  // 160m, the band it was worked on
+
+  // Closing the window raises its toolbar button; pressing it shows the window again.
+  QAction* button = again.MainForm().Action("sbNew");
+  w.close();
+  EXPECT_FALSE(button->isChecked());
+  button->trigger();
+  EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace
