@@ -3,6 +3,7 @@
 #include "contests/contest_selection.h"
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
+#include "engine/message_box.h"
 #include "engine/translate.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
@@ -25,6 +26,16 @@ class DeskApp::EntryMessages final : public EntryDialogs {
   explicit EntryMessages(OperatorMessages& m) : m_(m) {}
   void Error(const std::string& text) override { m_.Error(text); }
   bool Confirm(const std::string& text) override { return m_.Confirm(text); }
+
+ private:
+  OperatorMessages& m_;
+};
+
+// Messages that contest rules put up while scoring reach the operator too.
+class DeskApp::RuleMessages final : public MessageBox {
+ public:
+  explicit RuleMessages(OperatorMessages& m) : m_(m) {}
+  void ShowError(const std::string& text) override { m_.Error(text); }
 
  private:
   OperatorMessages& m_;
@@ -54,6 +65,8 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
 };
 
 DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
+  ruleMessages_ = std::make_unique<RuleMessages>(messages_);
+  SetMessageBox(ruleMessages_.get());
   devices_.MessageIds = RegisterKeyerMessages();
   devices_.KeyerBuffer->ExchangeInit(1);
 
@@ -127,6 +140,7 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
 }
 
 DeskApp::~DeskApp() {
+  SetMessageBox(nullptr);
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();

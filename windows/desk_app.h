@@ -61,6 +61,7 @@ class DeskApp {
 
  private:
   class EntryMessages;
+  class RuleMessages;
   class EntryNeighbours;
 
   void LoadContestList();
@@ -77,6 +78,7 @@ class DeskApp {
   EntrySwitches switches_;
   std::unique_ptr<KeyerFileWriter> keyerFile_;
   std::unique_ptr<EntryMessages> entryMessages_;
+  std::unique_ptr<RuleMessages> ruleMessages_;
   std::unique_ptr<EntryNeighbours> entryNeighbours_;
   std::unique_ptr<TMainForm> mainForm_;
   std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
