@@ -1,5 +1,7 @@
 #include "windows/log_grid_support.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
@@ -12,6 +14,16 @@ namespace {
 
 constexpr int kDefaultColumnWidth = 50;
 
+// Wide enough for the header and the model's sample text of the column.
+int FittingWidth(const QTableView& grid, int column) {
+  const QAbstractItemModel* m = grid.model();
+  const QString header = m->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  const QString sample = m->headerData(column, Qt::Horizontal, kWidthSampleRole).toString();
+  const int text = std::max(grid.horizontalHeader()->fontMetrics().horizontalAdvance(header),
+                            grid.fontMetrics().horizontalAdvance(sample));
+  return std::max(kDefaultColumnWidth, text + 16);
+}
+
 std::string WidthKey(int column) { return "ColWidth" + std::to_string(column); }
 
 QString Css(TColor c) { return ToQColor(c).name(); }
@@ -21,8 +33,8 @@ QString Css(TColor c) { return ToQColor(c).name(); }
 void RestoreColumnWidths(const IniFile& ini, const std::string& section, QTableView& grid) {
   const int columns = grid.model() ? grid.model()->columnCount() : 0;
   for (int c = 0; c < columns; ++c) {
-    int32_t w = ini.ReadInteger(section, WidthKey(c), kDefaultColumnWidth);
-    grid.setColumnWidth(c, w >= 0 && w < 10000 ? w : kDefaultColumnWidth);
+    int32_t w = ini.ReadInteger(section, WidthKey(c), -1);
+    grid.setColumnWidth(c, w >= 0 && w < 10000 ? w : FittingWidth(grid, c));
   }
 }
 

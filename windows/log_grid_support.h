@@ -14,6 +14,10 @@ namespace quorva {
 class LogWindowsHost;
 
 // Keys "ColWidth0", "ColWidth1", ... of the window's section; 50 when absent.
+// Header role by which a grid model gives a typical widest cell text of a
+// column; a column without a stored width is made wide enough for it.
+constexpr int kWidthSampleRole = 0x0100 + 7;  // Qt::UserRole + 7
+
 void RestoreColumnWidths(const IniFile& ini, const std::string& section, QTableView& grid);
 // Writes only the widths that differ from the stored ones; false when a write failed.
 bool StoreColumnWidths(IniFile& ini, const std::string& section, const QTableView& grid);

@@ -159,6 +159,11 @@ void TNewQSOWin::BuildControls() {
   eDate_ = new QDateEdit(this);
   eDate_->setObjectName("eDate");
   eDate_->setDisplayFormat("dd.MM.yyyy");
+  // The lists are filled by each contest selection, after the window exists.
+  cbMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbBand_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbMode_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  cbBand_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   for (QWidget* w : {static_cast<QWidget*>(cbMode_), static_cast<QWidget*>(cbBand_), static_cast<QWidget*>(eDate_)})
     w->installEventFilter(this);
 

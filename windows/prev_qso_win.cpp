@@ -81,6 +81,9 @@ class PrevQSOModel final : public QAbstractTableModel {
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     static const char* const kHeaders[kColumns] = {"Date", "Time", "Band", "Mode", "Sent", "Rcvd"};
+    static const char* const kSamples[kColumns] = {"28-Dec-2026", "23:59", "160m", "RTTY", "599 1234", "599 1234"};
+    if (role == kWidthSampleRole && orientation == Qt::Horizontal)
+      return section >= 0 && section < kColumns ? QString::fromLatin1(kSamples[section]) : QVariant();
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     return section >= 0 && section < kColumns ? QString::fromLatin1(kHeaders[section]) : QVariant();

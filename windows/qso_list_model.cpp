@@ -1,5 +1,7 @@
 #include "windows/qso_list_model.h"
 
+#include "windows/log_grid_support.h"
+
 #include <algorithm>
 
 #include "engine/codepoints.h"
@@ -119,6 +121,11 @@ QVariant QSOListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QSOListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  static const char* const kSamples[kQSOListColumns] = {"28-Dec-2026", "23:59",      "UA9ABC/P", "160m", "  14025.0 ",
+                                                        "RTTY",        "599 1234",   "599 1234", "UA9 16 16", "10 10",
+                                                        "Note text"};
+  if (role == kWidthSampleRole && orientation == Qt::Horizontal)
+    return section >= 0 && section < kQSOListColumns ? QString::fromLatin1(kSamples[section]) : QVariant();
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   return section >= 0 && section < kQSOListColumns ? QString::fromLatin1(kHeaders[section]) : QVariant();

@@ -166,7 +166,7 @@ TEST_F(PrevQSOWinTest, KeysAndSettings) {
   TQSOListWin list(f.ctx);
   TPrevQSOWin w(f.ctx, list);
   EXPECT_EQ(w.Grid()->columnWidth(1), 66);
-  EXPECT_EQ(w.Grid()->columnWidth(5), 50);
+  EXPECT_GT(w.Grid()->columnWidth(5), w.Grid()->fontMetrics().horizontalAdvance("599 1234"));
   w.show();
   QTest::keyClick(w.Grid(), Qt::Key_Down, Qt::ControlModifier);
   QTest::keyClick(w.Grid(), Qt::Key_Escape);

@@ -415,7 +415,8 @@ TEST_F(QSOListWinTest, WindowKeysAndSettings) {
   {
     TQSOListWin w(f.ctx);
     EXPECT_EQ(w.Grid()->columnWidth(3), 77);
-    EXPECT_EQ(w.Grid()->columnWidth(0), 50);
+    // Without a stored width a column fits a full date instead of cutting it.
+    EXPECT_GT(w.Grid()->columnWidth(0), w.Grid()->fontMetrics().horizontalAdvance("28-Dec-2026"));
     w.show();
     QTest::keyClick(w.Grid(), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(w.Grid(), Qt::Key_Up, Qt::ControlModifier);
