@@ -1,5 +1,8 @@
 #include "windows/desk_app.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "contests/contest_selection.h"
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
@@ -9,6 +12,7 @@
 #include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/kelvado_win.h"
+#include "windows/log_commands.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
@@ -127,6 +131,7 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   attached.PrevQSOWin = prevQSOWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
+  ConnectLogCommands();
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
@@ -145,6 +150,7 @@ DeskApp::~DeskApp() {
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  logCommands_.reset();
   newQSOWin_.reset();  // a child of the main window
   tourLengthWin_.reset();
   propertiesWin_.reset();
@@ -198,6 +204,31 @@ void DeskApp::CreateEntryWindow() {
                        session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
       ports, session_.QuorvaIni, rules, mainForm_.get());
   windows_.push_back(newQSOWin_.get());
+}
+
+void DeskApp::ConnectLogCommands() {
+  logCommands_ = std::make_unique<LogCommands>(session_.DeletedQSOs, *logWindows_, *qsoListWin_, prevQSOWin_.get(),
+                                               newQSOWin_.get());
+  TMainForm& form = *mainForm_;
+  form.ConnectCommand(QStringLiteral("Clearlog1"), [this] { logCommands_->ClearLog(); });
+  form.ConnectCommand(QStringLiteral("DeletelastQSO1"), [this] { logCommands_->DeleteLastQSO(); });
+  form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
+  form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
+  newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
+  // Until the two-radio window exists the single-radio window is the one that switches.
+  form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] { newQSOWin_->sbCQClick(); });
+  form.ConnectCommand(QStringLiteral("Contents1"), [] {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(JoinPath(StartDir(), "quorva.chm"))));
+  });
+  form.ConnectCommand(QStringLiteral("Findqso1"), [this] {
+    if (!logCommands_->FindQSO()) return;
+    // The listing is of no use unseen: its window comes up with its button down.
+    if (QAction* button = mainForm_->Action(QStringLiteral("sbPrev"))) button->setChecked(true);
+    prevQSOWin_->show();
+    prevQSOWin_->raise();
+    prevQSOWin_->activateWindow();
+  });
 }
 
 void DeskApp::LoadContestList() {

@@ -27,6 +27,7 @@ class TPropertiesWin;
 class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
+class LogCommands;
 
 class DeskApp {
  public:
@@ -54,6 +55,8 @@ class DeskApp {
   EntrySwitches& Switches() { return switches_; }
   TQSOListWin& QSOListWin() { return *qsoListWin_; }
   TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
+  // The main window's commands on the log.
+  LogCommands& Commands() { return *logCommands_; }
   // Until the team network exists the station is never connected.
   TeamLink& Team() { return team_; }
   // Every window in the order of creation.
@@ -67,6 +70,7 @@ class DeskApp {
   void LoadContestList();
   void TranslateWindows();
   void CreateEntryWindow();
+  void ConnectLogCommands();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -92,6 +96,7 @@ class DeskApp {
   std::unique_ptr<TAutoSendWin> autoSendWin_;
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
+  std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };
 
