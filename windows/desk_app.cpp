@@ -3,20 +3,70 @@
 #include "contests/contest_selection.h"
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
+#include "engine/message_box.h"
 #include "engine/translate.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
+#include "windows/qso_list_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
 
 namespace quorva {
 
+// The entry window's message boxes are the program's.
+class DeskApp::EntryMessages final : public EntryDialogs {
+ public:
+  explicit EntryMessages(OperatorMessages& m) : m_(m) {}
+  void Error(const std::string& text) override { m_.Error(text); }
+  bool Confirm(const std::string& text) override { return m_.Confirm(text); }
+
+ private:
+  OperatorMessages& m_;
+};
+
+// Messages that contest rules put up while scoring reach the operator too.
+class DeskApp::RuleMessages final : public MessageBox {
+ public:
+  explicit RuleMessages(OperatorMessages& m) : m_(m) {}
+  void ShowError(const std::string& text) override { m_.Error(text); }
+
+ private:
+  OperatorMessages& m_;
+};
+
+// The windows around the entry window; those not built yet do nothing.
+class DeskApp::EntryNeighbours final : public DeskWindows {
+ public:
+  explicit EntryNeighbours(DeskApp& app) : app_(app) {}
+  void UpdateMults() override {}
+  void SyncMultsBoxes(int, int) override {}
+  void RefreshStats() override {}
+  void ApplyLogColors() override {
+    if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
+  }
+  void RenewDXInfo(const std::string&, bool) override {}
+  void UpdatePartialCalls(const std::string&, const std::string&, const std::string&) override {}
+  void SelectClusterPage(const std::string&) override {}
+  void AddSpot(const std::string&, bool) override {}
+  void RequestSpotFreq(int32_t) override {}
+  void StartSpotUpdate() override {}
+  void RefreshBandMap() override {}
+  void RunStateSwitched(bool) override {}
+
+ private:
+  DeskApp& app_;
+};
+
 DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
+  ruleMessages_ = std::make_unique<RuleMessages>(messages_);
+  SetMessageBox(ruleMessages_.get());
   devices_.MessageIds = RegisterKeyerMessages();
   devices_.KeyerBuffer->ExchangeInit(1);
 
@@ -25,6 +75,18 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   mainForm_ = std::make_unique<TMainForm>(session_, devices_, messages_, workers_);
   dialogMessages_.SetParent(mainForm_.get());
   windows_.push_back(mainForm_.get());
+
+  // The log list is built first, since the previous-contact window edits
+  // through it; the previous-contact window still comes first in the order.
+  logWindows_ = std::make_unique<LogWindowsContext>(LogWindowsContext{
+      session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.LogFileName, session_.BandPlan,
+      session_.QuorvaIni, messages_, team_, mainForm_->LogHost()});
+  qsoListWin_ = std::make_unique<TQSOListWin>(*logWindows_);
+  prevQSOWin_ = std::make_unique<TPrevQSOWin>(*logWindows_, *qsoListWin_);
+  windows_.push_back(prevQSOWin_.get());
+  windows_.push_back(qsoListWin_.get());
+
+  CreateEntryWindow();
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
   windows_.push_back(stationConfigWin_.get());
@@ -61,16 +123,29 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   attached.KelvadoWin = kelvadoWin_.get();
   attached.AutoSendWin = autoSendWin_.get();
   attached.PropertiesWin = propertiesWin_.get();
+  attached.QSOListWin = qsoListWin_.get();
+  attached.PrevQSOWin = prevQSOWin_.get();
+  attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
+  // Restored options bring the entry window's fonts, layout and keyer directory.
+  auto applyOptions = [this] {
+    keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
+    newQSOWin_->UpdateFontColors();
+    newQSOWin_->Refresh();
+  };
+  QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, newQSOWin_.get(), applyOptions);
+  QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, newQSOWin_.get(), applyOptions);
 
   TranslateWindows();
 }
 
 DeskApp::~DeskApp() {
+  SetMessageBox(nullptr);
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  newQSOWin_.reset();  // a child of the main window
   tourLengthWin_.reset();
   propertiesWin_.reset();
   autoSendWin_.reset();
@@ -78,8 +153,51 @@ DeskApp::~DeskApp() {
   aboutWin_.reset();
   contestSelectWin_.reset();
   stationConfigWin_.reset();
+  prevQSOWin_.reset();
+  qsoListWin_.reset();
   mainForm_.reset();
+  logWindows_.reset();
   CloseDictionary();
+}
+
+void DeskApp::CreateEntryWindow() {
+  // The main window's items that the entry reads follow their check marks.
+  struct Switch {
+    const char* action;
+    bool EntrySwitches::*flag;
+  };
+  const Switch switches[] = {{"UseKelvado", &EntrySwitches::UseKelvado},
+                             {"Writelogmode1", &EntrySwitches::PostContest},
+                             {"UseBandMaster", &EntrySwitches::UseBandMaster},
+                             {"AutoCQmodeonoff2", &EntrySwitches::AutoCQChecked}};
+  for (const Switch& sw : switches)
+    if (QAction* a = mainForm_->Action(QString::fromLatin1(sw.action))) {
+      switches_.*sw.flag = a->isChecked();
+      QObject::connect(a, &QAction::toggled, mainForm_.get(), [this, flag = sw.flag](bool on) {
+        switches_.*flag = on;
+        if (newQSOWin_) newQSOWin_->Refresh();
+      });
+    }
+  // Typing the date and time is the whole of the post-contest item.
+  mainForm_->ConnectCommand(QStringLiteral("Writelogmode1"), [] {});
+
+  keyerFile_ = std::make_unique<KeyerFileWriter>(KeyerFilesDir(session_.Options.Devices));
+  entryMessages_ = std::make_unique<EntryMessages>(messages_);
+  entryNeighbours_ = std::make_unique<EntryNeighbours>(*this);
+  EntryPorts ports;
+  ports.Dialogs = entryMessages_.get();
+  ports.Grid = qsoListWin_.get();
+  ports.Previous = prevQSOWin_.get();
+  ports.Team = &team_;
+  ports.Windows = entryNeighbours_.get();
+  ports.KeyerFile = keyerFile_.get();
+  ports.Rig = [this] { return devices_.Rigs[0].get(); };
+  EntryRules rules;
+  newQSOWin_ = std::make_unique<TNewQSOWin>(
+      EntryEnvironment{session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.DeletedQSOs,
+                       session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
+      ports, session_.QuorvaIni, rules, mainForm_.get());
+  windows_.push_back(newQSOWin_.get());
 }
 
 void DeskApp::LoadContestList() {

@@ -5,9 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/keyer_file_writer.h"
 #include "windows/desk_session.h"
+#include "windows/new_qso_model.h"
+#include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
+#include "windows/team_link.h"
 #include "windows/worker_threads.h"
 
 namespace quorva {
@@ -20,6 +24,9 @@ class TAboutWin;
 class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
+class TNewQSOWin;
+class TQSOListWin;
+class TPrevQSOWin;
 
 class DeskApp {
  public:
@@ -42,12 +49,24 @@ class DeskApp {
   TKelvadoWin& KelvadoWin() { return *kelvadoWin_; }
   TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
   TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
+  TNewQSOWin& NewQSOWin() { return *newQSOWin_; }
+  // The main window's switches as the entry window reads them.
+  EntrySwitches& Switches() { return switches_; }
+  TQSOListWin& QSOListWin() { return *qsoListWin_; }
+  TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
+  // Until the team network exists the station is never connected.
+  TeamLink& Team() { return team_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
  private:
+  class EntryMessages;
+  class RuleMessages;
+  class EntryNeighbours;
+
   void LoadContestList();
   void TranslateWindows();
+  void CreateEntryWindow();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -55,7 +74,17 @@ class DeskApp {
   OperatorMessages& messages_;
   OutsideDevices devices_;
   WorkerThreads workers_;
+  NoTeamLink team_;
+  EntrySwitches switches_;
+  std::unique_ptr<KeyerFileWriter> keyerFile_;
+  std::unique_ptr<EntryMessages> entryMessages_;
+  std::unique_ptr<RuleMessages> ruleMessages_;
+  std::unique_ptr<EntryNeighbours> entryNeighbours_;
   std::unique_ptr<TMainForm> mainForm_;
+  std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
+  std::unique_ptr<TQSOListWin> qsoListWin_;
+  std::unique_ptr<TPrevQSOWin> prevQSOWin_;
+  std::unique_ptr<TNewQSOWin> newQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
   std::unique_ptr<TAboutWin> aboutWin_;

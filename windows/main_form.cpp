@@ -9,6 +9,7 @@
 #include "engine/app_paths.h"
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
+#include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/log_totals.h"
 #include "engine/translate.h"
@@ -18,8 +19,12 @@
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
 #include "windows/kelvado_win.h"
+#include "windows/log_views.h"
 #include "windows/operator_messages.h"
+#include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
+#include "windows/qso_list_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/worker_threads.h"
@@ -142,6 +147,28 @@ class TMainForm::Views : public ContestSelectionObserver {
   bool reported_ = false;
 };
 
+// The main window's side of the log windows: closing one raises its button.
+// Band stepping and the statistics answer here once they exist.
+class TMainForm::LogHostImpl : public LogWindowsHost {
+ public:
+  explicit LogHostImpl(TMainForm& form) : form_(form) {}
+  void LogWindowClosed() override { form_.SetChecked("sbQSOList", false); }
+  void PrevWindowClosed() override { form_.SetChecked("sbPrev", false); }
+  void FocusEntryWindows() override {
+    if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->TakeFocus();
+  }
+  void NextSentExchange() override {
+    if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->NextSentExchange();
+  }
+  std::string EntryMode() const override {
+    const TNewQSOWin* w = form_.windows_.NewQSOWin;
+    return w ? w->State().Mode() : std::string();
+  }
+
+ private:
+  TMainForm& form_;
+};
+
 TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
                      QWidget* parent)
     : QMainWindow(parent),
@@ -149,7 +176,8 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
       devices_(devices),
       messages_(messages),
       workers_(workers),
-      views_(std::make_unique<Views>(*this)) {
+      views_(std::make_unique<Views>(*this)),
+      logHost_(std::make_unique<LogHostImpl>(*this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quorva "));
   BuildMenus();
@@ -222,6 +250,8 @@ void TMainForm::ToolButtonToggled(const QString& name, bool down) {
 
 void TMainForm::AttachWindows(const Windows& windows) {
   windows_ = windows;
+  if (TQSOListWin* w = windows_.QSOListWin) ConnectToggle(QStringLiteral("sbQSOList"), [w](bool down) { w->setVisible(down); });
+  if (TPrevQSOWin* w = windows_.PrevQSOWin) ConnectToggle(QStringLiteral("sbPrev"), [w](bool down) { w->setVisible(down); });
   if (windows_.AboutWin) ConnectCommand(QStringLiteral("About1"), [this] { windows_.AboutWin->exec(); });
   if (windows_.KelvadoWin) ConnectCommand(QStringLiteral("Bandplansetup1"), [this] { windows_.KelvadoWin->exec(); });
   if (windows_.AutoSendWin) ConnectCommand(QStringLiteral("Autosendsetup1"), [this] { windows_.AutoSendWin->exec(); });
@@ -237,8 +267,14 @@ void TMainForm::AttachWindows(const Windows& windows) {
     });
     connect(p, &TPropertiesWin::OptionsApplied, this, [this] {
       SetChecked("AutoCQmodeonoff2", session_.Options.Properties.AutoCQ);
+      ApplyLogWindowColors();
       UpdateFontColors();
     });
+    connect(p, &TPropertiesWin::Restored, this, [this] { ApplyLogWindowColors(); });
+  }
+  if (TNewQSOWin* w = windows_.NewQSOWin) {
+    ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
+    w->OnClosed = [this] { SetChecked("sbNew", false); };
   }
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
@@ -287,6 +323,13 @@ void TMainForm::SetChecked(const char* name, bool checked) {
 }
 
 ContestSelectionObserver& TMainForm::SelectionViews() { return *views_; }
+
+LogWindowsHost& TMainForm::LogHost() { return *logHost_; }
+
+void TMainForm::ApplyLogWindowColors() {
+  if (windows_.QSOListWin) windows_.QSOListWin->ApplyColors(session_.Options);
+  if (windows_.PrevQSOWin) windows_.PrevQSOWin->ApplyColors(session_.Options);
+}
 
 void TMainForm::FormCreate() {
   // Spot table, its lock and the on-frequency thread (started through
@@ -387,8 +430,11 @@ void TMainForm::FormActivate() {
   SelectStoredContest();
 
   session_.PrevQSOs.clear();  // the previous-contact window shows nothing
+  if (windows_.PrevQSOWin) windows_.PrevQSOWin->ClearList();
   ShowCaption();
   RebuildTotals(listsRebuilt_);
+  // The rebuild may have rewritten multiplier texts; the grid shows the log as it is now.
+  if (windows_.QSOListWin) windows_.QSOListWin->LogReloaded();
   // The telnet window gets its first page and its button captions here once it exists.
 
   for (const char* name : kSetupToggleOrder)
@@ -400,6 +446,7 @@ void TMainForm::FormActivate() {
   // and restoring them would undo the own station's zones that a contest with
   // its own country list has just taken.
   if (windows_.AutoSendWin) windows_.AutoSendWin->ElFormPersist1Restore();
+  if (windows_.NewQSOWin) windows_.NewQSOWin->SessionSetup();
   FirstActivation = false;
 
   ConnectOutsidePrograms();
@@ -411,15 +458,9 @@ void TMainForm::FormActivate() {
 
 void TMainForm::RebuildTotals(bool listsRebuilt) {
   if (!session_.Contest.CurrentContest) return;
-  ScoringContext c = session_.Scoring();
-  ResetLogTotals(c.Scoring);
-  if (!listsRebuilt) ClearMultBands(c.Scoring);
   // A contact whose multipliers come out otherwise than stored is written
   // back, so that the file and the window agree.
-  bool writeFailed = false;
-  for (std::size_t i : RecalcLogTotals(c))
-    writeFailed |= !RewriteLogRecord(session_.LogFileName, i, session_.LogQSOs[i]);
-  if (writeFailed)
+  if (!RebuildLogTotals(session_.Scoring(), listsRebuilt))
     messages_.Error(Translate("The log could not be written:") + " " + session_.LogFileName);
 }
 
@@ -428,7 +469,12 @@ bool TMainForm::ConnectRigs() {
   bool ok = true;
   for (int i = 0; i < count; ++i) {
     auto& rig = devices_.Rigs[static_cast<std::size_t>(i)];
-    if (!rig) rig = MakeRig(i + 1, session_.Options.Devices, this);
+    if (!rig) {
+      rig = MakeRig(i + 1, session_.Options.Devices, this);
+      // Every reading of the first radio reaches the entry window.
+      if (i == 0 && windows_.NewQSOWin)
+        rig->OnParamsChange = [w = windows_.NewQSOWin](int32_t) { w->PollRig(); };
+    }
     ok = rig->Connect(nullptr) && ok;
   }
   return ok;
@@ -446,9 +492,11 @@ void TMainForm::PrepareBandMap() {
 
 void TMainForm::ConnectOutsidePrograms() {
   // Each in its own right: one that fails leaves the others alone.
-  if (Checked("UseKelvado") && !ConnectRigs()) {
-    SetChecked("UseKelvado", false);
-    // The entry window's caption becomes "New QSO" here once it exists.
+  if (Checked("UseKelvado")) {
+    if (!ConnectRigs())
+      SetChecked("UseKelvado", false);
+    else if (windows_.NewQSOWin)
+      windows_.NewQSOWin->PollRig();
   }
   if (Checked("UseSoniket1") && !devices_.Voice->Connect(nullptr)) SetChecked("UseSoniket1", false);
   if (Checked("UseCluster")) {
@@ -571,8 +619,11 @@ void TMainForm::Contest1Click() {
 
   FirstActivation = true;
   FormActivate();
-  // The entry windows empty their band and mode lists and set themselves up
-  // again here once they exist.
+  // The two-radio window follows here once it exists.
+  if (TNewQSOWin* w = windows_.NewQSOWin) {
+    w->Model().ContestChanged();
+    w->FormActivate();
+  }
 }
 
 void TMainForm::PropertiesClick() {
@@ -584,13 +635,17 @@ bool TMainForm::SaveSettings() {
   EnsureMainIniHeader(session_.QuorvaIni.FileName());
   if (!StoreMainSettings(session_.QuorvaIni)) return false;
   // The windows kept in "quorva.ini" store theirs here with the form persistence.
-  if (!session_.ContestIni) return true;
+  if (windows_.QSOListWin) windows_.QSOListWin->StoreSettings();
+  if (windows_.PrevQSOWin) windows_.PrevQSOWin->StoreSettings();
+  bool stored = true;
+  if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
+  if (!session_.ContestIni) return stored;
   IniFile& ini = *session_.ContestIni;
   bool ok = true;
   if (auto* w = windows_.StationConfigWin)
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
-  return ok;
+  return ok && stored;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

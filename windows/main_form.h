@@ -26,6 +26,10 @@ class TAboutWin;
 class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
+class TNewQSOWin;
+class TQSOListWin;
+class TPrevQSOWin;
+class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -44,10 +48,15 @@ class TMainForm : public QMainWindow {
     TKelvadoWin* KelvadoWin = nullptr;  // the band plan
     TAutoSendWin* AutoSendWin = nullptr;
     TPropertiesWin* PropertiesWin = nullptr;
+    TNewQSOWin* NewQSOWin = nullptr;  // the single-radio entry window
+    TQSOListWin* QSOListWin = nullptr;
+    TPrevQSOWin* PrevQSOWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.
   ContestSelectionObserver& SelectionViews();
+  // What the log grid and the previous-contact window ask of the main window.
+  LogWindowsHost& LogHost();
 
   // The set-up; does its work only while FirstActivation is set.
   void FormActivate();
@@ -83,6 +92,7 @@ class TMainForm : public QMainWindow {
 
  private:
   class Views;
+  class LogHostImpl;
 
   void BuildMenus();
   void BuildToolbar();
@@ -95,6 +105,7 @@ class TMainForm : public QMainWindow {
   void ToolButtonToggled(const QString& name, bool down);
   void ShowCaption();
   void RebuildTotals(bool listsRebuilt);
+  void ApplyLogWindowColors();
   void ConnectOutsidePrograms();
   void PrepareBandMap();
   bool ConnectRigs();
@@ -107,6 +118,7 @@ class TMainForm : public QMainWindow {
   WorkerThreads& workers_;
   Windows windows_;
   std::unique_ptr<Views> views_;
+  std::unique_ptr<LogHostImpl> logHost_;
   QToolBar* toolbar_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void(bool)>> toggles_;

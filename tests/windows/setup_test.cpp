@@ -6,6 +6,7 @@
 
 #include "desk_fixture.h"
 #include "engine/log_file.h"
+#include "engine/message_box.h"
 #include "fake_rig.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
@@ -178,4 +179,13 @@ TEST_F(DeskSetUp, OutsideProgramsThatCannotBeReachedAreUnchecked) {
     EXPECT_EQ(ini.ReadBool("Form1", "UseKelvado", !rigAnswers), rigAnswers);
     EXPECT_FALSE(ini.ReadBool("Form1", "UseSoniket1", true));
   }
+}
+
+TEST_F(DeskSetUp, MessagesOfContestRulesReachTheOperatorWhileTheProgramRuns) {
+  Create();
+  Messages().ShowError("rule message");
+  EXPECT_TRUE(messages_.AnyErrorMentions("rule message"));
+  app_.reset();
+  Messages().ShowError("after the end");  // no box any more: goes nowhere
+  EXPECT_FALSE(messages_.AnyErrorMentions("after the end"));
 }

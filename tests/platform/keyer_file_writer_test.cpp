@@ -1,0 +1,73 @@
+#include "platform/keyer_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/contest_names.h"
+#include "engine/temp_dir.h"
+
+namespace quorva {
+namespace {
+
+// A run of typing as the entry windows produce it: the call key by key, the
+// exchanges, saves and clears, with the events of each step.
+struct Step {
+  uint8_t event;
+  std::string call, rs, ns, rr, nr, rest;
+};
+
+std::vector<Step> TypingRun() {
+  std::vector<Step> steps;
+  std::mt19937 rng(5);
+  for (int contact = 0; contact < 40; ++contact) {
+    std::string call;
+    const std::string ns = std::to_string(100 + contact);
+    for (const char* part : {"K", "1", "A", "B", "C"}) {
+      call += part;
+      steps.push_back({9, call, "", "", "", "", ""});
+      steps.push_back({1, call, "599", ns, "599", "", ""});
+      steps.push_back({5, call, "599", ns, "599", std::to_string(rng() % 40), ""});
+    }
+    steps.push_back({7, call, "599", ns, "599", "05", ""});
+    steps.push_back({3, "", "599", std::to_string(101 + contact), "599", "", ""});
+    steps.push_back({8, "", "", "", "", "", ""});
+  }
+  return steps;
+}
+
+TEST(KeyerFileWriterTest, EndsWithTheFileTheWritesInOrderWouldLeave) {
+  test::TempDir queued, direct;
+  KeyerIniContext ctx;
+  ctx.ContestName = std::string(kVhfFieldDay);  // one with keyed parts for the old keys too
+  ctx.MyCall = "RZ3AA";
+  KeyerExchangeFile reference(direct.Path());
+  {
+    KeyerFileWriter writer(queued.Path());
+    for (const Step& s : TypingRun()) {
+      writer.WriteKeyerIni(ctx, s.call, s.rs, s.ns, s.rr, s.nr, s.rest, s.event);
+      reference.WriteKeyerIni(ctx, s.call, s.rs, s.ns, s.rr, s.nr, s.rest, s.event);
+    }
+    writer.Flush();
+    EXPECT_EQ(queued.Read("dorvik.INI"), direct.Read("dorvik.INI"));
+    writer.WriteKeyerIni(ctx, "DL1AA", "", "", "", "", "", 1);
+  }  // the writer's end writes what is still queued
+  reference.WriteKeyerIni(ctx, "DL1AA", "", "", "", "", "", 1);
+  EXPECT_EQ(queued.Read("dorvik.INI"), direct.Read("dorvik.INI"));
+}
+
+TEST(KeyerFileWriterTest, WritesAfterADirectoryChangeGoToTheNewFile) {
+  test::TempDir first, second;
+  KeyerIniContext ctx;
+  KeyerFileWriter writer(first.Path());
+  writer.WriteKeyerIni(ctx, "K1ABC", "", "", "", "", "", 1);
+  writer.SetDir(second.Path());
+  writer.WriteKeyerIni(ctx, "DL1AA", "", "", "", "", "", 1);
+  writer.Flush();
+  EXPECT_EQ(writer.FileName(), second.File("dorvik.INI"));
+  EXPECT_EQ(IniFile(first.File("dorvik.INI")).ReadString("QSO", "Call"), "K1ABC");
+  EXPECT_EQ(IniFile(second.File("dorvik.INI")).ReadString("QSO", "Call"), "DL1AA");
+}
+
+}  // namespace
+}  // namespace quorva

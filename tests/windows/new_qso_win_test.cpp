@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <thread>
+
+#include "engine/log_totals.h"
+#include "entry_fixture.h"
+
+namespace quorva {
+namespace {
+
+class NewQSOWinTest : public ::testing::Test, public test::EntryFixture {
+ protected:
+  QString Label(const char* name) const { return Child<QLabel>(name)->text(); }
+  QTableWidgetItem* MultCell(int row, int col) const { return Child<QTableWidget>("sgMults")->item(row, col); }
+  QColor CallColour() const { return win->eCall()->palette().color(QPalette::Base); }
+  // A contact typed and saved the way the operator does it: call, Enter, exchange, Enter.
+  void TypeContact(const QString& call, const QString& rcvd = {}) {
+    win->eCall()->setFocus();
+    Type(call);
+    Key(Qt::Key_Return);
+    Type(rcvd);
+  }
+};
+
+TEST_F(NewQSOWinTest, TypingACallShowsCountryCheckAndMultipliersOnEveryKey) {
+  session.Scoring.Mults1[0].Bands[0] = BandBit(3);  // K already worked on 20m CW
+  Logged("K1ABC", "20m", "CW", "05");
+  TNewQSOWin& w = Open();
+  ChooseBand("20m");
+
+  Type("K");
+  EXPECT_EQ(Label("lblCountry"), "???");  // one character is no country yet
+  EXPECT_EQ(Label("lblITU"), "??");
+
+  Type("1");
+  EXPECT_EQ(Label("lblCountry"), "[NA] United States");
+  EXPECT_EQ(Label("lblITU"), "08");
+  EXPECT_EQ(Label("lblCQ"), "05");
+  EXPECT_NE(Label("lblDistance"), "???");
+  EXPECT_EQ(w.eRcvd()->text(), "05");  // the zone, predicted
+  // Row 1 the country, row 2 the zone; column 4 is 20m, column 5 15m.
+  EXPECT_EQ(MultCell(0, 4)->text(), "20");
+  EXPECT_EQ(MultCell(1, 0)->text(), "K");
+  EXPECT_EQ(MultCell(1, 4)->text(), "w");
+  EXPECT_EQ(MultCell(1, 5)->text(), "!");
+  EXPECT_EQ(MultCell(1, 5)->foreground().color(), QColor(Qt::blue));
+  EXPECT_EQ(MultCell(2, 0)->text(), "05");
+  EXPECT_EQ(MultCell(2, 4)->text(), "!");
+  EXPECT_EQ(MultCell(2, 4)->foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(Label("lMessage"), "");
+
+  Type("ABC");
+  EXPECT_EQ(Label("lMessage"), "Dupe");
+  EXPECT_EQ(w.State().CheckResult, 1);
+  EXPECT_FALSE(w.State().CallValid);
+  EXPECT_EQ(CallColour(), QColor(0xFF, 0x8C, 0x8C));
+  // The earlier contact on 20m CW fills the 20m square.
+  EXPECT_TRUE(Child<QFrame>("shp4")->property("worked").toBool());
+  EXPECT_FALSE(Child<QFrame>("shp5")->property("worked").toBool());
+  EXPECT_TRUE(Child<QFrame>("shp6")->isVisible());
+  EXPECT_FALSE(Child<QFrame>("shp7")->isVisible());
+
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(w.eCall()->text(), "K1AB");
+  EXPECT_EQ(Label("lMessage"), "");
+  EXPECT_TRUE(w.State().CallValid);
+  EXPECT_NE(CallColour(), QColor(0xFF, 0x8C, 0x8C));
+  EXPECT_FALSE(Child<QFrame>("shp4")->property("worked").toBool());
+}
+
+TEST_F(NewQSOWinTest, SaveAppendsTheRecordUpdatesTotalsAndPreparesTheNextContact) {
+  TNewQSOWin& w = Open();
+  ChooseBand("20m");
+  w.eSent()->setFocus();
+  Type("14");
+  TypeContact("JA1XYZ");
+  EXPECT_EQ(QApplication::focusWidget(), w.eRcvd());
+  EXPECT_EQ(w.eRcvd()->text(), "25");
+  Key(Qt::Key_Return);  // Enter in the received field saves
+
+  TQSOData expected;
+  const TDateTime t = clock.NowUtc();
+  expected.QSOId = MakeQSOId(3, t);
+  expected.QSODate = EncodeDateTime(2024, 11, 30);
+  expected.QSOTime = "12:34";
+  expected.Call = "JA1XYZ";
+  expected.Band = "20m";
+  expected.Freq = 14000000;  // no rig: the start of the band
+  expected.Mode = "CW";
+  expected.RSTSent = "599";
+  expected.SentExch = "14";
+  expected.RSTRcvd = "599";
+  expected.RcvdExch = "25";
+  expected.Points = 3;
+  expected.MultString = "JA 25";
+  expected.DXPrefix = "JA";
+  expected.ModTime = t;
+  expected.Mark = "C";
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], expected);
+  const QSOBytes bytes = EncodeQSO(expected);
+  EXPECT_EQ(LogBytes(), std::string(bytes.begin(), bytes.end()));
+
+  ASSERT_EQ(grid.rows.size(), 1u);
+  EXPECT_EQ(grid.rows[0].first, expected);
+  EXPECT_EQ(grid.rows[0].second, -1);
+  EXPECT_EQ(desk.colorsApplied, 1);  // the first contact of the log
+  EXPECT_EQ(session.Scoring.TotalPoints, 3);
+  EXPECT_EQ(session.Scoring.TotalMults, 2);
+  EXPECT_EQ(session.Scoring.Stat.lblScore, "6");
+  EXPECT_EQ(session.Scoring.Stat.DifCalls, "1");
+
+  EXPECT_EQ(w.eCall()->text(), "");
+  EXPECT_EQ(w.eRcvd()->text(), "");
+  EXPECT_EQ(w.eSent()->text(), "14");  // the next exchange
+  EXPECT_EQ(QApplication::focusWidget(), w.eCall());
+  EXPECT_TRUE(prev.empty());
+  keyer.Flush();
+  IniFile keyerIni(keyer.FileName());
+  EXPECT_EQ(keyerIni.ReadString("QSO", "OldCall"), "JA1XYZ");
+
+  // The multiplier is worked now: the same country shows it so on 20m.
+  Type("JA2");
+  EXPECT_EQ(MultCell(1, 4)->text(), "w");
+  EXPECT_EQ(MultCell(2, 4)->text(), "w");
+  // The second contact gets its own identifier and the grid keeps its colours.
+  clock.Advance(1.0 / 86400);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Return);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].QSOId, log[0].QSOId);
+  EXPECT_EQ(log[1].MultString, "- -");
+  EXPECT_EQ(desk.colorsApplied, 1);
+  EXPECT_EQ(LogBytes().size(), 2 * kQSORecordSize);
+}
+
+TEST_F(NewQSOWinTest, EmptyExchangeIsAskedAboutAndNoKeepsEverything) {
+  team->connected = true;
+  TNewQSOWin& w = Open();
+  w.eCall()->setFocus();
+  Type("XX9XX");  // no country, so nothing is predicted
+  ASSERT_EQ(w.eRcvd()->text(), "");
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0], "Received number is empty! Save anyway?");
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(LogBytes(), "");
+  EXPECT_TRUE(grid.rows.empty());
+  EXPECT_TRUE(team->added.empty());
+  EXPECT_EQ(w.eCall()->text(), "XX9XX");
+  EXPECT_EQ(QApplication::focusWidget(), w.eRcvd());
+
+  dialogs.answers = {true};
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Call, "XX9XX");
+  EXPECT_EQ(team->added.size(), 1u);
+  EXPECT_EQ(w.eCall()->text(), "");
+}
+
+TEST_F(NewQSOWinTest, EmptyCallIsRefused) {
+  TNewQSOWin& w = Open();
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Callsign field is empty!"});
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(QApplication::focusWidget(), w.eCall());
+}
+
+TEST_F(NewQSOWinTest, PostContestTimeMustBeATimeOfDay) {
+  switches.PostContest = true;
+  TNewQSOWin& w = Open();
+  EXPECT_TRUE(Child<QDateEdit>("eDate")->isEnabled());
+  Child<QDateEdit>("eDate")->setDate(QDate(2024, 11, 29));
+  struct Case {
+    const char* typed;
+    bool saved;
+  };
+  for (const Case& c : {Case{"2400", false}, Case{"1260", false}, Case{"2359", true}}) {
+    SCOPED_TRACE(c.typed);
+    Child<QLineEdit>("eTime")->setFocus();
+    Child<QLineEdit>("eTime")->selectAll();
+    Type(c.typed);
+    TypeContact("K1ABC");
+    const std::size_t before = log.size();
+    dialogs.errors.clear();
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    if (!c.saved) {
+      EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Wrong date or time format!"});
+      EXPECT_EQ(log.size(), before);
+      EXPECT_EQ(w.eCall()->text(), "K1ABC");
+      EXPECT_EQ(QApplication::focusWidget(), Child<QDateEdit>("eDate"));
+      w.ClearButtonClick();
+    } else {
+      ASSERT_EQ(log.size(), before + 1);
+      EXPECT_EQ(log.back().QSOTime, "23:59");
+      EXPECT_EQ(log.back().QSODate, EncodeDateTime(2024, 11, 29));
+      EXPECT_EQ(log.back().ModTime, clock.NowUtc());
+      EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>("eTime"));
+    }
+  }
+  EXPECT_TRUE(grid.rows.size() == 1u);
+}
+
+TEST_F(NewQSOWinTest, FailedCommitKeepsTheEntryAndSendsNothing) {
+  team->connected = true;
+  logFile = dir.File("missing/test.qdk");  // a directory that does not exist
+  TNewQSOWin& w = Open();
+  ChooseBand("20m");
+  TypeContact("K1ABC");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_NE(dialogs.errors[0].find("Error writing QSO to log file!"), std::string::npos);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(grid.rows.empty());
+  EXPECT_TRUE(team->added.empty());
+  EXPECT_EQ(session.Scoring.TotalPoints, 0);
+  EXPECT_EQ(w.eCall()->text(), "K1ABC");
+  EXPECT_EQ(w.eRcvd()->text(), "05");
+}
+
+TEST_F(NewQSOWinTest, BackslashIsTheSlashForCheckPointsAndLog) {
+  Logged("K1ABC/P", "20m", "CW", "05");
+  TNewQSOWin& w = Open();
+  ChooseBand("20m");
+  w.eCall()->setFocus();
+  Type("K1ABC\\P");
+  EXPECT_EQ(w.eCall()->text(), "K1ABC\\P");
+  EXPECT_EQ(Label("lMessage"), "Dupe");
+  EXPECT_EQ(Label("lblCountry"), "[NA] United States");
+  Key(Qt::Key_Return, Qt::ControlModifier);  // saved anyway
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].Call, "K1ABC/P");
+  EXPECT_EQ(log[1].Points, 0);  // a repeat scores nothing
+  keyer.Flush();
+  IniFile keyerIni(keyer.FileName());
+  EXPECT_EQ(keyerIni.ReadString("QSO", "OldCall"), "K1ABC\\P");  // the keyer gets what was typed
+
+  w.eCall()->setFocus();
+  Type("JA1XYZ\\P");
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2].Call, "JA1XYZ/P");
+  EXPECT_EQ(log[2].Points, 3);
+  EXPECT_EQ(log[2].DXPrefix, "JA");
+}
+
+TEST_F(NewQSOWinTest, RunAndSearchAndPounceMarkTheContactSentToTheTeam) {
+  team->connected = true;
+  TNewQSOWin& w = Open();
+  QToolButton* sbCQ = Child<QToolButton>("sbCQ");
+  EXPECT_TRUE(sbCQ->isChecked());  // every start is RUN
+  TypeContact("K1ABC");
+  Key(Qt::Key_Return);
+  QTest::mouseClick(sbCQ, Qt::LeftButton);
+  EXPECT_FALSE(sbCQ->isChecked());
+  EXPECT_TRUE(autoSend.SPMode);
+  EXPECT_TRUE(w.State().SPMode);
+  TypeContact("JA1XYZ");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(team->added.size(), 2u);
+  EXPECT_EQ(team->added[0].Mark, "C");
+  EXPECT_EQ(team->added[1].Mark, "S");
+  EXPECT_EQ(team->added[1], log[1]);
+  EXPECT_TRUE(dialogs.errors.empty());
+  QTest::mouseClick(sbCQ, Qt::LeftButton);
+  EXPECT_FALSE(autoSend.SPMode);
+}
+
+TEST_F(NewQSOWinTest, TeamFailureIsToldAndTheContactStaysLogged) {
+  team->connected = true;
+  team->failAdd = true;
+  team->allowLock = false;  // "Never lock serial exchange"
+  TNewQSOWin& w = Open();
+  TypeContact("K1ABC");
+  EXPECT_TRUE(team->locks.empty());  // entering the exchange takes no serial then
+  Key(Qt::Key_Return);
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Error writing QSO to server! Check your network settings"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(grid.rows.size(), 1u);
+  EXPECT_EQ(w.eCall()->text(), "");
+  // With the serial never locked, the server's counter moves on after every contact.
+  EXPECT_EQ(team->locks, std::vector<uint8_t>{0});
+  EXPECT_FALSE(team->locked);
+}
+
+TEST_F(NewQSOWinTest, EnteringTheExchangeTakesATeamSerial) {
+  team->connected = true;
+  TNewQSOWin& w = Open();
+  TypeContact("K1ABC");
+  EXPECT_EQ(team->locks, std::vector<uint8_t>{0});  // RUN
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(team->locked);  // the N of the contact used it
+  QTest::mouseClick(Child<QToolButton>("sbCQ"), Qt::LeftButton);
+  TypeContact("JA1XYZ");
+  EXPECT_EQ(team->locks, (std::vector<uint8_t>{0, 1}));  // S&P
+  w.eCall()->setFocus();
+  w.eRcvd()->setFocus();
+  EXPECT_EQ(team->locks.size(), 2u);  // still locked: no second serial
+}
+
+TEST_F(NewQSOWinTest, PredictionUsesTheContactsOfTheCallAsTypedNow) {
+  Logged("K1ABC", "20m", "CW", "04");  // it sent 04 last time, though its country says 05
+  TNewQSOWin& w = Open();
+  w.eCall()->setFocus();
+  Type("K1AB");
+  EXPECT_EQ(w.eRcvd()->text(), "05");
+  Type("C");
+  EXPECT_EQ(w.eRcvd()->text(), "04");
+  ASSERT_EQ(prev.size(), 1u);
+
+  // Once the operator typed into the received field, only an empty field is filled.
+  Key(Qt::Key_Space);
+  EXPECT_EQ(QApplication::focusWidget(), w.eRcvd());
+  Type("7");
+  EXPECT_EQ(w.eRcvd()->text(), "047");
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(w.eRcvd()->text(), "047");
+}
+
+TEST_F(NewQSOWinTest, TypedFrequencySearchIsBoundedAndNeverTunesOutsideTheBands) {
+  const TBandPlan plan = test::TestBandPlan();
+  struct Case {
+    int64_t typed;
+    std::optional<int32_t> hz;
+  };
+  const Case cases[] = {
+      {7030, 7030000},      {14025, 14025000},       {3510, 3510000},      {18, 1800000},
+      {7030000, 7030000},   {0, std::nullopt},        {-7030, std::nullopt}, {3, std::nullopt},
+      {99999999999, std::nullopt}, {INT64_MAX, std::nullopt}, {29700001, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntryModel::TypedFrequency(plan, 29700000, c.typed), c.hz) << c.typed;
+  EXPECT_EQ(EntryModel::TypedFrequency({}, 0, 7030), std::nullopt);  // no band plan
+
+  switches.UseKelvado = true;
+  rig.ready = true;
+  TNewQSOWin& w = Open();
+  rig.commands.clear();
+  w.eCall()->setFocus();
+  for (const char* typed : {"7030", "0", "-5", "99999999999"}) {
+    Type(typed);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(w.eCall()->text(), "") << typed;
+    EXPECT_EQ(QApplication::focusWidget(), w.eCall()) << typed;
+  }
+  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 7030000}}));
+  // Too long for a number: a call, and Enter moves on to the exchange.
+  Type("99999999999999999999999");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(w.eCall()->text(), "99999999999999999999999");
+  EXPECT_EQ(QApplication::focusWidget(), w.eRcvd());
+  EXPECT_EQ(rig.commands.size(), 1u);
+}
+
+TEST_F(NewQSOWinTest, BandAndModeChangesCheckTheCallAgain) {
+  Logged("K1ABC", "15m", "CW", "05");
+  switches.UseKelvado = true;
+  rig.ready = true;  // on 20m CW
+  TNewQSOWin& w = Open();
+  rig.commands.clear();
+  EXPECT_EQ(w.cbBand()->currentText(), "20m");
+  w.eCall()->setFocus();
+  Type("K1ABC");
+  EXPECT_EQ(Label("lMessage"), "");
+  EXPECT_TRUE(Child<QFrame>("shp5")->property("worked").toBool());
+
+  // The rig's band was found in the list, so the first change tunes the rig.
+  ChooseBand("15m");
+  EXPECT_EQ(Label("lMessage"), "Dupe");
+  EXPECT_EQ(w.State().LastBand, "15m");
+  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 21000000}}));
+  std::string band;
+  std::thread([&] { band = w.Model().Snapshot().Band(); }).join();
+  EXPECT_EQ(band, "15m");
+
+  ChooseMode("SSB");
+  EXPECT_EQ(Label("lMessage"), "Dupe");  // checked again: a repeat on the band whatever the mode
+  EXPECT_EQ(w.State().RSTSent, "59");
+  EXPECT_EQ(w.State().RSTRcvd, "59");
+  EXPECT_FALSE(Child<QFrame>("shp5")->property("worked").toBool());
+
+  // Later changes leave the rig until the main window's band commands allow it.
+  rig.commands.clear();
+  ChooseBand("40m");
+  EXPECT_TRUE(rig.commands.empty());
+  EXPECT_EQ(Label("lMessage"), "");
+  // A mode change checks the call against the log as it stands now.
+  Logged("K1ABC", "40m", "CW", "05");
+  ChooseMode("CW");
+  EXPECT_EQ(Label("lMessage"), "Dupe");
+  EXPECT_EQ(w.State().RSTSent, "599");
+  w.Model().AllowRetune();
+  ChooseBand("10m");
+  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 28000000}}));
+  EXPECT_FALSE(w.State().RetuneAllowed);
+
+  // The band is remembered for the next start.
+  ASSERT_TRUE(w.StoreSettings());
+  win.reset();
+  switches.UseKelvado = false;
+  Open();
+  EXPECT_EQ(win->cbBand()->currentText(), "10m");
+}
+
+TEST_F(NewQSOWinTest, RigReadingSelectsBandAndModeOrSaysWhatIsWrong) {
+  switches.UseKelvado = true;
+  team->connected = true;
+  rig.ready = true;
+  rig.freq = 7025000;
+  rig.mode = kRigModeCWU;
+  TNewQSOWin& w = Open();  // the first activation reads the rig
+  EXPECT_EQ(w.cbBand()->currentText(), "40m");
+  EXPECT_EQ(w.cbMode()->currentText(), "CW");
+  EXPECT_EQ(Child<QLineEdit>("eFreq")->text(), "7025.000");
+  EXPECT_EQ(team->freqs.back(), "   7025.000 - PC1");
+  EXPECT_EQ(bandPlan.BandPlan[2].LastFreq, 7025000);
+
+  rig.freq = 10120000;  // between the bands of the plan
+  w.PollRig();
+  EXPECT_EQ(Label("lMessage"), "Wrong band on TRX");
+  EXPECT_EQ(w.cbBand()->currentIndex(), -1);
+
+  rig.freq = 14025000;
+  rig.mode = kRigModeFM;
+  w.PollRig();
+  EXPECT_EQ(w.cbBand()->currentText(), "20m");
+  EXPECT_EQ(Label("lMessage"), "Wrong mode on TRX");
+  EXPECT_EQ(w.cbMode()->currentIndex(), -1);
+
+  rig.mode = kRigModeSSBU;
+  w.PollRig();
+  EXPECT_EQ(w.cbMode()->currentText(), "SSB");
+  EXPECT_EQ(Label("lMessage"), "");
+
+  rig.ready = false;  // no answer from the rig
+  w.PollRig();
+  EXPECT_EQ(Child<QLineEdit>("eFreq")->text(), "No CAT");
+  EXPECT_EQ(Label("lblLastCQ"), "");
+  EXPECT_EQ(Label("lMessage"), "Wrong band on TRX");
+}
+
+TEST_F(NewQSOWinTest, MovingAwayFromTheCQFrequencySwitchesToSearchAndPounce) {
+  switches.UseKelvado = true;
+  switches.CQFreq = 14025000;
+  options.Properties.AutoSwitchToSP = true;
+  options.Properties.AutoSwitchToSPHz = 300;
+  rig.ready = true;
+  rig.freq = 14025300;
+  TNewQSOWin& w = Open();
+  w.PollRig();
+  EXPECT_FALSE(w.State().SPMode);  // not more than the distance
+  rig.freq = 14025301;
+  w.PollRig();
+  EXPECT_TRUE(w.State().SPMode);
+  EXPECT_FALSE(Child<QToolButton>("sbCQ")->isChecked());
+}
+
+TEST_F(NewQSOWinTest, DateFieldFollowsTheClockOutsidePostContestMode) {
+  TNewQSOWin& w = Open();
+  clock.Set(EncodeDateTime(2024, 12, 1, 0, 0, 1));
+  w.Timer2Timer();
+  EXPECT_EQ(Child<QDateEdit>("eDate")->date(), QDate(2024, 12, 1));
+  EXPECT_EQ(Label("rcUTC"), "00:00:01");
+  EXPECT_FALSE(Child<QDateEdit>("eDate")->isEnabled());
+}
+
+TEST_F(NewQSOWinTest, ClearEmptiesTheEntry) {
+  TNewQSOWin& w = Open();
+  TypeContact("K1ABC", "3");
+  Child<QLineEdit>("eNote")->setText("note");
+  QTest::mouseClick(Child<QPushButton>("ClearButton"), Qt::LeftButton);
+  EXPECT_EQ(w.eCall()->text(), "");
+  EXPECT_EQ(w.eRcvd()->text(), "");
+  EXPECT_EQ(Child<QLineEdit>("eNote")->text(), "");
+  EXPECT_EQ(w.State().RSTSent, "599");
+  EXPECT_FALSE(w.State().RcvdTyped);
+  EXPECT_TRUE(prev.empty());
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace quorva

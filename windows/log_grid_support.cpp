@@ -1,0 +1,83 @@
+#include "windows/log_grid_support.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "windows/log_views.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+namespace {
+
+constexpr int kDefaultColumnWidth = 50;
+
+std::string WidthKey(int column) { return "ColWidth" + std::to_string(column); }
+
+QString Css(TColor c) { return ToQColor(c).name(); }
+
+}  // namespace
+
+void RestoreColumnWidths(const IniFile& ini, const std::string& section, QTableView& grid) {
+  const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c) {
+    int32_t w = ini.ReadInteger(section, WidthKey(c), kDefaultColumnWidth);
+    grid.setColumnWidth(c, w >= 0 && w < 10000 ? w : kDefaultColumnWidth);
+  }
+}
+
+bool StoreColumnWidths(IniFile& ini, const std::string& section, const QTableView& grid) {
+  const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  bool ok = true;
+  for (int c = 0; c < columns; ++c) {
+    const int w = grid.columnWidth(c);
+    // Every write saves the whole file: leave unchanged widths alone.
+    if (ini.ValueExists(section, WidthKey(c)) && ini.ReadInteger(section, WidthKey(c), -1) == w) continue;
+    ok &= ini.WriteInteger(section, WidthKey(c), w);
+  }
+  return ok;
+}
+
+void ApplyListColors(QTableView& grid, const ProgramOptions& options, bool selectionWhenActive) {
+  const auto& col = options.ColorSettings;
+  const QFont font = ToQFont(options.FontSettings[3]);
+  grid.setFont(font);
+  grid.horizontalHeader()->setFont(font);
+  QPalette p = grid.palette();
+  p.setColor(QPalette::Base, ToQColor(col[11]));
+  p.setColor(QPalette::Text, ToQColor(col[10]));
+  p.setColor(QPalette::Active, QPalette::HighlightedText, ToQColor(col[12]));
+  p.setColor(QPalette::Active, QPalette::Highlight, ToQColor(col[13]));
+  if (selectionWhenActive) {
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, ToQColor(col[10]));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(col[11]));
+  } else {
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, ToQColor(col[12]));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(col[13]));
+  }
+  grid.setPalette(p);
+  // Header sections take their colours reliably only from a style sheet.
+  grid.horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { color: %1; background-color: %2; }").arg(Css(col[14]), Css(col[15])));
+  grid.viewport()->update();
+}
+
+bool HandleLogWindowKey(const QKeyEvent& key, LogWindowsHost& host) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  if (key.key() == Qt::Key_F4 && mods == Qt::AltModifier) return true;
+  if (mods == Qt::ControlModifier && key.key() == Qt::Key_Down) {
+    host.BandDown();
+    return true;
+  }
+  if (mods == Qt::ControlModifier && key.key() == Qt::Key_Up) {
+    host.BandUp();
+    return true;
+  }
+  if (mods == Qt::NoModifier && key.key() == Qt::Key_Escape) {
+    host.FocusEntryWindows();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace quorva

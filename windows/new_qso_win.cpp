@@ -1,0 +1,674 @@
+#include "windows/new_qso_win.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "engine/numbers.h"
+#include "windows/form_persist.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+
+namespace {
+
+constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+constexpr const char* kKeySPFlag = "tmpEdit.Tag";
+constexpr const char* kKeyLastBand = "tmpEdit.Text";
+
+const QColor kDupeColour(0xFF, 0x8C, 0x8C);
+const QColor kTypeAheadColour(0xB4, 0xFA, 0xE6);
+const QColor kWorkedColour(0x80, 0x80, 0x80);
+
+// Letters become capitals as they are typed; a chat line (leading "\") keeps its case.
+class UpperCaseValidator final : public QValidator {
+ public:
+  UpperCaseValidator(bool chatAware, QObject* parent) : QValidator(parent), chatAware_(chatAware) {}
+  State validate(QString& input, int&) const override {
+    if (!(chatAware_ && input.startsWith(QLatin1Char('\\')))) input = input.toUpper();
+    return Acceptable;
+  }
+
+ private:
+  bool chatAware_;
+};
+
+QDate ToQDate(TDateTime d) {
+  const DateTimeParts p = DecodeDateTime(d);
+  return QDate(p.Year, p.Month, p.Day);
+}
+TDateTime FromQDate(const QDate& d) { return EncodeDateTime(d.year(), d.month(), d.day()); }
+
+void SetText(QLineEdit* e, const std::string& s) {
+  const QString q = ToQ(s);
+  if (e->text() != q) e->setText(q);
+}
+void SetText(QLabel* l, const std::string& s) {
+  const QString q = ToQ(s);
+  if (l->text() != q) l->setText(q);
+}
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+class TNewQSOWin::BoxDialogs final : public EntryDialogs {
+ public:
+  explicit BoxDialogs(QWidget* parent) : parent_(parent) {}
+  void Error(const std::string& text) override {
+    QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Cancel);
+  }
+  bool Confirm(const std::string& text) override {
+    return QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  }
+
+ private:
+  QWidget* parent_;
+};
+
+// Marks the window as waiting for the operator while a box is open: the
+// focus changes the box causes are not the operator leaving a field.
+class TNewQSOWin::GuardedDialogs final : public EntryDialogs {
+ public:
+  GuardedDialogs(EntryDialogs& inner, int& depth) : inner_(inner), depth_(depth) {}
+  void Error(const std::string& text) override {
+    ++depth_;
+    inner_.Error(text);
+    --depth_;
+  }
+  bool Confirm(const std::string& text) override {
+    ++depth_;
+    const bool yes = inner_.Confirm(text);
+    --depth_;
+    return yes;
+  }
+
+ private:
+  EntryDialogs& inner_;
+  int& depth_;
+};
+
+TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules, QWidget* parent)
+    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+  setObjectName("NewQSOWin");
+  setWindowTitle(ToQ(std::string(kEntryCaption)));
+  setMinimumSize(318, 276);
+  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_);
+  ports.Dialogs = guardedDialogs_.get();
+  if (!ports.MainIni) ports.MainIni = &ini_;
+  model_ = std::make_unique<EntryModel>(env, ports, rules);
+  BuildControls();
+  LayOut();
+  Connect();
+  RestoreSettings();
+  UpdateFontColors();
+  Refresh();
+}
+
+TNewQSOWin::~TNewQSOWin() = default;
+
+void TNewQSOWin::BuildControls() {
+  auto edit = [this](const char* name, bool upper, bool chatAware = false) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    if (upper) e->setValidator(new UpperCaseValidator(chatAware, e));
+    e->installEventFilter(this);
+    return e;
+  };
+  auto label = [this](const char* name, const char* text = "") {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setObjectName(name);
+    return l;
+  };
+  eCall_ = edit("eCall", true, true);
+  eRST_S_ = edit("eRST_S", false);
+  eRST_R_ = edit("eRST_R", false);
+  eSent_ = edit("eSent", true);
+  eRcvd_ = edit("eRcvd", true);
+  eNote_ = edit("eNote", false);
+  eTime_ = edit("eTime", false);
+  eTime_->setInputMask("90:00; ");
+  eTime_->setMaxLength(5);
+  eFreq_ = edit("eFreq", false);
+  eFreq_->setReadOnly(true);
+  eOnFreq_ = edit("eOnFreq", false);
+  eOnFreq_->setReadOnly(true);
+
+  cbMode_ = new QComboBox(this);
+  cbMode_->setObjectName("cbMode");
+  cbBand_ = new QComboBox(this);
+  cbBand_->setObjectName("cbBand");
+  eDate_ = new QDateEdit(this);
+  eDate_->setObjectName("eDate");
+  eDate_->setDisplayFormat("dd.MM.yyyy");
+  for (QWidget* w : {static_cast<QWidget*>(cbMode_), static_cast<QWidget*>(cbBand_), static_cast<QWidget*>(eDate_)})
+    w->installEventFilter(this);
+
+  rcUTC_ = label("rcUTC");
+  lMessage_ = label("lMessage");
+  lblLastCQ_ = label("lblLastCQ", "None");
+  lblLastCQ_->installEventFilter(this);
+  lblCountry_ = label("lblCountry");
+  lblITU_ = label("lblITU");
+  lblCQ_ = label("lblCQ");
+  lblSun_ = label("lblSun");
+  lblDistance_ = label("lblDistance");
+  lblHead_ = label("lblHead");
+  shNetwork_ = label("shNetwork");
+  shNetwork_->hide();
+
+  Shape1_ = new QFrame(this);
+  Shape1_->setObjectName("Shape1");
+  Shape1_->setStyleSheet("QFrame#Shape1 { background: grey; }");
+  sgMults_ = new QTableWidget(Shape1_);
+  sgMults_->setObjectName("sgMults");
+  sgMults_->horizontalHeader()->hide();
+  sgMults_->verticalHeader()->hide();
+  sgMults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgMults_->setFocusPolicy(Qt::NoFocus);
+  auto* shapeLayout = new QVBoxLayout(Shape1_);
+  shapeLayout->setContentsMargins(1, 1, 1, 1);
+  shapeLayout->addWidget(sgMults_);
+
+  for (std::size_t i = 0; i < shp_.size(); ++i) {
+    auto* f = new QFrame(this);
+    f->setObjectName(QString("shp%1").arg(i + 1));
+    f->setFixedSize(5, 5);
+    f->hide();
+    shp_[i] = f;
+  }
+
+  sbCQ_ = new QToolButton(this);
+  sbCQ_->setObjectName("sbCQ");
+  sbCQ_->setCheckable(true);
+  sbCQ_->setFocusPolicy(Qt::NoFocus);
+  bSave_ = new QPushButton("&Save", this);
+  bSave_->setObjectName("bSave");
+  ClearButton_ = new QPushButton("&Clear", this);
+  ClearButton_->setObjectName("ClearButton");
+  for (QPushButton* b : {bSave_, ClearButton_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
+
+  ElStatusBar1_ = new QStatusBar(this);
+  ElStatusBar1_->setObjectName("ElStatusBar1");
+  ElStatusBar1_->setSizeGripEnabled(false);
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    panels_[i] = label(QString("Panel%1").arg(i).toLatin1().constData());
+    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
+  }
+  ElStatusBar1_->addWidget(lMessage_, 2);
+  ElStatusBar1_->addPermanentWidget(shNetwork_);
+
+  Timer2_ = new QTimer(this);
+  Timer2_->setObjectName("Timer2");
+  Timer2_->setInterval(1000);
+  MasterDTATimer_ = new QTimer(this);
+  MasterDTATimer_->setObjectName("MasterDTATimer");
+  MasterDTATimer_->setSingleShot(true);
+  MasterDTATimer_->setInterval(250);
+}
+
+void TNewQSOWin::LayOut() {
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 0);
+  auto* upper = new QHBoxLayout;
+  auto* fields = new QGridLayout;
+  fields->addWidget(eCall_, 0, 0, 1, 2);
+  auto* squares = new QHBoxLayout;
+  squares->setSpacing(2);
+  for (QFrame* f : shp_) squares->addWidget(f);
+  squares->addStretch();
+  fields->addLayout(squares, 1, 0, 1, 2);
+  fields->addWidget(eRST_S_, 2, 0);
+  fields->addWidget(eSent_, 2, 1);
+  fields->addWidget(eRST_R_, 3, 0);
+  fields->addWidget(eRcvd_, 3, 1);
+  fields->addWidget(eNote_, 4, 0, 1, 2);
+  upper->addLayout(fields, 1);
+  upper->addSpacing(10);
+  upper->addWidget(Shape1_, 1);
+  top->addLayout(upper);
+
+  auto* info = new QHBoxLayout;
+  for (QLabel* l : {lblCountry_, lblITU_, lblCQ_, lblSun_, lblDistance_, lblHead_}) info->addWidget(l);
+  info->addStretch();
+  top->addLayout(info);
+
+  auto* lower = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQ_,
+                                                   eFreq_, eOnFreq_})
+    lower->addWidget(w);
+  lower->addStretch();
+  lower->addWidget(bSave_);
+  lower->addWidget(ClearButton_);
+  top->addLayout(lower);
+  top->addWidget(ElStatusBar1_);
+}
+
+void TNewQSOWin::Connect() {
+  connect(eCall_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) eCallChange(t);
+  });
+  const std::pair<QLineEdit*, EntryField> others[] = {{eRST_S_, EntryField::RSTSent}, {eSent_, EntryField::Sent},
+                                                      {eRST_R_, EntryField::RSTRcvd}, {eRcvd_, EntryField::Rcvd},
+                                                      {eNote_, EntryField::Note},     {eTime_, EntryField::Time}};
+  for (const auto& [e, field] : others)
+    connect(e, &QLineEdit::textChanged, this, [this, field = field](const QString& t) {
+      if (!refreshing_) Run([&] { model_->SetField(field, FromQ(t)); });
+    });
+  connect(eDate_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (!refreshing_ && d.isValid()) model_->SetDate(FromQDate(d));
+  });
+  connect(cbMode_, &QComboBox::activated, this, [this](int i) { cbModeChange(i); });
+  connect(cbBand_, &QComboBox::activated, this, [this](int i) { cbBandChange(i); });
+  connect(sbCQ_, &QToolButton::clicked, this, [this] { sbCQClick(); });
+  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
+  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
+  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  connect(MasterDTATimer_, &QTimer::timeout, this, [this] { MasterDTATimerTimer(); });
+  connect(sgMults_, &QTableWidget::cellClicked, this, [this] {
+    sgMults_->setCurrentCell(0, 0);
+    eCall_->setFocus();
+  });
+  Timer2_->start();
+}
+
+void TNewQSOWin::RestoreSettings() {
+  RestoreFormPlacement(ini_, *this, kPlacement);
+  // The stored S&P flag is read, but every start begins in RUN.
+  Run([&] { model_->RestoreRunState(); });
+  const std::string band = ini_.ReadString(kEntrySection, kKeyLastBand);
+  if (!band.empty()) model_->SetLastBand(band);
+  panels_[2]->setText(model_->AutoCQChecked() ? "A-CQ" : "");
+}
+
+bool TNewQSOWin::StoreSettings() {
+  bool ok = StoreFormPlacement(ini_, *this, kPlacement);
+  ok = ini_.WriteInteger(kEntrySection, kKeySPFlag, State().SPMode ? 1 : 0) && ok;
+  ok = ini_.WriteString(kEntrySection, kKeyLastBand, State().LastBand) && ok;
+  return ok;
+}
+
+template <typename F>
+void TNewQSOWin::Run(F&& f) {
+  f();
+  Refresh();
+  ApplyFocus();
+}
+
+// --- Operations -------------------------------------------------------------
+
+void TNewQSOWin::FormActivate() { Run([&] { model_->FormActivate(isActiveWindow()); }); }
+
+void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
+
+void TNewQSOWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
+
+void TNewQSOWin::TakeFocus() {
+  if (!isVisible()) return;
+  raise();
+  activateWindow();
+  eCall_->setFocus();
+}
+
+void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }
+
+void TNewQSOWin::eCallChange(const QString& text) {
+  MasterDTATimer_->start();
+  Run([&] { model_->SetCall(FromQ(text)); });
+  if (text.startsWith(QLatin1Char('\\'))) eCall_->end(false);
+}
+
+void TNewQSOWin::eCallExit() { Run([&] { model_->CallExit(); }); }
+
+void TNewQSOWin::cbModeChange(int index, bool withSender) { Run([&] { model_->SelectMode(index, withSender); }); }
+
+void TNewQSOWin::cbBandChange(int index) { Run([&] { model_->SelectBand(index); }); }
+
+void TNewQSOWin::sbCQClick() { Run([&] { model_->ToggleRunSP(); }); }
+
+bool TNewQSOWin::bSaveClick() {
+  bool saved = false;
+  Run([&] { saved = model_->Save(); });
+  return saved;
+}
+
+void TNewQSOWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
+
+void TNewQSOWin::SpotToCall() { Run([&] { model_->SpotToCall(); }); }
+
+void TNewQSOWin::Timer2Timer() {
+  Run([&] { model_->DateTick(); });
+  const DateTimeParts p = DecodeDateTime(model_->Now());
+  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
+}
+
+void TNewQSOWin::MasterDTATimerTimer() {
+  MasterDTATimer_->stop();
+  Run([&] { model_->MasterDTATimer(); });
+}
+
+void TNewQSOWin::UpdateFontColors() {
+  const auto& fonts = model_->Options().FontSettings;
+  eCall_->setFont(ToQFont(fonts[kFontCallField]));
+  for (QLineEdit* e : {eSent_, eRcvd_, eRST_S_, eRST_R_}) e->setFont(ToQFont(fonts[kFontExchField]));
+  const QFont small = ToQFont(fonts[kFontOtherFields]);
+  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_, cbMode_, cbBand_}) w->setFont(small);
+  update();
+}
+
+// --- Showing the model ------------------------------------------------------
+
+void TNewQSOWin::Refresh() {
+  const bool was = refreshing_;
+  refreshing_ = true;
+  const EntryState& s = State();
+  SetText(eCall_, s.Call);
+  SetText(eRST_S_, s.RSTSent);
+  SetText(eRST_R_, s.RSTRcvd);
+  SetText(eSent_, s.Sent);
+  SetText(eRcvd_, s.Rcvd);
+  SetText(eNote_, s.Note);
+
+  const QColor base = s.CallColor == CallColour::Dupe        ? kDupeColour
+                     : s.CallColor == CallColour::TypeAhead ? kTypeAheadColour
+                                                            : palette().color(QPalette::Base);
+  if (eCall_->palette().color(QPalette::Base) != base) {
+    QPalette pal = eCall_->palette();
+    pal.setColor(QPalette::Base, base);
+    eCall_->setPalette(pal);
+  }
+
+  auto fillCombo = [](QComboBox* cb, const std::vector<std::string>& items, int index) {
+    QStringList list;
+    for (const auto& i : items) list << ToQ(i);
+    QStringList current;
+    for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
+    if (current != list) {
+      cb->clear();
+      cb->addItems(list);
+    }
+    if (cb->currentIndex() != index) cb->setCurrentIndex(index);
+  };
+  fillCombo(cbMode_, s.Modes, s.ModeIndex);
+  fillCombo(cbBand_, s.Bands, s.BandIndex);
+
+  const bool post = model_->PostContest();
+  eDate_->setEnabled(post);
+  eTime_->setEnabled(post);
+  rcUTC_->setVisible(!post);
+  if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
+
+  SetText(lMessage_, s.Message);
+  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  if (windowTitle() != ToQ(s.Caption)) setWindowTitle(ToQ(s.Caption));
+  SetText(eFreq_, s.FreqText);
+  SetText(eOnFreq_, s.OnFreqText);
+  if (eOnFreq_->font().strikeOut() != s.OnFreqStruckOut) {
+    QFont onFreqFont = eOnFreq_->font();
+    onFreqFont.setStrikeOut(s.OnFreqStruckOut);
+    eOnFreq_->setFont(onFreqFont);
+  }
+  SetText(lblLastCQ_, s.LastCQText);
+  SetText(lblCountry_, s.Labels.Country);
+  SetText(lblITU_, s.Labels.ITU);
+  SetText(lblCQ_, s.Labels.CQ);
+  SetText(lblSun_, s.Labels.Sun);
+  SetText(lblDistance_, s.Labels.Distance);
+  SetText(lblHead_, s.Labels.Head);
+
+  sbCQ_->setChecked(!s.SPMode);
+  if (const QString t = s.SPMode ? "S&&P" : "RUN"; sbCQ_->text() != t) sbCQ_->setText(t);
+
+  const bool showRST = model_->Options().Properties.ShowRST;
+  eRST_S_->setVisible(showRST);
+  eRST_R_->setVisible(showRST);
+  const bool hideButtons = model_->Options().Properties.HideButtons;
+  bSave_->setVisible(!hideButtons);
+  ClearButton_->setVisible(!hideButtons);
+
+  ShowMultGrid();
+  ShowBandSquares();
+  refreshing_ = was;
+}
+
+void TNewQSOWin::ShowMultGrid() {
+  const EntryState& s = State();
+  const int cols = static_cast<int>(s.MultHeader.size()) + 1;
+  const int rows = static_cast<int>(s.MultRows.size()) + 1;
+  if (sgMults_->columnCount() != cols) sgMults_->setColumnCount(cols);
+  if (sgMults_->rowCount() != rows) sgMults_->setRowCount(rows);
+  auto cell = [this](int r, int c) {
+    QTableWidgetItem* it = sgMults_->item(r, c);
+    if (!it) {
+      it = new QTableWidgetItem;
+      it->setTextAlignment(Qt::AlignCenter);
+      sgMults_->setItem(r, c, it);
+    }
+    return it;
+  };
+  auto setText = [](QTableWidgetItem* it, const QString& t) {
+    if (it->text() != t) it->setText(t);
+  };
+  if (sgMults_->columnWidth(0) != 39) sgMults_->setColumnWidth(0, 39);
+  for (int c = 1; c < cols; ++c) {
+    if (sgMults_->columnWidth(c) != 17) sgMults_->setColumnWidth(c, 17);
+    setText(cell(0, c), ToQ(s.MultHeader[static_cast<std::size_t>(c - 1)]));
+  }
+  for (int r = 1; r < rows; ++r) {
+    const MultGridRow& row = s.MultRows[static_cast<std::size_t>(r - 1)];
+    setText(cell(r, 0), ToQ(row.Name));
+    for (int c = 1; c < cols; ++c) {
+      const std::size_t j = static_cast<std::size_t>(c - 1);
+      const MultMark m = j < row.Bands.size() ? row.Bands[j] : MultMark::Blank;
+      QTableWidgetItem* it = cell(r, c);
+      // The mark is kept with the cell, so an unchanged cell is not touched.
+      if (it->data(Qt::UserRole).toInt() == static_cast<int>(m) + 1) continue;
+      it->setData(Qt::UserRole, static_cast<int>(m) + 1);
+      QFont f = it->font();
+      f.setBold(m == MultMark::NeededHere || m == MultMark::NeededElsewhere);
+      it->setFont(f);
+      switch (m) {
+        case MultMark::Blank:
+          it->setText(" ");
+          break;
+        case MultMark::Worked:
+          it->setText("w");
+          it->setForeground(kWorkedColour);
+          break;
+        case MultMark::NeededHere:
+          it->setText("!");
+          it->setForeground(Qt::red);
+          break;
+        case MultMark::NeededElsewhere:
+          it->setText("!");
+          it->setForeground(Qt::blue);
+          break;
+      }
+    }
+  }
+}
+
+void TNewQSOWin::ShowBandSquares() {
+  const EntryState& s = State();
+  for (std::size_t i = 0; i < shp_.size(); ++i) {
+    QFrame* f = shp_[i];
+    const bool shown = i < s.WorkedBands.size();
+    f->setVisible(shown);
+    if (!shown) continue;
+    const bool worked = s.WorkedBands[i];
+    const bool current = static_cast<int>(i) == s.BandIndex;
+    const QString css = QString("QFrame { background: %1; border: 1px solid %2; }")
+                            .arg(worked ? "navy" : "white", current ? "red" : "black");
+    if (f->styleSheet() != css) f->setStyleSheet(css);
+    f->setProperty("worked", worked);
+  }
+}
+
+void TNewQSOWin::ApplyFocus() {
+  const FocusRequest r = model_->TakeFocus();
+  QLineEdit* target = nullptr;
+  switch (r.Field) {
+    case EntryField::Call:
+      target = eCall_;
+      break;
+    case EntryField::Rcvd:
+      target = eRcvd_;
+      break;
+    case EntryField::Time:
+      target = eTime_;
+      break;
+    case EntryField::Date:
+      eDate_->setFocus();
+      return;
+    default:
+      return;
+  }
+  if (!isVisible()) return;
+  target->setFocus();
+  if (r.AtStart)
+    target->home(false);
+  else
+    target->end(false);
+}
+
+// --- Keys -------------------------------------------------------------------
+
+bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
+  if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (FormKeyDown(e)) return true;
+      if (!e->text().isEmpty() && FormKeyPress(e)) return true;
+      if (watched == eCall_ && !e->text().isEmpty()) return eCallKeyPress(e);
+      if (watched == eRcvd_ && !e->text().isEmpty()) return eRcvdKeyPress(e);
+      if (IsEnter(e->key()) && watched == eDate_) {
+        eTime_->setFocus();
+        return true;
+      }
+      if (IsEnter(e->key()) && watched == eTime_) {
+        eCall_->setFocus();
+        return true;
+      }
+      break;
+    }
+    case QEvent::FocusOut: {
+      // Leaving the field, not the window: another program or a menu taking
+      // the keyboard leaves the call as it is.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (watched == eCall_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) eCallExit();
+      break;
+    }
+    case QEvent::FocusIn:
+      if (watched == eRcvd_) Run([&] { model_->RcvdEnter(); });
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (watched == lblLastCQ_) {
+        Run([&] { model_->LastCQClick(); });
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  const bool ctrl = mods & Qt::ControlModifier;
+  if (e->key() == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
+  if (IsEnter(e->key()) && ctrl && !(mods & Qt::ShiftModifier)) {
+    // A refused save keeps the call, so the operator can put it right.
+    bSaveClick();
+    return true;
+  }
+  if (e->key() == Qt::Key_Pause) {
+    ClearButtonClick();
+    return true;
+  }
+  return false;
+}
+
+bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
+  const QString t = e->text();
+  if (model_->TakeSkipKeyPress()) return true;
+  if (t == "=" || t == "*") {
+    SpotToCall();
+    return true;
+  }
+  if (t == "`" || t == "~") {
+    ClearButtonClick();
+    return true;
+  }
+  return false;
+}
+
+bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
+  const bool chat = eCall_->text().startsWith(QLatin1Char('\\'));
+  if (e->key() == Qt::Key_Space && chat) return false;
+  if (IsEnter(e->key())) {
+    bool space = false;
+    Run([&] { space = model_->CallEnter(); });
+    if (!space) return true;
+  } else if (e->key() != Qt::Key_Space) {
+    return false;
+  }
+  Run([&] { model_->CallSpace(); });
+  return true;
+}
+
+bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space) {
+    eCall_->setFocus();
+    eCall_->end(false);
+    return true;
+  }
+  if (IsEnter(e->key())) {
+    Run([&] { model_->RcvdReturn(); });
+    return true;
+  }
+  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped();
+  return false;
+}
+
+// --- Window events ----------------------------------------------------------
+
+void TNewQSOWin::hideEvent(QHideEvent* event) {
+  StoreSettings();
+  QWidget::hideEvent(event);
+}
+
+void TNewQSOWin::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
+}
+
+void TNewQSOWin::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QWidget::changeEvent(event);
+}
+
+}  // namespace quorva

@@ -1,0 +1,123 @@
+#pragma once
+// "New QSO": the single-radio entry window. The operator types the call, sees
+// its country, the log check and the multipliers it would bring, types the
+// exchange and saves. The window shows the entry model and passes keys and
+// edits to it; it previews every key before the focused field does.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/ini_file.h"
+#include "windows/new_qso_model.h"
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+namespace quorva {
+
+class TNewQSOWin : public QWidget {
+  Q_OBJECT
+ public:
+  // ini is "quorva.ini": the window's placement and remembered band. Ports
+  // left null are absent; the message boxes are modal boxes when none are given.
+  TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules = {}, QWidget* parent = nullptr);
+  ~TNewQSOWin() override;
+
+  EntryModel& Model() { return *model_; }
+  const EntryState& State() const { return model_->State(); }
+
+  // Operations the main window and the other windows run.
+  void FormActivate();
+  // The main window's set-up: the exchange to send and the keyer file.
+  void SessionSetup();
+  void NextSentExchange();
+  // Esc in another window: the keyboard comes back to the call field.
+  void TakeFocus();
+  void PollRig();
+  void eCallChange(const QString& text);
+  void eCallExit();
+  void cbModeChange(int index, bool withSender = true);
+  void cbBandChange(int index);
+  void sbCQClick();
+  bool bSaveClick();
+  void ClearButtonClick();
+  void UpdateFontColors();
+  void SpotToCall();
+  // The timers, also for tests that do not wait for them.
+  void Timer2Timer();
+  void MasterDTATimerTimer();
+  // Shows the model again (after the main window changed it).
+  void Refresh();
+  // Stores the placement, the S&P flag and the last band.
+  bool StoreSettings();
+
+  // Closing the window raises the main window's toolbar button.
+  std::function<void()> OnClosed;
+
+  // The widgets by their names, for the main window and tests.
+  QLineEdit* eCall() const { return eCall_; }
+  QLineEdit* eRcvd() const { return eRcvd_; }
+  QLineEdit* eSent() const { return eSent_; }
+  QComboBox* cbBand() const { return cbBand_; }
+  QComboBox* cbMode() const { return cbMode_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  class BoxDialogs;
+  class GuardedDialogs;
+
+  void BuildControls();
+  void LayOut();
+  void Connect();
+  void RestoreSettings();
+  // Runs a model operation and shows its outcome.
+  template <typename F>
+  void Run(F&& f);
+  void ApplyFocus();
+  void ShowMultGrid();
+  void ShowBandSquares();
+
+  // Key handlers in the order the window sees them; true when consumed.
+  bool FormKeyDown(QKeyEvent* e);
+  bool FormKeyPress(QKeyEvent* e);
+  bool eCallKeyPress(QKeyEvent* e);
+  bool eRcvdKeyPress(QKeyEvent* e);
+
+  IniFile& ini_;
+  std::unique_ptr<BoxDialogs> boxDialogs_;
+  std::unique_ptr<GuardedDialogs> guardedDialogs_;
+  int modalDepth_ = 0;
+  std::unique_ptr<EntryModel> model_;
+  bool refreshing_ = false;
+
+  QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eTime_, *eFreq_, *eOnFreq_;
+  QComboBox *cbMode_, *cbBand_;
+  QDateEdit* eDate_;
+  QLabel *rcUTC_, *lMessage_, *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
+  std::array<QLabel*, 4> panels_{};
+  QLabel* shNetwork_;
+  QTableWidget* sgMults_;
+  QFrame* Shape1_;
+  std::array<QFrame*, kBandSquares> shp_{};
+  QToolButton* sbCQ_;
+  QPushButton *bSave_, *ClearButton_;
+  QStatusBar* ElStatusBar1_;
+  QTimer *Timer2_, *MasterDTATimer_;
+};
+
+}  // namespace quorva

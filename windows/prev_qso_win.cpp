@@ -1,0 +1,248 @@
+#include "windows/prev_qso_win.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "engine/codepage.h"
+#include "engine/numbers.h"
+#include "engine/text_utils.h"
+#include "windows/form_persist.h"
+#include "windows/log_grid_support.h"
+#include "windows/qso_list_model.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+namespace {
+
+constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+const std::string kSection = "PrevQSOWin";
+constexpr int kColumns = 6;
+const std::string kCaption = "Previous QSO";
+
+int FirstIndex(const std::vector<std::string>& list, const std::string& s) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == s) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+// The rows of the listing. A row remembers the contact it shows (a copy, so
+// that later changes of the log cannot make it point elsewhere).
+class PrevQSOModel final : public QAbstractTableModel {
+ public:
+  struct Row {
+    std::string Band, Mode;  // the matrix skeleton
+    int qso = -1;            // into qsos_; -1 for a row without a contact
+    bool blankFirst = false;
+  };
+
+  explicit PrevQSOModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+  void Set(std::vector<Row> rows, std::vector<TQSOData> qsos) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    qsos_ = std::move(qsos);
+    endResetModel();
+  }
+  const TQSOData* QSOAt(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || rows_[row].qso < 0) return nullptr;
+    return &qsos_[static_cast<std::size_t>(rows_[row].qso)];
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size())
+      return {};
+    const Row& r = rows_[static_cast<std::size_t>(index.row())];
+    if (const TQSOData* q = QSOAt(index.row())) {
+      switch (index.column()) {
+        case 0: return ToQ(LogDateText(q->QSODate));
+        case 1: return ToQ(q->QSOTime);
+        case 2: return ToQ(q->Band);
+        case 3: return ToQ(q->Mode);
+        case 4: return ToQ(q->RSTSent + " " + q->SentExch);
+        case 5: return ToQ(q->RSTRcvd + " " + q->RcvdExch);
+      }
+      return {};
+    }
+    switch (index.column()) {
+      case 0: return r.blankFirst ? QStringLiteral(" ") : QString();
+      case 2: return ToQ(r.Band);
+      case 3: return ToQ(r.Mode);
+    }
+    return QString();
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kHeaders[kColumns] = {"Date", "Time", "Band", "Mode", "Sent", "Rcvd"};
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    return section >= 0 && section < kColumns ? QString::fromLatin1(kHeaders[section]) : QVariant();
+  }
+
+ private:
+  std::vector<Row> rows_;
+  std::vector<TQSOData> qsos_;
+};
+
+TPrevQSOWin::TPrevQSOWin(LogWindowsContext& ctx, QSOListView& list, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(ctx), list_(list) {
+  setObjectName(QString::fromStdString(kSection));
+  setWindowTitle(ToQ(kCaption));
+  model_ = new PrevQSOModel(this);
+  sgPrevQSO_ = new QTableView(this);
+  sgPrevQSO_->setObjectName("sgPrevQSO");
+  sgPrevQSO_->setModel(model_);
+  sgPrevQSO_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgPrevQSO_->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgPrevQSO_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgPrevQSO_->setWordWrap(false);
+  sgPrevQSO_->verticalHeader()->hide();
+  sgPrevQSO_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  sgPrevQSO_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  sgPrevQSO_->installEventFilter(this);
+  // The selection shows only while the window is active.
+  QPalette p = sgPrevQSO_->palette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+  sgPrevQSO_->setPalette(p);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(sgPrevQSO_);
+  connect(sgPrevQSO_, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& at) { sgPrevQSODblClick(at.row()); });
+
+  resize(330, 200);
+  RestoreColumnWidths(ctx_.QuorvaIni, kSection, *sgPrevQSO_);
+  RestoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
+  ClearList();
+}
+
+TPrevQSOWin::~TPrevQSOWin() = default;
+
+bool TPrevQSOWin::MatrixLayout() const {
+  return ctx_.Contest.CurrentContest && ctx_.Contest.CurrentContest->TourLength == -1;
+}
+
+std::vector<std::string> TPrevQSOWin::MatrixModes() const {
+  const TContest& contest = *ctx_.Contest.CurrentContest;
+  if (!contest.SingleMode) return contest.Modes;
+  std::string mode = ctx_.Host.EntryMode();
+  // Without an entry window to ask, the contest's first mode stands for it.
+  if (mode.empty() && !contest.Modes.empty()) mode = contest.Modes[0];
+  return {mode};
+}
+
+void TPrevQSOWin::ShowPrevious(const std::string& Call) {
+  LastCall_ = Call;
+  TQSODataArr& prev = ctx_.PrevQSOs;
+  prev.clear();
+  const TQSODataArr& log = ctx_.LogQSOs;
+  LogCallIndex& index = ctx_.Contest.Scoring.LogIndex;
+  index.Sync(log);
+  std::vector<PrevQSOModel::Row> rows;
+  std::vector<TQSOData> shown;
+  const bool matrix = MatrixLayout();
+  std::vector<std::string> bands, modes;
+  if (matrix) {
+    bands = ctx_.Contest.CurrentContest->Bands;
+    modes = MatrixModes();
+    for (const std::string& b : bands)
+      for (const std::string& m : modes) rows.push_back({b, m});
+  }
+  for (uint32_t i : index.Find(Call)) {
+    if (i >= log.size() || log[i].Call != Call) continue;
+    const TQSOData& q = log[i];
+    if (matrix) {
+      const int b = FirstIndex(bands, q.Band), m = FirstIndex(modes, q.Mode);
+      if (b < 0 || m < 0) continue;
+      // A later contact on the same band and mode takes the row over.
+      rows[static_cast<std::size_t>(b) * modes.size() + static_cast<std::size_t>(m)].qso =
+          static_cast<int>(shown.size());
+    } else {
+      rows.push_back({{}, {}, static_cast<int>(shown.size())});
+    }
+    shown.push_back(q);
+    prev.push_back(q);
+  }
+  if (!matrix && rows.empty()) rows.emplace_back();
+  model_->Set(std::move(rows), std::move(shown));
+  setWindowTitle(ToQ(kCaption + " - " + AnsiUpperCase(Call) + " (" + IntToStr(static_cast<long long>(prev.size())) +
+                     ")"));
+}
+
+void TPrevQSOWin::ClearList() {
+  std::vector<PrevQSOModel::Row> rows;
+  if (MatrixLayout()) {
+    for (const std::string& b : ctx_.Contest.CurrentContest->Bands)
+      for (const std::string& m : MatrixModes()) rows.push_back({b, m});
+  } else {
+    rows.push_back({{}, {}, -1, true});
+  }
+  model_->Set(std::move(rows), {});
+  setWindowTitle(ToQ(kCaption));
+}
+
+void TPrevQSOWin::ShowMatches(const std::string& mask) {
+  const std::string upper = AnsiUpperCase(mask);
+  TQSODataArr& prev = ctx_.PrevQSOs;
+  prev.clear();
+  std::vector<PrevQSOModel::Row> rows;
+  std::vector<TQSOData> shown;
+  for (const TQSOData& q : ctx_.LogQSOs) {
+    if (!IsWild(q.Call, upper, true)) continue;
+    rows.push_back({{}, {}, static_cast<int>(shown.size())});
+    shown.push_back(q);
+    prev.push_back(q);
+  }
+  if (rows.empty()) rows.emplace_back();
+  model_->Set(std::move(rows), std::move(shown));
+  setWindowTitle(ToQ(kCaption + " - " + upper + " (" + IntToStr(static_cast<long long>(prev.size())) + ")"));
+  activateWindow();
+  sgPrevQSO_->setFocus();
+}
+
+void TPrevQSOWin::sgPrevQSODblClick(int row) {
+  const TQSOData* q = model_->QSOAt(row);
+  if (!q) return;
+  const TQSOData shown = *q;  // the listing is rebuilt below
+  list_.EditQSORecord(shown);
+  ShowPrevious(LastCall_);
+}
+
+void TPrevQSOWin::ApplyColors(const ProgramOptions& options) { ApplyListColors(*sgPrevQSO_, options, true); }
+
+void TPrevQSOWin::StoreSettings() {
+  StoreColumnWidths(ctx_.QuorvaIni, kSection, *sgPrevQSO_);
+  StoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
+}
+
+bool TPrevQSOWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sgPrevQSO_ && event->type() == QEvent::KeyPress &&
+      HandleLogWindowKey(static_cast<const QKeyEvent&>(*event), ctx_.Host))
+    return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void TPrevQSOWin::keyPressEvent(QKeyEvent* event) {
+  if (HandleLogWindowKey(*event, ctx_.Host)) return;
+  QWidget::keyPressEvent(event);
+}
+
+void TPrevQSOWin::closeEvent(QCloseEvent* event) {
+  ctx_.Host.PrevWindowClosed();
+  QWidget::closeEvent(event);
+}
+
+void TPrevQSOWin::hideEvent(QHideEvent* event) {
+  StoreSettings();
+  QWidget::hideEvent(event);
+}
+
+}  // namespace quorva

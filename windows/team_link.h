@@ -1,0 +1,50 @@
+#pragma once
+// The station's link to its radio team as the windows use it. Until the team
+// network exists the program runs with NoTeamLink: never in network mode,
+// never connected, so every window takes its "not connected" road.
+#include <cstdint>
+#include <string>
+
+#include "engine/qso_record.h"
+
+namespace quorva {
+
+class TeamLink {
+ public:
+  virtual ~TeamLink() = default;
+  // The main window's "Network mode" item is checked.
+  virtual bool NetworkMode() const = 0;
+  // The station is connected to the team server.
+  virtual bool Connected() const = 0;
+  // Senders; false when the message could not be sent (a sender shows its
+  // own message box where it has one).
+  virtual bool NetEditQSO(const TQSOData& QSO) = 0;
+  virtual bool NetDeleteQSO(const TQSOData& QSO) = 0;
+
+  // What the entry windows use besides. The defaults are those of a station
+  // without a team: ID 0, serials never locked, nothing sent.
+  virtual int32_t StationID() const { return 0; }
+  virtual std::string PCName() const { return {}; }
+  // "Never lock serial exchange" is off.
+  virtual bool AllowSerialLock() const { return true; }
+  virtual bool LockByMacros() const { return false; }
+  virtual bool SerialLocked() const { return false; }
+  virtual void SetSerialLocked(bool) {}
+  // Another station of the team transmits.
+  virtual bool TXBusy() const { return false; }
+  virtual bool NetAddQSO(const TQSOData&) { return false; }
+  virtual void NetLockSerial(uint8_t) {}
+  virtual bool NetRequestSerial() { return false; }
+  virtual bool NetSendFreq(const std::string&) { return false; }
+  virtual bool NetSendChat(const std::string&) { return false; }
+};
+
+class NoTeamLink final : public TeamLink {
+ public:
+  bool NetworkMode() const override { return false; }
+  bool Connected() const override { return false; }
+  bool NetEditQSO(const TQSOData&) override { return false; }
+  bool NetDeleteQSO(const TQSOData&) override { return false; }
+};
+
+}  // namespace quorva
