@@ -1,6 +1,10 @@
 #include "windows/desk_app.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QUrl>
 
 #include "contests/contest_selection.h"
@@ -215,6 +219,26 @@ void DeskApp::ConnectLogCommands() {
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
   form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
   newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  // Until the report preview with its saving exists, reports are shown in a plain text window.
+  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) {
+    QDialog view(mainForm_.get());
+    view.setObjectName(QStringLiteral("ReportView"));
+    view.setWindowTitle(QStringLiteral("Report"));
+    auto* text = new QPlainTextEdit(&view);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setTabStopDistance(8 * text->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    QStringList all;
+    for (const std::string& line : lines) all << QString::fromStdString(line);
+    text->setPlainText(all.join(QLatin1Char('\n')));
+    auto* layout = new QVBoxLayout(&view);
+    layout->addWidget(text);
+    view.resize(560, 400);
+    view.exec();
+  };
+  form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
+  form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
   // Until the two-radio window exists the single-radio window is the one that switches.
   form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] { newQSOWin_->sbCQClick(); });

@@ -9,6 +9,7 @@
 #include "engine/mult_rules.h"
 #include "engine/numbers.h"
 #include "engine/translate.h"
+#include "reports/operating_stats.h"
 #include "windows/new_qso_win.h"
 #include "windows/operator_messages.h"
 #include "windows/prev_qso_win.h"
@@ -100,6 +101,16 @@ bool LogCommands::FindQSO() {
   if (!mask) return false;
   prev_->ShowMatches(*mask);
   return true;
+}
+
+void LogCommands::RunSPReport() {
+  if (!ctx_.Contest.CurrentContest || !ShowReport) return;
+  ShowReport(quorva::RunSPReport(*ctx_.Contest.CurrentContest, ctx_.LogQSOs));
+}
+
+void LogCommands::HourRateReport() {
+  if (!ctx_.Contest.CurrentContest || !ShowReport || ctx_.LogQSOs.empty()) return;
+  ShowReport(quorva::HourRateReport(*ctx_.Contest.CurrentContest, ctx_.LogQSOs));
 }
 
 bool LogCommands::ExportToAdif() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "windows/log_views.h"
 
@@ -37,6 +38,12 @@ class LogCommands {
   bool FindQSO();
   // "Export to adif": the whole log into the chosen file; true when written.
   bool ExportToAdif();
+  // "Run/S&P" and "Hour rate": the report goes to ShowReport (nothing for the
+  // hour rate of an empty log or without a contest).
+  void RunSPReport();
+  void HourRateReport();
+  // Shows a text report modally, line by line.
+  std::function<void(const std::vector<std::string>& lines)> ShowReport;
   // The ADIF file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseAdifFile;
 

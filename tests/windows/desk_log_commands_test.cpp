@@ -70,7 +70,7 @@ TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
   Start(app);
   TMainForm& form = app.MainForm();
   for (const char* name : {"Newtest1", "Exporttoadif1", "Clearlog1", "DeletelastQSO1", "RestorelastQSO1",
-                           "EditlastQSO1", "Findqso1", "CQSPmodeonoff1", "Contents1"})
+                           "EditlastQSO1", "Findqso1", "CQSPmodeonoff1", "Contents1", "mntmRunSP1", "mntmHourrate1"})
     EXPECT_TRUE(form.Action(name)->isEnabled()) << name;
   const TQSODataArr log = app.Session().LogQSOs;
 

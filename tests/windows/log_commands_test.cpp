@@ -264,5 +264,19 @@ TEST_F(LogCommandsTest, ExportToAdifWritesTheChosenFileAndNamesAFailure) {
   EXPECT_EQ(f.messages.errors.size(), 1u);
 }
 
+TEST_F(LogCommandsTest, StatisticsReportsGoToTheReportWindow) {
+  std::vector<std::vector<std::string>> shown;
+  cmds.ShowReport = [&](const std::vector<std::string>& lines) { shown.push_back(lines); };
+  cmds.HourRateReport();  // an empty log has no hour-rate report
+  EXPECT_TRUE(shown.empty());
+  f.Save("K1AA");
+  f.Save("DL1XX", "40m");
+  cmds.RunSPReport();
+  cmds.HourRateReport();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0][4], "20m\t    1(100.00%)\t    0(  0.00%)");
+  EXPECT_EQ(shown[1], (std::vector<std::string>{"12:00    0   0   1   1   0   0     2"}));
+}
+
 }  // namespace
 }  // namespace quorva
