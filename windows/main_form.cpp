@@ -660,6 +660,9 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   const ContestChoice keptChoice = session_.ContestIni ? ReadContestChoice(*session_.ContestIni) : ContestChoice{};
 
   session_.LogFileName = name;
+  // A start after a crash must come back to this log, not to the one before.
+  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  StoreMainSettings(session_.QuorvaIni);
   session_.OpenContestIni(ContestIniPathOf(name));
   IniFile& ini = *session_.ContestIni;
   // A log without a contest of its own goes on with the contest of the log before.

@@ -185,6 +185,7 @@ TEST_F(DeskLogCommands, ANewLogKeepsTheOwnStationAndTheContestOfTheLogBefore) {
     IniFile newIni(dir.File("logs/new.ini"));
     EXPECT_EQ(newIni.ReadString("StationConfigWin", "eCall", ""), "DL1ABC");
     EXPECT_EQ(newIni.ReadInteger("General", "Contest", -1), 2);
+    EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("Form1", "eQSOFile", ""), path);
     EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
   }
   // The log before was left with its settings; the next start opens the new log.
