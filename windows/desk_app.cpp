@@ -188,8 +188,10 @@ void DeskApp::CreateEntryWindow() {
         if (newQSOWin_) newQSOWin_->Refresh();
       });
     }
-  // Typing the date and time is the whole of the post-contest item.
-  mainForm_->ConnectCommand(QStringLiteral("Writelogmode1"), [] {});
+  // Post-contest mode: the date and time are typed, starting with the time.
+  mainForm_->ConnectCommand(QStringLiteral("Writelogmode1"), [this] {
+    if (switches_.PostContest && newQSOWin_) newQSOWin_->eTime()->setFocus();
+  });
 
   keyerFile_ = std::make_unique<KeyerFileWriter>(KeyerFilesDir(session_.Options.Devices));
   entryMessages_ = std::make_unique<EntryMessages>(messages_);

@@ -73,6 +73,7 @@ class TNewQSOWin : public QWidget {
   QLineEdit* eCall() const { return eCall_; }
   QLineEdit* eRcvd() const { return eRcvd_; }
   QLineEdit* eSent() const { return eSent_; }
+  QLineEdit* eTime() const { return eTime_; }
   QComboBox* cbBand() const { return cbBand_; }
   QComboBox* cbMode() const { return cbMode_; }
 

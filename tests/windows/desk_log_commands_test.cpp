@@ -89,6 +89,13 @@ TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
   form.Action("CQSPmodeonoff1")->trigger();
   EXPECT_NE(app.NewQSOWin().State().SPMode, sp);
 
+  // Post-contest mode: date and time typed, the time field first.
+  form.Action("Writelogmode1")->trigger();
+  EXPECT_TRUE(app.NewQSOWin().eTime()->isEnabled());
+  EXPECT_EQ(app.NewQSOWin().focusWidget(), app.NewQSOWin().eTime());
+  form.Action("Writelogmode1")->trigger();
+  EXPECT_FALSE(app.NewQSOWin().eTime()->isEnabled());
+
   messages.Answers = {true};
   form.Action("Clearlog1")->trigger();
   EXPECT_TRUE(app.Session().LogQSOs.empty());
