@@ -87,9 +87,15 @@ bool LogCommands::RestoreLastQSO() {
 bool LogCommands::EditLastQSO() {
   bool removed = false;
   if (!ctx_.LogQSOs.empty()) {
-    const TQSOData last = ctx_.LogQSOs.back();
+    TQSOData last = ctx_.LogQSOs.back();
     removed = list_.DeleteQSOAt(static_cast<int>(ctx_.LogQSOs.size()) - 1);
-    if (removed && entry_) entry_->EditRecord(last);
+    if (removed) {
+      if (entry_) entry_->EditRecord(last);
+      // Until the corrected contact is saved it lives only in the entry
+      // fields: kept here, an edit given up can be restored. Saving a
+      // contact empties this list, so the old form never comes back beside it.
+      deleted_.push_back(std::move(last));
+    }
   }
   ctx_.Host.FocusEntryWindows();
   return removed;

@@ -31,7 +31,8 @@ class LogCommands {
   // "Restore last QSO": the contact deleted last goes back into the log; true when it did.
   bool RestoreLastQSO();
   // "Edit last QSO": the last contact leaves the log and its values go back
-  // into the entry window; true when it was removed.
+  // into the entry window; true when it was removed. It can be restored
+  // until a contact is saved.
   bool EditLastQSO();
   // "Find qso": asks for a callsign mask and lists the matching contacts.
   // True when the operator gave a mask.

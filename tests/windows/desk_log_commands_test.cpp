@@ -112,7 +112,7 @@ TEST_F(DeskLogCommands, EditLastPutsTheContactBackIntoTheEntryWindow) {
   app.MainForm().Action("EditlastQSO1")->trigger();
   ASSERT_EQ(app.Session().LogQSOs.size(), 2u);
   EXPECT_EQ(Disk().size(), 2u);
-  EXPECT_TRUE(app.Session().DeletedQSOs.empty());
+  EXPECT_EQ(app.Session().DeletedQSOs.size(), 1u);
   const EntryState& s = entry.State();
   EXPECT_EQ(s.Call, "DL2YY");
   EXPECT_EQ(s.Sent, "001");
@@ -137,6 +137,13 @@ TEST_F(DeskLogCommands, EditLastPutsTheContactBackIntoTheEntryWindow) {
   QTest::keyClick(entry.eCall(), Qt::Key_Backspace);
   ASSERT_EQ(app.Session().LogQSOs.size(), 1u);
   EXPECT_EQ(entry.eCall()->text(), "K1ABC");
+
+  // Saving the corrected contact forgets the form it had before.
+  entry.eCall()->setText("K1ABD");
+  ASSERT_TRUE(entry.bSaveClick());
+  EXPECT_EQ(app.Session().LogQSOs.size(), 2u);
+  EXPECT_EQ(app.Session().LogQSOs.back().Call, "K1ABD");
+  EXPECT_TRUE(app.Session().DeletedQSOs.empty());
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 

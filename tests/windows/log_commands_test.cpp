@@ -201,21 +201,26 @@ TEST_F(LogCommandsTest, ClearLogThatCannotWriteTheFileKeepsTheLog) {
   EXPECT_EQ(Rows(), 2);
 }
 
-TEST_F(LogCommandsTest, EditLastTakesTheContactOutWithoutKeepingItForRestore) {
+TEST_F(LogCommandsTest, EditLastTakesTheContactOutAndAnEditGivenUpCanBeRestored) {
   f.Save("K1AA");
   f.Save("DL1XX");
+  const TQSODataArr log = f.log;
   const int focus = f.host.focusEntry;
   ASSERT_TRUE(cmds.EditLastQSO());
   EXPECT_EQ(f.log.size(), 1u);
   EXPECT_EQ(f.Disk(), f.log);
-  EXPECT_TRUE(deleted.empty());
+  ASSERT_EQ(deleted.size(), 1u);
   EXPECT_EQ(f.host.focusEntry, focus + 1);
+  ASSERT_TRUE(cmds.RestoreLastQSO());
+  EXPECT_EQ(f.log, log);
+  ASSERT_TRUE(cmds.EditLastQSO());
 
   // Refused: the contact stays, the entry windows still take the focus.
   f.messages.answers = {false};
   EXPECT_FALSE(cmds.EditLastQSO());
   EXPECT_EQ(f.log.size(), 1u);
-  EXPECT_EQ(f.host.focusEntry, focus + 2);
+  EXPECT_EQ(f.host.focusEntry, focus + 3);
+  EXPECT_EQ(deleted.size(), 1u);
   f.log.clear();
   EXPECT_FALSE(cmds.EditLastQSO());
 }
