@@ -27,6 +27,8 @@ class TPropertiesWin;
 class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
+class TContestStatWin;
+class TMultsWin;
 
 class DeskApp {
  public:
@@ -54,6 +56,8 @@ class DeskApp {
   EntrySwitches& Switches() { return switches_; }
   TQSOListWin& QSOListWin() { return *qsoListWin_; }
   TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
+  TContestStatWin& ContestStatWin() { return *contestStatWin_; }
+  TMultsWin& MultsWin() { return *multsWin_; }
   // Until the team network exists the station is never connected.
   TeamLink& Team() { return team_; }
   // Every window in the order of creation.
@@ -84,6 +88,8 @@ class DeskApp {
   std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
   std::unique_ptr<TQSOListWin> qsoListWin_;
   std::unique_ptr<TPrevQSOWin> prevQSOWin_;
+  std::unique_ptr<TContestStatWin> contestStatWin_;
+  std::unique_ptr<TMultsWin> multsWin_;
   std::unique_ptr<TNewQSOWin> newQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
