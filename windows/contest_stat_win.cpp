@@ -26,6 +26,7 @@ namespace {
 constexpr int kPlacement = kPlaceState | kPlacePosition;
 const std::string kSection = "ContestStatWin";
 constexpr int kGridCols = 7, kGridRows = 4;
+constexpr int kGridColWidth = 46;
 const QColor kHeaderBackground(0xFA, 0xFA, 0xE6);  // $E6FAFA
 
 class QtTickTimer final : public TickTimer {
@@ -100,10 +101,16 @@ TContestStatWin::TContestStatWin(LogWindowsContext& ctx, std::unique_ptr<TickTim
   sgQSOStat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sgQSOStat->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgQSOStat->setEnabled(false);
-  for (int c = 0; c < kGridCols; ++c) sgQSOStat->setColumnWidth(c, 40);
+  // Display only, but as readable as an enabled grid.
+  QPalette p = sgQSOStat->palette();
+  p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+  p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
+  sgQSOStat->setPalette(p);
+  for (int c = 0; c < kGridCols; ++c) sgQSOStat->setColumnWidth(c, kGridColWidth);
   for (int r = 0; r < kGridRows; ++r)
     for (int c = 0; c < kGridCols; ++c) SetCell(c, r, "", r == 0 || c == 0);
-  sgQSOStat->setFixedHeight(sgQSOStat->rowHeight(0) * kGridRows + 2 * sgQSOStat->frameWidth());
+  sgQSOStat->setFixedSize(kGridColWidth * kGridCols + 2 * sgQSOStat->frameWidth(),
+                          sgQSOStat->rowHeight(0) * kGridRows + 2 * sgQSOStat->frameWidth());
   layout->addWidget(sgQSOStat);
 
   auto* rates = new QGridLayout;
