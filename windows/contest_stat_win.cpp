@@ -249,6 +249,18 @@ void TContestStatWin::Button1Click() {
   if (AfterRescore) AfterRescore();
 }
 
+const std::vector<std::string>& TContestStatWin::GetBands() const {
+  static const std::vector<std::string> none;
+  const TContest* c = ctx_.Contest.CurrentContest.get();
+  return c ? c->Bands : none;
+}
+
+const std::vector<std::string>& TContestStatWin::GetModes() const {
+  static const std::vector<std::string> none;
+  const TContest* c = ctx_.Contest.CurrentContest.get();
+  return c ? c->Modes : none;
+}
+
 void TContestStatWin::StoreSettings() { StoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement); }
 
 void TContestStatWin::keyPressEvent(QKeyEvent* event) {

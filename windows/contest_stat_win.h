@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "contests/contest_selection.h"
 #include "windows/log_views.h"
@@ -48,6 +49,9 @@ class TContestStatWin : public QWidget {
   // "Update": the rescoring of the whole log.
   void Button1Click();
   void StoreSettings();
+  // The selected contest's band and mode lists; empty before the first selection.
+  const std::vector<std::string>& GetBands() const;
+  const std::vector<std::string>& GetModes() const;
 
   // The extra counter's text for the entry window's counter cell, with the
   // warning colours when alarm is set.

@@ -66,6 +66,8 @@ struct StatWin : ::testing::Test {
 TEST_F(StatWin, ShowsTheTotalsTheGridAndTheRatesOfATick) {
   EXPECT_TRUE(timer->Enabled());
   EXPECT_EQ(w.lblTotalQSO->text(), "0");
+  EXPECT_EQ(w.GetBands().size(), 6u);
+  EXPECT_EQ(w.GetModes().back(), "SSB");
   f.Save("K1ABC", "20m");
   f.Save("DL1AA", "20m");
   f.Save("JA1AB", "40m", "SSB", "25");
@@ -213,6 +215,11 @@ TEST_F(MultsWin, SetupClampsTheIndexesAndTheLayoutShowsThePanels) {
   w.LayOut(l);
   EXPECT_TRUE(w.Panels[1]->isHidden());
   EXPECT_TRUE(w.Panels[2]->isHidden());
+
+  // A grid takes as many 46-pixel columns as its width holds.
+  w.Grids[0]->resize(15 + 46 * 4 + 10, 100);
+  EXPECT_EQ(w.Grids[0]->columnCount(), 4);
+  EXPECT_EQ(w.Grids[0]->rowCount(), 5);
 }
 
 class DeskStats : public ::testing::Test {
