@@ -271,13 +271,17 @@ MultResult FindQSOMults(const ScoringContext& c, const TQSOData& QSO) {
 LogIoResult AddQSO(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults) {
   LogIoResult written = AppendLogRecord(c.LogFileName, QSO);
   if (!written) return written;
+  CommitQSOInMemory(c, QSO, Mults);
+  WriteStatLabels(c);
+  return written;
+}
+
+void CommitQSOInMemory(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults) {
   c.LogQSOs.push_back(QSO);
   c.Scoring.LogIndex.Sync(c.LogQSOs);
   MarkQSOMults(c, QSO, Mults);
   AddToTotals(c, QSO, Mults.Flags);
   CountInGrid(c, QSO);
-  WriteStatLabels(c);
-  return written;
 }
 
 void ResetLogTotals(ScoringState& s) { ResetTotals(s); }

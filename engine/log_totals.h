@@ -18,6 +18,11 @@ namespace quorva {
 // anything else has changed.
 LogIoResult AddQSO(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults);
 
+// What AddQSO does past the file: the in-memory log, the marks, the totals and
+// the statistics grid. The label texts are left for WriteStatLabels, so that a
+// run of commits pays for them once.
+void CommitQSOInMemory(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults);
+
 // All eight counters to zero.
 void ResetLogTotals(ScoringState& s);
 

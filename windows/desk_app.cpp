@@ -15,6 +15,8 @@
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/contest_stat_win.h"
+#include "windows/mults_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/log_commands.h"
 #include "windows/main_form.h"
@@ -53,9 +55,17 @@ class DeskApp::RuleMessages final : public MessageBox {
 class DeskApp::EntryNeighbours final : public DeskWindows {
  public:
   explicit EntryNeighbours(DeskApp& app) : app_(app) {}
-  void UpdateMults() override {}
-  void SyncMultsBoxes(int, int) override {}
-  void RefreshStats() override {}
+  void UpdateMults() override {
+    if (app_.multsWin_) app_.multsWin_->UpdateMults();
+  }
+  void SyncMultsBoxes(int bandIndex, int modeIndex) override {
+    if (app_.multsWin_) app_.multsWin_->SelectBoxes(bandIndex, modeIndex);
+  }
+  void RefreshStats() override {
+    if (!app_.contestStatWin_) return;
+    app_.contestStatWin_->ShowStat();
+    app_.contestStatWin_->Timer1Timer();
+  }
   void ApplyLogColors() override {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
@@ -93,6 +103,11 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   prevQSOWin_ = std::make_unique<TPrevQSOWin>(*logWindows_, *qsoListWin_);
   windows_.push_back(prevQSOWin_.get());
   windows_.push_back(qsoListWin_.get());
+
+  contestStatWin_ = std::make_unique<TContestStatWin>(*logWindows_);
+  windows_.push_back(contestStatWin_.get());
+  multsWin_ = std::make_unique<TMultsWin>(session_.Contest, mainForm_->LogHost());
+  windows_.push_back(multsWin_.get());
 
   CreateEntryWindow();
 
@@ -133,6 +148,8 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   attached.PropertiesWin = propertiesWin_.get();
   attached.QSOListWin = qsoListWin_.get();
   attached.PrevQSOWin = prevQSOWin_.get();
+  attached.ContestStatWin = contestStatWin_.get();
+  attached.MultsWin = multsWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
   ConnectLogCommands();
@@ -163,6 +180,8 @@ DeskApp::~DeskApp() {
   aboutWin_.reset();
   contestSelectWin_.reset();
   stationConfigWin_.reset();
+  multsWin_.reset();
+  contestStatWin_.reset();
   prevQSOWin_.reset();
   qsoListWin_.reset();
   mainForm_.reset();
@@ -210,6 +229,13 @@ void DeskApp::CreateEntryWindow() {
                        session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
       ports, session_.QuorvaIni, rules, mainForm_.get());
   windows_.push_back(newQSOWin_.get());
+  contestStatWin_->ShowEntryCounter = [this](const QString& text, bool alarm) {
+    newQSOWin_->ShowExtCounter(text, alarm);
+  };
+  contestStatWin_->AfterRescore = [this] {
+    qsoListWin_->LogReloaded();
+    multsWin_->UpdateMults();
+  };
 }
 
 void DeskApp::ConnectLogCommands() {

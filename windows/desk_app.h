@@ -28,6 +28,8 @@ class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
 class LogCommands;
+class TContestStatWin;
+class TMultsWin;
 
 class DeskApp {
  public:
@@ -57,6 +59,8 @@ class DeskApp {
   TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
   // The main window's commands on the log.
   LogCommands& Commands() { return *logCommands_; }
+  TContestStatWin& ContestStatWin() { return *contestStatWin_; }
+  TMultsWin& MultsWin() { return *multsWin_; }
   // Until the team network exists the station is never connected.
   TeamLink& Team() { return team_; }
   // Every window in the order of creation.
@@ -88,6 +92,8 @@ class DeskApp {
   std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
   std::unique_ptr<TQSOListWin> qsoListWin_;
   std::unique_ptr<TPrevQSOWin> prevQSOWin_;
+  std::unique_ptr<TContestStatWin> contestStatWin_;
+  std::unique_ptr<TMultsWin> multsWin_;
   std::unique_ptr<TNewQSOWin> newQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;

@@ -17,6 +17,8 @@
 #include "platform/rig_factory.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
+#include "windows/contest_stat_win.h"
+#include "windows/mults_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
 #include "windows/kelvado_win.h"
@@ -136,9 +138,10 @@ class TMainForm::Views : public ContestSelectionObserver {
     reported_ = true;
     form_.messages_.Error(why);
   }
-  void LayOut(const ContestLayout&) override {
-    // The statistics grid headers, the multiplier panels and the cluster band
-    // tabs are laid out here once those windows exist.
+  void LayOut(const ContestLayout& layout) override {
+    // The cluster band tabs are laid out here once that window exists.
+    if (auto* w = form_.windows_.ContestStatWin) w->LayOut(layout);
+    if (auto* w = form_.windows_.MultsWin) w->LayOut(layout);
   }
 
   bool TakeReported() { return std::exchange(reported_, false); }
@@ -155,6 +158,7 @@ class TMainForm::LogHostImpl : public LogWindowsHost {
   explicit LogHostImpl(TMainForm& form) : form_(form) {}
   void LogWindowClosed() override { form_.SetChecked("sbQSOList", false); }
   void PrevWindowClosed() override { form_.SetChecked("sbPrev", false); }
+  void TotalsChanged() override { form_.ShowTotals(); }
   void FocusEntryWindows() override {
     if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->TakeFocus();
   }
@@ -274,6 +278,26 @@ void TMainForm::AttachWindows(const Windows& windows) {
     });
     connect(p, &TPropertiesWin::Restored, this, [this] { ApplyLogWindowColors(); });
   }
+  if (TContestStatWin* w = windows_.ContestStatWin) {
+    ConnectToggle(QStringLiteral("sbContestStat"), [w](bool down) { w->setVisible(down); });
+    w->OnClosed = [this] { SetChecked("sbContestStat", false); };
+    w->Options = &session_.Options;
+  }
+  if (TMultsWin* w = windows_.MultsWin) {
+    ConnectToggle(QStringLiteral("sbMults"), [this, w](bool down) {
+      if (!down) {
+        w->hide();
+        return;
+      }
+      const TContest* contest = session_.Contest.CurrentContest.get();
+      const TNewQSOWin* entry = windows_.NewQSOWin;
+      w->SetupLists(contest ? contest->Bands : std::vector<std::string>{},
+                    contest ? contest->Modes : std::vector<std::string>{}, entry ? entry->State().BandIndex : 0,
+                    entry ? entry->State().ModeIndex : 0);
+    });
+    w->OnClosed = [this] { SetChecked("sbMults", false); };
+    w->EntryBandIndex = [this] { return windows_.NewQSOWin ? windows_.NewQSOWin->State().BandIndex : 0; };
+  }
   if (TNewQSOWin* w = windows_.NewQSOWin) {
     ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
     w->OnClosed = [this] { SetChecked("sbNew", false); };
@@ -331,6 +355,15 @@ LogWindowsHost& TMainForm::LogHost() { return *logHost_; }
 void TMainForm::ApplyLogWindowColors() {
   if (windows_.QSOListWin) windows_.QSOListWin->ApplyColors(session_.Options);
   if (windows_.PrevQSOWin) windows_.PrevQSOWin->ApplyColors(session_.Options);
+  if (windows_.MultsWin) windows_.MultsWin->ApplyColors(session_.Options);
+}
+
+void TMainForm::ShowTotals() {
+  if (TContestStatWin* w = windows_.ContestStatWin) {
+    w->ShowStat();
+    w->Timer1Timer();
+  }
+  if (windows_.MultsWin) windows_.MultsWin->UpdateMults();
 }
 
 void TMainForm::FormCreate() {
@@ -437,6 +470,7 @@ void TMainForm::FormActivate() {
   RebuildTotals(listsRebuilt_);
   // The rebuild may have rewritten multiplier texts; the grid shows the log as it is now.
   if (windows_.QSOListWin) windows_.QSOListWin->LogReloaded();
+  ShowTotals();
   // The telnet window gets its first page and its button captions here once it exists.
 
   for (const char* name : kSetupToggleOrder)
@@ -712,6 +746,7 @@ bool TMainForm::SaveSettings() {
   // The windows kept in "quorva.ini" store theirs here with the form persistence.
   if (windows_.QSOListWin) windows_.QSOListWin->StoreSettings();
   if (windows_.PrevQSOWin) windows_.PrevQSOWin->StoreSettings();
+  if (windows_.ContestStatWin) windows_.ContestStatWin->StoreSettings();
   bool stored = true;
   if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
   if (!session_.ContestIni) return stored;

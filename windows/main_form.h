@@ -30,6 +30,8 @@ class TPropertiesWin;
 class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
+class TContestStatWin;
+class TMultsWin;
 class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
@@ -52,6 +54,8 @@ class TMainForm : public QMainWindow {
     TNewQSOWin* NewQSOWin = nullptr;  // the single-radio entry window
     TQSOListWin* QSOListWin = nullptr;
     TPrevQSOWin* PrevQSOWin = nullptr;
+    TContestStatWin* ContestStatWin = nullptr;
+    TMultsWin* MultsWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.
@@ -115,6 +119,8 @@ class TMainForm : public QMainWindow {
   void ShowCaption();
   void RebuildTotals(bool listsRebuilt);
   void ApplyLogWindowColors();
+  // The statistics and multipliers windows show the totals as they are now.
+  void ShowTotals();
   void ConnectOutsidePrograms();
   void PrepareBandMap();
   bool ConnectRigs();

@@ -459,6 +459,18 @@ void TNewQSOWin::Refresh() {
   refreshing_ = was;
 }
 
+void TNewQSOWin::ShowExtCounter(const QString& text, bool alarm) {
+  QTableWidgetItem* it = sgMults_->item(0, 0);
+  if (!it) {
+    it = new QTableWidgetItem;
+    it->setTextAlignment(Qt::AlignCenter);
+    sgMults_->setItem(0, 0, it);
+  }
+  if (it->text() != text) it->setText(text);
+  it->setBackground(alarm ? QColor(Qt::red) : QColor(0, 0, 0x80));
+  it->setForeground(alarm ? QColor(Qt::yellow) : QColor(Qt::white));
+}
+
 void TNewQSOWin::ShowMultGrid() {
   const EntryState& s = State();
   const int cols = static_cast<int>(s.MultHeader.size()) + 1;

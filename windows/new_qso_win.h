@@ -45,6 +45,8 @@ class TNewQSOWin : public QWidget {
   void EditRecord(const TQSOData& q);
   // Esc in another window: the keyboard comes back to the call field.
   void TakeFocus();
+  // The statistics window's extra counter in the multiplier grid's corner cell.
+  void ShowExtCounter(const QString& text, bool alarm);
   void PollRig();
   void eCallChange(const QString& text);
   void eCallExit();

@@ -1,0 +1,111 @@
+#include "contests/rescore.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "contests/contest_stats.h"
+#include "contests/log_check.h"
+#include "engine/codepoints.h"
+#include "engine/file_util.h"
+#include "engine/log_edit.h"
+#include "engine/log_file.h"
+#include "engine/log_totals.h"
+#include "engine/qso_points.h"
+#include "engine/translate.h"
+
+namespace quorva {
+namespace {
+
+constexpr long long kNoteChars = 127;
+constexpr long long kPrefixChars = 10;
+
+const std::string_view kMarks[] = {kDupeNote, kWrongCountryNote, kWrongContinentNote};
+
+// The state the totals had before, rebuilt from the records in memory only:
+// the file still holds exactly these records.
+void RestoreFrom(const ScoringContext& c, TQSODataArr records, MultRowFinder rows) {
+  c.LogQSOs = std::move(records);
+  ResetLogTotals(c.Scoring);
+  ClearMultBands(c.Scoring);
+  RecalcLogTotals(c, rows);
+}
+
+// One record checked, scored and committed again; false when it is dropped.
+bool Recheck(const ScoringContext& c, TQSOData q, MultRowFinder rows) {
+  if (q.Points == -1) return false;
+  q.MultString.clear();
+  q.Points = q.ExtraPoints = q.BonusPoints = 0;
+  q.DXPrefix = CpCopy(c.Country(q.Call).Prefix, 1, kPrefixChars);
+  q.Note = StripRescoreMarks(std::move(q.Note));
+  // The log check sees the log as rebuilt so far.
+  const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, QSOTimeOfDay(q.QSOTime));
+  if (check >= 1 && check <= 3) {
+    q.Note = CpCopy(Trim(std::string(kMarks[check - 1]) + " " + TrimLeft(q.Note)), 1, kNoteChars);
+  } else {
+    const TQSOPoints pts = CalcQSOPoints(c, q);
+    q.Points = pts.Points;
+    q.ExtraPoints = pts.ExtraPoints;
+    q.BonusPoints = pts.BonusPoints;
+  }
+  const MultResult mults = CheckNewMults(c, q, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back(), rows);
+  CommitQSOInMemory(c, AsStored(q), mults);
+  return true;
+}
+
+}  // namespace
+
+std::string StripRescoreMarks(std::string note) {
+  for (std::string_view mark : kMarks)
+    for (std::size_t at = note.find(mark); at != std::string::npos; at = note.find(mark, at)) note.erase(at, mark.size());
+  return note;
+}
+
+RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileName,
+                         const std::function<bool(const std::string&)>& confirmDelete, MultRowFinder rows) {
+  const std::string cannotBackUp = Translate("Can't create temporary file for update score procedure");
+  if (FileExists(backupFileName)) {
+    const std::string question = Translate("Backup contest QSO file exists!") + "\n" +
+                                 Translate("Do you want delete it?") + "\n" +
+                                 Translate("Please be sure that current log is valid!!!");
+    if (!confirmDelete || !confirmDelete(question)) return {RescoreOutcome::Cancelled, {}};
+    if (std::remove(backupFileName.c_str()) != 0) return {RescoreOutcome::BackupFailed, cannotBackUp};
+  }
+
+  // The backup is a copy: the log keeps its name until the new one replaces it.
+  std::string bytes;
+  if (!ReadWholeFile(c.LogFileName, bytes) || !WriteFileAtomically(backupFileName, bytes))
+    return {RescoreOutcome::BackupFailed, cannotBackUp};
+  TQSODataArr records;
+  std::string backupName = backupFileName;
+  if (!LoadLogFile(backupName, records)) {
+    std::remove(backupFileName.c_str());
+    return {RescoreOutcome::BackupFailed, cannotBackUp};
+  }
+
+  c.LogQSOs.clear();
+  c.Scoring.LogIndex.Rebuild(c.LogQSOs);
+  ClearMultBands(c.Scoring);
+  ResetLogTotals(c.Scoring);
+  UpdateQSOStatGrid(c);
+
+  std::string failure;
+  try {
+    for (const TQSOData& rec : records) Recheck(c, rec, rows);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty()) {
+    if (LogIoResult written = RewriteLogFile(c.LogFileName, c.LogQSOs, false); !written) failure = written.error;
+  }
+  if (!failure.empty()) {
+    // The log file was never touched: it and the totals go back to the log as
+    // it was, and no backup is left to ask about.
+    RestoreFrom(c, std::move(records), rows);
+    std::remove(backupFileName.c_str());
+    return {RescoreOutcome::Failed, Translate("Error! Wrong contest selected!") + "\n" + failure};
+  }
+  WriteStatLabels(c);
+  return {};
+}
+
+}  // namespace quorva

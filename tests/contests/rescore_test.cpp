@@ -1,0 +1,131 @@
+#include "contests/rescore.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/contest_names.h"
+#include "engine/file_util.h"
+#include "engine/log_file.h"
+#include "engine/scoring_fixture.h"
+
+namespace quorva {
+namespace {
+
+class Rescore : public ::testing::Test {
+ protected:
+  test::ScoringFixture f;
+  std::string backup = f.dir.File("Backup.dat");
+  std::vector<std::string> asked;
+
+  void SetUp() override { f.Select(kCqWwDxCw, 2); }
+
+  // Writes the log file and the in-memory log alike.
+  void Store(const std::vector<TQSOData>& qsos) {
+    for (const TQSOData& q : qsos) {
+      ASSERT_TRUE(AppendLogRecord(f.logFile, q));
+      f.Log(q);
+    }
+  }
+  RescoreResult Run(bool answer = true, MultRowFinder rows = FindMultRow) {
+    return RescoreLog(f.Ctx(), backup, [&](const std::string& q) {
+      asked.push_back(q);
+      return answer;
+    }, rows);
+  }
+  TQSODataArr FileLog() {
+    TQSODataArr log;
+    std::string name = f.logFile;
+    EXPECT_TRUE(LoadLogFile(name, log));
+    return log;
+  }
+};
+
+TEST_F(Rescore, DropsDeletedMarksRepeatsOnceAndKeepsTheOldLog) {
+  TQSOData deleted = f.Qso("F5AB", "40m");
+  deleted.Points = -1;
+  TQSOData first = f.Qso("K1ABC", "20m", "CW", "12:00");
+  first.Note = "##Dupe## stale";  // a mark from an earlier contest goes
+  first.Points = 99;
+  TQSOData repeat = f.Qso("K1ABC", "20m", "SSB", "12:05");
+  repeat.Note = "  loud";
+  TQSOData other = f.Qso("JA1AB", "15m", "CW", "12:10");
+  other.DXPrefix = "?";
+  Store({deleted, first, repeat, other});
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(f.logFile, before));
+
+  ASSERT_EQ(Run().Outcome, RescoreOutcome::Done);
+  EXPECT_TRUE(asked.empty());
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(backup, kept));
+  EXPECT_EQ(kept, before);
+
+  TQSODataArr file = FileLog();
+  ASSERT_EQ(file.size(), 3u);
+  EXPECT_EQ(f.log, file);
+  EXPECT_EQ(file[0].Call, "K1ABC");
+  EXPECT_EQ(file[0].Note, " stale");  // the blank after a removed mark stays
+  EXPECT_GT(file[0].Points, 0);
+  EXPECT_NE(file[0].Points, 99);
+  EXPECT_EQ(file[1].Note, "##Dupe## loud");
+  EXPECT_EQ(file[1].Points, 0);
+  EXPECT_EQ(file[1].ExtraPoints, 0);
+  EXPECT_EQ(file[2].DXPrefix, "JA");
+  EXPECT_EQ(f.state.Stat.lblTotalQSO, "3");
+  EXPECT_EQ(f.state.TotalPoints, file[0].Points + file[2].Points);
+  EXPECT_EQ(f.state.Stat.QSOStatTotal, 3);
+
+  // Again: the operator is asked about the backup, and the mark stays single.
+  ASSERT_EQ(Run().Outcome, RescoreOutcome::Done);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Backup contest QSO file exists!"), std::string::npos);
+  EXPECT_EQ(FileLog()[1].Note, "##Dupe## loud");
+}
+
+TEST_F(Rescore, KeepingTheOldBackupChangesNothing) {
+  Store({f.Qso("K1ABC"), f.Qso("K1ABC")});
+  ASSERT_TRUE(WriteFileAtomically(backup, "old"));
+  EXPECT_EQ(Run(false).Outcome, RescoreOutcome::Cancelled);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(FileLog()[1].Note, "");
+  EXPECT_EQ(f.log.size(), 2u);
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(backup, kept));
+  EXPECT_EQ(kept, "old");
+}
+
+TEST_F(Rescore, NoBackupNoChange) {
+  Store({f.Qso("K1ABC"), f.Qso("K1ABC")});
+  backup = f.dir.File("missing/Backup.dat");
+  const RescoreResult r = Run();
+  EXPECT_EQ(r.Outcome, RescoreOutcome::BackupFailed);
+  EXPECT_EQ(r.Message, "Can't create temporary file for update score procedure");
+  EXPECT_EQ(f.log.size(), 2u);
+  EXPECT_EQ(FileLog()[1].Note, "");
+}
+
+int finderCalls = 0;
+const MultRow* ThrowsOnSecondContact(std::string_view name) {
+  if (++finderCalls == 2) throw std::runtime_error("unreadable exchange");
+  return FindMultRow(name);
+}
+
+TEST_F(Rescore, AFailureLeavesTheLogFileAndRestoresTheTotals) {
+  Store({f.Qso("K1ABC", "20m"), f.Qso("JA1AB", "15m"), f.Qso("K1ABC", "20m", "CW", "12:30")});
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(f.logFile, before));
+  finderCalls = 0;
+  const RescoreResult r = Run(true, ThrowsOnSecondContact);
+  EXPECT_EQ(r.Outcome, RescoreOutcome::Failed);
+  EXPECT_EQ(r.Message.rfind("Error! Wrong contest selected!", 0), 0u);
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(f.logFile, after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(f.log.size(), 3u);
+  EXPECT_EQ(f.state.Stat.QSOStatTotal, 3);
+  EXPECT_FALSE(FileExists(backup));
+}
+
+}  // namespace
+}  // namespace quorva
