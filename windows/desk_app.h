@@ -11,7 +11,7 @@
 #include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
-#include "windows/team_link.h"
+#include "windows/team_client.h"
 #include "windows/worker_threads.h"
 
 namespace quorva {
@@ -27,6 +27,7 @@ class TPropertiesWin;
 class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
+class TNetworkSetupWin;
 
 class DeskApp {
  public:
@@ -54,8 +55,9 @@ class DeskApp {
   EntrySwitches& Switches() { return switches_; }
   TQSOListWin& QSOListWin() { return *qsoListWin_; }
   TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
-  // Until the team network exists the station is never connected.
-  TeamLink& Team() { return team_; }
+  // The station's link to its team server.
+  TeamClient& Team() { return team_; }
+  TNetworkSetupWin& NetworkSetupWin() { return *networkSetupWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -67,6 +69,7 @@ class DeskApp {
   void LoadContestList();
   void TranslateWindows();
   void CreateEntryWindow();
+  void ConnectTeam();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -74,7 +77,7 @@ class DeskApp {
   OperatorMessages& messages_;
   OutsideDevices devices_;
   WorkerThreads workers_;
-  NoTeamLink team_;
+  TeamClient team_;
   EntrySwitches switches_;
   std::unique_ptr<KeyerFileWriter> keyerFile_;
   std::unique_ptr<EntryMessages> entryMessages_;
@@ -92,6 +95,7 @@ class DeskApp {
   std::unique_ptr<TAutoSendWin> autoSendWin_;
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
+  std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
   std::vector<QWidget*> windows_;
 };
 
