@@ -1,5 +1,7 @@
 #include "windows/desk_app.h"
 
+#include <QLabel>
+
 #include "contests/contest_selection.h"
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
@@ -226,11 +228,13 @@ void DeskApp::ConnectTeam() {
   });
   f.ConnectCommand(QStringLiteral("Sinhronize1"), [this] { team_.Sinhronize1Click(); });
   f.ConnectCommand(QStringLiteral("Networksetup1"), [this] { networkSetupWin_->Execute(); });
+  f.ConnectCommand(QStringLiteral("mntmClearTXbusystatus1"), [this] { team_.Net().ClearTXBusy(); });
   // Switching network mode off leaves a connection as it is.
   auto applyMode = [this, conn, sync](bool on) {
     team_.SetNetworkMode(on);
     if (conn) conn->setEnabled(on);
     if (sync) sync->setEnabled(on);
+    ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
   if (mode) {
@@ -240,6 +244,7 @@ void DeskApp::ConnectTeam() {
   team_.SetGrid(qsoListWin_.get());
   team_.OnConnectedChanged = [this, conn](bool on) {
     if (conn) conn->setChecked(on);
+    ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
   team_.OnSentExchange = [this](const std::string& s) {
@@ -253,6 +258,18 @@ void DeskApp::ConnectTeam() {
   };
   f.TeamSetupDone = [this] { team_.Reconnect(); };
   f.TeamLeave = [this] { team_.Leave(); };
+}
+
+void DeskApp::ShowNetworkState() {
+  // The entry window's network indicator: shown in network mode, telling
+  // whether the station is connected.
+  if (!newQSOWin_) return;
+  auto* indicator = newQSOWin_->findChild<QLabel*>(QStringLiteral("shNetwork"));
+  if (!indicator) return;
+  indicator->setVisible(team_.NetworkMode());
+  indicator->setText(team_.Connected() ? QStringLiteral("NET") : QStringLiteral("net"));
+  indicator->setToolTip(team_.Connected() ? QStringLiteral("Connected to the team server")
+                                          : QStringLiteral("Not connected to the team server"));
 }
 
 void DeskApp::LoadContestList() {

@@ -70,6 +70,7 @@ class DeskApp {
   void TranslateWindows();
   void CreateEntryWindow();
   void ConnectTeam();
+  void ShowNetworkState();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

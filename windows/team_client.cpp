@@ -29,7 +29,8 @@ TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject
   });
   connect(&sync_, &QTcpSocket::readyRead, this, [this] { Read(sync_, syncFrames_, true); });
   connect(&sync_, &QTcpSocket::disconnected, this, [this] {
-    // What came after a connection closed in the middle of a record is not a record.
+    // Whole records that came before the close still count; a part of one does not.
+    if (sync_.bytesAvailable() > 0) Read(sync_, syncFrames_, true);
     syncFrames_.Reset();
   });
 }
@@ -76,6 +77,7 @@ void TeamClient::MainFailed() {
 }
 
 void TeamClient::MainDisconnected() {
+  if (main_.bytesAvailable() > 0) Read(main_, mainFrames_, false);
   mainFrames_.Reset();
   if (!cfg_.Connected) return;
   cfg_.Connected = false;
@@ -119,14 +121,16 @@ void TeamClient::SyncConnected() { syncTimer_.stop(); }
 void TeamClient::Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync) {
   const QByteArray bytes = socket.readAll();
   frames.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+  bool end = false;
   while (auto m = frames.Next()) {
     if (sync && m->Cmd() == net_cmd::kSyncEnd) {
       // Nothing follows the end of the log.
       syncPending_ = true;
-      socket.abort();
+      end = true;
     }
     queue_.push_back({*m, sync});
   }
+  if (end && socket.state() != QAbstractSocket::UnconnectedState) socket.abort();
   ScheduleDrain();
 }
 
