@@ -94,8 +94,11 @@ void TeamClient::Leave() {
 
 void TeamClient::Reconnect() {
   if (!cfg_.Connected) return;
-  // A new login on a fresh connection, read like the first one.
+  // A new login on a fresh connection, read like the first one; the server
+  // lets the old one go first.
   quiet_ = true;
+  net_.SendLeave();
+  main_.flush();
   main_.abort();
   if (cfg_.Connected) {
     cfg_.Connected = false;

@@ -5,7 +5,10 @@
 
 #include <QLineEdit>
 #include <QTcpServer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "engine/clock.h"
@@ -25,7 +28,11 @@ constexpr int kWaitMs = 5000;
 
 struct Messages : OperatorMessages {
   std::vector<std::string> errors;
-  void Error(const std::string& text) override { errors.push_back(text); }
+  std::function<void()> whileShown;  // what happens while the box is up
+  void Error(const std::string& text) override {
+    errors.push_back(text);
+    if (whileShown) whileShown();
+  }
   bool Confirm(const std::string&) override { return true; }
   bool Has(const std::string& text) const { return std::find(errors.begin(), errors.end(), text) != errors.end(); }
 };
@@ -176,6 +183,43 @@ TEST_F(TeamNetworkTest, ContactsEditsAndDeletionsReachTheOtherStation) {
   EXPECT_EQ(b.Disk()[0].Points, -1);
   EXPECT_TRUE(a.messages.errors.empty());
   EXPECT_TRUE(b.messages.errors.empty());
+}
+
+TEST_F(TeamNetworkTest, AMessageBoxDuringOneRecordHoldsBackTheNext) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  // B's log cannot be written: each contact that arrives raises a box, which
+  // runs the event loop like a modal dialog does.
+  b.session.LogFileName = b.dir.File("missing/station.qdk");
+  int depth = 0, deepest = 0;
+  b.messages.whileShown = [&] {
+    deepest = std::max(deepest, ++depth);
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    --depth;
+  };
+  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL1AA", t0)));
+  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL2AA", t0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.messages.errors.size() >= 2 && depth == 0; }, kWaitMs));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_TRUE(b.session.LogQSOs.empty());
+}
+
+TEST_F(TeamNetworkTest, ReconnectAfterANewSetUpLogsInAgain) {
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  a.serials.clear();
+  a.client.Reconnect();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Connected() && !a.serials.empty(); }, kWaitMs));
+  EXPECT_TRUE(a.messages.errors.empty());
+  // Still one station of that name on the server: a contact goes round.
+  Station& b = Add(2);
+  ASSERT_TRUE(b.Join());
+  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL1AA", t0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.session.LogQSOs.empty(); }, kWaitMs));
 }
 
 TEST_F(TeamNetworkTest, SerialsComeFromTheServer) {
