@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/bench_log.h"
 #include "contests/log_check.h"
 #include "engine/contest_names.h"
 #include "engine/log_totals.h"
@@ -32,15 +33,8 @@ const MultRow* BenchRows(std::string_view name) {
 }
 
 const char* const kPrefixes[] = {"K", "W", "N", "DL", "F", "G", "JA", "UA", "UA9", "VE", "I", "EA", "SP", "OK", "HA", "PY"};
-const char* const kBands[] = {"160m", "80m", "40m", "20m", "15m", "10m"};
 
-std::string RandomCall(std::mt19937& rng) {
-  std::string call = kPrefixes[rng() % std::size(kPrefixes)];
-  call += static_cast<char>('0' + rng() % 10);
-  int letters = 1 + static_cast<int>(rng() % 3);
-  for (int i = 0; i < letters; ++i) call += static_cast<char>('A' + rng() % 26);
-  return call;
-}
+std::string RandomCall(std::mt19937& rng) { return bench::RandomCall(rng, kPrefixes); }
 
 struct World {
   TContest contest;
@@ -59,7 +53,7 @@ struct World {
     TQSOData q;
     q.QSOId = "1_" + std::to_string(i);
     q.Call = RandomCall(rng);
-    q.Band = kBands[rng() % std::size(kBands)];
+    q.Band = bench::kBands[rng() % std::size(bench::kBands)];
     q.Mode = "CW";
     q.QSOTime = "12:00";
     q.SentExch = std::to_string(i + 1);

@@ -8,6 +8,7 @@
 #include "contests/list_recipes.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
+#include "engine/rule_text.h"
 
 namespace quorva {
 namespace {
@@ -24,17 +25,6 @@ const ContestFields kFields[] = {
     {kOhioQp, "Ohio QSO Party", 1, "CW SSB", "40m 20m 15m 10m", 1, 1, 0, 0},
     {kRacWinter, "RAC Canada Wint", 1, "CW SSB", "160m 80m 40m 20m 15m 10m 6m 2m", 1, 1, 0, 0},
 };
-
-// The letters A to Z or a to z at the end of the text.
-std::string TrailingLetters(const std::string& text) {
-  std::size_t start = text.size();
-  while (start > 0) {
-    const char ch = text[start - 1];
-    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) break;
-    --start;
-  }
-  return text.substr(start);
-}
 
 bool InState(DefinitionContext& c) { return IsDomesticKey(c.Setup.DomesticList, c.Station().State); }
 
@@ -98,7 +88,7 @@ bool SetupMinnesotaQP(DefinitionContext& c, const DefinitionArg&) {
   c.Create(kMinnesotaQp);
   c.LoadDomestic("minnesota.cty");
   const bool inState =
-      IsDomesticKey(c.Setup.DomesticList, TrailingLetters(c.Station().State)) && c.Station().Country == "K";
+      IsDomesticKey(c.Setup.DomesticList, rules::TrailingLetters(c.Station().State)) && c.Station().Country == "K";
   CountiesThenStates(c, inState, TableRecipe(USStates, {}, {"MN"}) + TableRecipe(VEProvinces), "Minnesota counties");
   return true;
 }

@@ -18,29 +18,7 @@ using namespace std::string_view_literals;
 using namespace rules;
 using namespace mults;
 
-using Input = const MultRuleInput&;
-
 constexpr std::size_t kMultNameCapacity = 10;
-
-const std::string& CountryPrefix(Input in, const TQSOData& q) { return in.Country(q).Prefix; }
-const TStationCFG& Own(Input in) { return in.c.StationCFG; }
-
-// The letters A-Z or a-z at the end of a text.
-std::string TrailingLetters(std::string_view s) {
-  std::size_t i = s.size();
-  while (i > 0 && ((s[i - 1] >= 'A' && s[i - 1] <= 'Z') || (s[i - 1] >= 'a' && s[i - 1] <= 'z'))) --i;
-  return std::string(s.substr(i));
-}
-
-// The name the district list gives the prefix that the second country list
-// finds for a call; empty when it finds none.
-std::string DistrictNameOfCall(Input in, const std::string& call) {
-  TCountry district;
-  FindCountry(in.c.AltCountries, &in.c.CurrentContest, call, district);
-  std::string name;
-  if (!district.Prefix.empty()) DomesticNameOfCall(in.c.DomesticList, district.Prefix, name);
-  return name;
-}
 
 // Rows that count the prefix stored with a logged contact: a call being
 // entered has none yet, so the prefix of its country stands in.

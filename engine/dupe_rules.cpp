@@ -16,14 +16,7 @@ bool Has(const std::vector<std::string>& p, std::initializer_list<int> lines) {
 // True when a counted record with the call satisfies match.
 template <typename Match>
 bool AnyRecord(const ScoringContext& c, const std::string& call, Match match) {
-  c.Scoring.LogIndex.Sync(c.LogQSOs);
-  for (uint32_t i : c.Scoring.LogIndex.Find(call)) {
-    if (i >= c.LogQSOs.size()) continue;
-    const TQSOData& q = c.LogQSOs[i];
-    if (q.Call != call || q.Points == -1) continue;
-    if (match(q)) return true;
-  }
-  return false;
+  return FirstCountedQSO(c, call, match) != nullptr;
 }
 
 bool InWindow(const TQSOData& q, const std::vector<std::string>& p) {

@@ -56,17 +56,6 @@ struct GuessRow {
   bool beginnings = false;
 };
 
-std::optional<std::string> FirstExchange(const ScoringContext& c, const std::string& call) {
-  LogCallIndex& index = c.Scoring.LogIndex;
-  index.Sync(c.LogQSOs);
-  for (uint32_t i : index.Find(call)) {
-    if (i >= c.LogQSOs.size()) continue;
-    const TQSOData& q = c.LogQSOs[i];
-    if (q.Call == call && q.Points != -1) return q.RcvdExch;
-  }
-  return std::nullopt;
-}
-
 // The district of a Russian call in the district list: its main prefix there,
 // else the called prefix; then its domestic name.
 std::string DistrictName(const In& in) {
@@ -294,7 +283,8 @@ std::string GuessExchange(const ScoringContext& c, const std::string& Call, bool
   }
   const GuessRow* row = Index().Find(name);
   if (!row) return {};
-  return row->rule(GuessInput(c, Call, FirstExchange(c, Call)), *row);
+  const TQSOData* first = FirstCountedQSO(c, Call);
+  return row->rule(GuessInput(c, Call, first ? std::optional(first->RcvdExch) : std::nullopt), *row);
 }
 
 bool HasGuessRow(std::string_view name) { return Index().Find(name) != nullptr; }

@@ -8,10 +8,17 @@
 #include <string_view>
 
 #include "engine/callsign.h"
+#include "engine/domestic_list.h"
 #include "engine/mult_rules.h"
 #include "engine/rule_text.h"
 
 namespace quorva::mults {
+
+using Input = const MultRuleInput&;
+
+// The country prefix of the contact's call (looked up once per contact).
+inline const std::string& CountryPrefix(Input in, const TQSOData& q) { return in.Country(q).Prefix; }
+inline const TStationCFG& Own(Input in) { return in.c.StationCFG; }
 
 inline KindForm Fixed(std::string name, int slot = 0) { return {true, std::move(name), slot, false}; }
 inline KindForm Growing(std::string name, int slot = 0) { return {true, std::move(name), slot, true}; }
@@ -66,6 +73,15 @@ inline std::string FirstLetterElseLast(std::string_view exchange) {
   for (char ch : exchange)
     if (ch >= 'A' && ch <= 'Z') return std::string(1, ch);
   return rules::Last(exchange, 1);
+}
+// The name that the district list gives the prefix which the second country
+// list finds for a call; empty when it finds none.
+inline std::string DistrictNameOfCall(Input in, const std::string& call) {
+  TCountry district;
+  FindCountry(in.c.AltCountries, &in.c.CurrentContest, call, district);
+  std::string name;
+  if (!district.Prefix.empty()) DomesticNameOfCall(in.c.DomesticList, district.Prefix, name);
+  return name;
 }
 // A country prefix, the middle dot and a code: K·CA.
 inline std::string Dotted(std::string_view prefix, std::string_view code) {

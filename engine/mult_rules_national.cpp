@@ -23,11 +23,6 @@ constexpr std::array kBlackSeaCountries{"4L"sv, "4O"sv, "9A"sv, "DL"sv, "E7"sv, 
                                         "TA"sv, "UA"sv, "UR"sv, "YO"sv, "YU"sv, "Z3"sv, "ZA"sv};
 constexpr std::array kEaRttyAreas{"JA"sv, "K"sv, "VE"sv, "VK"sv};
 
-using Input = const MultRuleInput&;
-
-const std::string& CountryPrefix(Input in, const TQSOData& q) { return in.Country(q).Prefix; }
-const TStationCFG& Own(Input in) { return in.c.StationCFG; }
-
 // Whole-text replacements of the older province codes.
 std::string AriProvince(const std::string& exchange) {
   std::string t = Trim(exchange);

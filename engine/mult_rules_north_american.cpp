@@ -3,54 +3,18 @@
 // sections, and the counties of a state party, where the own station's side of
 // the state border decides which lists count. Every list here is fixed.
 #include "engine/contest_names.h"
-#include "engine/mult_rules.h"
-#include "engine/rule_text.h"
+#include "engine/mult_forms.h"
 
 namespace quorva {
 using namespace rules;
 
 namespace {
 
-using In = MultRuleInput;
+using namespace mults;
 
-constexpr std::string_view kDot = "\u00B7";
-
-std::string Dotted(std::string_view prefix, std::string_view exchange) {
-  std::string name(prefix);
-  name += kDot;
-  name += exchange;
-  return name;
-}
-
-KindForm Kind(std::string name, int slot = 0) { return {true, std::move(name), slot, false}; }
-KindForm NoKind() { return {}; }
-
-void One(MultForm& out, KindForm k1) {
-  out.kinds = 1;
-  out.kind[0] = std::move(k1);
-}
-void Two(MultForm& out, KindForm k1, KindForm k2) {
-  out.kinds = 2;
-  out.kind[0] = std::move(k1);
-  out.kind[1] = std::move(k2);
-}
-
-const std::string& Prefix(const In& in, const TQSOData& q) { return in.Country(q).Prefix; }
-const std::string& OwnCountry(const In& in) { return in.c.StationCFG.Country; }
-int Slot2(const In& in, const TQSOData& q) { return ModeSlotOfTwo(in.c.CurrentContest, q.Mode); }
+int Slot2(Input in, const TQSOData& q) { return ModeSlotOfTwo(in.c.CurrentContest, q.Mode); }
 // A state party's own station is inside the state when its State is a county.
-bool InsideState(const In& in) { return IsDomesticKey(in.c.DomesticList, in.c.StationCFG.State); }
-
-// The letters A to Z or a to z at the end of the text.
-std::string TrailingLetters(std::string_view s) {
-  std::size_t start = s.size();
-  while (start > 0) {
-    char ch = s[start - 1];
-    if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) break;
-    --start;
-  }
-  return std::string(s.substr(start));
-}
+bool InsideState(Input in) { return IsDomesticKey(in.c.DomesticList, Own(in).State); }
 
 // What follows the last "/" or "-" of the exchange, in the list's spelling.
 std::string NaqpTail(const std::string& exchange) {
@@ -64,97 +28,95 @@ std::string NaqpTail(const std::string& exchange) {
 
 // --- rows ---
 
-void Arrl160(const In& in, TQSOData& q, MultForm& out) {
-  const std::string& p = Prefix(in, q);
-  KindForm section = OneOf(p, {"VE", "K", "KL", "KP4"}) ? Kind(q.RcvdExch) : NoKind();
-  if (OneOf(OwnCountry(in), {"K", "VE", "KL", "KP4"}))
-    Two(out, std::move(section), Kind(p));
+void Arrl160(Input in, TQSOData& q, MultForm& out) {
+  const std::string& p = CountryPrefix(in, q);
+  KindForm section = FixedIf(OneOf(p, {"VE", "K", "KL", "KP4"}), q.RcvdExch);
+  if (OneOf(Own(in).Country, {"K", "VE", "KL", "KP4"}))
+    Kinds(out, {section, Fixed(p)});
   else
-    One(out, std::move(section));
+    Kinds(out, {section});
 }
 
-void ArrlDx(const In& in, TQSOData& q, MultForm& out) {
+void ArrlDx(Input in, TQSOData& q, MultForm& out) {
   int slot = Slot2(in, q);
-  if (OneOf(OwnCountry(in), {"K", "VE"}))
-    One(out, Kind(q.DXPrefix, slot));
+  if (OneOf(Own(in).Country, {"K", "VE"}))
+    Kinds(out, {Fixed(q.DXPrefix, slot)});
   else
-    One(out, Kind(Dotted(Prefix(in, q) == "VE" ? "VE" : "K", q.RcvdExch), slot));
+    Kinds(out, {Fixed(Dotted(CountryPrefix(in, q) == "VE" ? "VE" : "K", q.RcvdExch), slot)});
 }
 
-void Cq160ArrlRtty(const In& in, TQSOData& q, MultForm& out) {
-  const std::string& p = Prefix(in, q);
+void Cq160ArrlRtty(Input in, TQSOData& q, MultForm& out) {
+  const std::string& p = CountryPrefix(in, q);
   int slot = Slot2(in, q);
   if (p == "K" || p == "VE")
-    One(out, Kind(Dotted(p, q.RcvdExch), slot));
+    Kinds(out, {Fixed(Dotted(p, q.RcvdExch), slot)});
   else
-    One(out, Kind(q.DXPrefix, slot));
+    Kinds(out, {Fixed(q.DXPrefix, slot)});
 }
 
-void Arrl10(const In& in, TQSOData& q, MultForm& out) {
-  const std::string& p = Prefix(in, q);
+void Arrl10(Input in, TQSOData& q, MultForm& out) {
+  const std::string& p = CountryPrefix(in, q);
   int slot = Slot2(in, q);
-  if (OneOf(p, {"K", "KH6", "KL"})) return One(out, Kind(Dotted("K", q.RcvdExch), slot));
-  if (p == "VE") return One(out, Kind(Dotted("VE", q.RcvdExch), slot));
+  if (OneOf(p, {"K", "KH6", "KL"})) return Kinds(out, {Fixed(Dotted("K", q.RcvdExch), slot)});
+  if (p == "VE") return Kinds(out, {Fixed(Dotted("VE", q.RcvdExch), slot)});
   if (p == "XE") {
     // Mexico City is listed as DEF; the record keeps the listed spelling.
     if (q.RcvdExch == "DF") q.RcvdExch = "DEF";
-    return One(out, Kind(Dotted("XE", q.RcvdExch), slot));
+    return Kinds(out, {Fixed(Dotted("XE", q.RcvdExch), slot)});
   }
-  One(out, Kind(q.DXPrefix, slot));
+  Kinds(out, {Fixed(q.DXPrefix, slot)});
 }
 
-void Naqp(const In& in, TQSOData& q, MultForm& out) {
-  const std::string& p = Prefix(in, q);
+void Naqp(Input in, TQSOData& q, MultForm& out) {
+  const std::string& p = CountryPrefix(in, q);
   int slot = Slot2(in, q);
   if (OneOf(p, {"K", "KL", "KH6", "VE"}))
-    One(out, Kind(Dotted(p == "VE" ? "VE" : "K", NaqpTail(q.RcvdExch)), slot));
+    Kinds(out, {Fixed(Dotted(p == "VE" ? "VE" : "K", NaqpTail(q.RcvdExch)), slot)});
   else
-    One(out, Kind(q.DXPrefix, slot));
+    Kinds(out, {Fixed(q.DXPrefix, slot)});
 }
 
-void RacWinter(const In& in, TQSOData& q, MultForm& out) {
-  bool canadian = OneOf(Prefix(in, q), {"VE", "CY9", "CY0"});
-  One(out, canadian ? Kind(q.RcvdExch, Slot2(in, q)) : NoKind());
+void RacWinter(Input in, TQSOData& q, MultForm& out) {
+  bool canadian = OneOf(CountryPrefix(in, q), {"VE", "CY9", "CY0"});
+  Kinds(out, {FixedIf(canadian, q.RcvdExch, Slot2(in, q))});
 }
 
-void Florida(const In& in, TQSOData& q, MultForm& out) {
+void Florida(Input in, TQSOData& q, MultForm& out) {
   int slot = Slot2(in, q);
-  if (!InsideState(in)) return One(out, Kind(q.RcvdExch, slot));
-  const std::string& p = Prefix(in, q);
-  KindForm state = NoKind();
+  if (!InsideState(in)) return Kinds(out, {Fixed(q.RcvdExch, slot)});
+  const std::string& p = CountryPrefix(in, q);
+  KindForm state;
   if (IsDomesticKey(in.c.DomesticList, q.RcvdExch))
-    state = Kind("FL", slot);
+    state = Fixed("FL", slot);
   else if (OneOf(p, {"K", "VE", "KH6", "KL"}))
-    state = Kind(q.RcvdExch, slot);
-  Two(out, std::move(state), Kind(p, slot));
+    state = Fixed(q.RcvdExch, slot);
+  Kinds(out, {state, Fixed(p, slot)});
 }
 
-void Georgia(const In& in, TQSOData& q, MultForm& out) {
+void Georgia(Input in, TQSOData& q, MultForm& out) {
   int slot = Slot2(in, q);
-  if (!InsideState(in)) return One(out, Kind(q.RcvdExch, slot));
-  One(out, IsDomesticKey(in.c.DomesticList, q.RcvdExch) ? Kind("GA", slot) : NoKind());
+  if (!InsideState(in)) return Kinds(out, {Fixed(q.RcvdExch, slot)});
+  Kinds(out, {FixedIf(IsDomesticKey(in.c.DomesticList, q.RcvdExch), "GA", slot)});
 }
 
 // Michigan and Ohio: the letters of the exchange, inside the state also in the second list.
-void CountiesAndStates(const In& in, TQSOData& q, MultForm& out) {
+void CountiesAndStates(Input in, TQSOData& q, MultForm& out) {
   int slot = Slot2(in, q);
   std::string letters = ExtractLetters(q.RcvdExch);
   if (InsideState(in))
-    Two(out, Kind(letters, slot), Kind(letters, slot));
+    Kinds(out, {Fixed(letters, slot), Fixed(letters, slot)});
   else
-    One(out, Kind(letters, slot));
+    Kinds(out, {Fixed(letters, slot)});
 }
 
-void Minnesota(const In& in, TQSOData& q, MultForm& out) {
+void Minnesota(Input in, TQSOData& q, MultForm& out) {
   const TDomesticList& counties = in.c.DomesticList;
   int slot = ModeSlotOfThree(in.c.CurrentContest, q.Mode);
   std::string name = TrailingLetters(q.RcvdExch);
-  bool inside = IsDomesticKey(counties, TrailingLetters(in.c.StationCFG.State)) && OwnCountry(in) == "K";
-  if (!inside) return One(out, Kind(name, slot));
-  if (IsDomesticKey(counties, name))
-    Two(out, Kind(name, slot), NoKind());
-  else
-    Two(out, NoKind(), Kind(name, slot));
+  bool inside = IsDomesticKey(counties, TrailingLetters(Own(in).State)) && Own(in).Country == "K";
+  if (!inside) return Kinds(out, {Fixed(name, slot)});
+  const bool county = IsDomesticKey(counties, name);
+  Kinds(out, {FixedIf(county, name, slot), FixedIf(!county, name, slot)});
 }
 
 // Contest names first, then the rule that forms the names.

@@ -30,11 +30,6 @@ constexpr std::array kRsgbAreas{"K"sv, "VE"sv, "VK"sv, "ZL"sv, "ZS"sv, "JA"sv};
 // Country prefixes that Dutch stations count by WPX prefix.
 constexpr std::array kPaccPrefixes{"UA9"sv, "JA"sv, "PY"sv, "K"sv, "CE"sv, "LU"sv, "VE"sv, "VK"sv, "ZS"sv, "ZL"sv};
 
-using Input = const MultRuleInput&;
-
-const std::string& CountryPrefix(Input in, const TQSOData& q) { return in.Country(q).Prefix; }
-const TStationCFG& Own(Input in) { return in.c.StationCFG; }
-
 // --- Countries and call areas ------------------------------------------------
 
 void Country(Input in, TQSOData& q, MultForm& out) { Kinds(out, {Fixed(CountryPrefix(in, q))}); }

@@ -11,6 +11,7 @@
 #include "engine/contest_names.h"
 #include "engine/locator.h"
 #include "engine/message_box.h"
+#include "engine/mult_forms.h"
 #include "engine/qso_points.h"
 #include "engine/rule_text.h"
 
@@ -49,18 +50,6 @@ int32_t TableCell(const ScoringState& s, std::optional<int32_t> row, std::option
   return s.Points(*row, *col);
 }
 
-// True when an earlier counted contact with the call satisfies match.
-template <typename Match>
-bool WorkedBefore(const ScoringContext& c, const std::string& call, Match match) {
-  c.Scoring.LogIndex.Sync(c.LogQSOs);
-  for (uint32_t i : c.Scoring.LogIndex.Find(call)) {
-    if (i >= c.LogQSOs.size()) continue;
-    const TQSOData& q = c.LogQSOs[i];
-    if (q.Call == call && q.Points != -1 && match(q)) return true;
-  }
-  return false;
-}
-
 // Zone distance |X - X0| + |Y - Y0| of the Asian championships: X the first
 // character of the exchange, Y the rest before its last three; X0 and Y0 the
 // first and the second and third characters of the own State.
@@ -73,11 +62,6 @@ std::optional<int64_t> ZoneDistance(const In& in) {
   auto y0 = ToInt(Chars(own, 2, 2));
   if (!x || !y || !x0 || !y0) return std::nullopt;
   return std::llabs(int64_t{*x} - *x0) + std::llabs(int64_t{*y} - *y0);
-}
-
-// Area key of a station: its country prefix and the call-area digit of its call.
-std::string AreaKey(std::string_view prefix, std::string_view call) {
-  return std::string(prefix) + Last(WPXPrefix(call), 1);
 }
 
 // Argentine call area: the fourth character, with B and C counted as A and E
@@ -206,7 +190,8 @@ TQSOPoints RusChampCup(const In& in, const Row&) {
 // Ten more for the first contact with a call on a band: computed from the log,
 // so a live save, a team station's contact and a rescoring agree.
 TQSOPoints NewOnBand(const In& in, const Row&) {
-  bool worked = WorkedBefore(in.c, in.q.Call, [&](const TQSOData& q) { return q.Band == in.q.Band; });
+  bool worked =
+      FirstCountedQSO(in.c, in.q.Call, [&](const TQSOData& q) { return q.Band == in.q.Band; }) != nullptr;
   return P(1, worked ? 0 : 10);
 }
 
@@ -217,7 +202,7 @@ TQSOPoints SccRtty(const In& in, const Row&) {
   const TStationCFG& own = in.own();
   bool otherArea = false;
   if (OneOf(own.Country, {"K", "VE", "VK", "ZL", "ZS", "JA", "PY"})) {
-    otherArea = AreaKey(own.Country, own.Call) != AreaKey(in.worked.Prefix, in.q.Call);
+    otherArea = mults::Area(own.Country, own.Call) != mults::Area(in.worked.Prefix, in.q.Call);
   } else if (own.Country == "LU") {
     otherArea = LuArea(own.Call) != LuArea(in.q.Call);
   } else if (own.Country == "UA9") {
@@ -232,7 +217,7 @@ TQSOPoints Karde(const In& in, const Row&) {
   const TStationCFG& own = in.own();
   if (in.SameCountry()) {
     if (!OneOf(own.Country, {"K", "VE", "VK", "JA", "ZL"})) return P(0);
-    if (AreaKey(own.Country, own.Call) == AreaKey(in.worked.Prefix, in.q.Call)) return P(0);
+    if (mults::Area(own.Country, own.Call) == mults::Area(in.worked.Prefix, in.q.Call)) return P(0);
   }
   int32_t points = TableCell(in.c.Scoring, ToInt(own.CQ), ToInt(in.worked.CQ));
   if (!in.SameCont() && (in.q.Band == "80m" || in.q.Band == "10m")) points = Fit(int64_t{points} * 2).value_or(0);

@@ -4,15 +4,10 @@
 
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
+#include "engine/text_utils.h"
 
 namespace quorva {
 namespace {
-
-std::string Digits(int v, std::size_t n) {
-  std::string s = IntToStr(v);
-  if (s.size() < n) s.insert(0, n - s.size(), '0');
-  return s;
-}
 
 std::vector<std::string_view> SplitAny(std::string_view s, std::string_view seps) {
   std::vector<std::string_view> parts;
@@ -52,12 +47,14 @@ std::optional<TDateTime> MakeDate(std::optional<int> y, std::optional<int> m, st
 
 std::string FormatQTCDate(TDateTime t) {
   DateTimeParts p = DecodeDateTime(t);
-  return Digits(p.Day, 2) + "." + Digits(p.Month, 2) + "." + Digits(p.Year, 4);
+  return AddChar('0', IntToStr(p.Day), 2) + "." + AddChar('0', IntToStr(p.Month), 2) + "." +
+         AddChar('0', IntToStr(p.Year), 4);
 }
 
 std::string FormatQTCTime(TDateTime t) {
   DateTimeParts p = DecodeDateTime(t);
-  return Digits(p.Hour, 2) + ":" + Digits(p.Minute, 2) + ":" + Digits(p.Second, 2);
+  return AddChar('0', IntToStr(p.Hour), 2) + ":" + AddChar('0', IntToStr(p.Minute), 2) + ":" +
+         AddChar('0', IntToStr(p.Second), 2);
 }
 
 std::optional<TDateTime> ParseQTCDate(std::string_view text) {

@@ -64,5 +64,12 @@ inline std::string AllButLast(std::string_view s, std::size_t n) {
 inline std::string Last(std::string_view s, std::size_t n) { return CpRight(s, n); }
 // Characters 3 and 4 of a call: its call-area pair.
 inline std::string CallChars34(std::string_view call) { return CpCopy(call, 3, 2); }
+// The letters A to Z or a to z at the end of the text (a county in a State text).
+inline std::string TrailingLetters(std::string_view s) {
+  std::size_t start = s.size();
+  while (start > 0 && ((s[start - 1] >= 'A' && s[start - 1] <= 'Z') || (s[start - 1] >= 'a' && s[start - 1] <= 'z')))
+    --start;
+  return std::string(s.substr(start));
+}
 
 }  // namespace quorva::rules

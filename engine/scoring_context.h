@@ -2,6 +2,7 @@
 // The state a scoring operation reads or changes, gathered by reference: the
 // selected contest, its scoring state, the log and the reference lists. The
 // owner of these objects builds one per call site; it holds nothing itself.
+#include <cstdint>
 #include <string>
 
 #include "engine/contest.h"
@@ -30,5 +31,23 @@ struct ScoringContext {
     return c;
   }
 };
+
+// The first record of the log with exactly this call that a team station has
+// not deleted and that satisfies match; null when none. Found through the
+// log's call index, so the cost does not follow the length of the log.
+template <typename Match>
+const TQSOData* FirstCountedQSO(const ScoringContext& c, const std::string& call, Match match) {
+  LogCallIndex& index = c.Scoring.LogIndex;
+  index.Sync(c.LogQSOs);
+  for (uint32_t i : index.Find(call)) {
+    if (i >= c.LogQSOs.size()) continue;
+    const TQSOData& q = c.LogQSOs[i];
+    if (q.Call == call && q.Points != -1 && match(q)) return &q;
+  }
+  return nullptr;
+}
+inline const TQSOData* FirstCountedQSO(const ScoringContext& c, const std::string& call) {
+  return FirstCountedQSO(c, call, [](const TQSOData&) { return true; });
+}
 
 }  // namespace quorva

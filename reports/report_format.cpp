@@ -2,6 +2,7 @@
 
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
+#include "engine/text_utils.h"
 
 namespace quorva::report {
 
@@ -44,22 +45,16 @@ std::string Hundredths(long long v) {
 
 std::string EmptyWhenZero(long long v) { return v == 0 ? std::string() : IntToStr(v); }
 
-namespace {
-std::string Digits(int v, std::size_t n) {
-  std::string s = IntToStr(v);
-  if (s.size() < n) s.insert(0, n - s.size(), '0');
-  return s;
-}
-}  // namespace
-
 std::string DateMDY(TDateTime d) {
   DateTimeParts p = DecodeDateTime(d);
-  return Digits(p.Month, 2) + "-" + Digits(p.Day, 2) + "-" + Digits(p.Year, 4);
+  return AddChar('0', IntToStr(p.Month), 2) + "-" + AddChar('0', IntToStr(p.Day), 2) + "-" +
+         AddChar('0', IntToStr(p.Year), 4);
 }
 
 std::string DateYMD(TDateTime d) {
   DateTimeParts p = DecodeDateTime(d);
-  return Digits(p.Year, 4) + "-" + Digits(p.Month, 2) + "-" + Digits(p.Day, 2);
+  return AddChar('0', IntToStr(p.Year), 4) + "-" + AddChar('0', IntToStr(p.Month), 2) + "-" +
+         AddChar('0', IntToStr(p.Day), 2);
 }
 
 }  // namespace quorva::report

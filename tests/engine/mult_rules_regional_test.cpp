@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/call_mults.h"
 #include "engine/contest_names.h"
 #include "engine/log_totals.h"
 #include "engine/mult_row_sample.h"
@@ -154,6 +155,23 @@ TEST_F(UkrainianTours, AContactDeletedByATeamStationDoesNotHideTheTourStart) {
   EXPECT_EQ(Save(Contact("UR5CC", "22:10", "KV")).Flags, 1);
   EXPECT_EQ(Rebuilt(), (std::vector<std::string>{"KV", "LV", "KV"}));
   EXPECT_EQ(f.state.TotalMults, 2);
+}
+
+// The view of a call typed after the tour hour shows the oblast as not worked,
+// but only the contact that starts the tour clears the log's marks.
+TEST_F(UkrainianTours, AskingWhatACallBringsLeavesTheMarks) {
+  Save(Contact("UR5AA", "21:30", "KV"));
+  TQSOData typed = Contact("UR5BB", "22:01", "KV");
+  TMultArray shown;
+  GetCallMults(f.Ctx(), typed, shown);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Name, "KV");
+  EXPECT_EQ(shown[0].Bands[0], 0);
+  EXPECT_NE(f.state.Mults1[0].Bands[0], 0);
+
+  TQSOData early = Contact("UR5CC", "21:45", "KV");
+  EXPECT_EQ(Save(early).Flags, 0);
+  EXPECT_EQ(Save(Contact("UR5BB", "22:01", "KV")).Flags, 1);
 }
 
 TEST_F(UkrainianTours, TheLowPowerCupTurnsAtFifteen) {

@@ -4,11 +4,15 @@
 
 #include "engine/contest_names.h"
 #include "engine/log_totals.h"
+#include "engine/mult_forms.h"
 #include "engine/scoring_fixture.h"
 #include "engine/test_mult_rows.h"
 
 namespace quorva {
 namespace {
+
+using mults::Fixed;
+using mults::Growing;
 
 class MultDerivation : public ::testing::Test {
  protected:
@@ -16,13 +20,9 @@ class MultDerivation : public ::testing::Test {
 
   MultResult Apply(TQSOData& q, std::initializer_list<KindForm> kinds) {
     MultForm form;
-    form.kinds = static_cast<int>(kinds.size());
-    int k = 0;
-    for (const KindForm& kind : kinds) form.kind[k++] = kind;
+    mults::Kinds(form, kinds);
     return ApplyMultForm(f.Ctx(), q, form);
   }
-  static KindForm Fixed(std::string name, int slot = 0) { return {true, std::move(name), slot, false}; }
-  static KindForm Growing(std::string name) { return {true, std::move(name), 0, true}; }
   static KindForm None() { return {}; }
 };
 
