@@ -35,6 +35,8 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   std::function<void(bool)> OnTXBusy;
   // Called when the main connection comes up (true) or goes down.
   std::function<void(bool)> OnConnectedChanged;
+  // Spot lines, SH/DX lines, chat lines and frequency lines of other stations.
+  std::function<void(const std::string&)> OnSpot, OnShDX, OnChat, OnFreq;
   // Time-outs of the connects, in ms, and the synchronisation port.
   int ConnectTimeoutMs = 3000;
   int SyncTimeoutMs = 5000;
@@ -74,6 +76,11 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool NetRequestSerial() override;
   bool NetSendFreq(const std::string& text) override { return Connected() && net_.NetSendFreq(text); }
   bool NetSendChat(const std::string& text) override { return Connected() && net_.NetSendChat(text); }
+  void NetSendTXState(uint8_t state) override {
+    if (Connected()) net_.NetSendTXState(state);
+  }
+  bool NetSendSpot(const std::string& line) override { return Connected() && net_.NetSendSpot(line); }
+  bool NetSendShDXSpot(const std::string& line) override { return Connected() && net_.NetSendShDXSpot(line); }
 
  private:
   struct Received {
@@ -91,6 +98,13 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void SetSentExchange(const std::string& s) override;
   void TXBusyChanged(bool busy) override;
   void SyncDone() override;
+  void AddSpot(const std::string& s) override { Pass(OnSpot, s); }
+  void AddShDX(const std::string& s) override { Pass(OnShDX, s); }
+  void AddChat(const std::string& s) override { Pass(OnChat, s); }
+  void UpdateFreq(const std::string& s) override { Pass(OnFreq, s); }
+  static void Pass(const std::function<void(const std::string&)>& f, const std::string& s) {
+    if (f) f(s);
+  }
 
   void MainConnected();
   void MainDisconnected();

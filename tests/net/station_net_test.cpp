@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/clock.h"
+#include "engine/contest_names.h"
+#include "engine/log_file.h"
+#include "engine/scoring_fixture.h"
 
 namespace quorva {
 namespace {
@@ -243,6 +246,35 @@ TEST_F(StationNetTest, SyncMergesBothWays) {
   EXPECT_EQ(host.log[3].Call, "TAKEN");
   EXPECT_EQ(host.log[5].Call, "ONLY-THERE");  // deleted contacts never had are not added
   EXPECT_EQ(host.rows, (std::vector<int>{2, 3, -1}));
+}
+
+// Another station's contact under a real contest: points when the log check
+// passes it, the marker and the sender's points when it is a duplicate; on
+// disk and in the log either way.
+TEST(CommitNetQSO, ScoresValidContactsAndMarksDuplicates) {
+  test::ScoringFixture f;
+  f.Select(kCqWwDxCw, 2);
+  TQSOData first = f.Qso("K1ABC", "20m", "CW", "12:00", "05");
+  first.QSOId = "2_1";
+  first.Points = 0;
+  ASSERT_TRUE(CommitNetQSO(f.Ctx(), first));
+  EXPECT_GT(first.Points, 0);
+  EXPECT_EQ(first.Note, "");
+
+  TQSOData dupe = f.Qso("K1ABC", "20m", "CW", "12:05", "05");
+  dupe.QSOId = "3_1";
+  dupe.Points = 9;
+  dupe.Note = "##Dupe## late";
+  ASSERT_TRUE(CommitNetQSO(f.Ctx(), dupe));
+  EXPECT_EQ(dupe.Points, 9);
+  EXPECT_EQ(dupe.Note, "##Dupe##  late");
+
+  ASSERT_EQ(f.log.size(), 2u);
+  TQSODataArr disk;
+  std::string name = f.logFile;
+  ASSERT_TRUE(LoadLogFile(name, disk));
+  ASSERT_EQ(disk.size(), 2u);
+  EXPECT_EQ(disk[1].Note, "##Dupe##  late");
 }
 
 }  // namespace

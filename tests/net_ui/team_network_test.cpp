@@ -181,6 +181,16 @@ TEST_F(TeamNetworkTest, ContactsEditsAndDeletionsReachTheOtherStation) {
   ASSERT_TRUE(a.client.NetDeleteQSO(edited));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId)->Points == -1; }, kWaitMs));
   EXPECT_EQ(b.Disk()[0].Points, -1);
+
+  // Chat and spot lines reach the other station's windows.
+  std::vector<std::string> chat, spots;
+  b.client.OnChat = [&](const std::string& s) { chat.push_back(s); };
+  b.client.OnSpot = [&](const std::string& s) { spots.push_back(s); };
+  ASSERT_TRUE(a.client.NetSendChat("<PC1>:QRV 20m"));
+  ASSERT_TRUE(a.client.NetSendSpot("DX de PC1: 14025.0 K1ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chat.size() == 1 && spots.size() == 1; }, kWaitMs));
+  EXPECT_EQ(chat[0], "<PC1>:QRV 20m");
+  EXPECT_EQ(spots[0], "DX de PC1: 14025.0 K1ABC");
   EXPECT_TRUE(a.messages.errors.empty());
   EXPECT_TRUE(b.messages.errors.empty());
 }
