@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QTcpServer>
 #include <QEventLoop>
 #include <QTest>
@@ -19,6 +20,10 @@
 #include "engine/temp_dir.h"
 #include "qt_app.h"
 #include "server/ui/server_main_form.h"
+#include "windows/desk_app.h"
+#include "windows/desk_fixture.h"
+#include "windows/main_form.h"
+#include "windows/qso_list_win.h"
 #include "windows/team_client.h"
 
 namespace quorva {
@@ -301,6 +306,52 @@ TEST_F(TeamNetworkTest, ServerAwayIsReportedWithoutBlocking) {
   a.client.Connect1Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return a.messages.Has("Server is not available!"); }, kWaitMs));
   EXPECT_FALSE(a.client.Connected());
+}
+
+}  // namespace
+}  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// The whole logging program as one of the stations: what the other station
+// logs lands in its log grid.
+TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  test::PreparedDir dir;
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  app.MainForm().show();
+  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  app.Team().Config().ServerAddr = "127.0.0.1";
+  app.Team().Config().Port = server->MainPort();
+  app.Team().Config().StationID = 2;
+  app.Team().SyncPort = server->SinhroPort();
+  app.MainForm().Action("Networkmode1")->trigger();
+  app.MainForm().Action("Connecttoserver1")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Team().Connected(); }, kWaitMs));
+
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  const QAbstractItemModel* grid = app.QSOListWin().Grid()->model();
+  auto rowShows = [grid](int row, const QString& text) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->index(row, c).data().toString() == text) return true;
+    return false;
+  };
+  const TQSOData q = a.Save("DL1AA", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(q));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs.size() == 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rowShows(0, "DL1AA"); }, kWaitMs));
+  EXPECT_EQ(app.Session().LogQSOs[0].Call, "DL1AA");
+
+  // A deletion keeps the record, marked, in its row.
+  ASSERT_TRUE(a.client.NetDeleteQSO(q));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs[0].Points == -1; }, kWaitMs));
+  EXPECT_EQ(grid->rowCount(), 1);
+  EXPECT_TRUE(rowShows(0, "DL1AA"));
+  app.MainForm().close();
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
 }  // namespace
