@@ -227,26 +227,31 @@ void StationNet::SinhronizeLogs() {
   // every station already holds its own and nothing is to be relayed. Once the
   // server has a log, a contact it lacks is news to the whole team.
   const bool serverEmpty = sinhroQSOs_.empty();
+  // A connection that fails in the middle would put up one box per contact:
+  // after the first failure (reported) nothing more is sent, and the next
+  // synchronisation sends what is still missing.
+  bool sending = true;
   const std::size_t count = host_.Log().size();
   for (std::size_t i = 0; i < count; ++i) {
     const TQSOData local = host_.Log()[i];
-    if (serverEmpty) {
-      NetAddQSO(local, "-");
-      continue;
-    }
     auto it = sinhroQSOs_.begin();
-    while (it != sinhroQSOs_.end() && it->QSOId != local.QSOId) ++it;
-    if (it == sinhroQSOs_.end()) {
-      NetAddQSO(local, "");
+    if (!serverEmpty)
+      while (it != sinhroQSOs_.end() && it->QSOId != local.QSOId) ++it;
+    if (serverEmpty || it == sinhroQSOs_.end()) {
+      if (sending) sending = NetAddQSO(local, serverEmpty ? "-" : "");
       continue;
     }
     const TQSOData server = *it;
     sinhroQSOs_.erase(it);
     if (SameModTime(local.ModTime, server.ModTime)) continue;
-    if (local.ModTime > server.ModTime)
-      NetEditQSO(local);
-    else
+    if (local.ModTime > server.ModTime) {
+      if (sending && !NetEditQSO(local)) {
+        host_.ShowError("Net edit QSO error!");
+        sending = false;
+      }
+    } else {
       StoreRecord(i, server);
+    }
   }
   for (const TQSOData& q : sinhroQSOs_)
     if (q.Points != -1) StoreRecord(host_.Log().size(), q);

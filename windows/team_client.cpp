@@ -86,7 +86,7 @@ void TeamClient::MainDisconnected() {
 }
 
 void TeamClient::Leave() {
-  if (!cfg_.Connected) return;
+  if (!cfg_.Connected || main_.state() != QAbstractSocket::ConnectedState) return;
   quiet_ = true;
   net_.SendLeave();
   main_.disconnectFromHost();

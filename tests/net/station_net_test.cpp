@@ -218,6 +218,23 @@ TEST_F(StationNetTest, SyncWithEmptyServerUploadsEverythingUnrelayed) {
   EXPECT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
   EXPECT_EQ(SentCmds(), (std::vector<std::string>{"N-", "N-"}));
   EXPECT_EQ(host.syncDone, 1);
+  // A connection lost during the upload is reported once, not per contact.
+  host.sendOk = false;
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Text("$$", ""));
+  EXPECT_EQ(host.errors, std::vector<std::string>{"Net add QSO error!"});
+}
+
+TEST_F(StationNetTest, SyncReportsALostConnectionOnceAndStillTakesTheServersContacts) {
+  host.log = {Contact("1_1", "A", t1), Contact("1_2", "B", t0), Contact("1_3", "C", t0)};
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("1_1", "A", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_1", "THERE", t0)));
+  host.sendOk = false;
+  net.HandleSyncRecord(TNetMessage::Text("$$", ""));
+  EXPECT_EQ(host.errors, std::vector<std::string>{"Net edit QSO error!"});
+  ASSERT_EQ(host.log.size(), 4u);
+  EXPECT_EQ(host.log[3].Call, "THERE");
 }
 
 TEST_F(StationNetTest, SyncMergesBothWays) {
