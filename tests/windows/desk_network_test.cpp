@@ -152,3 +152,32 @@ TEST_F(DeskNetwork, SettingsAreKeptButTheTwoCheckBoxesStartUnchecked) {
   EXPECT_FALSE(cfg.SoftTXBlock);
   EXPECT_TRUE(cfg.AllowSerialLock);
 }
+
+TEST_F(DeskNetwork, SetupFromTheMenuTakesEffectOnOkOnly) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  TNetworkSetupWin& w = app.NetworkSetupWin();
+  WhenModal(&w, [&] {
+    w.sePort->setValue(2002);
+    w.cbSoftBlock->setChecked(true);
+    w.Button2->click();  // Cancel
+  });
+  app.MainForm().Action("Networksetup1")->trigger();
+  EXPECT_EQ(app.Team().Config().Port, 1001);
+  EXPECT_FALSE(app.Team().Config().SoftTXBlock);
+  EXPECT_EQ(w.sePort->value(), 1001);
+  EXPECT_FALSE(w.cbSoftBlock->isChecked());
+
+  WhenModal(&w, [&] {
+    w.sePort->setValue(2002);
+    w.ePCName->setText("Right");
+    w.Button1->click();  // OK
+  });
+  app.MainForm().Action("Networksetup1")->trigger();
+  EXPECT_EQ(app.Team().Config().Port, 2002);
+  EXPECT_EQ(app.Team().PCName(), "Right");
+  IniFile ini(dir.File("quorva.ini"));
+  EXPECT_EQ(ini.ReadInteger("NetworkSetupWin", "sePort", 0), 2002);
+}
