@@ -160,6 +160,12 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     c.SetCmd(net_cmd::kRegister);
     if (!host_.Send(c)) return;
     NetRequestSerial();
+  } else if (cmd == net_cmd::kErrName || cmd == net_cmd::kErrId) {
+    // Two stations with one ID would each drop the other's contacts as their
+    // own: the operator must hear of the refusal to change the settings.
+    if (m.Note() != LoginText(cfg_)) return;
+    host_.ShowError(cmd == net_cmd::kErrName ? "The server refused the login: another station has this computer name"
+                                             : "The server refused the login: another station has this computer ID");
   } else if (m.CmdChar(0) == 'R') {
     ReceivedDelete(m);
   } else if (cmd == net_cmd::kSerial) {

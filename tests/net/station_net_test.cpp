@@ -172,6 +172,15 @@ TEST_F(StationNetTest, LoginReplySerialAndTX) {
   EXPECT_EQ(SentCmds(), (std::vector<std::string>{"C", "#"}));
   EXPECT_EQ(host.sent[0].Note(), "PC1,1");
 
+  // A refused login is told to the operator; the connection stays.
+  net.HandleMessage(TNetMessage::Text("ERR#ID", "PC1,1"));
+  net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC1,1"));
+  net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC9,9"));
+  EXPECT_EQ(host.errors, (std::vector<std::string>{
+                             "The server refused the login: another station has this computer ID",
+                             "The server refused the login: another station has this computer name"}));
+  EXPECT_EQ(host.sent.size(), 2u);
+
   TNetMessage serial;
   serial.SetCmd("#");
   serial.SetSentExch("007");

@@ -283,6 +283,17 @@ TEST_F(TeamNetworkTest, SynchronisationBringsAStationIntoStep) {
   EXPECT_TRUE(c.messages.errors.empty());
 }
 
+TEST_F(TeamNetworkTest, ASecondStationWithTheSameIDIsTold) {
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  Station& b = Add(1);
+  b.client.Config().PCName = "Other";
+  b.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.messages.errors.empty(); }, kWaitMs));
+  EXPECT_EQ(b.messages.errors[0], "The server refused the login: another station has this computer ID");
+  EXPECT_TRUE(b.serials.empty());
+}
+
 TEST_F(TeamNetworkTest, ServerAwayIsReportedWithoutBlocking) {
   Station& a = Add(1);
   a.client.Sinhronize1Click();
