@@ -1,6 +1,12 @@
 #include "windows/desk_app.h"
 
 #include <QLabel>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QUrl>
 
 #include "contests/contest_selection.h"
 #include "engine/app_paths.h"
@@ -11,6 +17,7 @@
 #include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/kelvado_win.h"
+#include "windows/log_commands.h"
 #include "windows/main_form.h"
 #include "windows/network_setup_win.h"
 #include "windows/new_qso_win.h"
@@ -135,6 +142,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.PrevQSOWin = prevQSOWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
+  ConnectLogCommands();
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
@@ -159,6 +167,7 @@ DeskApp::~DeskApp() {
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  logCommands_.reset();
   newQSOWin_.reset();  // a child of the main window
   networkSetupWin_.reset();
   tourLengthWin_.reset();
@@ -193,8 +202,10 @@ void DeskApp::CreateEntryWindow() {
         if (newQSOWin_) newQSOWin_->Refresh();
       });
     }
-  // Typing the date and time is the whole of the post-contest item.
-  mainForm_->ConnectCommand(QStringLiteral("Writelogmode1"), [] {});
+  // Post-contest mode: the date and time are typed, starting with the time.
+  mainForm_->ConnectCommand(QStringLiteral("Writelogmode1"), [this] {
+    if (switches_.PostContest && newQSOWin_) newQSOWin_->eTime()->setFocus();
+  });
 
   keyerFile_ = std::make_unique<KeyerFileWriter>(KeyerFilesDir(session_.Options.Devices));
   entryMessages_ = std::make_unique<EntryMessages>(messages_);
@@ -270,6 +281,51 @@ void DeskApp::ShowNetworkState() {
   indicator->setText(team_.Connected() ? QStringLiteral("NET") : QStringLiteral("net"));
   indicator->setToolTip(team_.Connected() ? QStringLiteral("Connected to the team server")
                                           : QStringLiteral("Not connected to the team server"));
+}
+
+void DeskApp::ConnectLogCommands() {
+  logCommands_ = std::make_unique<LogCommands>(session_.DeletedQSOs, *logWindows_, *qsoListWin_, prevQSOWin_.get(),
+                                               newQSOWin_.get());
+  TMainForm& form = *mainForm_;
+  form.ConnectCommand(QStringLiteral("Clearlog1"), [this] { logCommands_->ClearLog(); });
+  form.ConnectCommand(QStringLiteral("DeletelastQSO1"), [this] { logCommands_->DeleteLastQSO(); });
+  form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
+  form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
+  newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  // Until the report preview with its saving exists, reports are shown in a plain text window.
+  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) {
+    QDialog view(mainForm_.get());
+    view.setObjectName(QStringLiteral("ReportView"));
+    view.setWindowTitle(QStringLiteral("Report"));
+    auto* text = new QPlainTextEdit(&view);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setTabStopDistance(8 * text->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    QStringList all;
+    for (const std::string& line : lines) all << QString::fromStdString(line);
+    text->setPlainText(all.join(QLatin1Char('\n')));
+    auto* layout = new QVBoxLayout(&view);
+    layout->addWidget(text);
+    view.resize(560, 400);
+    view.exec();
+  };
+  form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
+  form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
+  form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
+  // Until the two-radio window exists the single-radio window is the one that switches.
+  form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] { newQSOWin_->sbCQClick(); });
+  form.ConnectCommand(QStringLiteral("Contents1"), [] {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(JoinPath(StartDir(), "quorva.chm"))));
+  });
+  form.ConnectCommand(QStringLiteral("Findqso1"), [this] {
+    if (!logCommands_->FindQSO()) return;
+    // The listing is of no use unseen: its window comes up with its button down.
+    if (QAction* button = mainForm_->Action(QStringLiteral("sbPrev"))) button->setChecked(true);
+    prevQSOWin_->show();
+    prevQSOWin_->raise();
+    prevQSOWin_->activateWindow();
+  });
 }
 
 void DeskApp::LoadContestList() {

@@ -28,6 +28,7 @@ class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
 class TNetworkSetupWin;
+class LogCommands;
 
 class DeskApp {
  public:
@@ -58,6 +59,8 @@ class DeskApp {
   // The station's link to its team server.
   TeamClient& Team() { return team_; }
   TNetworkSetupWin& NetworkSetupWin() { return *networkSetupWin_; }
+  // The main window's commands on the log.
+  LogCommands& Commands() { return *logCommands_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -71,6 +74,7 @@ class DeskApp {
   void CreateEntryWindow();
   void ConnectTeam();
   void ShowNetworkState();
+  void ConnectLogCommands();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -97,6 +101,7 @@ class DeskApp {
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
+  std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };
 

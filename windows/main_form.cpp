@@ -1,6 +1,7 @@
 #include "windows/main_form.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QTimer>
 #include <utility>
@@ -204,6 +205,7 @@ void TMainForm::BuildMenus() {
     actions_[a->objectName()] = a;
   }
   ConnectCommand(QStringLiteral("Exit1"), [this] { close(); });
+  ConnectCommand(QStringLiteral("Newtest1"), [this] { Newtest1Click(); });
   ConnectCommand(QStringLiteral("Station1"), [this] { Station1Click(); });
   ConnectCommand(QStringLiteral("Contest1"), [this] { Contest1Click(); });
 }
@@ -624,6 +626,79 @@ void TMainForm::Contest1Click() {
     w->Model().ContestChanged();
     w->FormActivate();
   }
+}
+
+void TMainForm::Newtest1Click() {
+  std::optional<std::string> chosen;
+  if (ChooseLogFile) {
+    chosen = ChooseLogFile();
+  } else {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);  // a new name starts a new log
+    dialog.setNameFilters({QStringLiteral("Quorva log files (*.qdk)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.selectFile(QStringLiteral("newlog"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().front().toStdString();
+  }
+  if (chosen && !chosen->empty()) OpenLogFile(*chosen);
+}
+
+bool TMainForm::OpenLogFile(const std::string& path) {
+  // The new log is read before anything changes: one that cannot be read
+  // leaves the log in use as it was, instead of a window over no file.
+  std::string name = path;
+  TQSODataArr loaded;
+  if (const LogIoResult r = LoadLogFile(name, loaded); !r) {
+    messages_.Error(Translate("The log could not be opened:") + " " + r.error);
+    return false;
+  }
+  SaveSettings();  // the log before keeps its settings; failures are not the operator's to answer here
+  ContestSession& contest = session_.Contest;
+  const TStationCFG kept = contest.StationCFG;
+  const ContestChoice keptChoice = session_.ContestIni ? ReadContestChoice(*session_.ContestIni) : ContestChoice{};
+
+  session_.LogFileName = name;
+  // A start after a crash must come back to this log, not to the one before.
+  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  StoreMainSettings(session_.QuorvaIni);
+  session_.OpenContestIni(ContestIniPathOf(name));
+  IniFile& ini = *session_.ContestIni;
+  // A log without a contest of its own goes on with the contest of the log before.
+  if (!ini.ValueExists(kGeneralSection, kKeyContest) && !WriteContestChoice(ini, keptChoice))
+    messages_.Error(Translate("The contest settings could not be saved:") + " " + ini.FileName());
+  if (windows_.ContestSelectWin) windows_.ContestSelectWin->RestoreSettings(ini);
+  if (TStationConfigWin* w = windows_.StationConfigWin) {
+    w->RestoreSettings(ini);
+    if (contest.StationCFG.Call.empty()) {
+      // A new log: the own station stays what it was; the categories are the new log's.
+      TStationCFG station = w->StationOfControls();
+      station.Call = kept.Call;
+      station.Country = kept.Country;
+      station.ITU = kept.ITU;
+      station.CQ = kept.CQ;
+      station.Cont = kept.Cont;
+      station.Lat = kept.Lat;
+      station.Long = kept.Long;
+      station.State = kept.State;
+      w->ShowStation(station);
+      if (!w->StoreSettings(ini))
+        messages_.Error(Translate("The contest settings could not be saved:") + " " + ini.FileName());
+    }
+  }
+
+  session_.LogQSOs = std::move(loaded);
+  contest.Scoring.LogIndex.Rebuild(session_.LogQSOs);
+  session_.DeletedQSOs.clear();
+  LoadPrefixList(contest.Countries, kPrefixCtyDat);
+  // The set-up selects the new log's contest, rebuilds the totals from the
+  // log and shows it in every window.
+  if (TNewQSOWin* w = windows_.NewQSOWin) w->Model().ContestChanged();
+  FirstActivation = true;
+  FormActivate();
+  if (TNewQSOWin* w = windows_.NewQSOWin) w->FormActivate();
+  return true;
 }
 
 void TMainForm::PropertiesClick() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "contests/contest_selection.h"
 #include "windows/desk_session.h"
@@ -67,6 +68,14 @@ class TMainForm : public QMainWindow {
   void Station1Click();
   void Contest1Click();
   void PropertiesClick();
+  // "Open contest file": the file dialog, then OpenLogFile.
+  void Newtest1Click();
+  // Makes path the log in use, with its contest settings file beside it. A
+  // new log takes the own station's data of the log before. False when the
+  // log could not be read; the log before then stays in use.
+  bool OpenLogFile(const std::string& path);
+  // The log file the operator chooses; nothing on Cancel. Tests put their own here.
+  std::function<std::optional<std::string>()> ChooseLogFile;
 
   // Writes "quorva.ini", then the contest settings file; false when one failed.
   bool SaveSettings();

@@ -502,6 +502,19 @@ void EntryModel::NextSentExchange() {
     Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
 }
 
+void EntryModel::LoadForEdit(const TQSOData& q) {
+  Publisher p(*this);
+  Assign(EntryField::Sent, q.SentExch);
+  Assign(EntryField::Rcvd, q.RcvdExch);
+  Assign(EntryField::RSTSent, q.RSTSent);
+  Assign(EntryField::RSTRcvd, q.RSTRcvd);
+  Assign(EntryField::Note, q.Note);
+  s_.RcvdTyped = true;
+  // The analysis runs even when the field already held this call.
+  s_.Call = q.Call;
+  CallChanged();
+}
+
 void EntryModel::SyncMultsBoxes() {
   s_.MultsBand = s_.BandIndex;
   s_.MultsMode = s_.ModeIndex;

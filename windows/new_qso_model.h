@@ -178,6 +178,10 @@ class EntryModel {
   void SessionSetup();
   // The exchange to send next (after a contact of the log was deleted).
   void NextSentExchange();
+  // A contact taken out of the log to be corrected: its call, exchanges,
+  // reports and note fill the fields, the received exchange counts as typed
+  // (no prediction overwrites it) and the call is analysed.
+  void LoadForEdit(const TQSOData& q);
 
   // The operator's edits. Each runs its field's change handler when the text changed.
   void SetCall(const std::string& text);

@@ -329,6 +329,8 @@ void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
 
 void TNewQSOWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
+void TNewQSOWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
+
 void TNewQSOWin::TakeFocus() {
   if (!isVisible()) return;
   raise();
@@ -565,6 +567,11 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
       if (FormKeyDown(e)) return true;
+      if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
+          eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
+        OnEditLast();
+        return true;
+      }
       if (!e->text().isEmpty() && FormKeyPress(e)) return true;
       if (watched == eCall_ && !e->text().isEmpty()) return eCallKeyPress(e);
       if (watched == eRcvd_ && !e->text().isEmpty()) return eRcvdKeyPress(e);

@@ -41,6 +41,8 @@ class TNewQSOWin : public QWidget {
   // The main window's set-up: the exchange to send and the keyer file.
   void SessionSetup();
   void NextSentExchange();
+  // The fields take a contact taken out of the log to be corrected.
+  void EditRecord(const TQSOData& q);
   // Esc in another window: the keyboard comes back to the call field.
   void TakeFocus();
   void PollRig();
@@ -63,11 +65,15 @@ class TNewQSOWin : public QWidget {
 
   // Closing the window raises the main window's toolbar button.
   std::function<void()> OnClosed;
+  // Backspace in an empty call field, with the option that asks for it:
+  // the main window's "Edit last QSO".
+  std::function<void()> OnEditLast;
 
   // The widgets by their names, for the main window and tests.
   QLineEdit* eCall() const { return eCall_; }
   QLineEdit* eRcvd() const { return eRcvd_; }
   QLineEdit* eSent() const { return eSent_; }
+  QLineEdit* eTime() const { return eTime_; }
   QComboBox* cbBand() const { return cbBand_; }
   QComboBox* cbMode() const { return cbMode_; }
 

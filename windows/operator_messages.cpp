@@ -1,6 +1,7 @@
 #include "windows/operator_messages.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace quorva {
@@ -12,6 +13,14 @@ void DialogMessages::Error(const std::string& text) {
 bool DialogMessages::Confirm(const std::string& text) {
   return QMessageBox::question(parent_, QApplication::applicationName(), QString::fromStdString(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> DialogMessages::Input(const std::string& caption, const std::string& prompt) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                                             QLineEdit::Normal, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
 }
 
 }  // namespace quorva

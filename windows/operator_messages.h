@@ -1,6 +1,7 @@
 #pragma once
 // What the program tells or asks the operator goes through this interface, so
 // that tests can answer and record instead of facing a modal box.
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -15,6 +16,11 @@ class OperatorMessages {
   virtual void Error(const std::string& text) = 0;
   // A Yes/No question; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;
+  // A line of text the operator types (caption, prompt); nothing on Cancel
+  // or where no one can be asked.
+  virtual std::optional<std::string> Input(const std::string& /*caption*/, const std::string& /*prompt*/) {
+    return std::nullopt;
+  }
 };
 
 // Modal message boxes over the given window (none: centred on the screen).
@@ -24,6 +30,7 @@ class DialogMessages : public OperatorMessages {
   void SetParent(QWidget* parent) { parent_ = parent; }
   void Error(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  std::optional<std::string> Input(const std::string& caption, const std::string& prompt) override;
 
  private:
   QWidget* parent_;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class RecordingMessages : public OperatorMessages {
     Answers.pop_front();
     return a;
   }
+  std::optional<std::string> Input(const std::string&, const std::string& prompt) override {
+    Questions.push_back(prompt);
+    if (Inputs.empty()) return std::nullopt;
+    std::optional<std::string> a = Inputs.front();
+    Inputs.pop_front();
+    return a;
+  }
   bool AnyErrorMentions(const std::string& part) const {
     for (const auto& e : Errors)
       if (e.find(part) != std::string::npos) return true;
@@ -41,6 +49,7 @@ class RecordingMessages : public OperatorMessages {
   std::vector<std::string> Errors;
   std::vector<std::string> Questions;
   std::deque<bool> Answers;
+  std::deque<std::optional<std::string>> Inputs;  // then Cancel
 };
 
 // What to leave out of the prepared directory.

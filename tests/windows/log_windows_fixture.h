@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace quorva::test {
 struct ScriptedMessages : OperatorMessages {
   std::vector<std::string> errors, questions;
   std::deque<bool> answers;  // then Yes
+  std::deque<std::optional<std::string>> inputs;  // then Cancel
+  std::optional<std::string> Input(const std::string&, const std::string& prompt) override {
+    questions.push_back(prompt);
+    if (inputs.empty()) return std::nullopt;
+    std::optional<std::string> a = inputs.front();
+    inputs.pop_front();
+    return a;
+  }
   void Error(const std::string& text) override { errors.push_back(text); }
   bool Confirm(const std::string& text) override {
     questions.push_back(text);

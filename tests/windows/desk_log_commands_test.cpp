@@ -1,0 +1,246 @@
+// The log commands of the main window's menus inside quorvadesk.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "desk_fixture.h"
+#include "contests/contest_selection.h"
+#include "engine/ini_file.h"
+#include "engine/log_file.h"
+#include "windows/station_config_win.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
+#include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
+#include "windows/qso_list_win.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+void Start(DeskApp& app) {
+  app.MainForm().show();
+  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+}
+
+TQSOData Contact(const std::string& id, const std::string& call) {
+  TQSOData q;
+  q.QSOId = id;
+  q.QSODate = EncodeDateTime(2024, 3, 5);
+  q.QSOTime = "12:00";
+  q.Call = call;
+  q.Band = "20m";
+  q.Freq = 14025000;
+  q.Mode = "CW";
+  q.RSTSent = "599";
+  q.SentExch = "001";
+  q.RSTRcvd = "579";
+  q.RcvdExch = "042";
+  q.Note = "a note";
+  q.Points = 1;
+  return q;
+}
+
+class DeskLogCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    for (const char* call : {"DL1XX", "K1ABC", "DL2YY"})
+      ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
+  }
+  TQSODataArr Disk() {
+    TQSODataArr log;
+    std::string name = dir.File("default.qdk");
+    EXPECT_TRUE(LoadLogFile(name, log));
+    return log;
+  }
+
+  PreparedDir dir;
+  RecordingMessages messages;
+};
+
+TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
+  DeskApp app(&messages);
+  Start(app);
+  TMainForm& form = app.MainForm();
+  for (const char* name : {"Newtest1", "Exporttoadif1", "Clearlog1", "DeletelastQSO1", "RestorelastQSO1",
+                           "EditlastQSO1", "Findqso1", "CQSPmodeonoff1", "Contents1", "mntmRunSP1", "mntmHourrate1"})
+    EXPECT_TRUE(form.Action(name)->isEnabled()) << name;
+  const TQSODataArr log = app.Session().LogQSOs;
+
+  messages.Answers = {true, true};
+  form.Action("DeletelastQSO1")->trigger();
+  form.Action("DeletelastQSO1")->trigger();
+  ASSERT_EQ(app.Session().LogQSOs.size(), 1u);
+  EXPECT_EQ(app.Session().DeletedQSOs.size(), 2u);
+  form.Action("RestorelastQSO1")->trigger();
+  form.Action("RestorelastQSO1")->trigger();
+  EXPECT_EQ(app.Session().LogQSOs.size(), 3u);
+  EXPECT_EQ(Disk(), app.Session().LogQSOs);
+  EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 3);
+
+  const bool sp = app.NewQSOWin().State().SPMode;
+  form.Action("CQSPmodeonoff1")->trigger();
+  EXPECT_NE(app.NewQSOWin().State().SPMode, sp);
+
+  // Post-contest mode: date and time typed, the time field first.
+  form.Action("Writelogmode1")->trigger();
+  EXPECT_TRUE(app.NewQSOWin().eTime()->isEnabled());
+  EXPECT_EQ(app.NewQSOWin().focusWidget(), app.NewQSOWin().eTime());
+  form.Action("Writelogmode1")->trigger();
+  EXPECT_FALSE(app.NewQSOWin().eTime()->isEnabled());
+
+  messages.Answers = {true};
+  form.Action("Clearlog1")->trigger();
+  EXPECT_TRUE(app.Session().LogQSOs.empty());
+  EXPECT_TRUE(Disk().empty());
+  EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 1);  // one empty row
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskLogCommands, EditLastPutsTheContactBackIntoTheEntryWindow) {
+  DeskApp app(&messages);
+  Start(app);
+  TNewQSOWin& entry = app.NewQSOWin();
+  messages.Answers = {true};
+  app.MainForm().Action("EditlastQSO1")->trigger();
+  ASSERT_EQ(app.Session().LogQSOs.size(), 2u);
+  EXPECT_EQ(Disk().size(), 2u);
+  EXPECT_EQ(app.Session().DeletedQSOs.size(), 1u);
+  const EntryState& s = entry.State();
+  EXPECT_EQ(s.Call, "DL2YY");
+  EXPECT_EQ(s.Sent, "001");
+  EXPECT_EQ(s.Rcvd, "042");
+  EXPECT_EQ(s.RSTSent, "599");
+  EXPECT_EQ(s.RSTRcvd, "579");
+  EXPECT_EQ(s.Note, "a note");
+  EXPECT_TRUE(s.RcvdTyped);
+  EXPECT_EQ(entry.eCall()->text(), "DL2YY");
+  EXPECT_EQ(entry.eRcvd()->text(), "042");
+  // The call was analysed: the previous-contact listing holds its earlier contacts (none left).
+  EXPECT_TRUE(app.Session().PrevQSOs.empty());
+
+  // Backspace in an empty call field edits the last contact only with its option.
+  entry.eCall()->clear();
+  entry.eCall()->setFocus();
+  app.Session().Options.Properties.BackspaceEditsLast = false;
+  QTest::keyClick(entry.eCall(), Qt::Key_Backspace);
+  EXPECT_EQ(app.Session().LogQSOs.size(), 2u);
+  app.Session().Options.Properties.BackspaceEditsLast = true;
+  messages.Answers = {true};
+  QTest::keyClick(entry.eCall(), Qt::Key_Backspace);
+  ASSERT_EQ(app.Session().LogQSOs.size(), 1u);
+  EXPECT_EQ(entry.eCall()->text(), "K1ABC");
+
+  // Saving the corrected contact forgets the form it had before.
+  entry.eCall()->setText("K1ABD");
+  ASSERT_TRUE(entry.bSaveClick());
+  EXPECT_EQ(app.Session().LogQSOs.size(), 2u);
+  EXPECT_EQ(app.Session().LogQSOs.back().Call, "K1ABD");
+  EXPECT_TRUE(app.Session().DeletedQSOs.empty());
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskLogCommands, FindBringsUpThePreviousContactWindowWithItsButtonDown) {
+  DeskApp app(&messages);
+  Start(app);
+  TPrevQSOWin& prev = app.PrevQSOWin();
+  prev.close();
+  ASSERT_FALSE(app.MainForm().Action("sbPrev")->isChecked());
+
+  app.MainForm().Action("Findqso1")->trigger();  // cancelled
+  EXPECT_FALSE(prev.isVisible());
+
+  messages.Inputs = {std::string("dl*")};
+  app.MainForm().Action("Findqso1")->trigger();
+  EXPECT_TRUE(prev.isVisible());
+  EXPECT_TRUE(app.MainForm().Action("sbPrev")->isChecked());
+  EXPECT_EQ(app.Session().PrevQSOs.size(), 2u);
+  EXPECT_EQ(prev.windowTitle(), "Previous QSO - DL* (2)");
+}
+
+TEST_F(DeskLogCommands, ANewLogKeepsTheOwnStationAndTheContestOfTheLogBefore) {
+  dir.Write("default.ini",
+            "[General]\r\nContest=2\r\nBandLimit=1\r\n"
+            "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=14\r\neCQ=14\r\neCont=EU\r\n"
+            "eState=B\r\ncb2=3\r\n");
+  std::filesystem::create_directory(dir.File("logs"));
+  const std::string path = dir.File("logs/new.qdk");
+  {
+    DeskApp app(&messages);
+    Start(app);
+    const std::string contestName = app.Session().Contest.CurrentContest->Name;
+    messages.Answers = {true};
+    app.MainForm().Action("DeletelastQSO1")->trigger();
+    ASSERT_EQ(app.Session().DeletedQSOs.size(), 1u);
+
+    app.MainForm().ChooseLogFile = [&] { return std::optional<std::string>(path); };
+    app.MainForm().Action("Newtest1")->trigger();
+    const DeskSession& s = app.Session();
+    EXPECT_EQ(s.LogFileName, path);
+    EXPECT_TRUE(dir.Exists("logs/new.qdk"));
+    EXPECT_TRUE(s.LogQSOs.empty());
+    EXPECT_TRUE(s.DeletedQSOs.empty());
+    EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 1);  // one empty row
+    EXPECT_EQ(s.Contest.ContestIniFileName, dir.File("logs/new.ini"));
+    ASSERT_TRUE(s.Contest.CurrentContest);
+    EXPECT_EQ(s.Contest.CurrentContest->Name, contestName);
+    EXPECT_EQ(s.Contest.CurrentContest->BandLimit, 1);
+    EXPECT_EQ(s.Contest.StationCFG.Call, "DL1ABC");
+    EXPECT_EQ(s.Contest.StationCFG.State, "B");
+    EXPECT_EQ(s.Contest.StationCFG.CatMode, "");  // the categories stay the new log's
+    EXPECT_EQ(app.MainForm().windowTitle().toStdString(), "Quorva - DL1ABC - " + contestName);
+    IniFile newIni(dir.File("logs/new.ini"));
+    EXPECT_EQ(newIni.ReadString("StationConfigWin", "eCall", ""), "DL1ABC");
+    EXPECT_EQ(newIni.ReadInteger("General", "Contest", -1), 2);
+    EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("Form1", "eQSOFile", ""), path);
+    EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+  }
+  // The log before was left with its settings; the next start opens the new log.
+  EXPECT_EQ(IniFile(dir.File("default.ini")).ReadString("StationConfigWin", "eCall", ""), "DL1ABC");
+  EXPECT_EQ(Disk().size(), 2u);
+  EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("Form1", "eQSOFile", ""), path);
+}
+
+TEST_F(DeskLogCommands, AnExistingLogComesWithItsOwnContestAndStation) {
+  std::filesystem::create_directory(dir.File("logs"));
+  const std::string path = dir.File("logs/cq.qdk");
+  for (const char* call : {"UA9AA", "UA3BB"}) ASSERT_TRUE(AppendLogRecord(path, Contact(std::string("2_") + call, call)));
+  dir.Write("logs/cq.ini", "[General]\r\nContest=1\r\n[StationConfigWin]\r\neCall=UA3AAA\r\neCountry=UA\r\n");
+  DeskApp app(&messages);
+  Start(app);
+  ASSERT_TRUE(app.MainForm().OpenLogFile(path));
+  const DeskSession& s = app.Session();
+  ASSERT_EQ(s.LogQSOs.size(), 2u);
+  EXPECT_EQ(s.LogQSOs[0].Call, "UA9AA");
+  EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 2);
+  EXPECT_EQ(s.Contest.StationCFG.Call, "UA3AAA");
+  ContestSession other;  // the contest that index 1 stands for
+  SetContest(other, s.ContestNames.at(1));
+  ASSERT_TRUE(s.Contest.CurrentContest && other.CurrentContest);
+  EXPECT_EQ(s.Contest.CurrentContest->Name, other.CurrentContest->Name);
+  EXPECT_EQ(s.Contest.Scoring.Stat.lblTotalQSO, "2");
+  EXPECT_EQ(IniFile(dir.File("logs/cq.ini")).ReadString("StationConfigWin", "eCall", ""), "UA3AAA");
+}
+
+TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
+  std::filesystem::create_directory(dir.File("notalog"));
+  DeskApp app(&messages);
+  Start(app);
+  const TQSODataArr log = app.Session().LogQSOs;
+  const std::string name = app.Session().LogFileName;
+  EXPECT_FALSE(app.MainForm().OpenLogFile(dir.File("notalog")));
+  EXPECT_EQ(messages.Errors.size(), 1u);
+  EXPECT_EQ(app.Session().LogFileName, name);
+  EXPECT_EQ(app.Session().LogQSOs, log);
+  EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("default.ini"));
+  EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 3);
+}
+
+}  // namespace
