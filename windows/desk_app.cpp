@@ -1,5 +1,6 @@
 #include "windows/desk_app.h"
 
+#include <QLabel>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFontDatabase>
@@ -20,6 +21,7 @@
 #include "windows/kelvado_win.h"
 #include "windows/log_commands.h"
 #include "windows/main_form.h"
+#include "windows/network_setup_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
@@ -82,7 +84,8 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   DeskApp& app_;
 };
 
-DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : dialogMessages_) {
+DeskApp::DeskApp(OperatorMessages* messages)
+    : messages_(messages ? *messages : dialogMessages_), team_(session_, messages_) {
   ruleMessages_ = std::make_unique<RuleMessages>(messages_);
   SetMessageBox(ruleMessages_.get());
   devices_.MessageIds = RegisterKeyerMessages();
@@ -138,6 +141,10 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   windows_.push_back(tourLengthWin_.get());
   contestSelectWin_->SetTourLengthWin(tourLengthWin_.get());
 
+  // Its creation brings the stored network settings.
+  networkSetupWin_ = std::make_unique<TNetworkSetupWin>(team_.Config(), session_.QuorvaIni);
+  windows_.push_back(networkSetupWin_.get());
+
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
   attached.ContestSelectWin = contestSelectWin_.get();
@@ -162,17 +169,24 @@ DeskApp::DeskApp(OperatorMessages* messages) : messages_(messages ? *messages : 
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, newQSOWin_.get(), applyOptions);
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, newQSOWin_.get(), applyOptions);
 
+  ConnectTeam();
   TranslateWindows();
 }
 
 DeskApp::~DeskApp() {
   SetMessageBox(nullptr);
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
+  team_.Leave();
+  team_.SetGrid(nullptr);
+  team_.OnSentExchange = nullptr;
+  team_.OnTXBusy = nullptr;
+  team_.OnConnectedChanged = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
   logCommands_.reset();
   newQSOWin_.reset();  // a child of the main window
+  networkSetupWin_.reset();
   tourLengthWin_.reset();
   propertiesWin_.reset();
   autoSendWin_.reset();
@@ -236,6 +250,63 @@ void DeskApp::CreateEntryWindow() {
     qsoListWin_->LogReloaded();
     multsWin_->UpdateMults();
   };
+}
+
+void DeskApp::ConnectTeam() {
+  TMainForm& f = *mainForm_;
+  QAction* mode = f.Action(QStringLiteral("Networkmode1"));
+  QAction* conn = f.Action(QStringLiteral("Connecttoserver1"));
+  QAction* sync = f.Action(QStringLiteral("Sinhronize1"));
+  if (conn) conn->setCheckable(true);
+  f.ConnectCommand(QStringLiteral("Networkmode1"), [] {});
+  f.ConnectCommand(QStringLiteral("Connecttoserver1"), [this, conn] {
+    team_.Connect1Click();
+    if (conn) conn->setChecked(team_.Connected());
+  });
+  f.ConnectCommand(QStringLiteral("Sinhronize1"), [this] { team_.Sinhronize1Click(); });
+  f.ConnectCommand(QStringLiteral("Networksetup1"), [this] { networkSetupWin_->Execute(); });
+  f.ConnectCommand(QStringLiteral("mntmClearTXbusystatus1"), [this] { team_.Net().ClearTXBusy(); });
+  // Switching network mode off leaves a connection as it is.
+  auto applyMode = [this, conn, sync](bool on) {
+    team_.SetNetworkMode(on);
+    if (conn) conn->setEnabled(on);
+    if (sync) sync->setEnabled(on);
+    ShowNetworkState();
+    if (newQSOWin_) newQSOWin_->Refresh();
+  };
+  if (mode) {
+    QObject::connect(mode, &QAction::toggled, &f, applyMode);
+    applyMode(mode->isChecked());
+  }
+  team_.SetGrid(qsoListWin_.get());
+  team_.OnConnectedChanged = [this, conn](bool on) {
+    if (conn) conn->setChecked(on);
+    ShowNetworkState();
+    if (newQSOWin_) newQSOWin_->Refresh();
+  };
+  team_.OnSentExchange = [this](const std::string& s) {
+    if (newQSOWin_) newQSOWin_->Model().SetField(EntryField::Sent, s);
+  };
+  team_.OnTXBusy = [this](bool busy) {
+    if (!newQSOWin_) return;
+    QFont font = newQSOWin_->eSent()->font();
+    font.setStrikeOut(busy);
+    newQSOWin_->eSent()->setFont(font);
+  };
+  f.TeamSetupDone = [this] { team_.Reconnect(); };
+  f.TeamLeave = [this] { team_.Leave(); };
+}
+
+void DeskApp::ShowNetworkState() {
+  // The entry window's network indicator: shown in network mode, telling
+  // whether the station is connected.
+  if (!newQSOWin_) return;
+  auto* indicator = newQSOWin_->findChild<QLabel*>(QStringLiteral("shNetwork"));
+  if (!indicator) return;
+  indicator->setVisible(team_.NetworkMode());
+  indicator->setText(team_.Connected() ? QStringLiteral("NET") : QStringLiteral("net"));
+  indicator->setToolTip(team_.Connected() ? QStringLiteral("Connected to the team server")
+                                          : QStringLiteral("Not connected to the team server"));
 }
 
 void DeskApp::ConnectLogCommands() {

@@ -11,7 +11,7 @@
 #include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
-#include "windows/team_link.h"
+#include "windows/team_client.h"
 #include "windows/worker_threads.h"
 
 namespace quorva {
@@ -27,6 +27,7 @@ class TPropertiesWin;
 class TNewQSOWin;
 class TQSOListWin;
 class TPrevQSOWin;
+class TNetworkSetupWin;
 class LogCommands;
 class TContestStatWin;
 class TMultsWin;
@@ -57,12 +58,13 @@ class DeskApp {
   EntrySwitches& Switches() { return switches_; }
   TQSOListWin& QSOListWin() { return *qsoListWin_; }
   TPrevQSOWin& PrevQSOWin() { return *prevQSOWin_; }
+  // The station's link to its team server.
+  TeamClient& Team() { return team_; }
+  TNetworkSetupWin& NetworkSetupWin() { return *networkSetupWin_; }
   // The main window's commands on the log.
   LogCommands& Commands() { return *logCommands_; }
   TContestStatWin& ContestStatWin() { return *contestStatWin_; }
   TMultsWin& MultsWin() { return *multsWin_; }
-  // Until the team network exists the station is never connected.
-  TeamLink& Team() { return team_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -74,6 +76,8 @@ class DeskApp {
   void LoadContestList();
   void TranslateWindows();
   void CreateEntryWindow();
+  void ConnectTeam();
+  void ShowNetworkState();
   void ConnectLogCommands();
 
   // Declared first, so that it outlives every window.
@@ -82,7 +86,7 @@ class DeskApp {
   OperatorMessages& messages_;
   OutsideDevices devices_;
   WorkerThreads workers_;
-  NoTeamLink team_;
+  TeamClient team_;
   EntrySwitches switches_;
   std::unique_ptr<KeyerFileWriter> keyerFile_;
   std::unique_ptr<EntryMessages> entryMessages_;
@@ -102,6 +106,7 @@ class DeskApp {
   std::unique_ptr<TAutoSendWin> autoSendWin_;
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
+  std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };

@@ -486,7 +486,7 @@ void TMainForm::FormActivate() {
   FirstActivation = false;
 
   ConnectOutsidePrograms();
-  // The team connection is made again here when it was open, once the network is in place.
+  if (TeamSetupDone) TeamSetupDone();
   UpdateFontColors();
   inSetup_ = false;
   setFocus();
@@ -768,7 +768,7 @@ void TMainForm::FormClose() {
   closed_ = true;
   // Failures to save are not the operator's to answer while the program ends.
   SaveSettings();
-  // The leave message goes to the team server here once the network is in place.
+  if (TeamLeave) TeamLeave();
   // The worker threads read the log and the windows: they end before either goes.
   workers_.StopAll();
 }

@@ -91,6 +91,11 @@ class TMainForm : public QMainWindow {
   // What a toolbar button does when it goes down (true) or up.
   void ConnectToggle(const QString& name, std::function<void(bool)> toggle);
 
+  // The team connection: made again after a new set-up while it is open, and
+  // left when the window closes.
+  std::function<void()> TeamSetupDone;
+  std::function<void()> TeamLeave;
+
   bool MenuKeyHandled = false;
   int32_t MainHeight = 0;
   bool FirstActivation = true;

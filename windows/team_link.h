@@ -1,7 +1,7 @@
 #pragma once
-// The station's link to its radio team as the windows use it. Until the team
-// network exists the program runs with NoTeamLink: never in network mode,
-// never connected, so every window takes its "not connected" road.
+// The station's link to its radio team as the windows use it. quorvadesk runs
+// with TeamClient; NoTeamLink is a station without a team: never in network
+// mode, never connected, so every window takes its "not connected" road.
 #include <cstdint>
 #include <string>
 
@@ -37,6 +37,11 @@ class TeamLink {
   virtual bool NetRequestSerial() { return false; }
   virtual bool NetSendFreq(const std::string&) { return false; }
   virtual bool NetSendChat(const std::string&) { return false; }
+  // A keyer program starts (0) or stops (1) transmitting.
+  virtual void NetSendTXState(uint8_t) {}
+  // A cluster spot line and a SH/DX reply line for the other stations.
+  virtual bool NetSendSpot(const std::string&) { return false; }
+  virtual bool NetSendShDXSpot(const std::string&) { return false; }
 };
 
 class NoTeamLink final : public TeamLink {

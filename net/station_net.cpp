@@ -1,0 +1,267 @@
+#include "net/station_net.h"
+
+#include <cmath>
+
+#include "contests/log_check.h"
+#include "engine/codepoints.h"
+#include "engine/log_edit.h"
+#include "engine/log_totals.h"
+#include "engine/mult_rules.h"
+#include "engine/numbers.h"
+#include "engine/qso_points.h"
+
+namespace quorva {
+namespace {
+
+// A log file that is busy for a moment (a backup program, another reader)
+// gets a few more tries before a record is given up.
+constexpr int kWriteAttempts = 10;
+constexpr std::size_t kNoteCapacity = 127;
+
+// Time of day of an "hh:nn" text as a fraction of a day.
+TDateTime TimeOfDayText(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return 0;
+  const int32_t h = StrToIntDef(Trim(text.substr(0, colon)), 0);
+  const int32_t n = StrToIntDef(Trim(text.substr(colon + 1, 2)), 0);
+  return (h * 60 + n) / 1440.0;
+}
+
+}  // namespace
+
+std::string LoginText(const TNetwork& cfg) { return cfg.PCName + "," + IntToStr(cfg.StationID); }
+
+bool IsOwnQSO(const std::string& qsoId, int32_t stationID) {
+  const std::size_t us = qsoId.find('_');
+  const std::string first = us == std::string::npos ? qsoId : qsoId.substr(0, us);
+  return first == IntToStr(stationID);
+}
+
+bool SameModTime(TDateTime a, TDateTime b) { return std::fabs(a - b) <= 0.000001; }
+
+std::string MarkedNote(const std::string& note, uint8_t check) {
+  const char* marker = check == kQSODupe             ? "##Dupe##"
+                       : check == kQSOWrongCountry   ? "##Wrong country##"
+                       : check == kQSOWrongContinent ? "##Wrong continent##"
+                                                     : nullptr;
+  if (!marker) return note;
+  const std::string m = marker;
+  std::string rest = note;
+  for (std::size_t p; (p = rest.find(m)) != std::string::npos;) rest.erase(p, m.size());
+  return CpCopy(Trim(m + " " + rest), 1, kNoteCapacity);
+}
+
+LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q) {
+  const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, TimeOfDayText(q.QSOTime));
+  if (check == 0) {
+    const TQSOPoints p = CalcQSOPoints(c, q);
+    q.Points = p.Points;
+    q.ExtraPoints = p.ExtraPoints;
+    q.BonusPoints = p.BonusPoints;
+  } else {
+    q.Note = MarkedNote(q.Note, check);
+  }
+  const MultResult mults = CheckNewMults(c, q);
+  return AddQSO(c, q, mults);
+}
+
+void StationNet::ClearTXBusy() {
+  if (!txBusy_) return;
+  txBusy_ = false;
+  host_.TXBusyChanged(false);
+}
+
+bool StationNet::SendText(std::string_view cmd, const std::string& text, const char* error) {
+  if (host_.Send(TNetMessage::Text(cmd, text))) return true;
+  if (error) host_.ShowError(error);
+  return false;
+}
+
+void StationNet::NetSendTXState(uint8_t state) {
+  if (!cfg_.SoftTXBlock) return;
+  SendText(net_cmd::kTxState, IntToStr(state), "Error sending TX state");
+}
+
+void StationNet::NetLockSerial(uint8_t value) {
+  cfg_.SerialLocked = true;
+  if (!SendText(net_cmd::kLockSerial, IntToStr(value), "Error locking exchange serial number"))
+    cfg_.SerialLocked = false;
+}
+
+bool StationNet::NetSendSpot(const std::string& line) { return SendText(net_cmd::kSpot, line, "Error sending spot"); }
+
+bool StationNet::NetSendShDXSpot(const std::string& line) {
+  return SendText(net_cmd::kShDXSpot, line, "Error sending Sh/DX spot");
+}
+
+bool StationNet::NetDeleteQSO(const TQSOData& q) {
+  TNetMessage m;
+  m.SetCmd(net_cmd::kDeleteQSO);
+  m.SetText(qso_layout::QSOId, q.QSOId);
+  if (host_.Send(m)) return true;
+  host_.ShowError("Net delete error!");
+  return false;
+}
+
+bool StationNet::NetSendFreq(const std::string& text) { return SendText(net_cmd::kFreq, text, "Cant't send freq!"); }
+
+bool StationNet::NetSendChat(const std::string& text) {
+  return SendText(net_cmd::kChat, text, "Cant't send chat message!");
+}
+
+bool StationNet::NetAddQSO(const TQSOData& q, std::string_view flag) {
+  const bool ok = host_.Send(TNetMessage::Contact(flag == "-" ? net_cmd::kNewQSONoRelay : net_cmd::kNewQSO, q));
+  if (!ok) {
+    host_.ShowError("Net add QSO error!");
+    return false;
+  }
+  cfg_.SerialLocked = false;
+  return true;
+}
+
+bool StationNet::NetEditQSO(const TQSOData& q) { return host_.Send(TNetMessage::Contact(net_cmd::kEditQSO, q)); }
+
+bool StationNet::NetRequestSerial() {
+  TNetMessage m;
+  m.SetCmd(net_cmd::kSerial);
+  if (host_.Send(m)) return true;
+  host_.ShowError("Network exchange error!");
+  return false;
+}
+
+bool StationNet::SendLogin() { return host_.Send(TNetMessage::Text(net_cmd::kLogin, LoginText(cfg_))); }
+
+bool StationNet::SendLeave() { return host_.Send(TNetMessage::Text(net_cmd::kLeave, cfg_.PCName)); }
+
+bool StationNet::StoreRecord(std::size_t at, const TQSOData& q) {
+  const bool append = at >= host_.Log().size();
+  if (append) at = host_.Log().size();
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    if (host_.PutRecord(at, q)) {
+      host_.ShowQSO(host_.Log()[at], append ? -1 : static_cast<int>(at));
+      return true;
+    }
+  }
+  return false;
+}
+
+void StationNet::HandleMessage(const TNetMessage& m) {
+  const std::string cmd = m.Cmd();
+  if (cmd == net_cmd::kTxState) {
+    if (!cfg_.SoftTXBlock) return;
+    const bool busy = m.Note() != "1";
+    if (busy != txBusy_) {
+      txBusy_ = busy;
+      host_.TXBusyChanged(busy);
+    }
+  } else if (cmd == net_cmd::kLoginOk) {
+    if (m.Note() != LoginText(cfg_)) return;
+    TNetMessage c = m;
+    c.SetCmd(net_cmd::kRegister);
+    if (!host_.Send(c)) return;
+    NetRequestSerial();
+  } else if (cmd == net_cmd::kErrName || cmd == net_cmd::kErrId) {
+    // Two stations with one ID would each drop the other's contacts as their
+    // own: the operator must hear of the refusal to change the settings.
+    if (m.Note() != LoginText(cfg_)) return;
+    host_.ShowError(cmd == net_cmd::kErrName ? "The server refused the login: another station has this computer name"
+                                             : "The server refused the login: another station has this computer ID");
+  } else if (m.CmdChar(0) == 'R') {
+    ReceivedDelete(m);
+  } else if (cmd == net_cmd::kSerial) {
+    if (!cfg_.SerialLocked) host_.SetSentExchange(m.SentExch());
+  } else if (cmd == net_cmd::kSpot) {
+    host_.AddSpot(m.Note());
+  } else if (cmd == net_cmd::kChat) {
+    host_.AddChat(m.Note());
+  } else if (cmd == net_cmd::kFreq) {
+    host_.UpdateFreq(m.Note());
+  } else if (cmd == net_cmd::kShDXSpot) {
+    host_.AddShDX(m.Note());
+  } else if (cmd == net_cmd::kEditQSO) {
+    ReceivedEdit(m);
+  } else if (cmd == net_cmd::kNewQSO) {
+    ReceivedNew(m);
+  }
+}
+
+void StationNet::ReceivedDelete(const TNetMessage& m) {
+  const std::string id = m.QSOId();
+  TQSODataArr& log = host_.Log();
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].QSOId != id) continue;
+    TQSOData q = log[i];
+    q.Points = -1;
+    StoreRecord(i, q);
+  }
+}
+
+void StationNet::ReceivedEdit(const TNetMessage& m) {
+  const TQSOData q = m.QSO();
+  TQSODataArr& log = host_.Log();
+  std::size_t at = 0;
+  while (at < log.size() && log[at].QSOId != q.QSOId) ++at;
+  if (at < log.size() && log[at].ModTime >= q.ModTime) return;
+  StoreRecord(at, q);
+}
+
+void StationNet::ReceivedNew(const TNetMessage& m) {
+  TQSOData q = m.QSO();
+  if (IsOwnQSO(q.QSOId, cfg_.StationID)) return;
+  // A contact of the team that cannot be stored here must not pass unnoticed:
+  // a synchronisation brings it back once the cause is mended.
+  if (LogIoResult r = host_.CommitTeamQSO(q); !r) {
+    host_.ShowError(r.error.empty() ? "The log could not be written" : r.error);
+    return;
+  }
+  host_.ShowQSO(host_.Log().back(), -1);
+}
+
+bool StationNet::HandleSyncRecord(const TNetMessage& m) {
+  if (m.Cmd() == net_cmd::kSyncEnd) {
+    SinhronizeLogs();
+    host_.SyncDone();
+    return true;
+  }
+  sinhroQSOs_.push_back(m.QSO());
+  return false;
+}
+
+void StationNet::SinhronizeLogs() {
+  host_.SyncWaiting(true);
+  // Contacts the server lacks go out as N- only when its log was empty: then
+  // every station already holds its own and nothing is to be relayed. Once the
+  // server has a log, a contact it lacks is news to the whole team.
+  const bool serverEmpty = sinhroQSOs_.empty();
+  // A connection that fails in the middle would put up one box per contact:
+  // after the first failure (reported) nothing more is sent, and the next
+  // synchronisation sends what is still missing.
+  bool sending = true;
+  const std::size_t count = host_.Log().size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TQSOData local = host_.Log()[i];
+    auto it = sinhroQSOs_.begin();
+    if (!serverEmpty)
+      while (it != sinhroQSOs_.end() && it->QSOId != local.QSOId) ++it;
+    if (serverEmpty || it == sinhroQSOs_.end()) {
+      if (sending) sending = NetAddQSO(local, serverEmpty ? "-" : "");
+      continue;
+    }
+    const TQSOData server = *it;
+    sinhroQSOs_.erase(it);
+    if (SameModTime(local.ModTime, server.ModTime)) continue;
+    if (local.ModTime > server.ModTime) {
+      if (sending && !NetEditQSO(local)) {
+        host_.ShowError("Net edit QSO error!");
+        sending = false;
+      }
+    } else {
+      StoreRecord(i, server);
+    }
+  }
+  for (const TQSOData& q : sinhroQSOs_)
+    if (q.Points != -1) StoreRecord(host_.Log().size(), q);
+  host_.SyncWaiting(false);
+}
+
+}  // namespace quorva

@@ -1,0 +1,307 @@
+#include "net/station_net.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/clock.h"
+#include "engine/contest_names.h"
+#include "engine/log_file.h"
+#include "engine/scoring_fixture.h"
+
+namespace quorva {
+namespace {
+
+// A station without sockets or files: what is sent and shown is recorded,
+// and the log file can be made to fail.
+class FakeHost : public StationNetHost {
+ public:
+  bool Send(const TNetMessage& m) override {
+    if (!sendOk) return false;
+    sent.push_back(m);
+    return true;
+  }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  TQSODataArr& Log() override { return log; }
+  LogIoResult PutRecord(std::size_t index, const TQSOData& q) override {
+    ++writes;
+    if (failWrites > 0) {
+      --failWrites;
+      return {false, "disk full"};
+    }
+    if (index == log.size())
+      log.push_back(q);
+    else
+      log.at(index) = q;
+    return {};
+  }
+  void ShowQSO(const TQSOData&, int row) override { rows.push_back(row); }
+  LogIoResult CommitTeamQSO(TQSOData& q) override {
+    if (failCommit) return {false, "log not written"};
+    q.Points = 7;  // scored here
+    log.push_back(q);
+    return {};
+  }
+  void SetSentExchange(const std::string& s) override { sentExch.push_back(s); }
+  void TXBusyChanged(bool busy) override { txStates.push_back(busy); }
+  void SyncDone() override { ++syncDone; }
+
+  bool sendOk = true;
+  int failWrites = 0;
+  int writes = 0;
+  bool failCommit = false;
+  std::vector<TNetMessage> sent;
+  std::vector<std::string> errors, sentExch;
+  std::vector<int> rows;
+  std::vector<bool> txStates;
+  TQSODataArr log;
+  int syncDone = 0;
+};
+
+TQSOData Contact(const std::string& id, const std::string& call, TDateTime mod) {
+  TQSOData q;
+  q.QSOId = id;
+  q.Call = call;
+  q.Band = "14";
+  q.Mode = "CW";
+  q.QSODate = EncodeDateTime(2024, 3, 1);
+  q.QSOTime = "12:00";
+  q.Points = 1;
+  q.ModTime = mod;
+  return q;
+}
+
+class StationNetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cfg.PCName = "PC1";
+    cfg.StationID = 1;
+  }
+  std::vector<std::string> SentCmds() const {
+    std::vector<std::string> v;
+    for (const TNetMessage& m : host.sent) v.push_back(m.Cmd());
+    return v;
+  }
+  TNetwork cfg;
+  FakeHost host;
+  StationNet net{cfg, host};
+  const TDateTime t0 = EncodeDateTime(2024, 3, 1, 12, 0, 0);
+  const TDateTime t1 = EncodeDateTime(2024, 3, 1, 12, 5, 0);
+};
+
+TEST_F(StationNetTest, OwnContactsAreIgnoredOthersCommitted) {
+  net.HandleMessage(TNetMessage::Contact("N", Contact("1_5", "DL1AA", t0)));
+  EXPECT_TRUE(host.log.empty());
+  net.HandleMessage(TNetMessage::Contact("N", Contact("12_5", "DL1AB", t0)));
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].Points, 7);
+  EXPECT_EQ(host.rows, std::vector<int>{-1});
+  // A commit that fails is shown, not swallowed.
+  host.failCommit = true;
+  net.HandleMessage(TNetMessage::Contact("N", Contact("2_1", "DL1AC", t0)));
+  EXPECT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.errors.size(), 1u);
+}
+
+TEST_F(StationNetTest, IdentifierFirstWord) {
+  EXPECT_TRUE(IsOwnQSO("1_20240301", 1));
+  EXPECT_FALSE(IsOwnQSO("12_20240301", 1));
+  EXPECT_TRUE(IsOwnQSO("0", 0));
+  EXPECT_FALSE(IsOwnQSO("", 0));
+}
+
+TEST_F(StationNetTest, MarkersOfRejectedContacts) {
+  struct Case {
+    std::string note;
+    uint8_t check;
+    std::string want;
+  } cases[] = {
+      {"", 1, "##Dupe##"},
+      {"##Dupe## x", 1, "##Dupe##  x"},
+      {" a ##Dupe##b", 1, "##Dupe##  a b"},
+      {"hi", 2, "##Wrong country## hi"},
+      {"hi", 3, "##Wrong continent## hi"},
+      {"keep", 0, "keep"},
+      {std::string(127, 'z'), 1, "##Dupe## " + std::string(118, 'z')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MarkedNote(c.note, c.check), c.want) << c.note;
+}
+
+TEST_F(StationNetTest, EditLaterModTimeWins) {
+  host.log = {Contact("2_1", "DL1AA", t1)};
+  TQSOData same = Contact("2_1", "DL1XX", t1);
+  net.HandleMessage(TNetMessage::Contact("E", same));
+  EXPECT_EQ(host.log[0].Call, "DL1AA");
+  TQSOData older = Contact("2_1", "DL1XX", t0);
+  net.HandleMessage(TNetMessage::Contact("E", older));
+  EXPECT_EQ(host.log[0].Call, "DL1AA");
+  TQSOData newer = Contact("2_1", "DL1XX", t1 + 0.01);
+  net.HandleMessage(TNetMessage::Contact("E", newer));
+  EXPECT_EQ(host.log[0].Call, "DL1XX");
+  EXPECT_EQ(host.rows.back(), 0);
+  // An edit of a contact not held here is appended.
+  net.HandleMessage(TNetMessage::Contact("E", Contact("3_9", "OK1A", t0)));
+  ASSERT_EQ(host.log.size(), 2u);
+  EXPECT_EQ(host.rows.back(), -1);
+}
+
+TEST_F(StationNetTest, DeleteMarksEveryCopyAndRetriesTheFile) {
+  host.log = {Contact("2_1", "A", t0), Contact("2_2", "B", t0), Contact("2_1", "C", t0)};
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "2_1");
+  host.failWrites = 3;
+  net.HandleMessage(r);
+  EXPECT_EQ(host.log[0].Points, -1);
+  EXPECT_EQ(host.log[1].Points, 1);
+  EXPECT_EQ(host.log[2].Points, -1);
+  EXPECT_EQ(host.writes, 5);
+  // Ten failures leave the record as it was.
+  host.log[0].Points = 1;
+  host.failWrites = 10;
+  host.writes = 0;
+  net.HandleMessage(r);
+  EXPECT_EQ(host.writes, 11);
+  EXPECT_EQ(host.log[0].Points, 1);
+}
+
+TEST_F(StationNetTest, LoginReplySerialAndTX) {
+  TNetMessage ok = TNetMessage::Text("L#OK", "PC2,1");
+  net.HandleMessage(ok);
+  EXPECT_TRUE(host.sent.empty());
+  ok.SetNote("PC1,1");
+  net.HandleMessage(ok);
+  EXPECT_EQ(SentCmds(), (std::vector<std::string>{"C", "#"}));
+  EXPECT_EQ(host.sent[0].Note(), "PC1,1");
+
+  // A refused login is told to the operator; the connection stays.
+  net.HandleMessage(TNetMessage::Text("ERR#ID", "PC1,1"));
+  net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC1,1"));
+  net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC9,9"));
+  EXPECT_EQ(host.errors, (std::vector<std::string>{
+                             "The server refused the login: another station has this computer ID",
+                             "The server refused the login: another station has this computer name"}));
+  EXPECT_EQ(host.sent.size(), 2u);
+
+  TNetMessage serial;
+  serial.SetCmd("#");
+  serial.SetSentExch("007");
+  cfg.SerialLocked = true;
+  net.HandleMessage(serial);
+  EXPECT_TRUE(host.sentExch.empty());
+  cfg.SerialLocked = false;
+  net.HandleMessage(serial);
+  EXPECT_EQ(host.sentExch, std::vector<std::string>{"007"});
+
+  net.HandleMessage(TNetMessage::Text("TX", "0"));
+  EXPECT_FALSE(net.TXBusy());  // software blocking off
+  cfg.SoftTXBlock = true;
+  net.HandleMessage(TNetMessage::Text("TX", "0"));
+  EXPECT_TRUE(net.TXBusy());
+  net.HandleMessage(TNetMessage::Text("TX", "1"));
+  EXPECT_FALSE(net.TXBusy());
+  EXPECT_EQ(host.txStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StationNetTest, SendersReportFailures) {
+  EXPECT_TRUE(net.NetAddQSO(Contact("1_1", "A", t0)));
+  net.NetLockSerial(1);
+  EXPECT_TRUE(cfg.SerialLocked);
+  EXPECT_EQ(host.sent.back().Note(), "1");
+  EXPECT_TRUE(net.NetAddQSO(Contact("1_2", "B", t0), "-"));
+  EXPECT_FALSE(cfg.SerialLocked);
+  EXPECT_EQ(host.sent.back().Cmd(), "N-");
+
+  host.sendOk = false;
+  net.NetLockSerial(0);
+  EXPECT_FALSE(cfg.SerialLocked);
+  EXPECT_FALSE(net.NetAddQSO(Contact("1_3", "C", t0)));
+  EXPECT_FALSE(net.NetDeleteQSO(Contact("1_3", "C", t0)));
+  EXPECT_FALSE(net.NetEditQSO(Contact("1_3", "C", t0)));
+  EXPECT_FALSE(net.NetRequestSerial());
+  EXPECT_EQ(host.errors, (std::vector<std::string>{"Error locking exchange serial number", "Net add QSO error!",
+                                                   "Net delete error!", "Network exchange error!"}));
+}
+
+TEST_F(StationNetTest, SyncWithEmptyServerUploadsEverythingUnrelayed) {
+  host.log = {Contact("1_1", "A", t0), Contact("1_2", "B", t0)};
+  net.BeginSync();
+  EXPECT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
+  EXPECT_EQ(SentCmds(), (std::vector<std::string>{"N-", "N-"}));
+  EXPECT_EQ(host.syncDone, 1);
+  // A connection lost during the upload is reported once, not per contact.
+  host.sendOk = false;
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Text("$$", ""));
+  EXPECT_EQ(host.errors, std::vector<std::string>{"Net add QSO error!"});
+}
+
+TEST_F(StationNetTest, SyncReportsALostConnectionOnceAndStillTakesTheServersContacts) {
+  host.log = {Contact("1_1", "A", t1), Contact("1_2", "B", t0), Contact("1_3", "C", t0)};
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("1_1", "A", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_1", "THERE", t0)));
+  host.sendOk = false;
+  net.HandleSyncRecord(TNetMessage::Text("$$", ""));
+  EXPECT_EQ(host.errors, std::vector<std::string>{"Net edit QSO error!"});
+  ASSERT_EQ(host.log.size(), 4u);
+  EXPECT_EQ(host.log[3].Call, "THERE");
+}
+
+TEST_F(StationNetTest, SyncMergesBothWays) {
+  TQSOData deletedOnServer = Contact("2_3", "D", t1);
+  deletedOnServer.Points = -1;
+  host.log = {Contact("1_1", "SAME", t0), Contact("1_2", "MINE-NEWER", t1), Contact("2_3", "D", t0),
+              Contact("2_4", "SERVER-NEWER", t0), Contact("1_5", "ONLY-HERE", t0)};
+  const TQSOData serverLog[] = {Contact("1_1", "SAME", t0 + 0.0000005), Contact("1_2", "OLD", t0), deletedOnServer,
+                                Contact("2_4", "TAKEN", t1), Contact("3_6", "ONLY-THERE", t0),
+                                [&] {
+                                  TQSOData q = Contact("3_7", "GONE", t0);
+                                  q.Points = -1;
+                                  return q;
+                                }()};
+  net.BeginSync();
+  for (const TQSOData& q : serverLog) EXPECT_FALSE(net.HandleSyncRecord(TNetMessage::Contact("!!", q)));
+  EXPECT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
+
+  // The server lacks 1_5 and has an older 1_2; a contact it lacks goes to the team.
+  ASSERT_EQ(SentCmds(), (std::vector<std::string>{"E", "N"}));
+  EXPECT_EQ(host.sent[0].QSO().Call, "MINE-NEWER");
+  EXPECT_EQ(host.sent[1].QSO().Call, "ONLY-HERE");
+  ASSERT_EQ(host.log.size(), 6u);
+  EXPECT_EQ(host.log[0].Call, "SAME");
+  EXPECT_EQ(host.log[2].Points, -1);  // the deletion is taken over
+  EXPECT_EQ(host.log[3].Call, "TAKEN");
+  EXPECT_EQ(host.log[5].Call, "ONLY-THERE");  // deleted contacts never had are not added
+  EXPECT_EQ(host.rows, (std::vector<int>{2, 3, -1}));
+}
+
+// Another station's contact under a real contest: points when the log check
+// passes it, the marker and the sender's points when it is a duplicate; on
+// disk and in the log either way.
+TEST(CommitNetQSO, ScoresValidContactsAndMarksDuplicates) {
+  test::ScoringFixture f;
+  f.Select(kCqWwDxCw, 2);
+  TQSOData first = f.Qso("K1ABC", "20m", "CW", "12:00", "05");
+  first.QSOId = "2_1";
+  first.Points = 0;
+  ASSERT_TRUE(CommitNetQSO(f.Ctx(), first));
+  EXPECT_GT(first.Points, 0);
+  EXPECT_EQ(first.Note, "");
+
+  TQSOData dupe = f.Qso("K1ABC", "20m", "CW", "12:05", "05");
+  dupe.QSOId = "3_1";
+  dupe.Points = 9;
+  dupe.Note = "##Dupe## late";
+  ASSERT_TRUE(CommitNetQSO(f.Ctx(), dupe));
+  EXPECT_EQ(dupe.Points, 9);
+  EXPECT_EQ(dupe.Note, "##Dupe##  late");
+
+  ASSERT_EQ(f.log.size(), 2u);
+  TQSODataArr disk;
+  std::string name = f.logFile;
+  ASSERT_TRUE(LoadLogFile(name, disk));
+  ASSERT_EQ(disk.size(), 2u);
+  EXPECT_EQ(disk[1].Note, "##Dupe##  late");
+}
+
+}  // namespace
+}  // namespace quorva

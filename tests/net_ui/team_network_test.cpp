@@ -1,0 +1,369 @@
+// quorvahub and station clients together on loopback: what one station logs,
+// edits and deletes reaches the others, serials come from the server, and a
+// synchronisation brings a late station into step. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTcpServer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "engine/clock.h"
+#include "engine/contest_names.h"
+#include "engine/log_edit.h"
+#include "engine/numbers.h"
+#include "engine/scoring_fixture.h"
+#include "engine/temp_dir.h"
+#include "qt_app.h"
+#include "server/ui/server_main_form.h"
+#include "windows/desk_app.h"
+#include "windows/desk_fixture.h"
+#include "windows/main_form.h"
+#include "windows/qso_list_win.h"
+#include "windows/team_client.h"
+
+namespace quorva {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+struct Messages : OperatorMessages {
+  std::vector<std::string> errors;
+  std::function<void()> whileShown;  // what happens while the box is up
+  void Error(const std::string& text) override {
+    errors.push_back(text);
+    if (whileShown) whileShown();
+  }
+  bool Confirm(const std::string&) override { return true; }
+  bool Has(const std::string& text) const { return std::find(errors.begin(), errors.end(), text) != errors.end(); }
+};
+
+// One station: its own log in its own directory, a scored contest and the client.
+struct Station {
+  Station(int id, quint16 port, quint16 syncPort) : client(session, messages) {
+    auto contest = std::make_shared<TContest>();
+    contest->Name = std::string(kCqWwDxCw);
+    contest->MultCount = 2;
+    contest->TourLength = -1;
+    contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
+    contest->Modes = {"CW", "SSB"};
+    session.Contest.CurrentContest = contest;
+    LoadPrefixListFromText(session.Contest.Countries, test::CountryFixtureText());
+    session.Contest.StationCFG.Call = "UA3AAA";
+    session.Contest.StationCFG.Country = "UA";
+    session.Contest.StationCFG.Cont = "EU";
+    session.LogFileName = dir.File("station.qdk");
+
+    TNetwork& cfg = client.Config();
+    cfg.PCName = "PC" + std::to_string(id);
+    cfg.StationID = id;
+    cfg.ServerAddr = "127.0.0.1";
+    cfg.Port = port;
+    client.SyncPort = syncPort;
+    client.SetNetworkMode(true);
+    client.OnSentExchange = [this](const std::string& s) { serials.push_back(s); };
+  }
+
+  bool Join() {
+    client.Connect1Click();
+    // Logged in once the server's first serial has come back.
+    return QTest::qWaitFor([&] { return client.Connected() && !serials.empty(); }, kWaitMs);
+  }
+
+  // Saved as the entry window saves: on disk first, then sent.
+  TQSOData Save(const std::string& call, TDateTime mod) {
+    TQSOData q;
+    q.QSOId = std::to_string(client.Config().StationID) + "_" + std::to_string(session.LogQSOs.size() + 1);
+    q.QSODate = EncodeDateTime(2024, 3, 5);
+    q.QSOTime = "12:0" + std::to_string(session.LogQSOs.size() % 10);
+    q.Call = call;
+    q.Band = "20m";
+    q.Mode = "CW";
+    q.RSTSent = "599";
+    q.SentExch = "16";
+    q.RSTRcvd = "599";
+    q.RcvdExch = "14";
+    q.Points = 1;
+    q.ModTime = mod;
+    EXPECT_TRUE(AppendLogRecord(session.LogFileName, q));
+    session.LogQSOs.push_back(AsStored(q));
+    return q;
+  }
+
+  // Waits until every message sent to this station so far has been handled:
+  // the server answers a serial request after everything it sent before.
+  bool Settle() {
+    const std::size_t before = serials.size();
+    if (!client.NetRequestSerial()) return false;
+    return QTest::qWaitFor([&] { return serials.size() > before && client.Pending() == 0; }, kWaitMs);
+  }
+
+  const TQSOData* Find(const std::string& id) const {
+    for (const TQSOData& q : session.LogQSOs)
+      if (q.QSOId == id) return &q;
+    return nullptr;
+  }
+
+  TQSODataArr Disk() const {
+    TQSODataArr disk;
+    std::string name = session.LogFileName;
+    EXPECT_TRUE(LoadLogFile(name, disk));
+    return disk;
+  }
+
+  test::TempDir dir;
+  DeskSession session;
+  Messages messages;
+  TeamClient client;
+  std::vector<std::string> serials;
+};
+
+class TeamNetworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    ServerFormOptions o;
+    o.workDir = serverDir.Path();
+    o.sinhroPort = 0;
+    o.flushDelayMs = 20;
+    o.showError = [this](const QString& e) { serverErrors.push_back(e.toStdString()); };
+    server = std::make_unique<TServerMainForm>(o);
+    server->Edit1->setText("0");
+    server->Button1Click();
+    ASSERT_TRUE(server->Running());
+  }
+  void TearDown() override {
+    stations.clear();
+    if (server->Running()) server->Button1Click();
+    server.reset();
+  }
+
+  Station& Add(int id) {
+    stations.push_back(std::make_unique<Station>(id, server->MainPort(), server->SinhroPort()));
+    return *stations.back();
+  }
+
+  test::TempDir serverDir;
+  std::unique_ptr<TServerMainForm> server;
+  std::vector<std::string> serverErrors;
+  std::vector<std::unique_ptr<Station>> stations;
+  const TDateTime t0 = EncodeDateTime(2024, 3, 5, 12, 0, 0);
+};
+
+TEST_F(TeamNetworkTest, ContactsEditsAndDeletionsReachTheOtherStation) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  EXPECT_EQ(a.serials.front().size(), 3u);  // "001" and so on
+
+  const TQSOData q = a.Save("DL1AA", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(q));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId) != nullptr; }, kWaitMs));
+  EXPECT_EQ(b.Find(q.QSOId)->Call, "DL1AA");
+  ASSERT_EQ(b.Disk().size(), 1u);  // on disk too
+  EXPECT_EQ(b.Disk()[0].Call, "DL1AA");
+  EXPECT_GE(b.session.Contest.Scoring.TotalPoints, 1);  // scored here
+  // The sender's own copy comes back and is not logged twice.
+  ASSERT_TRUE(a.Settle());
+  EXPECT_EQ(a.session.LogQSOs.size(), 1u);
+
+  // An edit with a later modification time replaces B's copy.
+  TQSOData edited = q;
+  edited.Call = "DL1AB";
+  edited.ModTime = t0 + 0.01;
+  ASSERT_TRUE(ReplaceLogRecord(a.session.LogQSOs, a.session.Contest.Scoring.LogIndex, a.session.LogFileName, 0,
+                               edited));
+  ASSERT_TRUE(a.client.NetEditQSO(edited));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId)->Call == "DL1AB"; }, kWaitMs));
+  EXPECT_EQ(b.Disk()[0].Call, "DL1AB");
+
+  // A deletion marks B's copy in memory and in the file.
+  ASSERT_TRUE(a.client.NetDeleteQSO(edited));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId)->Points == -1; }, kWaitMs));
+  EXPECT_EQ(b.Disk()[0].Points, -1);
+
+  // Chat and spot lines reach the other station's windows.
+  std::vector<std::string> chat, spots;
+  b.client.OnChat = [&](const std::string& s) { chat.push_back(s); };
+  b.client.OnSpot = [&](const std::string& s) { spots.push_back(s); };
+  ASSERT_TRUE(a.client.NetSendChat("<PC1>:QRV 20m"));
+  ASSERT_TRUE(a.client.NetSendSpot("DX de PC1: 14025.0 K1ABC"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chat.size() == 1 && spots.size() == 1; }, kWaitMs));
+  EXPECT_EQ(chat[0], "<PC1>:QRV 20m");
+  EXPECT_EQ(spots[0], "DX de PC1: 14025.0 K1ABC");
+  EXPECT_TRUE(a.messages.errors.empty());
+  EXPECT_TRUE(b.messages.errors.empty());
+}
+
+TEST_F(TeamNetworkTest, AMessageBoxDuringOneRecordHoldsBackTheNext) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  // B's log cannot be written: each contact that arrives raises a box, which
+  // runs the event loop like a modal dialog does.
+  b.session.LogFileName = b.dir.File("missing/station.qdk");
+  int depth = 0, deepest = 0;
+  b.messages.whileShown = [&] {
+    deepest = std::max(deepest, ++depth);
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    --depth;
+  };
+  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL1AA", t0)));
+  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL2AA", t0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.messages.errors.size() >= 2 && depth == 0; }, kWaitMs));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_TRUE(b.session.LogQSOs.empty());
+}
+
+TEST_F(TeamNetworkTest, ReconnectAfterANewSetUpLogsInAgain) {
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  a.serials.clear();
+  a.client.Reconnect();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Connected() && !a.serials.empty(); }, kWaitMs));
+  EXPECT_TRUE(a.messages.errors.empty());
+  // Still one station of that name on the server: a contact goes round.
+  Station& b = Add(2);
+  ASSERT_TRUE(b.Join());
+  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL1AA", t0)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.session.LogQSOs.empty(); }, kWaitMs));
+}
+
+TEST_F(TeamNetworkTest, SerialsComeFromTheServer) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  const std::string first = b.serials.back();
+  // B takes the serial it shows; A is shown the next one, B keeps its own.
+  const std::size_t aBefore = a.serials.size(), bBefore = b.serials.size();
+  b.client.NetLockSerial(0);
+  EXPECT_TRUE(b.client.SerialLocked());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.serials.size() > aBefore; }, kWaitMs));
+  EXPECT_EQ(StrToIntDef(a.serials.back(), 0), StrToIntDef(first, 0) + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Pending() == 0; }, kWaitMs));
+  EXPECT_EQ(b.serials.size(), bBefore);
+  // Sending the contact frees the lock; the next request shows the new number.
+  ASSERT_TRUE(b.client.NetAddQSO(b.Save("OK1AA", t0)));
+  EXPECT_FALSE(b.client.SerialLocked());
+  ASSERT_TRUE(b.Settle());
+  EXPECT_EQ(b.serials.back(), a.serials.back());
+}
+
+TEST_F(TeamNetworkTest, SynchronisationBringsAStationIntoStep) {
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  const TQSOData kept = a.Save("DL1AA", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(kept));
+  const TQSOData gone = a.Save("DL2BB", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(gone));
+  ASSERT_TRUE(a.client.NetDeleteQSO(gone));
+  ASSERT_TRUE(a.Settle());
+
+  // C logged a contact while it was away, and never saw A's.
+  Station& c = Add(3);
+  const TQSOData offline = c.Save("F5AA", t0);
+  ASSERT_TRUE(c.Join());
+  c.client.Sinhronize1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.Find(kept.QSOId) != nullptr && !c.client.Synchronizing(); }, kWaitMs));
+  EXPECT_EQ(c.Find(gone.QSOId), nullptr);  // deleted on the server, never held here
+  EXPECT_EQ(c.Disk().size(), 2u);
+  // C's own contact went to the server and on to A.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(offline.QSOId) != nullptr; }, kWaitMs));
+  ASSERT_TRUE(c.Settle());
+  EXPECT_EQ(c.session.LogQSOs.size(), 2u);
+  EXPECT_TRUE(c.messages.errors.empty());
+}
+
+TEST_F(TeamNetworkTest, ASecondStationWithTheSameIDIsTold) {
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  Station& b = Add(1);
+  b.client.Config().PCName = "Other";
+  b.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.messages.errors.empty(); }, kWaitMs));
+  EXPECT_EQ(b.messages.errors[0], "The server refused the login: another station has this computer ID");
+  EXPECT_TRUE(b.serials.empty());
+}
+
+TEST_F(TeamNetworkTest, ServerAwayIsReportedWithoutBlocking) {
+  Station& a = Add(1);
+  a.client.Sinhronize1Click();
+  EXPECT_TRUE(a.messages.Has("Please connect to server first"));
+  ASSERT_TRUE(a.Join());
+
+  server->Button1Click();  // the server stops
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !a.client.Connected(); }, kWaitMs));
+  EXPECT_TRUE(a.messages.Has("Connection to network server closed!"));
+  // A contact saved now stays on disk and its failed send is reported.
+  const TQSOData q = a.Save("DL1AA", t0);
+  EXPECT_FALSE(a.client.NetAddQSO(q));
+  EXPECT_TRUE(a.messages.Has("Net add QSO error!"));
+  EXPECT_EQ(a.Disk().size(), 1u);
+
+  // A server that is not there: the connect gives up by itself.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  a.client.Config().Port = closed.serverPort();
+  closed.close();
+  a.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.messages.Has("Server is not available!"); }, kWaitMs));
+  EXPECT_FALSE(a.client.Connected());
+}
+
+}  // namespace
+}  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// The whole logging program as one of the stations: what the other station
+// logs lands in its log grid.
+TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  test::PreparedDir dir;
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  app.MainForm().show();
+  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  app.Team().Config().ServerAddr = "127.0.0.1";
+  app.Team().Config().Port = server->MainPort();
+  app.Team().Config().StationID = 2;
+  app.Team().SyncPort = server->SinhroPort();
+  app.MainForm().Action("Networkmode1")->trigger();
+  app.MainForm().Action("Connecttoserver1")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Team().Connected(); }, kWaitMs));
+
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  const QAbstractItemModel* grid = app.QSOListWin().Grid()->model();
+  auto rowShows = [grid](int row, const QString& text) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->index(row, c).data().toString() == text) return true;
+    return false;
+  };
+  const TQSOData q = a.Save("DL1AA", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(q));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs.size() == 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rowShows(0, "DL1AA"); }, kWaitMs));
+  EXPECT_EQ(app.Session().LogQSOs[0].Call, "DL1AA");
+
+  // A deletion keeps the record, marked, in its row.
+  ASSERT_TRUE(a.client.NetDeleteQSO(q));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs[0].Points == -1; }, kWaitMs));
+  EXPECT_EQ(grid->rowCount(), 1);
+  EXPECT_TRUE(rowShows(0, "DL1AA"));
+  app.MainForm().close();
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+}  // namespace
+}  // namespace quorva

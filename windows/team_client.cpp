@@ -1,0 +1,230 @@
+#include "windows/team_client.h"
+
+#include "engine/log_edit.h"
+#include "engine/translate.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+
+TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject* parent)
+    : QObject(parent), session_(session), messages_(messages) {
+  mainTimer_.setSingleShot(true);
+  syncTimer_.setSingleShot(true);
+  connect(&main_, &QTcpSocket::connected, this, &TeamClient::MainConnected);
+  connect(&main_, &QTcpSocket::disconnected, this, &TeamClient::MainDisconnected);
+  connect(&main_, &QTcpSocket::errorOccurred, this, [this] {
+    if (mainTimer_.isActive()) MainFailed();
+  });
+  connect(&mainTimer_, &QTimer::timeout, this, &TeamClient::MainFailed);
+  connect(&main_, &QTcpSocket::readyRead, this, [this] { Read(main_, mainFrames_, false); });
+
+  connect(&sync_, &QTcpSocket::connected, this, &TeamClient::SyncConnected);
+  // A synchronisation server that cannot be reached is given up without a word.
+  connect(&syncTimer_, &QTimer::timeout, this, [this] { sync_.abort(); });
+  connect(&sync_, &QTcpSocket::errorOccurred, this, [this] {
+    if (syncTimer_.isActive()) {
+      syncTimer_.stop();
+      sync_.abort();
+    }
+  });
+  connect(&sync_, &QTcpSocket::readyRead, this, [this] { Read(sync_, syncFrames_, true); });
+  connect(&sync_, &QTcpSocket::disconnected, this, [this] {
+    // Whole records that came before the close still count; a part of one does not.
+    if (sync_.bytesAvailable() > 0) Read(sync_, syncFrames_, true);
+    syncFrames_.Reset();
+  });
+}
+
+TeamClient::~TeamClient() {
+  quiet_ = true;
+  main_.abort();
+  sync_.abort();
+}
+
+void TeamClient::StartConnect() {
+  if (main_.state() != QAbstractSocket::UnconnectedState) return;
+  mainFrames_.Reset();
+  quiet_ = false;
+  main_.connectToHost(ToQ(cfg_.ServerAddr), static_cast<quint16>(cfg_.Port));
+  mainTimer_.start(ConnectTimeoutMs);
+}
+
+void TeamClient::Connect1Click() {
+  if (main_.state() == QAbstractSocket::ConnectingState || main_.state() == QAbstractSocket::HostLookupState)
+    return;  // the answer of the last attempt is still to come
+  if (!cfg_.Connected) {
+    StartConnect();
+    return;
+  }
+  if (!net_.SendLeave()) {
+    messages_.Error(Translate("Error sending leave message to the server!"));
+    return;
+  }
+  main_.disconnectFromHost();
+}
+
+void TeamClient::MainConnected() {
+  mainTimer_.stop();
+  cfg_.Connected = true;
+  if (OnConnectedChanged) OnConnectedChanged(true);
+  if (!net_.SendLogin()) messages_.Error(Translate("Server is not available!"));
+}
+
+void TeamClient::MainFailed() {
+  mainTimer_.stop();
+  main_.abort();
+  if (!cfg_.Connected) messages_.Error(Translate("Server is not available!"));
+}
+
+void TeamClient::MainDisconnected() {
+  if (main_.bytesAvailable() > 0) Read(main_, mainFrames_, false);
+  mainFrames_.Reset();
+  if (!cfg_.Connected) return;
+  cfg_.Connected = false;
+  if (OnConnectedChanged) OnConnectedChanged(false);
+  if (!quiet_) messages_.Error(Translate("Connection to network server closed!"));
+}
+
+void TeamClient::Leave() {
+  if (!cfg_.Connected || main_.state() != QAbstractSocket::ConnectedState) return;
+  quiet_ = true;
+  net_.SendLeave();
+  main_.disconnectFromHost();
+}
+
+void TeamClient::Reconnect() {
+  if (!cfg_.Connected) return;
+  // A new login on a fresh connection, read like the first one; the server
+  // lets the old one go first.
+  quiet_ = true;
+  net_.SendLeave();
+  main_.flush();
+  main_.abort();
+  if (cfg_.Connected) {
+    cfg_.Connected = false;
+    if (OnConnectedChanged) OnConnectedChanged(false);
+  }
+  StartConnect();
+}
+
+void TeamClient::Sinhronize1Click() {
+  if (!cfg_.Connected) {
+    messages_.Error(Translate("Please connect to server first"));
+    return;
+  }
+  if (sync_.state() != QAbstractSocket::UnconnectedState || syncPending_) return;  // one at a time
+  net_.BeginSync();
+  syncFrames_.Reset();
+  sync_.connectToHost(main_.peerName().isEmpty() ? ToQ(cfg_.ServerAddr) : main_.peerName(), SyncPort);
+  syncTimer_.start(SyncTimeoutMs);
+}
+
+void TeamClient::SyncConnected() { syncTimer_.stop(); }
+
+void TeamClient::Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync) {
+  const QByteArray bytes = socket.readAll();
+  frames.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+  bool end = false;
+  while (auto m = frames.Next()) {
+    if (sync && m->Cmd() == net_cmd::kSyncEnd) {
+      // Nothing follows the end of the log.
+      syncPending_ = true;
+      end = true;
+    }
+    queue_.push_back({*m, sync});
+  }
+  if (end && socket.state() != QAbstractSocket::UnconnectedState) socket.abort();
+  ScheduleDrain();
+}
+
+void TeamClient::ScheduleDrain() {
+  if (drainScheduled_ || queue_.empty()) return;
+  drainScheduled_ = true;
+  QMetaObject::invokeMethod(this, &TeamClient::Drain, Qt::QueuedConnection);
+}
+
+void TeamClient::Drain() {
+  drainScheduled_ = false;
+  // A message box of the message being handled runs the event loop: the next
+  // message waits until this one is done.
+  if (handling_ || queue_.empty()) return;
+  handling_ = true;
+  Received r = std::move(queue_.front());
+  queue_.pop_front();
+  if (r.sync) {
+    if (net_.HandleSyncRecord(r.message)) syncPending_ = false;
+  } else {
+    net_.HandleMessage(r.message);
+  }
+  handling_ = false;
+  ScheduleDrain();
+}
+
+bool TeamClient::Send(const TNetMessage& m) {
+  if (main_.state() != QAbstractSocket::ConnectedState) return false;
+  if (main_.write(reinterpret_cast<const char*>(m.data()), kNetMessageSize) != static_cast<qint64>(kNetMessageSize))
+    return false;
+  main_.flush();
+  return true;
+}
+
+void TeamClient::ShowError(const std::string& text) { messages_.Error(Translate(text)); }
+
+LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
+  TQSODataArr& log = session_.LogQSOs;
+  if (index < log.size())
+    return ReplaceLogRecord(log, session_.Contest.Scoring.LogIndex, session_.LogFileName, index, q);
+  LogIoResult r = AppendLogRecord(session_.LogFileName, q);
+  if (r) log.push_back(AsStored(q));
+  return r;
+}
+
+void TeamClient::ShowQSO(const TQSOData& q, int row) {
+  if (grid_) grid_->ShowQSO(q, row);
+}
+
+LogIoResult TeamClient::CommitTeamQSO(TQSOData& q) {
+  // Without a contest the contact is still kept; a rescoring counts it later.
+  if (!session_.Contest.CurrentContest) return PutRecord(session_.LogQSOs.size(), q);
+  return CommitNetQSO(session_.Scoring(), q);
+}
+
+void TeamClient::SetSentExchange(const std::string& s) {
+  if (OnSentExchange) OnSentExchange(s);
+}
+
+void TeamClient::TXBusyChanged(bool busy) {
+  if (OnTXBusy) OnTXBusy(busy);
+}
+
+void TeamClient::SyncDone() {
+  // The exchange to send asks the server for the serial again.
+  if (Connected()) net_.NetRequestSerial();
+}
+
+bool TeamClient::NetDeleteQSO(const TQSOData& QSO) {
+  if (!Connected()) {
+    messages_.Error(Translate("Net delete error!"));
+    return false;
+  }
+  return net_.NetDeleteQSO(QSO);
+}
+
+bool TeamClient::NetAddQSO(const TQSOData& q) {
+  if (!Connected()) {
+    messages_.Error(Translate("Net add QSO error!"));
+    return false;
+  }
+  return net_.NetAddQSO(q);
+}
+
+void TeamClient::NetLockSerial(uint8_t value) {
+  if (Connected()) net_.NetLockSerial(value);
+}
+
+bool TeamClient::NetRequestSerial() {
+  if (!Connected()) return false;
+  return net_.NetRequestSerial();
+}
+
+}  // namespace quorva

@@ -1,0 +1,136 @@
+#pragma once
+// The station's connections to the team server: the main connection that
+// carries every message while the station is connected, and the short-lived
+// synchronisation connection. Both sockets live on the user-interface thread
+// and never block it: connecting runs against a timer, and what arrives is
+// cut into messages that wait in one queue, handled one at a time, so that a
+// message box shown while one is handled never lets the next one in.
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "engine/ini_file.h"
+#include "net/station_net.h"
+#include "windows/desk_session.h"
+#include "windows/log_views.h"
+#include "windows/operator_messages.h"
+#include "windows/team_link.h"
+
+namespace quorva {
+
+class TeamClient : public QObject, public TeamLink, private StationNetHost {
+  Q_OBJECT
+ public:
+  TeamClient(DeskSession& session, OperatorMessages& messages, QObject* parent = nullptr);
+  ~TeamClient() override;
+
+  TNetwork& Config() { return cfg_; }
+  StationNet& Net() { return net_; }
+  // The log grid that shows what arrives; none shows nothing.
+  void SetGrid(QSOListView* grid) { grid_ = grid; }
+  // The entry window's sent-exchange field and its transmitter-busy look.
+  std::function<void(const std::string&)> OnSentExchange;
+  std::function<void(bool)> OnTXBusy;
+  // Called when the main connection comes up (true) or goes down.
+  std::function<void(bool)> OnConnectedChanged;
+  // Spot lines, SH/DX lines, chat lines and frequency lines of other stations.
+  std::function<void(const std::string&)> OnSpot, OnShDX, OnChat, OnFreq;
+  // Time-outs of the connects, in ms, and the synchronisation port.
+  int ConnectTimeoutMs = 3000;
+  int SyncTimeoutMs = 5000;
+  quint16 SyncPort = 1002;
+
+  // "Network mode".
+  void SetNetworkMode(bool on) { networkMode_ = on; }
+  // "Connect to server": connects when not connected, else sends D and closes.
+  void Connect1Click();
+  // Connects to the server of the settings; the result comes later.
+  void StartConnect();
+  // "Sinhronize!".
+  void Sinhronize1Click();
+  // The program closes: D and close, without a message.
+  void Leave();
+  // The set-up ran again while connected: the login is made anew.
+  void Reconnect();
+  // A synchronisation is running.
+  bool Synchronizing() const { return sync_.state() != QAbstractSocket::UnconnectedState || syncPending_; }
+  // Messages waiting to be handled.
+  std::size_t Pending() const { return queue_.size(); }
+
+  // TeamLink.
+  bool NetworkMode() const override { return networkMode_; }
+  bool Connected() const override { return cfg_.Connected; }
+  bool NetEditQSO(const TQSOData& QSO) override { return Connected() && net_.NetEditQSO(QSO); }
+  bool NetDeleteQSO(const TQSOData& QSO) override;
+  int32_t StationID() const override { return cfg_.StationID; }
+  std::string PCName() const override { return cfg_.PCName; }
+  bool AllowSerialLock() const override { return cfg_.AllowSerialLock; }
+  bool LockByMacros() const override { return cfg_.LockByMacros; }
+  bool SerialLocked() const override { return cfg_.SerialLocked; }
+  void SetSerialLocked(bool on) override { cfg_.SerialLocked = on; }
+  bool TXBusy() const override { return net_.TXBusy(); }
+  bool NetAddQSO(const TQSOData& q) override;
+  void NetLockSerial(uint8_t value) override;
+  bool NetRequestSerial() override;
+  bool NetSendFreq(const std::string& text) override { return Connected() && net_.NetSendFreq(text); }
+  bool NetSendChat(const std::string& text) override { return Connected() && net_.NetSendChat(text); }
+  void NetSendTXState(uint8_t state) override {
+    if (Connected()) net_.NetSendTXState(state);
+  }
+  bool NetSendSpot(const std::string& line) override { return Connected() && net_.NetSendSpot(line); }
+  bool NetSendShDXSpot(const std::string& line) override { return Connected() && net_.NetSendShDXSpot(line); }
+
+ private:
+  struct Received {
+    TNetMessage message;
+    bool sync;
+  };
+
+  // StationNetHost.
+  bool Send(const TNetMessage& m) override;
+  void ShowError(const std::string& text) override;
+  TQSODataArr& Log() override { return session_.LogQSOs; }
+  LogIoResult PutRecord(std::size_t index, const TQSOData& q) override;
+  void ShowQSO(const TQSOData& q, int row) override;
+  LogIoResult CommitTeamQSO(TQSOData& q) override;
+  void SetSentExchange(const std::string& s) override;
+  void TXBusyChanged(bool busy) override;
+  void SyncDone() override;
+  void AddSpot(const std::string& s) override { Pass(OnSpot, s); }
+  void AddShDX(const std::string& s) override { Pass(OnShDX, s); }
+  void AddChat(const std::string& s) override { Pass(OnChat, s); }
+  void UpdateFreq(const std::string& s) override { Pass(OnFreq, s); }
+  static void Pass(const std::function<void(const std::string&)>& f, const std::string& s) {
+    if (f) f(s);
+  }
+
+  void MainConnected();
+  void MainDisconnected();
+  void MainFailed();
+  void SyncConnected();
+  void Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync);
+  void ScheduleDrain();
+  void Drain();
+
+  DeskSession& session_;
+  OperatorMessages& messages_;
+  QSOListView* grid_ = nullptr;
+  TNetwork cfg_;
+  StationNet net_{cfg_, *this};
+  bool networkMode_ = false;
+  QTcpSocket main_;
+  QTcpSocket sync_;
+  QTimer mainTimer_;
+  QTimer syncTimer_;
+  NetFrameAssembler mainFrames_;
+  NetFrameAssembler syncFrames_;
+  std::deque<Received> queue_;
+  bool handling_ = false;
+  bool drainScheduled_ = false;
+  bool syncPending_ = false;  // "$$" has come but not been handled yet
+  bool quiet_ = false;        // the connection is closed on purpose, without a message
+};
+
+}  // namespace quorva
