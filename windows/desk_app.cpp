@@ -179,6 +179,7 @@ DeskApp::~DeskApp() {
   team_.Leave();
   team_.SetGrid(nullptr);
   team_.OnSentExchange = nullptr;
+  team_.OnTotalsChanged = nullptr;
   team_.OnTXBusy = nullptr;
   team_.OnConnectedChanged = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
@@ -292,6 +293,11 @@ void DeskApp::ConnectTeam() {
     QFont font = newQSOWin_->eSent()->font();
     font.setStrikeOut(busy);
     newQSOWin_->eSent()->setFont(font);
+  };
+  team_.OnTotalsChanged = [this] {
+    if (contestStatWin_) contestStatWin_->ShowStat();
+    if (multsWin_) multsWin_->UpdateMults();
+    if (qsoListWin_) qsoListWin_->LogReloaded();
   };
   f.TeamSetupDone = [this] { team_.Reconnect(); };
   f.TeamLeave = [this] { team_.Leave(); };

@@ -157,7 +157,8 @@ void TeamClient::Drain() {
     net_.HandleMessage(r.message);
   }
   handling_ = false;
-  ScheduleDrain();
+  if (queue_.empty()) RebuildTotalsIfStale();
+  else ScheduleDrain();
 }
 
 bool TeamClient::Send(const TNetMessage& m) {
@@ -172,11 +173,28 @@ void TeamClient::ShowError(const std::string& text) { messages_.Error(Translate(
 
 LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
   TQSODataArr& log = session_.LogQSOs;
-  if (index < log.size())
-    return ReplaceLogRecord(log, session_.Contest.Scoring.LogIndex, session_.LogFileName, index, q);
+  if (index < log.size()) {
+    // A team edit, deletion or synchronised copy changes a counted contact:
+    // the totals follow once the messages that came together are all handled.
+    LogIoResult r = ReplaceLogRecord(log, session_.Contest.Scoring.LogIndex, session_.LogFileName, index, q);
+    if (r) totalsStale_ = true;
+    return r;
+  }
   LogIoResult r = AppendLogRecord(session_.LogFileName, q);
-  if (r) log.push_back(AsStored(q));
+  if (r) {
+    log.push_back(AsStored(q));
+    totalsStale_ = true;  // taken over as it is, not scored: the rebuild counts it
+  }
   return r;
+}
+
+void TeamClient::RebuildTotalsIfStale() {
+  if (!totalsStale_) return;
+  totalsStale_ = false;
+  if (!session_.Contest.CurrentContest) return;
+  LogIoResult r = RebuildLogTotals(session_.Scoring(), false);
+  if (!r) messages_.Error(r.error);
+  if (OnTotalsChanged) OnTotalsChanged();
 }
 
 void TeamClient::ShowQSO(const TQSOData& q, int row) {

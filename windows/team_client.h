@@ -35,6 +35,8 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   std::function<void(bool)> OnTXBusy;
   // Called when the main connection comes up (true) or goes down.
   std::function<void(bool)> OnConnectedChanged;
+  // Totals were rebuilt after team edits or deletions changed logged contacts.
+  std::function<void()> OnTotalsChanged;
   // Spot lines, SH/DX lines, chat lines and frequency lines of other stations.
   std::function<void(const std::string&)> OnSpot, OnShDX, OnChat, OnFreq;
   // Time-outs of the connects, in ms, and the synchronisation port.
@@ -113,6 +115,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync);
   void ScheduleDrain();
   void Drain();
+  void RebuildTotalsIfStale();
 
   DeskSession& session_;
   OperatorMessages& messages_;
@@ -129,6 +132,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   std::deque<Received> queue_;
   bool handling_ = false;
   bool drainScheduled_ = false;
+  bool totalsStale_ = false;  // a logged contact was replaced since the last rebuild
   bool syncPending_ = false;  // "$$" has come but not been handled yet
   bool quiet_ = false;        // the connection is closed on purpose, without a message
 };

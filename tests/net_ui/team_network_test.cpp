@@ -182,10 +182,15 @@ TEST_F(TeamNetworkTest, ContactsEditsAndDeletionsReachTheOtherStation) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId)->Call == "DL1AB"; }, kWaitMs));
   EXPECT_EQ(b.Disk()[0].Call, "DL1AB");
 
-  // A deletion marks B's copy in memory and in the file.
+  // A deletion marks B's copy in memory and in the file, and B's score follows.
+  int totalsChanged = 0;
+  b.client.OnTotalsChanged = [&] { ++totalsChanged; };
   ASSERT_TRUE(a.client.NetDeleteQSO(edited));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId)->Points == -1; }, kWaitMs));
   EXPECT_EQ(b.Disk()[0].Points, -1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return totalsChanged > 0; }, kWaitMs));
+  EXPECT_EQ(b.session.Contest.Scoring.TotalPoints, 0);
+  EXPECT_EQ(b.session.Contest.Scoring.TotalMults, 0);
 
   // Chat and spot lines reach the other station's windows.
   std::vector<std::string> chat, spots;
