@@ -15,8 +15,10 @@
 #include "engine/translate.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
+#include "windows/chat_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/log_commands.h"
@@ -145,6 +147,12 @@ DeskApp::DeskApp(OperatorMessages* messages)
   networkSetupWin_ = std::make_unique<TNetworkSetupWin>(team_.Config(), session_.QuorvaIni);
   windows_.push_back(networkSetupWin_.get());
 
+  // The team windows are only shown and hidden from now on.
+  chatWin_ = std::make_unique<TChatWin>();
+  windows_.push_back(chatWin_.get());
+  freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
+  windows_.push_back(freqMapWin_.get());
+
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
   attached.ContestSelectWin = contestSelectWin_.get();
@@ -158,6 +166,8 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.ContestStatWin = contestStatWin_.get();
   attached.MultsWin = multsWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
+  attached.ChatWin = chatWin_.get();
+  attached.FreqMapWin = freqMapWin_.get();
   mainForm_->AttachWindows(attached);
   ConnectLogCommands();
   // Restored options bring the entry window's fonts, layout and keyer directory.
@@ -182,11 +192,15 @@ DeskApp::~DeskApp() {
   team_.OnTotalsChanged = nullptr;
   team_.OnTXBusy = nullptr;
   team_.OnConnectedChanged = nullptr;
+  team_.OnChat = nullptr;
+  team_.OnFreq = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
   logCommands_.reset();
   newQSOWin_.reset();  // a child of the main window
+  freqMapWin_.reset();
+  chatWin_.reset();
   networkSetupWin_.reset();
   tourLengthWin_.reset();
   propertiesWin_.reset();
@@ -280,8 +294,11 @@ void DeskApp::ConnectTeam() {
     applyMode(mode->isChecked());
   }
   team_.SetGrid(qsoListWin_.get());
-  team_.OnConnectedChanged = [this, conn](bool on) {
+  QAction* chat = f.Action(QStringLiteral("Chatwindow1"));
+  team_.OnConnectedChanged = [this, conn, chat](bool on) {
     if (conn) conn->setChecked(on);
+    // Once connected the chat stays at hand, its lines kept after a disconnect.
+    if (on && chat) chat->setEnabled(true);
     ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
@@ -293,6 +310,12 @@ void DeskApp::ConnectTeam() {
     QFont font = newQSOWin_->eSent()->font();
     font.setStrikeOut(busy);
     newQSOWin_->eSent()->setFont(font);
+  };
+  team_.OnChat = [this](const std::string& line) {
+    if (chatWin_) chatWin_->AddLine(line);
+  };
+  team_.OnFreq = [this](const std::string& line) {
+    if (freqMapWin_) freqMapWin_->UpdateFreq(line);
   };
   team_.OnTotalsChanged = [this] {
     if (contestStatWin_) contestStatWin_->ShowStat();

@@ -31,6 +31,8 @@ class TNetworkSetupWin;
 class LogCommands;
 class TContestStatWin;
 class TMultsWin;
+class TChatWin;
+class TFreqMapWin;
 
 class DeskApp {
  public:
@@ -65,6 +67,8 @@ class DeskApp {
   LogCommands& Commands() { return *logCommands_; }
   TContestStatWin& ContestStatWin() { return *contestStatWin_; }
   TMultsWin& MultsWin() { return *multsWin_; }
+  TChatWin& ChatWin() { return *chatWin_; }
+  TFreqMapWin& FreqMapWin() { return *freqMapWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -107,6 +111,8 @@ class DeskApp {
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
+  std::unique_ptr<TChatWin> chatWin_;
+  std::unique_ptr<TFreqMapWin> freqMapWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };

@@ -32,6 +32,8 @@ class TQSOListWin;
 class TPrevQSOWin;
 class TContestStatWin;
 class TMultsWin;
+class TChatWin;
+class TFreqMapWin;
 class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
@@ -56,6 +58,8 @@ class TMainForm : public QMainWindow {
     TPrevQSOWin* PrevQSOWin = nullptr;
     TContestStatWin* ContestStatWin = nullptr;
     TMultsWin* MultsWin = nullptr;
+    TChatWin* ChatWin = nullptr;
+    TFreqMapWin* FreqMapWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.
