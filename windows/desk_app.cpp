@@ -164,6 +164,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.PrevQSOWin = prevQSOWin_.get();
   attached.ContestStatWin = contestStatWin_.get();
   attached.MultsWin = multsWin_.get();
+  attached.MasterDatWin = masterDatWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
   mainForm_->AttachWindows(attached);
   ConnectLogCommands();

@@ -18,6 +18,7 @@
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/master_dat_win.h"
 #include "windows/mults_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
@@ -297,6 +298,21 @@ void TMainForm::AttachWindows(const Windows& windows) {
     });
     w->OnClosed = [this] { SetChecked("sbMults", false); };
     w->EntryBandIndex = [this] { return windows_.NewQSOWin ? windows_.NewQSOWin->State().BandIndex : 0; };
+  }
+  if (TMasterDatWin* w = windows_.MasterDatWin) {
+    // The list follows the entry window only while it is shown: it starts from the call being typed.
+    ConnectToggle(QStringLiteral("sbMaster"), [this, w](bool down) {
+      if (!down) {
+        w->hide();
+        return;
+      }
+      w->show();
+      if (const TNewQSOWin* entry = windows_.NewQSOWin) {
+        const EntryState s = entry->State();
+        w->UpdateCalls(EntryModel::LogCall(s.Call), s.Band(), s.Mode());
+      }
+    });
+    w->OnClosed = [this] { SetChecked("sbMaster", false); };
   }
   if (TNewQSOWin* w = windows_.NewQSOWin) {
     ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });

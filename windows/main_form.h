@@ -32,6 +32,7 @@ class TQSOListWin;
 class TPrevQSOWin;
 class TContestStatWin;
 class TMultsWin;
+class TMasterDatWin;
 class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
@@ -56,6 +57,7 @@ class TMainForm : public QMainWindow {
     TPrevQSOWin* PrevQSOWin = nullptr;
     TContestStatWin* ContestStatWin = nullptr;
     TMultsWin* MultsWin = nullptr;
+    TMasterDatWin* MasterDatWin = nullptr;  // the partial-callsign list
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.

@@ -1,5 +1,6 @@
 #include "windows/master_dat_win.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -154,6 +155,11 @@ void TMasterDatWin::changeEvent(QEvent* event) {
   } else {
     sgCalls->setEnabled(false);
   }
+}
+
+void TMasterDatWin::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
 }
 
 }  // namespace quorva

@@ -44,6 +44,8 @@ class TMasterDatWin : public QWidget {
   std::function<void()> OnEscape;
   // Ctrl+Up and Ctrl+Down: the main window's band up and down.
   std::function<void(bool up)> OnBandStep;
+  // The window was closed: its toolbar button goes up.
+  std::function<void()> OnClosed;
 
   QTableWidget* sgCalls;
   TMasterCallDB MasterCallDB1;
@@ -53,6 +55,7 @@ class TMasterDatWin : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   int Columns() const;

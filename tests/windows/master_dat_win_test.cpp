@@ -2,6 +2,7 @@
 // colours; a call taken from it goes to the entry window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -138,15 +139,29 @@ TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
   ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
   TMasterDatWin& calls = app.MasterDatWin();
   calls.resize(3 * 90 + 2, 200);
-  calls.show();
-
   TNewQSOWin& entry = app.NewQSOWin();
+  QAction* button = app.MainForm().Action("sbMaster");
+  ASSERT_NE(button, nullptr);
+  if (button->isChecked()) button->trigger();
+  ASSERT_FALSE(calls.isVisible());
+
+  // The button shows the window with the calls for what is typed already.
+  entry.eCall()->setText("1AB");
+  button->trigger();
+  ASSERT_TRUE(calls.isVisible());
+  EXPECT_EQ(calls.ShownCalls(), (Calls{"K1AB", "W1AB"}));
+
+  entry.eCall()->setText("DL1");
+  entry.MasterDTATimerTimer();
+  EXPECT_EQ(calls.ShownCalls(), (Calls{"DL1XYZ"}));
   entry.eCall()->setText("1AB");
   entry.MasterDTATimerTimer();
-  EXPECT_EQ(calls.ShownCalls(), (Calls{"K1AB", "W1AB"}));
 
   calls.OnTakeCall("W1AB");
   EXPECT_EQ(entry.eCall()->text(), "W1AB");
+
+  calls.close();
+  EXPECT_FALSE(button->isChecked());
 }
 
 TEST(DeskMasterDat, AMissingDatabaseLeavesTheWindowEmpty) {
