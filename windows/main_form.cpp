@@ -121,6 +121,7 @@ constexpr int kMinWidthNoToolbar = 200;
 constexpr int kCaptionContestChars = 59;
 
 constexpr int kMainPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+constexpr int kMasterDatPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 
 }  // namespace
 
@@ -477,6 +478,9 @@ void TMainForm::FormActivate() {
   if (windows_.PropertiesWin) windows_.PropertiesWin->ElFormPersist1Restore();
 
   if (windows_.StationConfigWin && session_.ContestIni) windows_.StationConfigWin->RestoreSettings(*session_.ContestIni);
+  // The partial-callsign list keeps its place per log.
+  if (windows_.MasterDatWin && session_.ContestIni)
+    RestoreFormPlacement(*session_.ContestIni, *windows_.MasterDatWin, kMasterDatPlacement);
 
   SelectStoredContest();
 
@@ -771,6 +775,7 @@ bool TMainForm::SaveSettings() {
   if (auto* w = windows_.StationConfigWin)
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
+  if (auto* w = windows_.MasterDatWin) ok = StoreFormPlacement(ini, *w, kMasterDatPlacement) && ok;
   return ok && stored;
 }
 

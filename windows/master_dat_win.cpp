@@ -18,6 +18,7 @@ constexpr int kCellHeight = 16;
 }  // namespace
 
 TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setObjectName("MasterDatWin");
   setWindowTitle("Calls");
   sgCalls = new QTableWidget(1, 1, this);
   sgCalls->horizontalHeader()->hide();

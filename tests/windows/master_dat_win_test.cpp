@@ -164,6 +164,26 @@ TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
   EXPECT_FALSE(button->isChecked());
 }
 
+TEST(DeskMasterDat, ItsSizeIsKeptWithTheLog) {
+  App();
+  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  PreparedDir dir;
+  RecordingMessages messages;
+  {
+    DeskApp app(&messages);
+    app.MainForm().show();
+    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+    app.MasterDatWin().resize(333, 211);
+    app.MainForm().close();
+  }
+  const std::string ini = dir.Read("default.ini");
+  EXPECT_NE(ini.find("[MasterDatWin]"), std::string::npos) << ini;
+  DeskApp app(&messages);
+  app.MainForm().show();
+  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  EXPECT_EQ(app.MasterDatWin().size(), QSize(333, 211));
+}
+
 TEST(DeskMasterDat, AMissingDatabaseLeavesTheWindowEmpty) {
   App();
   if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
