@@ -171,7 +171,15 @@ DeskApp::DeskApp(OperatorMessages* messages)
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
-    masterDatWin_->ApplyColors(session_.Options);
+    // Ctrl+Up and Ctrl+Down step the band as in the log windows.
+  masterDatWin_->OnBandStep = [this](bool up) {
+    LogWindowsHost& host = mainForm_->LogHost();
+    if (up)
+      host.BandUp();
+    else
+      host.BandDown();
+  };
+  masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
   };

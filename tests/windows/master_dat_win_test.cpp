@@ -111,19 +111,26 @@ TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {
   EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ"}));
 }
 
-TEST_F(MasterDatWinTest, EnterAndEscapeInTheGridReachTheEntryWindow) {
+TEST_F(MasterDatWinTest, KeysInTheGridReachTheEntryAndMainWindows) {
   Calls taken;
   int escapes = 0;
+  std::vector<bool> steps;
   win_.OnTakeCall = [&](const std::string& call) { taken.push_back(call); };
   win_.OnEscape = [&] { ++escapes; };
+  win_.OnBandStep = [&](bool up) { steps.push_back(up); };
   win_.UpdateCalls("K1A", "20M", "CW");
   win_.sgCalls->setEnabled(true);
   win_.sgCalls->setCurrentCell(0, 2);
   QTest::keyClick(win_.sgCalls, Qt::Key_Return);
   QTest::keyClick(win_.sgCalls, Qt::Key_Escape);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Down);  // a plain arrow moves in the grid
   EXPECT_EQ(taken, (Calls{"AK1AA"}));
   EXPECT_EQ(escapes, 1);
-  win_.sgCalls->setCurrentCell(1, 2);  // an empty cell takes nothing
+  EXPECT_EQ(steps, (std::vector<bool>{true, false}));
+  EXPECT_EQ(win_.sgCalls->currentRow(), 1);
+  win_.sgCalls->setCurrentCell(1, 1);  // an empty cell takes nothing
   QTest::keyClick(win_.sgCalls, Qt::Key_Return);
   EXPECT_EQ(taken.size(), 1u);
 }
