@@ -18,9 +18,11 @@
 #include "engine/translate.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
+#include "windows/chat_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/master_dat_win.h"
+#include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/log_commands.h"
@@ -152,6 +154,12 @@ DeskApp::DeskApp(OperatorMessages* messages)
   networkSetupWin_ = std::make_unique<TNetworkSetupWin>(team_.Config(), session_.QuorvaIni);
   windows_.push_back(networkSetupWin_.get());
 
+  // The team windows are only shown and hidden from now on.
+  chatWin_ = std::make_unique<TChatWin>();
+  windows_.push_back(chatWin_.get());
+  freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
+  windows_.push_back(freqMapWin_.get());
+
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
   attached.ContestSelectWin = contestSelectWin_.get();
@@ -166,20 +174,14 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.MultsWin = multsWin_.get();
   attached.MasterDatWin = masterDatWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
+  attached.ChatWin = chatWin_.get();
+  attached.FreqMapWin = freqMapWin_.get();
   mainForm_->AttachWindows(attached);
   ConnectLogCommands();
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
-    // Ctrl+Up and Ctrl+Down step the band as in the log windows.
-  masterDatWin_->OnBandStep = [this](bool up) {
-    LogWindowsHost& host = mainForm_->LogHost();
-    if (up)
-      host.BandUp();
-    else
-      host.BandDown();
-  };
-  masterDatWin_->ApplyColors(session_.Options);
+    masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
   };
@@ -199,11 +201,15 @@ DeskApp::~DeskApp() {
   team_.OnTotalsChanged = nullptr;
   team_.OnTXBusy = nullptr;
   team_.OnConnectedChanged = nullptr;
+  team_.OnChat = nullptr;
+  team_.OnFreq = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
   logCommands_.reset();
   newQSOWin_.reset();  // a child of the main window
+  freqMapWin_.reset();
+  chatWin_.reset();
   networkSetupWin_.reset();
   tourLengthWin_.reset();
   propertiesWin_.reset();
@@ -242,6 +248,14 @@ void DeskApp::CreateMasterDatWindow() {
     newQSOWin_->raise();
     newQSOWin_->activateWindow();
     newQSOWin_->eCall()->setFocus();
+  };
+  // Ctrl+Up and Ctrl+Down step the band as in the log windows.
+  masterDatWin_->OnBandStep = [this](bool up) {
+    LogWindowsHost& host = mainForm_->LogHost();
+    if (up)
+      host.BandUp();
+    else
+      host.BandDown();
   };
   masterDatWin_->ApplyColors(session_.Options);
   windows_.push_back(masterDatWin_.get());
@@ -323,8 +337,11 @@ void DeskApp::ConnectTeam() {
     applyMode(mode->isChecked());
   }
   team_.SetGrid(qsoListWin_.get());
-  team_.OnConnectedChanged = [this, conn](bool on) {
+  QAction* chat = f.Action(QStringLiteral("Chatwindow1"));
+  team_.OnConnectedChanged = [this, conn, chat](bool on) {
     if (conn) conn->setChecked(on);
+    // Once connected the chat stays at hand, its lines kept after a disconnect.
+    if (on && chat) chat->setEnabled(true);
     ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
@@ -336,6 +353,12 @@ void DeskApp::ConnectTeam() {
     QFont font = newQSOWin_->eSent()->font();
     font.setStrikeOut(busy);
     newQSOWin_->eSent()->setFont(font);
+  };
+  team_.OnChat = [this](const std::string& line) {
+    if (chatWin_) chatWin_->AddLine(line);
+  };
+  team_.OnFreq = [this](const std::string& line) {
+    if (freqMapWin_) freqMapWin_->UpdateFreq(line);
   };
   team_.OnTotalsChanged = [this] {
     if (contestStatWin_) contestStatWin_->ShowStat();

@@ -32,6 +32,8 @@ class LogCommands;
 class TContestStatWin;
 class TMultsWin;
 class TMasterDatWin;
+class TChatWin;
+class TFreqMapWin;
 
 class DeskApp {
  public:
@@ -67,6 +69,8 @@ class DeskApp {
   TContestStatWin& ContestStatWin() { return *contestStatWin_; }
   TMultsWin& MultsWin() { return *multsWin_; }
   TMasterDatWin& MasterDatWin() { return *masterDatWin_; }
+  TChatWin& ChatWin() { return *chatWin_; }
+  TFreqMapWin& FreqMapWin() { return *freqMapWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -111,6 +115,8 @@ class DeskApp {
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
+  std::unique_ptr<TChatWin> chatWin_;
+  std::unique_ptr<TFreqMapWin> freqMapWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };

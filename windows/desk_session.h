@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/qso_record.h"
 #include "engine/scoring_context.h"
+#include "net/team_freqs.h"
 
 namespace quorva {
 
@@ -75,6 +76,8 @@ struct DeskSession {
   BandPlanState BandPlan;
   // Lines of "Contests.dorvik", in the order the selection window lists them.
   std::vector<std::string> ContestNames;
+  // The team's frequencies as the other stations report them; kept for the run only.
+  TeamFreqList TeamFreqs;
 
   IniFile QuorvaIni;
   // Follows the log: replaced when the log file changes.

@@ -17,11 +17,13 @@
 #include "platform/rig_factory.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
+#include "windows/chat_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/master_dat_win.h"
 #include "windows/mults_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
+#include "windows/freq_map_win.h"
 #include "windows/kelvado_win.h"
 #include "windows/log_views.h"
 #include "windows/operator_messages.h"
@@ -319,6 +321,17 @@ void TMainForm::AttachWindows(const Windows& windows) {
     ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
     w->OnClosed = [this] { SetChecked("sbNew", false); };
   }
+  // The team windows follow the checks of their items. The chat window's item
+  // waits for the first connection to the team server.
+  if (TChatWin* w = windows_.ChatWin) {
+    ConnectCommand(QStringLiteral("Chatwindow1"), [this, w] { w->setVisible(Checked("Chatwindow1")); });
+    if (QAction* a = Action(QStringLiteral("Chatwindow1"))) a->setEnabled(false);
+    w->OnClosed = [this] { SetChecked("Chatwindow1", false); };
+  }
+  if (TFreqMapWin* w = windows_.FreqMapWin) {
+    ConnectCommand(QStringLiteral("Teamfreqmap1"), [this, w] { w->setVisible(Checked("Teamfreqmap1")); });
+    w->OnClosed = [this] { SetChecked("Teamfreqmap1", false); };
+  }
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
   ConnectCommand(QStringLiteral("UseKelvado"), [this] {
@@ -481,6 +494,7 @@ void TMainForm::FormActivate() {
   // The partial-callsign list keeps its place per log.
   if (windows_.MasterDatWin && session_.ContestIni)
     RestoreFormPlacement(*session_.ContestIni, *windows_.MasterDatWin, kMasterDatPlacement);
+  if (windows_.ChatWin && session_.ContestIni) windows_.ChatWin->RestoreSettings(*session_.ContestIni);
 
   SelectStoredContest();
 
@@ -776,6 +790,7 @@ bool TMainForm::SaveSettings() {
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
   if (auto* w = windows_.MasterDatWin) ok = StoreFormPlacement(ini, *w, kMasterDatPlacement) && ok;
+  if (auto* w = windows_.ChatWin) ok = w->StoreSettings(ini) && ok;
   return ok && stored;
 }
 

@@ -33,6 +33,8 @@ class TPrevQSOWin;
 class TContestStatWin;
 class TMultsWin;
 class TMasterDatWin;
+class TChatWin;
+class TFreqMapWin;
 class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
@@ -58,6 +60,8 @@ class TMainForm : public QMainWindow {
     TContestStatWin* ContestStatWin = nullptr;
     TMultsWin* MultsWin = nullptr;
     TMasterDatWin* MasterDatWin = nullptr;  // the partial-callsign list
+    TChatWin* ChatWin = nullptr;
+    TFreqMapWin* FreqMapWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include "desk_fixture.h"
+#include "scripted_server.h"
 #include "engine/ini_file.h"
 #include "net/net_message.h"
 #include "windows/desk_app.h"
@@ -18,32 +17,6 @@ using namespace quorva;
 using namespace quorva::test;
 
 namespace {
-
-// The server's end of one station connection.
-struct ScriptedServer {
-  QTcpServer listener;
-  QTcpSocket* peer = nullptr;
-  NetFrameAssembler frames;
-  std::vector<TNetMessage> received;
-
-  ScriptedServer() { EXPECT_TRUE(listener.listen(QHostAddress::Any, 0)); }
-  bool WaitPeer() {
-    if (!WaitFor([&] { return listener.hasPendingConnections(); }, 5000)) return false;
-    peer = listener.nextPendingConnection();
-    return true;
-  }
-  bool WaitReceived(std::size_t n) {
-    return WaitFor(
-        [&] {
-          const QByteArray b = peer->readAll();
-          frames.Feed(reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size()));
-          while (auto m = frames.Next()) received.push_back(*m);
-          return received.size() >= n;
-        },
-        5000);
-  }
-  void Send(const TNetMessage& m) { peer->write(reinterpret_cast<const char*>(m.data()), kNetMessageSize); }
-};
 
 class DeskNetwork : public ::testing::Test {
  protected:

@@ -167,6 +167,8 @@ TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
   calls.OnTakeCall("W1AB");
   EXPECT_EQ(entry.eCall()->text(), "W1AB");
 
+  EXPECT_TRUE(calls.OnBandStep);  // Ctrl+Up and Ctrl+Down reach the main window
+
   calls.close();
   EXPECT_FALSE(button->isChecked());
 }

@@ -1,0 +1,56 @@
+// The team's frequency list as the F messages fill it.
+#include "net/team_freqs.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorva;
+
+namespace {
+
+std::vector<std::string> Fill(std::initializer_list<const char*> lines) {
+  TeamFreqList list;
+  for (const char* l : lines) list.Update(l);
+  return list.Lines();
+}
+
+}  // namespace
+
+TEST(TeamFreqs, KeyIsTheStationPartOfTheLine) {
+  const struct {
+    const char* line;
+    const char* key;
+  } cases[] = {
+      {"  14025.000 - PC1", "- PC1"},
+      {"   7012.500 - Left - op", "- Left - op"},  // the first " - " counts
+      {"14025.000", "14025.000"},                  // no " - ": the whole text
+      {"14025.000 -PC1", "14025.000 -PC1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FreqLineKey(c.line), c.key) << c.line;
+}
+
+TEST(TeamFreqs, EachStationKeepsOneLineInTextOrder) {
+  EXPECT_EQ(Fill({"  14025.000 - PC2", "   7012.000 - PC1", "  14030.000 - PC2", "  21001.000 - PC1"}),
+            (std::vector<std::string>{"  14030.000 - PC2", "  21001.000 - PC1"}));
+  // Right-aligned kilohertz sort by frequency; letters sort without regard to case.
+  EXPECT_EQ(Fill({"  28010.000 - b", "   1830.000 - a", "  28010.000 - A"}),
+            (std::vector<std::string>{"   1830.000 - a", "  28010.000 - A", "  28010.000 - b"}));
+}
+
+TEST(TeamFreqs, ANameInsideAnotherNameTakesTheFirstLineThatHoldsIt) {
+  // PC10's line sorts first, so PC1's new line replaces it and PC1's old one stays.
+  EXPECT_EQ(Fill({"   7000.000 - PC1", "   3510.000 - PC10", "  14000.000 - PC1"}),
+            (std::vector<std::string>{"   7000.000 - PC1", "  14000.000 - PC1"}));
+  // PC10's own key does not occur in PC1's line.
+  EXPECT_EQ(Fill({"   7000.000 - PC1", "   3510.000 - PC10", "   3520.000 - PC10"}),
+            (std::vector<std::string>{"   3520.000 - PC10", "   7000.000 - PC1"}));
+}
+
+TEST(TeamFreqs, ALineWithoutTheDashReplacesOnlyTheSameText) {
+  EXPECT_EQ(Fill({"  14025.000 - PC1", "3500", "3500", "7000"}),
+            (std::vector<std::string>{"  14025.000 - PC1", "3500", "7000"}));
+  // It is still looked for inside the lines, like every key.
+  EXPECT_EQ(Fill({"  14025.000 - PC1", "14025.000"}), (std::vector<std::string>{"14025.000"}));
+  // An empty text is in every line, but stands for itself only.
+  EXPECT_EQ(Fill({"  14025.000 - PC1", "", ""}), (std::vector<std::string>{"", "  14025.000 - PC1"}));
+}
