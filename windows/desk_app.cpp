@@ -1,6 +1,7 @@
 #include "windows/desk_app.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFontDatabase>
@@ -9,7 +10,9 @@
 #include <QUrl>
 
 #include "contests/contest_selection.h"
+#include "contests/log_check.h"
 #include "engine/app_paths.h"
+#include "engine/clock.h"
 #include "engine/file_util.h"
 #include "engine/message_box.h"
 #include "engine/translate.h"
@@ -18,6 +21,7 @@
 #include "windows/chat_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
 #include "windows/kelvado_win.h"
@@ -74,7 +78,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
   void RenewDXInfo(const std::string&, bool) override {}
-  void UpdatePartialCalls(const std::string&, const std::string&, const std::string&) override {}
+  void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
+    if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
+  }
   void SelectClusterPage(const std::string&) override {}
   void AddSpot(const std::string&, bool) override {}
   void RequestSpotFreq(int32_t) override {}
@@ -115,6 +121,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   windows_.push_back(multsWin_.get());
 
   CreateEntryWindow();
+  CreateMasterDatWindow();
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
   windows_.push_back(stationConfigWin_.get());
@@ -165,6 +172,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.PrevQSOWin = prevQSOWin_.get();
   attached.ContestStatWin = contestStatWin_.get();
   attached.MultsWin = multsWin_.get();
+  attached.MasterDatWin = masterDatWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
   attached.ChatWin = chatWin_.get();
   attached.FreqMapWin = freqMapWin_.get();
@@ -173,6 +181,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
+    masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
   };
@@ -209,6 +218,7 @@ DeskApp::~DeskApp() {
   aboutWin_.reset();
   contestSelectWin_.reset();
   stationConfigWin_.reset();
+  masterDatWin_.reset();
   multsWin_.reset();
   contestStatWin_.reset();
   prevQSOWin_.reset();
@@ -216,6 +226,39 @@ DeskApp::~DeskApp() {
   mainForm_.reset();
   logWindows_.reset();
   CloseDictionary();
+}
+
+void DeskApp::CreateMasterDatWindow() {
+  masterDatWin_ = std::make_unique<TMasterDatWin>();
+  masterDatWin_->LoadDatabase(FindFileNoCase(StartDir(), "master.dta"));
+  masterDatWin_->LogCalls = [this](const std::string& fragment, const std::string& band, const std::string& mode) {
+    PartialLogCalls log;
+    if (session_.Contest.CurrentContest)
+      log.Calls = PartialDupeList(session_.Scoring(), fragment, band, mode, log.Invalid, UtcClock().NowUtc());
+    return log;
+  };
+  // A call taken from the list goes into the entry window, ready for the exchange.
+  masterDatWin_->OnTakeCall = [this](const std::string& call) {
+    newQSOWin_->eCall()->setText(QString::fromStdString(call));
+    newQSOWin_->raise();
+    newQSOWin_->activateWindow();
+    newQSOWin_->eRcvd()->setFocus();
+  };
+  masterDatWin_->OnEscape = [this] {
+    newQSOWin_->raise();
+    newQSOWin_->activateWindow();
+    newQSOWin_->eCall()->setFocus();
+  };
+  // Ctrl+Up and Ctrl+Down step the band as in the log windows.
+  masterDatWin_->OnBandStep = [this](bool up) {
+    LogWindowsHost& host = mainForm_->LogHost();
+    if (up)
+      host.BandUp();
+    else
+      host.BandDown();
+  };
+  masterDatWin_->ApplyColors(session_.Options);
+  windows_.push_back(masterDatWin_.get());
 }
 
 void DeskApp::CreateEntryWindow() {

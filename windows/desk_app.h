@@ -31,6 +31,7 @@ class TNetworkSetupWin;
 class LogCommands;
 class TContestStatWin;
 class TMultsWin;
+class TMasterDatWin;
 class TChatWin;
 class TFreqMapWin;
 
@@ -67,6 +68,7 @@ class DeskApp {
   LogCommands& Commands() { return *logCommands_; }
   TContestStatWin& ContestStatWin() { return *contestStatWin_; }
   TMultsWin& MultsWin() { return *multsWin_; }
+  TMasterDatWin& MasterDatWin() { return *masterDatWin_; }
   TChatWin& ChatWin() { return *chatWin_; }
   TFreqMapWin& FreqMapWin() { return *freqMapWin_; }
   // Every window in the order of creation.
@@ -83,6 +85,7 @@ class DeskApp {
   void ConnectTeam();
   void ShowNetworkState();
   void ConnectLogCommands();
+  void CreateMasterDatWindow();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -102,6 +105,7 @@ class DeskApp {
   std::unique_ptr<TPrevQSOWin> prevQSOWin_;
   std::unique_ptr<TContestStatWin> contestStatWin_;
   std::unique_ptr<TMultsWin> multsWin_;
+  std::unique_ptr<TMasterDatWin> masterDatWin_;
   std::unique_ptr<TNewQSOWin> newQSOWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;

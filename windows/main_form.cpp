@@ -19,6 +19,7 @@
 #include "windows/auto_send_win.h"
 #include "windows/chat_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/master_dat_win.h"
 #include "windows/mults_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
@@ -122,6 +123,7 @@ constexpr int kMinWidthNoToolbar = 200;
 constexpr int kCaptionContestChars = 59;
 
 constexpr int kMainPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+constexpr int kMasterDatPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 
 }  // namespace
 
@@ -300,6 +302,21 @@ void TMainForm::AttachWindows(const Windows& windows) {
     w->OnClosed = [this] { SetChecked("sbMults", false); };
     w->EntryBandIndex = [this] { return windows_.NewQSOWin ? windows_.NewQSOWin->State().BandIndex : 0; };
   }
+  if (TMasterDatWin* w = windows_.MasterDatWin) {
+    // The list follows the entry window only while it is shown: it starts from the call being typed.
+    ConnectToggle(QStringLiteral("sbMaster"), [this, w](bool down) {
+      if (!down) {
+        w->hide();
+        return;
+      }
+      w->show();
+      if (const TNewQSOWin* entry = windows_.NewQSOWin) {
+        const EntryState s = entry->State();
+        w->UpdateCalls(EntryModel::LogCall(s.Call), s.Band(), s.Mode());
+      }
+    });
+    w->OnClosed = [this] { SetChecked("sbMaster", false); };
+  }
   if (TNewQSOWin* w = windows_.NewQSOWin) {
     ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
     w->OnClosed = [this] { SetChecked("sbNew", false); };
@@ -474,6 +491,9 @@ void TMainForm::FormActivate() {
   if (windows_.PropertiesWin) windows_.PropertiesWin->ElFormPersist1Restore();
 
   if (windows_.StationConfigWin && session_.ContestIni) windows_.StationConfigWin->RestoreSettings(*session_.ContestIni);
+  // The partial-callsign list keeps its place per log.
+  if (windows_.MasterDatWin && session_.ContestIni)
+    RestoreFormPlacement(*session_.ContestIni, *windows_.MasterDatWin, kMasterDatPlacement);
   if (windows_.ChatWin && session_.ContestIni) windows_.ChatWin->RestoreSettings(*session_.ContestIni);
 
   SelectStoredContest();
@@ -769,6 +789,7 @@ bool TMainForm::SaveSettings() {
   if (auto* w = windows_.StationConfigWin)
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
+  if (auto* w = windows_.MasterDatWin) ok = StoreFormPlacement(ini, *w, kMasterDatPlacement) && ok;
   if (auto* w = windows_.ChatWin) ok = w->StoreSettings(ini) && ok;
   return ok && stored;
 }

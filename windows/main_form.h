@@ -32,6 +32,7 @@ class TQSOListWin;
 class TPrevQSOWin;
 class TContestStatWin;
 class TMultsWin;
+class TMasterDatWin;
 class TChatWin;
 class TFreqMapWin;
 class LogWindowsHost;
@@ -58,6 +59,7 @@ class TMainForm : public QMainWindow {
     TPrevQSOWin* PrevQSOWin = nullptr;
     TContestStatWin* ContestStatWin = nullptr;
     TMultsWin* MultsWin = nullptr;
+    TMasterDatWin* MasterDatWin = nullptr;  // the partial-callsign list
     TChatWin* ChatWin = nullptr;
     TFreqMapWin* FreqMapWin = nullptr;
   };

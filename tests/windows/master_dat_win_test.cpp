@@ -1,0 +1,210 @@
+// The "Calls" window: logged calls first, then the database's, in their
+// colours; a call taken from it goes to the entry window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "desk_fixture.h"
+#include "engine/master_dta_sample.h"
+#include "engine/options.h"
+#include "engine/temp_dir.h"
+#include "qt_app.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
+#include "windows/master_dat_win.h"
+#include "windows/new_qso_win.h"
+#include "windows/qt_convert.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class MasterDatWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    dir_.Write("master.dta", quorva::testing::BuildMasterDta({"W1AB", "K1AB", "AK1AA", "K1B", "ZK1AX"}));
+    options_ = StartOptions();
+    options_.ColorSettings[7] = 0x000011;
+    options_.ColorSettings[8] = 0x000022;
+    options_.ColorSettings[9] = 0x000033;
+    win_.LoadDatabase(dir_.File("master.dta"));
+    win_.LogCalls = [this](const std::string& fragment, const std::string& band, const std::string& mode) {
+      asked_.push_back(fragment + "|" + band + "|" + mode);
+      PartialLogCalls log;
+      for (const std::string& c : log_)
+        if (c.find(fragment) != std::string::npos) log.Calls.push_back(c);
+      for (const std::string& c : dupes_)
+        if (c.find(fragment) != std::string::npos) log.Invalid.push_back(c);
+      return log;
+    };
+    win_.ApplyColors(options_);
+    win_.resize(3 * 90 + 2, 200);
+    win_.show();
+  }
+  const QTableWidgetItem* Cell(const std::string& call) const {
+    for (int r = 0; r < win_.sgCalls->rowCount(); ++r)
+      for (int c = 0; c < win_.sgCalls->columnCount(); ++c)
+        if (auto* item = win_.sgCalls->item(r, c); item && item->text().toStdString() == call) return item;
+    return nullptr;
+  }
+
+  bool appReady_ = (App(), true);  // before any widget
+  TempDir dir_;
+  ProgramOptions options_;
+  Calls log_{"K1AB", "NK1AQ"}, dupes_{"K1AB"}, asked_;
+  TMasterDatWin win_;
+};
+
+TEST_F(MasterDatWinTest, LoggedCallsComeFirstInTheirColoursThenTheDatabase) {
+  win_.UpdateCalls("K1A", "20M", "CW");
+  // K1AB is in the log and in the database: shown once, as a logged call.
+  EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ", "AK1AA", "ZK1AX"}));
+  EXPECT_EQ(win_.windowTitle(), "Calls (4)");
+  EXPECT_EQ(asked_, (Calls{"K1A|20M|CW"}));
+  ASSERT_EQ(win_.sgCalls->columnCount(), 3);
+  EXPECT_EQ(win_.sgCalls->rowCount(), 2);
+  EXPECT_EQ(win_.sgCalls->item(1, 0)->text(), "ZK1AX");
+
+  struct Case {
+    std::string call;
+    bool bold;
+    int colour;
+  } const cases[] = {{"K1AB", true, 8}, {"NK1AQ", true, 7}, {"AK1AA", false, 9}, {"ZK1AX", false, 9}};
+  for (const auto& c : cases) {
+    const QTableWidgetItem* item = Cell(c.call);
+    ASSERT_NE(item, nullptr) << c.call;
+    EXPECT_EQ(item->font().bold(), c.bold) << c.call;
+    EXPECT_EQ(item->foreground().color(), ToQColor(options_.ColorSettings[static_cast<std::size_t>(c.colour)]))
+        << c.call;
+  }
+}
+
+TEST_F(MasterDatWinTest, PercentKeepsTheLastArgumentsAndShortFragmentsShowNothing) {
+  win_.UpdateCalls("K1A", "20M", "CW");
+  win_.UpdateCalls("%", "40M", "%");
+  EXPECT_EQ(asked_.back(), "K1A|40M|CW");
+  EXPECT_EQ(win_.ShownCalls().size(), 4u);
+
+  win_.UpdateCalls("K", "%", "%");
+  EXPECT_TRUE(win_.ShownCalls().empty());
+  EXPECT_EQ(win_.windowTitle(), "Calls (0)");
+  EXPECT_EQ(win_.sgCalls->rowCount(), 1);
+
+  // A narrower window lays the same calls out in fewer columns.
+  win_.UpdateCalls("K1A", "%", "%");
+  win_.resize(2 * 90 + 2, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(win_.sgCalls->columnCount(), 2);
+  EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ", "AK1AA", "ZK1AX"}));
+}
+
+TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {
+  win_.LoadDatabase(dir_.File("missing.dta"));
+  win_.UpdateCalls("K1A", "20M", "CW");
+  EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ"}));
+}
+
+TEST_F(MasterDatWinTest, KeysInTheGridReachTheEntryAndMainWindows) {
+  Calls taken;
+  int escapes = 0;
+  std::vector<bool> steps;
+  win_.OnTakeCall = [&](const std::string& call) { taken.push_back(call); };
+  win_.OnEscape = [&] { ++escapes; };
+  win_.OnBandStep = [&](bool up) { steps.push_back(up); };
+  win_.UpdateCalls("K1A", "20M", "CW");
+  win_.sgCalls->setEnabled(true);
+  win_.sgCalls->setCurrentCell(0, 2);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Return);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Escape);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(win_.sgCalls, Qt::Key_Down);  // a plain arrow moves in the grid
+  EXPECT_EQ(taken, (Calls{"AK1AA"}));
+  EXPECT_EQ(escapes, 1);
+  EXPECT_EQ(steps, (std::vector<bool>{true, false}));
+  EXPECT_EQ(win_.sgCalls->currentRow(), 1);
+  win_.sgCalls->setCurrentCell(1, 1);  // an empty cell takes nothing
+  QTest::keyClick(win_.sgCalls, Qt::Key_Return);
+  EXPECT_EQ(taken.size(), 1u);
+}
+
+TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
+  App();
+  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  PreparedDir dir;
+  dir.Write("master.dta", quorva::testing::BuildMasterDta({"K1AB", "W1AB", "DL1XYZ"}));
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  app.MainForm().show();
+  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  TMasterDatWin& calls = app.MasterDatWin();
+  calls.resize(3 * 90 + 2, 200);
+  TNewQSOWin& entry = app.NewQSOWin();
+  QAction* button = app.MainForm().Action("sbMaster");
+  ASSERT_NE(button, nullptr);
+  if (button->isChecked()) button->trigger();
+  ASSERT_FALSE(calls.isVisible());
+
+  // The button shows the window with the calls for what is typed already.
+  entry.eCall()->setText("1AB");
+  button->trigger();
+  ASSERT_TRUE(calls.isVisible());
+  EXPECT_EQ(calls.ShownCalls(), (Calls{"K1AB", "W1AB"}));
+
+  entry.eCall()->setText("DL1");
+  entry.MasterDTATimerTimer();
+  EXPECT_EQ(calls.ShownCalls(), (Calls{"DL1XYZ"}));
+  entry.eCall()->setText("1AB");
+  entry.MasterDTATimerTimer();
+
+  calls.OnTakeCall("W1AB");
+  EXPECT_EQ(entry.eCall()->text(), "W1AB");
+
+  EXPECT_TRUE(calls.OnBandStep);  // Ctrl+Up and Ctrl+Down reach the main window
+
+  calls.close();
+  EXPECT_FALSE(button->isChecked());
+}
+
+TEST(DeskMasterDat, ItsSizeIsKeptWithTheLog) {
+  App();
+  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  PreparedDir dir;
+  RecordingMessages messages;
+  {
+    DeskApp app(&messages);
+    app.MainForm().show();
+    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+    app.MasterDatWin().resize(333, 211);
+    app.MainForm().close();
+  }
+  const std::string ini = dir.Read("default.ini");
+  EXPECT_NE(ini.find("[MasterDatWin]"), std::string::npos) << ini;
+  DeskApp app(&messages);
+  app.MainForm().show();
+  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  EXPECT_EQ(app.MasterDatWin().size(), QSize(333, 211));
+}
+
+TEST(DeskMasterDat, AMissingDatabaseLeavesTheWindowEmpty) {
+  App();
+  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  TMasterDatWin& calls = app.MasterDatWin();
+  EXPECT_TRUE(calls.MasterCallDB1.Empty());
+  calls.show();
+  calls.UpdateCalls("K1AB", "20M", "CW");
+  EXPECT_TRUE(calls.ShownCalls().empty());
+  EXPECT_TRUE(messages.Errors.empty());
+}
+
+}  // namespace

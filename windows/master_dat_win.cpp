@@ -1,0 +1,166 @@
+#include "windows/master_dat_win.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "windows/qt_convert.h"
+
+namespace quorva {
+namespace {
+
+constexpr int kCellWidth = 90;
+constexpr int kCellHeight = 16;
+
+}  // namespace
+
+TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setObjectName("MasterDatWin");
+  setWindowTitle("Calls");
+  sgCalls = new QTableWidget(1, 1, this);
+  sgCalls->horizontalHeader()->hide();
+  sgCalls->verticalHeader()->hide();
+  sgCalls->horizontalHeader()->setDefaultSectionSize(kCellWidth);
+  sgCalls->verticalHeader()->setDefaultSectionSize(kCellHeight);
+  sgCalls->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgCalls->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgCalls->setEnabled(false);
+  sgCalls->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(sgCalls);
+  connect(sgCalls, &QTableWidget::cellDoubleClicked, this, [this] { TakeSelected(); });
+  resize(4 * kCellWidth + 2, 10 * kCellHeight);
+  UpdateCalls("", "", "");
+}
+
+void TMasterDatWin::LoadDatabase(const std::string& fileName) {
+  std::string error;
+  MasterCallDB1.LoadFromFile(fileName, error);  // a missing database just finds nothing
+}
+
+void TMasterDatWin::ApplyColors(const ProgramOptions& options) {
+  colors_ = {options.ColorSettings[6], options.ColorSettings[7], options.ColorSettings[8], options.ColorSettings[9]};
+  font_ = ToQFont(options.FontSettings[4]);
+  UpdateCalls("%", "%", "%");
+}
+
+int TMasterDatWin::Columns() const { return std::max(1, (sgCalls->width() - 2) / sgCalls->columnWidth(0)); }
+
+void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& Band, const std::string& Mode) {
+  QPalette pal = sgCalls->palette();
+  pal.setColor(QPalette::Base, ToQColor(colors_[0]));
+  sgCalls->setPalette(pal);
+  if (Partial != "%") lastPartial_ = Partial;
+  if (Band != "%") lastBand_ = Band;
+  if (Mode != "%") lastMode_ = Mode;
+
+  std::vector<std::string> found;
+  if (MasterCallDB1.Search(lastPartial_)) found = MasterCallDB1.Results();
+  std::sort(found.begin(), found.end());
+
+  logMatches_.clear();
+  std::vector<std::string> invalid;
+  std::vector<std::string> shown;
+  if (lastPartial_.size() > 1) {
+    if (LogCalls) {
+      PartialLogCalls log = LogCalls(lastPartial_, lastBand_, lastMode_);
+      logMatches_ = std::move(log.Calls);
+      invalid = std::move(log.Invalid);
+    }
+    shown = logMatches_;
+    for (std::string& call : found)
+      if (std::find(logMatches_.begin(), logMatches_.end(), call) == logMatches_.end()) shown.push_back(std::move(call));
+  }
+
+  setWindowTitle(QString("Calls (%1)").arg(shown.size()));
+  const int cols = columns_ = Columns();
+  const int rows = std::max<int>(1, static_cast<int>((shown.size() + cols - 1) / cols));
+  sgCalls->clearContents();
+  sgCalls->setColumnCount(cols);
+  sgCalls->setRowCount(rows);
+  for (std::size_t n = 0; n < shown.size(); ++n) {
+    auto* item = new QTableWidgetItem(QString::fromStdString(shown[n]));
+    QFont f = font_;
+    const bool fromLog = n < logMatches_.size();
+    f.setBold(fromLog);
+    item->setFont(f);
+    const bool notValid = fromLog && std::find(invalid.begin(), invalid.end(), shown[n]) != invalid.end();
+    item->setForeground(ToQColor(!fromLog ? colors_[3] : notValid ? colors_[2] : colors_[1]));
+    sgCalls->setItem(static_cast<int>(n) / cols, static_cast<int>(n) % cols, item);
+  }
+  sgCalls->viewport()->update();
+}
+
+std::vector<std::string> TMasterDatWin::ShownCalls() const {
+  std::vector<std::string> calls;
+  for (int r = 0; r < sgCalls->rowCount(); ++r)
+    for (int c = 0; c < sgCalls->columnCount(); ++c)
+      if (const QTableWidgetItem* item = sgCalls->item(r, c); item && !item->text().isEmpty())
+        calls.push_back(item->text().toStdString());
+  return calls;
+}
+
+void TMasterDatWin::TakeSelected() {
+  const QTableWidgetItem* item = sgCalls->currentItem();
+  if (item && !item->text().isEmpty() && OnTakeCall) OnTakeCall(item->text().toStdString());
+}
+
+bool TMasterDatWin::HandleKey(QKeyEvent* event) {
+  const auto mods = event->modifiers();
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      TakeSelected();
+      return true;
+    case Qt::Key_Escape:
+      if (OnEscape) OnEscape();
+      return true;
+    case Qt::Key_F4:
+      return (mods & Qt::AltModifier) != 0;  // the window stays until its button closes it
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!(mods & Qt::ControlModifier)) return false;
+      if (OnBandStep) OnBandStep(event->key() == Qt::Key_Up);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMasterDatWin::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(event)) QWidget::keyPressEvent(event);
+}
+
+bool TMasterDatWin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sgCalls && event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)))
+    return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMasterDatWin::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (Columns() != columns_) UpdateCalls("%", "%", "%");
+}
+
+void TMasterDatWin::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    sgCalls->setEnabled(true);
+    sgCalls->setFocus();
+    sgCalls->setCurrentCell(0, 0);
+  } else {
+    sgCalls->setEnabled(false);
+  }
+}
+
+void TMasterDatWin::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
+}
+
+}  // namespace quorva
