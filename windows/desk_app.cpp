@@ -2,19 +2,17 @@
 
 #include <QLabel>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QUrl>
 
 #include "contests/contest_selection.h"
 #include "engine/app_paths.h"
+#include "engine/claimed_score.h"
 #include "engine/file_util.h"
 #include "engine/message_box.h"
 #include "engine/translate.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
+#include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/mults_win.h"
@@ -26,6 +24,7 @@
 #include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/report_preview_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
@@ -145,6 +144,8 @@ DeskApp::DeskApp(OperatorMessages* messages)
   networkSetupWin_ = std::make_unique<TNetworkSetupWin>(team_.Config(), session_.QuorvaIni);
   windows_.push_back(networkSetupWin_.get());
 
+  CreateReportWindows();
+
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
   attached.ContestSelectWin = contestSelectWin_.get();
@@ -186,6 +187,8 @@ DeskApp::~DeskApp() {
   workers_.StopAll();
   windows_.clear();
   logCommands_.reset();
+  cabrilloWin_.reset();
+  reportPreviewWin_.reset();
   newQSOWin_.reset();  // a child of the main window
   networkSetupWin_.reset();
   tourLengthWin_.reset();
@@ -324,24 +327,8 @@ void DeskApp::ConnectLogCommands() {
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
   form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
   newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
-  // Until the report preview with its saving exists, reports are shown in a plain text window.
-  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) {
-    QDialog view(mainForm_.get());
-    view.setObjectName(QStringLiteral("ReportView"));
-    view.setWindowTitle(QStringLiteral("Report"));
-    auto* text = new QPlainTextEdit(&view);
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setTabStopDistance(8 * text->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    QStringList all;
-    for (const std::string& line : lines) all << QString::fromStdString(line);
-    text->setPlainText(all.join(QLatin1Char('\n')));
-    auto* layout = new QVBoxLayout(&view);
-    layout->addWidget(text);
-    view.resize(560, 400);
-    view.exec();
-  };
+  // The main window's reports keep the file type the preview was left with.
+  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) { reportPreviewWin_->ShowReport(lines); };
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
   form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
@@ -358,6 +345,18 @@ void DeskApp::ConnectLogCommands() {
     prevQSOWin_->raise();
     prevQSOWin_->activateWindow();
   });
+}
+
+void DeskApp::CreateReportWindows() {
+  reportPreviewWin_ = std::make_unique<TReportPreviewWin>(
+      messages_, [this] { return session_.Contest.StationCFG.Call; });
+  windows_.push_back(reportPreviewWin_.get());
+  cabrilloWin_ = std::make_unique<TCabrilloWin>(
+      session_.Contest, session_.LogQSOs, session_.BandPlan,
+      [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; }, *reportPreviewWin_,
+      session_.QuorvaIni, messages_);
+  windows_.push_back(cabrilloWin_.get());
+  mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
 }
 
 void DeskApp::LoadContestList() {

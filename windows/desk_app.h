@@ -31,6 +31,8 @@ class TNetworkSetupWin;
 class LogCommands;
 class TContestStatWin;
 class TMultsWin;
+class TReportPreviewWin;
+class TCabrilloWin;
 
 class DeskApp {
  public:
@@ -65,6 +67,9 @@ class DeskApp {
   LogCommands& Commands() { return *logCommands_; }
   TContestStatWin& ContestStatWin() { return *contestStatWin_; }
   TMultsWin& MultsWin() { return *multsWin_; }
+  // Every text report is read and saved there.
+  TReportPreviewWin& ReportPreviewWin() { return *reportPreviewWin_; }
+  TCabrilloWin& CabrilloWin() { return *cabrilloWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -79,6 +84,7 @@ class DeskApp {
   void ConnectTeam();
   void ShowNetworkState();
   void ConnectLogCommands();
+  void CreateReportWindows();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -107,6 +113,8 @@ class DeskApp {
   std::unique_ptr<TPropertiesWin> propertiesWin_;
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
+  std::unique_ptr<TReportPreviewWin> reportPreviewWin_;
+  std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };

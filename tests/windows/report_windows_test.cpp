@@ -1,0 +1,226 @@
+// The report preview with its saving, and the Cabrillo dialog that fills it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "desk_fixture.h"
+#include "engine/clock.h"
+#include "engine/ini_file.h"
+#include "windows/cabrillo_win.h"
+#include "windows/report_preview_win.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+// Answers the save dialog and remembers what it was offered.
+class FakeChooser : public ReportFileChooser {
+ public:
+  std::optional<std::string> ChooseSaveFile(QWidget*, const std::string& proposed, const std::string& defaultExt,
+                                            int filterIndex) override {
+    Proposed.push_back(proposed);
+    Ext = defaultExt;
+    Index = filterIndex;
+    return Answer;
+  }
+  std::optional<std::string> Answer;
+  std::vector<std::string> Proposed;
+  std::string Ext;
+  int Index = 0;
+};
+
+TQSOData Contact() {
+  TQSOData q;
+  q.QSOId = "1_60123456";
+  q.QSODate = EncodeDateTime(2026, 3, 7);
+  q.QSOTime = "14:07";
+  q.Call = "DL1ABC";
+  q.Band = "20m";
+  q.Mode = "CW";
+  q.Freq = 14025600;
+  q.RSTSent = "599";
+  q.SentExch = "15";
+  q.RSTRcvd = "599";
+  q.RcvdExch = "14";
+  q.Points = 1;
+  return q;
+}
+
+class ReportWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto contest = std::make_shared<TContest>();
+    contest->Name = "Test contest";
+    contest->CabrilloName = "TEST-CONTEST";
+    contest->CabrilloFormat = 1;
+    session.CurrentContest = contest;
+    session.StationCFG.Call = "UA9XYZ/P";
+    session.StationCFG.CatOperator = "SINGLE-OP";
+    session.StationCFG.CatBand = "ALL";
+    session.StationCFG.CatMode = "CW";
+    session.StationCFG.CatPower = "HIGH";
+    log = {Contact()};
+    preview.SetFileChooser(&chooser);
+  }
+  std::unique_ptr<TCabrilloWin> MakeCabrillo() {
+    return std::make_unique<TCabrilloWin>(session, log, plan, [] { return 1800; }, preview, ini, messages);
+  }
+
+  QApplication& app = App();  // before the first window
+  PreparedDir dir{Prepare{false, false, false}};
+  IniFile ini{dir.File("quorva.ini")};
+  ContestSession session;
+  TQSODataArr log;
+  BandPlanState plan;
+  RecordingMessages messages;
+  FakeChooser chooser;
+  TReportPreviewWin preview{messages, [this] { return session.StationCFG.Call; }};
+};
+
+TEST_F(ReportWindows, GenerateFillsThePreviewWithTheCabrilloLog) {
+  auto cab = MakeCabrillo();
+  std::vector<std::string> shown;
+  WhenModal(cab.get(), [&] {
+    EXPECT_EQ(cab->eCall()->text(), QStringLiteral("UA9XYZ/P"));
+    EXPECT_EQ(cab->cbOperators()->currentText(), QStringLiteral("SINGLE-OP"));
+    cab->eCall()->setText(QStringLiteral("UA9XYZ"));
+    cab->eName()->setText(QStringLiteral("Ivan"));
+    cab->cbARRL()->setEditText(QStringLiteral("DX"));
+    cab->mAddress()->setPlainText(QStringLiteral("Lenina 1"));
+    WhenModal(&preview, [&] {
+      shown = preview.Lines();
+      preview.reject();
+    });
+    cab->Button1()->click();
+  });
+  cab->ShowCabrilloDialog();
+
+  const std::vector<std::string> expected = {
+      "START-OF-LOG: 3.0",
+      "CONTEST: TEST-CONTEST",
+      "CREATED-BY: Quorva v.1.0",
+      "CALLSIGN: UA9XYZ",
+      "CATEGORY-OPERATOR: SINGLE-OP",
+      "CATEGORY-BAND: ALL",
+      "CATEGORY-MODE: CW",
+      "CATEGORY-POWER: HIGH",
+      "CATEGORY-OVERLAY: ",
+      "CATEGORY-ASSISTED: ",
+      "CATEGORY-TRANSMITTER: ",
+      "LOCATION: DX",
+      "CLAIMED-SCORE: 1800",
+      "OPERATORS: ",
+      "CLUB: ",
+      "NAME: Ivan",
+      "ADDRESS: Lenina 1",
+      "ADDRESS: ",
+      "SOAPBOX: ",
+      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ",
+      "END-OF-LOG:",
+  };
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(preview.DefaultExt(), "cbr");
+  EXPECT_EQ(preview.FilterIndex(), 1);
+  EXPECT_TRUE(messages.Errors.empty());
+
+  // The name and address come back next time; the call follows the station.
+  auto again = MakeCabrillo();
+  again->Prefill();
+  EXPECT_EQ(again->eName()->text(), QStringLiteral("Ivan"));
+  EXPECT_EQ(again->Answers().Address, std::vector<std::string>{"Lenina 1"});
+  EXPECT_EQ(again->eCall()->text(), QStringLiteral("UA9XYZ/P"));
+}
+
+TEST_F(ReportWindows, CancelGeneratesNothing) {
+  auto cab = MakeCabrillo();
+  bool previewShown = false;
+  QObject::connect(&preview, &QDialog::finished, [&] { previewShown = true; });
+  WhenModal(cab.get(), [&] { cab->Button2()->click(); });
+  cab->ShowCabrilloDialog();
+  EXPECT_FALSE(previewShown);
+  EXPECT_TRUE(cab->GeneratedLines().empty());
+
+  // A contest that asks for its operators block: cancelling that question
+  // leaves the dialog open with nothing built.
+  session.CurrentContest->Name = "Кубок России телефоном";
+  cab->AskAdditionalInfo = [] { return std::nullopt; };
+  EXPECT_FALSE(cab->Button1Click());
+  EXPECT_TRUE(cab->GeneratedLines().empty());
+  cab->AskAdditionalInfo = [] { return std::optional<std::string>("OPERATORS: UA9XYZ"); };
+  ASSERT_TRUE(cab->Button1Click());
+  EXPECT_NE(std::find(cab->GeneratedLines().begin(), cab->GeneratedLines().end(), "OPERATORS: UA9XYZ"),
+            cab->GeneratedLines().end());
+}
+
+TEST_F(ReportWindows, CombosOfTheRussianCupsOfferMore) {
+  auto cab = MakeCabrillo();
+  cab->FormActivate();
+  const int plain = cab->cbBands()->count();
+  session.CurrentContest->Name = "Кубок России телеграфом";
+  cab->cbBands()->setEditText(QStringLiteral("typed"));
+  cab->FormActivate();
+  EXPECT_EQ(cab->cbBands()->count(), plain + 2);
+  EXPECT_EQ(cab->cbBands()->currentText(), QStringLiteral("typed"));
+}
+
+TEST_F(ReportWindows, SaveWritesOemTextWithCrLf) {
+  preview.SetLines({"START-OF-LOG: 3.0", "Привет\r\nмир"});
+  // The operator's edits are what is saved.
+  preview.Memo1()->appendPlainText(QStringLiteral("END-OF-LOG:"));
+  chooser.Answer = dir.File("log.cbr");
+  preview.SetFileType("cbr", 1);
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_EQ(chooser.Proposed.front(), "UA9XYZ-P");
+  EXPECT_EQ(chooser.Ext, "cbr");
+  EXPECT_EQ(chooser.Index, 1);
+  EXPECT_EQ(dir.Read("log.cbr"),
+            "START-OF-LOG: 3.0\r\n\x8f\xe0\xa8\xa2\xa5\xe2\r\n\xac\xa8\xe0\r\nEND-OF-LOG:\r\n");
+  EXPECT_TRUE(messages.Errors.empty());
+  // The text stays readable after the save.
+  EXPECT_EQ(preview.Lines()[1], "Привет");
+
+  // The file chosen is offered again.
+  preview.SpeedButton1()->click();
+  EXPECT_EQ(chooser.Proposed.back(), dir.File("log.cbr"));
+}
+
+TEST_F(ReportWindows, CharacterWithoutOemFormIsReported) {
+  preview.SetLines({"Δ 5"});
+  chooser.Answer = dir.File("log.all");
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_EQ(dir.Read("log.all"), "? 5\r\n");
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_NE(messages.Errors[0].find("866"), std::string::npos);
+  EXPECT_EQ(preview.Lines(), std::vector<std::string>{"Δ 5"});
+}
+
+TEST_F(ReportWindows, CancelOrFailureWritesNothing) {
+  auto files = [&] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) ++n;
+    return n;
+  };
+  const std::size_t before = files();
+  preview.SetLines({"line"});
+  chooser.Answer = std::nullopt;
+  EXPECT_FALSE(preview.SpeedButton1Click());
+  EXPECT_EQ(files(), before);
+  EXPECT_TRUE(preview.FileName().empty());
+  EXPECT_TRUE(messages.Errors.empty());
+
+  chooser.Answer = dir.File("missing/log.cbr");
+  EXPECT_FALSE(preview.SpeedButton1Click());
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_NE(messages.Errors[0].find("missing/log.cbr"), std::string::npos);
+  EXPECT_EQ(preview.Lines(), std::vector<std::string>{"line"});
+}
+
+}  // namespace
