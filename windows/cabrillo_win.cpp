@@ -47,23 +47,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   return m;
 }
 
-// A memo's lines as a list of lines: nothing for an empty memo, and a final
-// line break starts no further line.
-std::vector<std::string> MemoLines(const QPlainTextEdit* m) {
-  std::vector<std::string> lines;
-  QString text = m->toPlainText();
-  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-  if (text.isEmpty() && m->toPlainText().isEmpty()) return lines;
-  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(FromQ(line));
-  return lines;
-}
-
-void SetMemoLines(QPlainTextEdit* m, const std::vector<std::string>& lines) {
-  QStringList all;
-  for (const std::string& line : lines) all << ToQ(line);
-  m->setPlainText(all.join(QLatin1Char('\n')));
-}
-
 // New item choices for a combo; the text shown stays what it was.
 void ReplaceItems(QComboBox* c, const std::vector<std::string>& items) {
   const QString text = c->currentText();

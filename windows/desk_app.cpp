@@ -8,6 +8,7 @@
 #include "engine/app_paths.h"
 #include "engine/claimed_score.h"
 #include "engine/file_util.h"
+#include "engine/log_totals.h"
 #include "engine/message_box.h"
 #include "engine/translate.h"
 #include "windows/about_win.h"
@@ -25,6 +26,7 @@
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
@@ -187,6 +189,7 @@ DeskApp::~DeskApp() {
   workers_.StopAll();
   windows_.clear();
   logCommands_.reset();
+  standardReportWin_.reset();
   cabrilloWin_.reset();
   reportPreviewWin_.reset();
   newQSOWin_.reset();  // a child of the main window
@@ -357,6 +360,16 @@ void DeskApp::CreateReportWindows() {
       session_.QuorvaIni, messages_);
   windows_.push_back(cabrilloWin_.get());
   mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
+
+  StandardReportCounts counts;
+  counts.ClaimedScore = [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; };
+  counts.DifferentCalls = [this] {
+    return session_.Contest.CurrentContest ? CountDistinctCalls(session_.Scoring()) : 0;
+  };
+  standardReportWin_ = std::make_unique<TStandardReportWin>(session_.Contest, session_.LogQSOs, std::move(counts),
+                                                            *reportPreviewWin_, messages_);
+  windows_.push_back(standardReportWin_.get());
+  mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
 }
 
 void DeskApp::LoadContestList() {

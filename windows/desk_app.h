@@ -33,6 +33,7 @@ class TContestStatWin;
 class TMultsWin;
 class TReportPreviewWin;
 class TCabrilloWin;
+class TStandardReportWin;
 
 class DeskApp {
  public:
@@ -70,6 +71,7 @@ class DeskApp {
   // Every text report is read and saved there.
   TReportPreviewWin& ReportPreviewWin() { return *reportPreviewWin_; }
   TCabrilloWin& CabrilloWin() { return *cabrilloWin_; }
+  TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -115,6 +117,7 @@ class DeskApp {
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
   std::unique_ptr<TReportPreviewWin> reportPreviewWin_;
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
+  std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };

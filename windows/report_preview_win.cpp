@@ -35,6 +35,21 @@ class DesktopFileChooser final : public ReportFileChooser {
 
 }  // namespace
 
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+  std::vector<std::string> lines;
+  QString text = memo->toPlainText();
+  if (text.isEmpty()) return lines;
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(FromQ(line));
+  return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  QStringList all;
+  for (const std::string& line : lines) all << ToQ(line);
+  memo->setPlainText(all.join(QLatin1Char('\n')));
+}
+
 const QString& ReportFileFilter() {
   static const QString filter = QStringLiteral(
       "Cabrillo files (*.cbr);;Report files (*.all);;Summary files (*.sum);;Text files (*.txt);;All files (*)");

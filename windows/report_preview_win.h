@@ -25,6 +25,11 @@ class ReportFileChooser {
                                                     const std::string& defaultExt, int filterIndex) = 0;
 };
 
+// A memo of a report dialog as report lines: nothing for an empty memo, and
+// a final line break starts no further line.
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
 // The file types of the save dialog, in the order of their index.
 const QString& ReportFileFilter();
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "windows/cabrillo_win.h"
 #include "windows/desk_app.h"
 #include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
@@ -137,6 +139,16 @@ TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {
   });
   form.Action("mntmRunSP1")->trigger();
   EXPECT_FALSE(shown.empty());
+
+  ASSERT_TRUE(form.Action("SUMandALLfiles1")->isEnabled());
+  TStandardReportWin& report = app.StandardReportWin();
+  bool opened = false;
+  WhenModal(&report, [&] {
+    opened = report.eCall()->text() == QString::fromStdString(app.Session().Contest.StationCFG.Call);
+    report.Button5()->click();
+  });
+  form.Action("SUMandALLfiles1")->trigger();
+  EXPECT_TRUE(opened);
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 

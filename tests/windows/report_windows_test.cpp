@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,7 +15,9 @@
 #include "engine/clock.h"
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
+#include "reports/operator_info.h"
 #include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -221,6 +224,89 @@ TEST_F(ReportWindows, CancelOrFailureWritesNothing) {
   ASSERT_EQ(messages.Errors.size(), 1u);
   EXPECT_NE(messages.Errors[0].find("missing/log.cbr"), std::string::npos);
   EXPECT_EQ(preview.Lines(), std::vector<std::string>{"line"});
+}
+
+std::unique_ptr<TStandardReportWin> MakeReportWin(ContestSession& session, const TQSODataArr& log,
+                                                  TReportPreviewWin& preview, OperatorMessages& messages) {
+  StandardReportCounts counts;
+  counts.ClaimedScore = [] { return 1800; };
+  counts.DifferentCalls = [] { return 1; };
+  return std::make_unique<TStandardReportWin>(session, log, std::move(counts), preview, messages);
+}
+
+TEST_F(ReportWindows, OperatorsListKeepsWhatTheDialogDoesNotEdit) {
+  TOperatorInfo born;
+  born.Name = "Petr";
+  born.Call = "UA9AAA";
+  born.Born = "1970";
+  born.Cat = "A";
+  {
+    IniFile file(OperatorsFileName());
+    ASSERT_TRUE(SaveOperators(file, {born}));
+  }
+  auto win = MakeReportWin(session, log, preview, messages);
+  ASSERT_EQ(win->lbOperators()->count(), 1);
+
+  // Nothing selected: Edit and Remove do nothing.
+  win->lbOperators()->setCurrentRow(-1);
+  win->EditOperator = [](const TOperatorInfo&) -> std::optional<TOperatorInfo> {
+    ADD_FAILURE() << "asked without a selection";
+    return std::nullopt;
+  };
+  win->EditButtonClick();
+  win->RemoveButtonClick();
+  ASSERT_EQ(win->Operators().size(), 1u);
+
+  TOperatorInfo typed;
+  typed.Name = "Ivan";
+  typed.LastName = "Petrov";
+  typed.Call = "UA9XYZ";
+  typed.Born = "1999";  // not one of the dialog's fields
+  win->EditOperator = [&](const TOperatorInfo&) { return std::optional<TOperatorInfo>(typed); };
+  win->AddButtonClick();
+  ASSERT_EQ(win->Operators().size(), 2u);
+  EXPECT_EQ(win->Operators()[1].Born, "");
+  EXPECT_EQ(win->lbOperators()->item(1)->text().toStdString(), OperatorListLine(win->Operators()[1]));
+
+  win->lbOperators()->setCurrentRow(0);
+  win->EditButtonClick();
+  EXPECT_EQ(win->Operators()[0].Name, "Ivan");
+  EXPECT_EQ(win->Operators()[0].Born, "1970");
+  EXPECT_EQ(win->Operators()[0].Cat, "A");
+
+  win->lbOperators()->setCurrentRow(1);
+  win->RemoveButtonClick();
+  ASSERT_EQ(win->Operators().size(), 1u);
+  // The file follows the list.
+  const IniFile file(OperatorsFileName());
+  EXPECT_EQ(LoadOperators(file), win->Operators());
+}
+
+TEST_F(ReportWindows, ListingAndSummaryGoToThePreview) {
+  auto win = MakeReportWin(session, log, preview, messages);
+  std::vector<std::string> shown;
+  auto capture = [&] {
+    WhenModal(&preview, [&] {
+      shown = preview.Lines();
+      preview.reject();
+    });
+  };
+  win->Prefill();
+  win->eClass()->setText(QStringLiteral("SO"));
+  capture();
+  win->Button4()->click();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Contest: Test contest");
+  EXPECT_EQ(shown[1], "Callsign: UA9XYZ/P");
+  EXPECT_EQ(preview.DefaultExt(), "all");
+  EXPECT_EQ(preview.FilterIndex(), 2);
+  EXPECT_EQ(shown, win->BuildQSOReport());
+
+  capture();
+  win->Button6()->click();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Claimed Score: 1800 points"), shown.end());
+  EXPECT_EQ(preview.DefaultExt(), "sum");
+  EXPECT_EQ(preview.FilterIndex(), 3);
 }
 
 }  // namespace
