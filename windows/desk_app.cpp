@@ -22,6 +22,7 @@
 #include "windows/main_form.h"
 #include "windows/network_setup_win.h"
 #include "windows/new_qso_win.h"
+#include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
@@ -191,6 +192,8 @@ DeskApp::~DeskApp() {
   logCommands_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();
+  cabrilloRusWin_.reset();
+  operatorsWin_.reset();
   reportPreviewWin_.reset();
   newQSOWin_.reset();  // a child of the main window
   networkSetupWin_.reset();
@@ -359,6 +362,13 @@ void DeskApp::CreateReportWindows() {
       [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; }, *reportPreviewWin_,
       session_.QuorvaIni, messages_);
   windows_.push_back(cabrilloWin_.get());
+  // The operators of the Russian contests: asked before their Cabrillo log.
+  operatorsWin_ = std::make_unique<TOperatorsWin>();
+  windows_.push_back(operatorsWin_.get());
+  cabrilloRusWin_ = std::make_unique<TCabrilloRusWin>(
+      session_.LogQSOs, [this](const TOperatorInfo* current) { return operatorsWin_->Ask(current); });
+  windows_.push_back(cabrilloRusWin_.get());
+  cabrilloWin_->AskAdditionalInfo = [this] { return cabrilloRusWin_->Execute(); };
   mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
 
   StandardReportCounts counts;
@@ -369,6 +379,7 @@ void DeskApp::CreateReportWindows() {
   standardReportWin_ = std::make_unique<TStandardReportWin>(session_.Contest, session_.LogQSOs, std::move(counts),
                                                             *reportPreviewWin_, messages_);
   windows_.push_back(standardReportWin_.get());
+  standardReportWin_->EditOperator = [this](const TOperatorInfo& current) { return operatorsWin_->Ask(&current); };
   mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
 }
 

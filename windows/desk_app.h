@@ -34,6 +34,8 @@ class TMultsWin;
 class TReportPreviewWin;
 class TCabrilloWin;
 class TStandardReportWin;
+class TOperatorsWin;
+class TCabrilloRusWin;
 
 class DeskApp {
  public:
@@ -72,6 +74,8 @@ class DeskApp {
   TReportPreviewWin& ReportPreviewWin() { return *reportPreviewWin_; }
   TCabrilloWin& CabrilloWin() { return *cabrilloWin_; }
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
+  TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
+  TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -116,6 +120,8 @@ class DeskApp {
   std::unique_ptr<TTourLengthWin> tourLengthWin_;
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
   std::unique_ptr<TReportPreviewWin> reportPreviewWin_;
+  std::unique_ptr<TOperatorsWin> operatorsWin_;
+  std::unique_ptr<TCabrilloRusWin> cabrilloRusWin_;
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;

@@ -1,8 +1,6 @@
 #include "windows/standard_report_win.h"
 
-#include <QComboBox>
 #include <QDate>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +13,7 @@
 #include "engine/clock.h"
 #include "engine/ini_file.h"
 #include "windows/operator_messages.h"
+#include "windows/operators_win.h"
 #include "windows/qt_convert.h"
 #include "windows/report_preview_win.h"
 
@@ -22,39 +21,10 @@ namespace quorva {
 
 namespace {
 
-// The operator dialog of our own: the five fields the report dialog edits.
+// A dialog of its own when no shared one was given.
 std::optional<TOperatorInfo> AskOperator(QWidget* parent, const TOperatorInfo& current) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("OperatorsWin"));
-  dialog.setWindowTitle(QStringLiteral("Operator"));
-  auto* name = new QLineEdit(ToQ(current.Name), &dialog);
-  auto* secName = new QLineEdit(ToQ(current.SecName), &dialog);
-  auto* lastName = new QLineEdit(ToQ(current.LastName), &dialog);
-  auto* call = new QLineEdit(ToQ(current.Call), &dialog);
-  auto* rank = new QComboBox(&dialog);
-  rank->setEditable(true);
-  for (const std::string& item : SportsRankItems()) rank->addItem(ToQ(item));
-  rank->setEditText(ToQ(current.SportsRank));
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Name"), name);
-  form->addRow(QStringLiteral("Second name"), secName);
-  form->addRow(QStringLiteral("Last name"), lastName);
-  form->addRow(QStringLiteral("Home call"), call);
-  form->addRow(QStringLiteral("Sports rank"), rank);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  TOperatorInfo op = current;
-  op.Name = FromQ(name->text());
-  op.SecName = FromQ(secName->text());
-  op.LastName = FromQ(lastName->text());
-  op.Call = FromQ(call->text().toUpper());
-  op.SportsRank = FromQ(rank->currentText());
-  return op;
+  TOperatorsWin dialog(parent);
+  return dialog.Ask(&current);
 }
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
@@ -147,6 +117,10 @@ TStandardReportWin::TStandardReportWin(ContestSession& contest, const TQSODataAr
   layout->addLayout(form);
   layout->addLayout(buttons);
 
+  LoadOperatorsFile();
+}
+
+void TStandardReportWin::LoadOperatorsFile() {
   const IniFile ini(OperatorsFileName());
   operators_ = LoadOperators(ini);
   ShowOperators();
@@ -203,6 +177,8 @@ void TStandardReportWin::Prefill() {
 void TStandardReportWin::ShowReportDialog() {
   if (!contest_.CurrentContest) return;
   Prefill();
+  // The Cabrillo operators list writes the same file.
+  LoadOperatorsFile();
   exec();
 }
 

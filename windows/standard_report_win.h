@@ -44,7 +44,7 @@ class TStandardReportWin : public QDialog {
   void Prefill();
 
   // The operator dialog: asks for the five fields of an operator starting
-  // from current; nothing on Cancel. Unset: a small dialog of our own.
+  // from current; nothing on Cancel. Unset: an operator dialog of its own.
   std::function<std::optional<TOperatorInfo>(const TOperatorInfo& current)> EditOperator;
   void AddButtonClick();
   void EditButtonClick();
@@ -74,6 +74,7 @@ class TStandardReportWin : public QDialog {
  private:
   void StoreOperators();
   void ShowOperators();
+  void LoadOperatorsFile();
 
   ContestSession& contest_;
   const TQSODataArr& log_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
 #include "reports/operator_info.h"
+#include "windows/operators_win.h"
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
 
@@ -307,6 +309,71 @@ TEST_F(ReportWindows, ListingAndSummaryGoToThePreview) {
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Claimed Score: 1800 points"), shown.end());
   EXPECT_EQ(preview.DefaultExt(), "sum");
   EXPECT_EQ(preview.FilterIndex(), 3);
+}
+
+TEST_F(ReportWindows, OperatorDialogCutsFieldsToTheirCapacity) {
+  TOperatorsWin dialog;
+  TOperatorInfo op;
+  op.Name = "Ivan";
+  op.Born = "1970";
+  WhenModal(&dialog, [&] {
+    EXPECT_EQ(dialog.eBorn()->text(), QStringLiteral("1970"));
+    dialog.eName()->setText(QString(25, QLatin1Char('N')));
+    dialog.eCall()->setText(QStringLiteral("UA9XYZ"));
+    dialog.accept();
+  });
+  const std::optional<TOperatorInfo> typed = dialog.Ask(&op);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->Name, std::string(20, 'N'));
+  EXPECT_EQ(typed->Call, "UA9XYZ");
+  EXPECT_EQ(typed->Born, "1970");
+
+  WhenModal(&dialog, [&] { dialog.reject(); });
+  EXPECT_FALSE(dialog.Ask(nullptr));
+}
+
+TEST_F(ReportWindows, RussianCupAsksForItsOperatorsBeforeTheLog) {
+  std::deque<std::optional<TOperatorInfo>> answers;
+  TCabrilloRusWin rus(log, [&](const TOperatorInfo*) {
+    std::optional<TOperatorInfo> a = answers.front();
+    answers.pop_front();
+    return a;
+  });
+  TOperatorInfo first;
+  first.Name = "Ivan";
+  first.LastName = "Petrov";
+  first.Call = "UA9XYZ";
+  TOperatorInfo second = first;
+  second.Name = "Petr";
+  answers = {first, std::nullopt, second};
+  rus.AddButtonClick();
+  rus.AddButtonClick();  // cancelled
+  rus.AddButtonClick();
+  ASSERT_EQ(rus.Operators().size(), 2u);
+  EXPECT_EQ(rus.lbOperators()->count(), 2);
+  rus.lbOperators()->setCurrentRow(1);
+  rus.RemoveButtonClick();
+  ASSERT_EQ(rus.Operators().size(), 1u);
+  {
+    const IniFile file(OperatorsFileName());
+    EXPECT_EQ(LoadOperators(file), rus.Operators());
+  }
+
+  session.CurrentContest->Name = "Кубок России телефоном";
+  auto cab = MakeCabrillo();
+  cab->AskAdditionalInfo = [&] { return rus.Execute(); };
+  WhenModal(&rus, [&] { rus.BitBtn1()->click(); });
+  ASSERT_TRUE(cab->Button1Click());
+  const std::string block = BuildAdditionalInfo(rus.Operators(), log);
+  EXPECT_EQ(rus.InfoText(), block);
+  EXPECT_TRUE(block.starts_with("CLAIMED QSO TOTAL: 1\r\nOPERATORS: Petrov, Ivan"));
+  EXPECT_NE(std::find(cab->GeneratedLines().begin(), cab->GeneratedLines().end(), block),
+            cab->GeneratedLines().end());
+
+  // Cancel there: nothing is generated.
+  WhenModal(&rus, [&] { rus.BitBtn2()->click(); });
+  EXPECT_FALSE(cab->Button1Click());
+  EXPECT_TRUE(cab->GeneratedLines().empty());
 }
 
 }  // namespace
