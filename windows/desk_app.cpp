@@ -3,22 +3,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QUrl>
 
 #include "contests/contest_selection.h"
 #include "contests/log_check.h"
 #include "engine/app_paths.h"
 #include "engine/clock.h"
+#include "engine/claimed_score.h"
 #include "engine/file_util.h"
+#include "engine/log_totals.h"
 #include "engine/message_box.h"
 #include "engine/translate.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/chat_win.h"
+#include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/master_dat_win.h"
@@ -29,9 +28,12 @@
 #include "windows/main_form.h"
 #include "windows/network_setup_win.h"
 #include "windows/new_qso_win.h"
+#include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
@@ -159,6 +161,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   windows_.push_back(chatWin_.get());
   freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
   windows_.push_back(freqMapWin_.get());
+  CreateReportWindows();
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
@@ -207,6 +210,11 @@ DeskApp::~DeskApp() {
   workers_.StopAll();
   windows_.clear();
   logCommands_.reset();
+  standardReportWin_.reset();
+  cabrilloWin_.reset();
+  cabrilloRusWin_.reset();
+  operatorsWin_.reset();
+  reportPreviewWin_.reset();
   newQSOWin_.reset();  // a child of the main window
   freqMapWin_.reset();
   chatWin_.reset();
@@ -390,24 +398,8 @@ void DeskApp::ConnectLogCommands() {
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
   form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
   newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
-  // Until the report preview with its saving exists, reports are shown in a plain text window.
-  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) {
-    QDialog view(mainForm_.get());
-    view.setObjectName(QStringLiteral("ReportView"));
-    view.setWindowTitle(QStringLiteral("Report"));
-    auto* text = new QPlainTextEdit(&view);
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setTabStopDistance(8 * text->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    QStringList all;
-    for (const std::string& line : lines) all << QString::fromStdString(line);
-    text->setPlainText(all.join(QLatin1Char('\n')));
-    auto* layout = new QVBoxLayout(&view);
-    layout->addWidget(text);
-    view.resize(560, 400);
-    view.exec();
-  };
+  // The main window's reports keep the file type the preview was left with.
+  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) { reportPreviewWin_->ShowReport(lines); };
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
   form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
@@ -424,6 +416,36 @@ void DeskApp::ConnectLogCommands() {
     prevQSOWin_->raise();
     prevQSOWin_->activateWindow();
   });
+}
+
+void DeskApp::CreateReportWindows() {
+  reportPreviewWin_ = std::make_unique<TReportPreviewWin>(
+      messages_, [this] { return session_.Contest.StationCFG.Call; });
+  windows_.push_back(reportPreviewWin_.get());
+  cabrilloWin_ = std::make_unique<TCabrilloWin>(
+      session_.Contest, session_.LogQSOs, session_.BandPlan,
+      [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; }, *reportPreviewWin_,
+      session_.QuorvaIni, messages_);
+  windows_.push_back(cabrilloWin_.get());
+  // The operators of the Russian contests: asked before their Cabrillo log.
+  operatorsWin_ = std::make_unique<TOperatorsWin>();
+  windows_.push_back(operatorsWin_.get());
+  cabrilloRusWin_ = std::make_unique<TCabrilloRusWin>(
+      session_.LogQSOs, [this](const TOperatorInfo* current) { return operatorsWin_->Ask(current); });
+  windows_.push_back(cabrilloRusWin_.get());
+  cabrilloWin_->AskAdditionalInfo = [this] { return cabrilloRusWin_->Execute(); };
+  mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
+
+  StandardReportCounts counts;
+  counts.ClaimedScore = [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; };
+  counts.DifferentCalls = [this] {
+    return session_.Contest.CurrentContest ? CountDistinctCalls(session_.Scoring()) : 0;
+  };
+  standardReportWin_ = std::make_unique<TStandardReportWin>(session_.Contest, session_.LogQSOs, std::move(counts),
+                                                            *reportPreviewWin_, messages_);
+  windows_.push_back(standardReportWin_.get());
+  standardReportWin_->EditOperator = [this](const TOperatorInfo& current) { return operatorsWin_->Ask(&current); };
+  mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
 }
 
 void DeskApp::LoadContestList() {

@@ -34,6 +34,11 @@ class TMultsWin;
 class TMasterDatWin;
 class TChatWin;
 class TFreqMapWin;
+class TReportPreviewWin;
+class TCabrilloWin;
+class TStandardReportWin;
+class TOperatorsWin;
+class TCabrilloRusWin;
 
 class DeskApp {
  public:
@@ -71,6 +76,12 @@ class DeskApp {
   TMasterDatWin& MasterDatWin() { return *masterDatWin_; }
   TChatWin& ChatWin() { return *chatWin_; }
   TFreqMapWin& FreqMapWin() { return *freqMapWin_; }
+  // Every text report is read and saved there.
+  TReportPreviewWin& ReportPreviewWin() { return *reportPreviewWin_; }
+  TCabrilloWin& CabrilloWin() { return *cabrilloWin_; }
+  TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
+  TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
+  TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -86,6 +97,7 @@ class DeskApp {
   void ShowNetworkState();
   void ConnectLogCommands();
   void CreateMasterDatWindow();
+  void CreateReportWindows();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -117,6 +129,11 @@ class DeskApp {
   std::unique_ptr<TNetworkSetupWin> networkSetupWin_;
   std::unique_ptr<TChatWin> chatWin_;
   std::unique_ptr<TFreqMapWin> freqMapWin_;
+  std::unique_ptr<TReportPreviewWin> reportPreviewWin_;
+  std::unique_ptr<TOperatorsWin> operatorsWin_;
+  std::unique_ptr<TCabrilloRusWin> cabrilloRusWin_;
+  std::unique_ptr<TCabrilloWin> cabrilloWin_;
+  std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };

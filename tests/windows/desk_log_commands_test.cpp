@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -12,7 +13,10 @@
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
 #include "windows/station_config_win.h"
+#include "windows/cabrillo_win.h"
 #include "windows/desk_app.h"
+#include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
@@ -101,6 +105,50 @@ TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
   EXPECT_TRUE(app.Session().LogQSOs.empty());
   EXPECT_TRUE(Disk().empty());
   EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 1);  // one empty row
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {
+  DeskApp app(&messages);
+  Start(app);
+  TMainForm& form = app.MainForm();
+  ASSERT_TRUE(form.Action("Cabrillo1")->isEnabled());
+  TCabrilloWin& cab = app.CabrilloWin();
+  TReportPreviewWin& preview = app.ReportPreviewWin();
+  std::vector<std::string> shown;
+  WhenModal(&cab, [&] {
+    WhenModal(&preview, [&] {
+      shown = preview.Lines();
+      preview.reject();
+    });
+    cab.Button1()->click();
+  });
+  form.Action("Cabrillo1")->trigger();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "START-OF-LOG: 3.0");
+  EXPECT_EQ(shown.back(), "END-OF-LOG:");
+  std::size_t qsoLines = 0;
+  for (const std::string& line : shown) qsoLines += line.starts_with("QSO: ") ? 1 : 0;
+  EXPECT_EQ(qsoLines, 3u);
+
+  // The main window's own reports come up in the same preview.
+  shown.clear();
+  WhenModal(&preview, [&] {
+    shown = preview.Lines();
+    preview.reject();
+  });
+  form.Action("mntmRunSP1")->trigger();
+  EXPECT_FALSE(shown.empty());
+
+  ASSERT_TRUE(form.Action("SUMandALLfiles1")->isEnabled());
+  TStandardReportWin& report = app.StandardReportWin();
+  bool opened = false;
+  WhenModal(&report, [&] {
+    opened = report.eCall()->text() == QString::fromStdString(app.Session().Contest.StationCFG.Call);
+    report.Button5()->click();
+  });
+  form.Action("SUMandALLfiles1")->trigger();
+  EXPECT_TRUE(opened);
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 

@@ -1,0 +1,379 @@
+// The report preview with its saving, and the Cabrillo dialog that fills it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "desk_fixture.h"
+#include "engine/clock.h"
+#include "engine/ini_file.h"
+#include "windows/cabrillo_win.h"
+#include "reports/operator_info.h"
+#include "windows/operators_win.h"
+#include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+// Answers the save dialog and remembers what it was offered.
+class FakeChooser : public ReportFileChooser {
+ public:
+  std::optional<std::string> ChooseSaveFile(QWidget*, const std::string& proposed, const std::string& defaultExt,
+                                            int filterIndex) override {
+    Proposed.push_back(proposed);
+    Ext = defaultExt;
+    Index = filterIndex;
+    return Answer;
+  }
+  std::optional<std::string> Answer;
+  std::vector<std::string> Proposed;
+  std::string Ext;
+  int Index = 0;
+};
+
+TQSOData Contact() {
+  TQSOData q;
+  q.QSOId = "1_60123456";
+  q.QSODate = EncodeDateTime(2026, 3, 7);
+  q.QSOTime = "14:07";
+  q.Call = "DL1ABC";
+  q.Band = "20m";
+  q.Mode = "CW";
+  q.Freq = 14025600;
+  q.RSTSent = "599";
+  q.SentExch = "15";
+  q.RSTRcvd = "599";
+  q.RcvdExch = "14";
+  q.Points = 1;
+  return q;
+}
+
+class ReportWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto contest = std::make_shared<TContest>();
+    contest->Name = "Test contest";
+    contest->CabrilloName = "TEST-CONTEST";
+    contest->CabrilloFormat = 1;
+    session.CurrentContest = contest;
+    session.StationCFG.Call = "UA9XYZ/P";
+    session.StationCFG.CatOperator = "SINGLE-OP";
+    session.StationCFG.CatBand = "ALL";
+    session.StationCFG.CatMode = "CW";
+    session.StationCFG.CatPower = "HIGH";
+    log = {Contact()};
+    preview.SetFileChooser(&chooser);
+  }
+  std::unique_ptr<TCabrilloWin> MakeCabrillo() {
+    return std::make_unique<TCabrilloWin>(session, log, plan, [] { return 1800; }, preview, ini, messages);
+  }
+
+  QApplication& app = App();  // before the first window
+  PreparedDir dir{Prepare{false, false, false}};
+  IniFile ini{dir.File("quorva.ini")};
+  ContestSession session;
+  TQSODataArr log;
+  BandPlanState plan;
+  RecordingMessages messages;
+  FakeChooser chooser;
+  TReportPreviewWin preview{messages, [this] { return session.StationCFG.Call; }};
+};
+
+TEST_F(ReportWindows, GenerateFillsThePreviewWithTheCabrilloLog) {
+  auto cab = MakeCabrillo();
+  std::vector<std::string> shown;
+  WhenModal(cab.get(), [&] {
+    EXPECT_EQ(cab->eCall()->text(), QStringLiteral("UA9XYZ/P"));
+    EXPECT_EQ(cab->cbOperators()->currentText(), QStringLiteral("SINGLE-OP"));
+    cab->eCall()->setText(QStringLiteral("UA9XYZ"));
+    cab->eName()->setText(QStringLiteral("Ivan"));
+    cab->cbARRL()->setEditText(QStringLiteral("DX"));
+    cab->mAddress()->setPlainText(QStringLiteral("Lenina 1"));
+    WhenModal(&preview, [&] {
+      shown = preview.Lines();
+      preview.reject();
+    });
+    cab->Button1()->click();
+  });
+  cab->ShowCabrilloDialog();
+
+  const std::vector<std::string> expected = {
+      "START-OF-LOG: 3.0",
+      "CONTEST: TEST-CONTEST",
+      "CREATED-BY: Quorva v.1.0",
+      "CALLSIGN: UA9XYZ",
+      "CATEGORY-OPERATOR: SINGLE-OP",
+      "CATEGORY-BAND: ALL",
+      "CATEGORY-MODE: CW",
+      "CATEGORY-POWER: HIGH",
+      "CATEGORY-OVERLAY: ",
+      "CATEGORY-ASSISTED: ",
+      "CATEGORY-TRANSMITTER: ",
+      "LOCATION: DX",
+      "CLAIMED-SCORE: 1800",
+      "OPERATORS: ",
+      "CLUB: ",
+      "NAME: Ivan",
+      "ADDRESS: Lenina 1",
+      "ADDRESS: ",
+      "SOAPBOX: ",
+      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ",
+      "END-OF-LOG:",
+  };
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(preview.DefaultExt(), "cbr");
+  EXPECT_EQ(preview.FilterIndex(), 1);
+  EXPECT_TRUE(messages.Errors.empty());
+
+  // The name and address come back next time; the call follows the station.
+  auto again = MakeCabrillo();
+  again->Prefill();
+  EXPECT_EQ(again->eName()->text(), QStringLiteral("Ivan"));
+  EXPECT_EQ(again->Answers().Address, std::vector<std::string>{"Lenina 1"});
+  EXPECT_EQ(again->eCall()->text(), QStringLiteral("UA9XYZ/P"));
+}
+
+TEST_F(ReportWindows, CancelGeneratesNothing) {
+  auto cab = MakeCabrillo();
+  bool previewShown = false;
+  QObject::connect(&preview, &QDialog::finished, [&] { previewShown = true; });
+  WhenModal(cab.get(), [&] { cab->Button2()->click(); });
+  cab->ShowCabrilloDialog();
+  EXPECT_FALSE(previewShown);
+  EXPECT_TRUE(cab->GeneratedLines().empty());
+
+  // A contest that asks for its operators block: cancelling that question
+  // leaves the dialog open with nothing built.
+  session.CurrentContest->Name = "Кубок России телефоном";
+  cab->AskAdditionalInfo = [] { return std::nullopt; };
+  EXPECT_FALSE(cab->Button1Click());
+  EXPECT_TRUE(cab->GeneratedLines().empty());
+  cab->AskAdditionalInfo = [] { return std::optional<std::string>("OPERATORS: UA9XYZ"); };
+  ASSERT_TRUE(cab->Button1Click());
+  EXPECT_NE(std::find(cab->GeneratedLines().begin(), cab->GeneratedLines().end(), "OPERATORS: UA9XYZ"),
+            cab->GeneratedLines().end());
+}
+
+TEST_F(ReportWindows, CombosOfTheRussianCupsOfferMore) {
+  auto cab = MakeCabrillo();
+  cab->FormActivate();
+  const int plain = cab->cbBands()->count();
+  session.CurrentContest->Name = "Кубок России телеграфом";
+  cab->cbBands()->setEditText(QStringLiteral("typed"));
+  cab->FormActivate();
+  EXPECT_EQ(cab->cbBands()->count(), plain + 2);
+  EXPECT_EQ(cab->cbBands()->currentText(), QStringLiteral("typed"));
+}
+
+TEST_F(ReportWindows, SaveWritesOemTextWithCrLf) {
+  preview.SetLines({"START-OF-LOG: 3.0", "Привет\r\nмир"});
+  // The operator's edits are what is saved.
+  preview.Memo1()->appendPlainText(QStringLiteral("END-OF-LOG:"));
+  chooser.Answer = dir.File("log.cbr");
+  preview.SetFileType("cbr", 1);
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_EQ(chooser.Proposed.front(), "UA9XYZ-P");
+  EXPECT_EQ(chooser.Ext, "cbr");
+  EXPECT_EQ(chooser.Index, 1);
+  EXPECT_EQ(dir.Read("log.cbr"),
+            "START-OF-LOG: 3.0\r\n\x8f\xe0\xa8\xa2\xa5\xe2\r\n\xac\xa8\xe0\r\nEND-OF-LOG:\r\n");
+  EXPECT_TRUE(messages.Errors.empty());
+  // The text stays readable after the save.
+  EXPECT_EQ(preview.Lines()[1], "Привет");
+
+  // The file chosen is offered again.
+  preview.SpeedButton1()->click();
+  EXPECT_EQ(chooser.Proposed.back(), dir.File("log.cbr"));
+}
+
+TEST_F(ReportWindows, CharacterWithoutOemFormIsReported) {
+  preview.SetLines({"Δ 5"});
+  chooser.Answer = dir.File("log.all");
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_EQ(dir.Read("log.all"), "? 5\r\n");
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_NE(messages.Errors[0].find("866"), std::string::npos);
+  EXPECT_EQ(preview.Lines(), std::vector<std::string>{"Δ 5"});
+}
+
+TEST_F(ReportWindows, CancelOrFailureWritesNothing) {
+  auto files = [&] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) ++n;
+    return n;
+  };
+  const std::size_t before = files();
+  preview.SetLines({"line"});
+  chooser.Answer = std::nullopt;
+  EXPECT_FALSE(preview.SpeedButton1Click());
+  EXPECT_EQ(files(), before);
+  EXPECT_TRUE(preview.FileName().empty());
+  EXPECT_TRUE(messages.Errors.empty());
+
+  chooser.Answer = dir.File("missing/log.cbr");
+  EXPECT_FALSE(preview.SpeedButton1Click());
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_NE(messages.Errors[0].find("missing/log.cbr"), std::string::npos);
+  EXPECT_EQ(preview.Lines(), std::vector<std::string>{"line"});
+}
+
+std::unique_ptr<TStandardReportWin> MakeReportWin(ContestSession& session, const TQSODataArr& log,
+                                                  TReportPreviewWin& preview, OperatorMessages& messages) {
+  StandardReportCounts counts;
+  counts.ClaimedScore = [] { return 1800; };
+  counts.DifferentCalls = [] { return 1; };
+  return std::make_unique<TStandardReportWin>(session, log, std::move(counts), preview, messages);
+}
+
+TEST_F(ReportWindows, OperatorsListKeepsWhatTheDialogDoesNotEdit) {
+  TOperatorInfo born;
+  born.Name = "Petr";
+  born.Call = "UA9AAA";
+  born.Born = "1970";
+  born.Cat = "A";
+  {
+    IniFile file(OperatorsFileName());
+    ASSERT_TRUE(SaveOperators(file, {born}));
+  }
+  auto win = MakeReportWin(session, log, preview, messages);
+  ASSERT_EQ(win->lbOperators()->count(), 1);
+
+  // Nothing selected: Edit and Remove do nothing.
+  win->lbOperators()->setCurrentRow(-1);
+  win->EditOperator = [](const TOperatorInfo&) -> std::optional<TOperatorInfo> {
+    ADD_FAILURE() << "asked without a selection";
+    return std::nullopt;
+  };
+  win->EditButtonClick();
+  win->RemoveButtonClick();
+  ASSERT_EQ(win->Operators().size(), 1u);
+
+  TOperatorInfo typed;
+  typed.Name = "Ivan";
+  typed.LastName = "Petrov";
+  typed.Call = "UA9XYZ";
+  typed.Born = "1999";  // not one of the dialog's fields
+  win->EditOperator = [&](const TOperatorInfo&) { return std::optional<TOperatorInfo>(typed); };
+  win->AddButtonClick();
+  ASSERT_EQ(win->Operators().size(), 2u);
+  EXPECT_EQ(win->Operators()[1].Born, "");
+  EXPECT_EQ(win->lbOperators()->item(1)->text().toStdString(), OperatorListLine(win->Operators()[1]));
+
+  win->lbOperators()->setCurrentRow(0);
+  win->EditButtonClick();
+  EXPECT_EQ(win->Operators()[0].Name, "Ivan");
+  EXPECT_EQ(win->Operators()[0].Born, "1970");
+  EXPECT_EQ(win->Operators()[0].Cat, "A");
+
+  win->lbOperators()->setCurrentRow(1);
+  win->RemoveButtonClick();
+  ASSERT_EQ(win->Operators().size(), 1u);
+  // The file follows the list.
+  const IniFile file(OperatorsFileName());
+  EXPECT_EQ(LoadOperators(file), win->Operators());
+}
+
+TEST_F(ReportWindows, ListingAndSummaryGoToThePreview) {
+  auto win = MakeReportWin(session, log, preview, messages);
+  std::vector<std::string> shown;
+  auto capture = [&] {
+    WhenModal(&preview, [&] {
+      shown = preview.Lines();
+      preview.reject();
+    });
+  };
+  win->Prefill();
+  win->eClass()->setText(QStringLiteral("SO"));
+  capture();
+  win->Button4()->click();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Contest: Test contest");
+  EXPECT_EQ(shown[1], "Callsign: UA9XYZ/P");
+  EXPECT_EQ(preview.DefaultExt(), "all");
+  EXPECT_EQ(preview.FilterIndex(), 2);
+  EXPECT_EQ(shown, win->BuildQSOReport());
+
+  capture();
+  win->Button6()->click();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Claimed Score: 1800 points"), shown.end());
+  EXPECT_EQ(preview.DefaultExt(), "sum");
+  EXPECT_EQ(preview.FilterIndex(), 3);
+}
+
+TEST_F(ReportWindows, OperatorDialogCutsFieldsToTheirCapacity) {
+  TOperatorsWin dialog;
+  TOperatorInfo op;
+  op.Name = "Ivan";
+  op.Born = "1970";
+  WhenModal(&dialog, [&] {
+    EXPECT_EQ(dialog.eBorn()->text(), QStringLiteral("1970"));
+    dialog.eName()->setText(QString(25, QLatin1Char('N')));
+    dialog.eCall()->setText(QStringLiteral("UA9XYZ"));
+    dialog.accept();
+  });
+  const std::optional<TOperatorInfo> typed = dialog.Ask(&op);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->Name, std::string(20, 'N'));
+  EXPECT_EQ(typed->Call, "UA9XYZ");
+  EXPECT_EQ(typed->Born, "1970");
+
+  WhenModal(&dialog, [&] { dialog.reject(); });
+  EXPECT_FALSE(dialog.Ask(nullptr));
+}
+
+TEST_F(ReportWindows, RussianCupAsksForItsOperatorsBeforeTheLog) {
+  std::deque<std::optional<TOperatorInfo>> answers;
+  TCabrilloRusWin rus(log, [&](const TOperatorInfo*) {
+    std::optional<TOperatorInfo> a = answers.front();
+    answers.pop_front();
+    return a;
+  });
+  TOperatorInfo first;
+  first.Name = "Ivan";
+  first.LastName = "Petrov";
+  first.Call = "UA9XYZ";
+  TOperatorInfo second = first;
+  second.Name = "Petr";
+  answers = {first, std::nullopt, second};
+  rus.AddButtonClick();
+  rus.AddButtonClick();  // cancelled
+  rus.AddButtonClick();
+  ASSERT_EQ(rus.Operators().size(), 2u);
+  EXPECT_EQ(rus.lbOperators()->count(), 2);
+  rus.lbOperators()->setCurrentRow(1);
+  rus.RemoveButtonClick();
+  ASSERT_EQ(rus.Operators().size(), 1u);
+  {
+    const IniFile file(OperatorsFileName());
+    EXPECT_EQ(LoadOperators(file), rus.Operators());
+  }
+
+  session.CurrentContest->Name = "Кубок России телефоном";
+  auto cab = MakeCabrillo();
+  cab->AskAdditionalInfo = [&] { return rus.Execute(); };
+  WhenModal(&rus, [&] { rus.BitBtn1()->click(); });
+  ASSERT_TRUE(cab->Button1Click());
+  const std::string block = BuildAdditionalInfo(rus.Operators(), log);
+  EXPECT_EQ(rus.InfoText(), block);
+  EXPECT_TRUE(block.starts_with("CLAIMED QSO TOTAL: 1\r\nOPERATORS: Petrov, Ivan"));
+  EXPECT_NE(std::find(cab->GeneratedLines().begin(), cab->GeneratedLines().end(), block),
+            cab->GeneratedLines().end());
+
+  // Cancel there: nothing is generated.
+  WhenModal(&rus, [&] { rus.BitBtn2()->click(); });
+  EXPECT_FALSE(cab->Button1Click());
+  EXPECT_TRUE(cab->GeneratedLines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "windows/operators_win.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/ini_file.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+
+namespace {
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TOperatorsWin::TOperatorsWin(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("OperatorsWin"));
+  setWindowTitle(QStringLiteral("Operator info"));
+  eName_ = MakeEdit(this, "eName");
+  eLastName_ = MakeEdit(this, "eLastName");
+  eSecName_ = MakeEdit(this, "eSecName");
+  eCall_ = MakeEdit(this, "eCall");
+  cbSportsRange_ = new QComboBox(this);
+  cbSportsRange_->setObjectName(QStringLiteral("cbSportsRange"));
+  cbSportsRange_->setEditable(true);
+  for (const std::string& item : SportsRankItems()) cbSportsRange_->addItem(ToQ(item));
+  cbSportsRange_->setEditText(QString());
+  eBorn_ = MakeEdit(this, "eBorn");
+  eCat_ = MakeEdit(this, "eCat");
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Name"), eName_);
+  form->addRow(QStringLiteral("Last name"), eLastName_);
+  form->addRow(QStringLiteral("Second name"), eSecName_);
+  form->addRow(QStringLiteral("Home call"), eCall_);
+  form->addRow(QStringLiteral("Sports rank"), cbSportsRange_);
+  form->addRow(QStringLiteral("Year of birth"), eBorn_);
+  form->addRow(QStringLiteral("Category"), eCat_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TOperatorsWin::SetOperator(const TOperatorInfo& op) {
+  eName_->setText(ToQ(op.Name));
+  eLastName_->setText(ToQ(op.LastName));
+  eSecName_->setText(ToQ(op.SecName));
+  eCall_->setText(ToQ(op.Call));
+  cbSportsRange_->setEditText(ToQ(op.SportsRank));
+  eBorn_->setText(ToQ(op.Born));
+  eCat_->setText(ToQ(op.Cat));
+}
+
+TOperatorInfo TOperatorsWin::Operator() const {
+  TOperatorInfo op;
+  op.Name = FromQ(eName_->text());
+  op.LastName = FromQ(eLastName_->text());
+  op.SecName = FromQ(eSecName_->text());
+  op.Call = FromQ(eCall_->text());
+  op.SportsRank = FromQ(cbSportsRange_->currentText());
+  op.Born = FromQ(eBorn_->text());
+  op.Cat = FromQ(eCat_->text());
+  return CapOperatorInfo(op);
+}
+
+std::optional<TOperatorInfo> TOperatorsWin::Ask(const TOperatorInfo* current) {
+  if (current) SetOperator(*current);
+  eName_->setFocus();
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return Operator();
+}
+
+TCabrilloRusWin::TCabrilloRusWin(const TQSODataArr& log, OperatorAsker askOperator, QWidget* parent)
+    : QDialog(parent), log_(log), askOperator_(std::move(askOperator)) {
+  setObjectName(QStringLiteral("CabrilloRusWin"));
+  setWindowTitle(QStringLiteral("Дополнительные сведения"));
+  setMinimumSize(308, 156);
+
+  lbOperators_ = new QListWidget(this);
+  lbOperators_->setObjectName(QStringLiteral("lbOperators"));
+  connect(lbOperators_, &QListWidget::itemActivated, this, [this] { EditButtonClick(); });
+  auto* add = MakeButton(this, "AddButton", QStringLiteral("Add"));
+  auto* edit = MakeButton(this, "EditButton", QStringLiteral("Edit"));
+  auto* remove = MakeButton(this, "RemoveButton", QStringLiteral("Remove"));
+  connect(add, &QPushButton::clicked, this, [this] { AddButtonClick(); });
+  connect(edit, &QPushButton::clicked, this, [this] { EditButtonClick(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
+  ok_ = MakeButton(this, "BitBtn1", QStringLiteral("OK"));
+  ok_->setDefault(true);
+  cancel_ = MakeButton(this, "BitBtn2", QStringLiteral("Cancel"));
+  connect(ok_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* side = new QVBoxLayout;
+  for (QPushButton* b : {add, edit, remove, ok_, cancel_}) side->addWidget(b);
+  side->addStretch();
+  auto* list = new QVBoxLayout;
+  list->addWidget(new QLabel(QStringLiteral("Operators"), this));
+  list->addWidget(lbOperators_);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(list);
+  layout->addLayout(side);
+  Load();
+}
+
+void TCabrilloRusWin::Load() {
+  const IniFile ini(OperatorsFileName());
+  operators_ = LoadOperators(ini);
+  ShowOperators();
+}
+
+void TCabrilloRusWin::ShowOperators() {
+  lbOperators_->clear();
+  for (const TOperatorInfo& op : operators_) lbOperators_->addItem(ToQ(OperatorListLine(op)));
+}
+
+void TCabrilloRusWin::StoreOperators() {
+  // Written at every change: the report dialog reads the same file.
+  IniFile ini(OperatorsFileName());
+  SaveOperators(ini, operators_);
+}
+
+void TCabrilloRusWin::AddButtonClick() {
+  if (!askOperator_) return;
+  const std::optional<TOperatorInfo> op = askOperator_(nullptr);
+  if (!op) return;
+  operators_.push_back(CapOperatorInfo(*op));
+  ShowOperators();
+  StoreOperators();
+}
+
+void TCabrilloRusWin::EditButtonClick() {
+  const int row = lbOperators_->currentRow();
+  if (!askOperator_ || row < 0 || row >= static_cast<int>(operators_.size())) return;
+  TOperatorInfo& current = operators_[static_cast<std::size_t>(row)];
+  const std::optional<TOperatorInfo> op = askOperator_(&current);
+  if (!op) return;
+  current = CapOperatorInfo(*op);
+  ShowOperators();
+  lbOperators_->setCurrentRow(row);
+  StoreOperators();
+}
+
+void TCabrilloRusWin::RemoveButtonClick() {
+  const int row = lbOperators_->currentRow();
+  if (row < 0 || row >= static_cast<int>(operators_.size())) return;
+  operators_.erase(operators_.begin() + row);
+  ShowOperators();
+  StoreOperators();
+}
+
+void TCabrilloRusWin::BitBtn1Click() {
+  infoText_ = BuildAdditionalInfo(operators_, log_);
+  accept();
+}
+
+std::optional<std::string> TCabrilloRusWin::Execute() {
+  Load();
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return infoText_;
+}
+
+}  // namespace quorva

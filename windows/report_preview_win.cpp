@@ -1,0 +1,134 @@
+#include "windows/report_preview_win.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "reports/report_save.h"
+#include "windows/operator_messages.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+
+namespace {
+
+// The desktop's save dialog. It asks before overwriting a file, and Qt's own
+// dialog leaves the process's working directory alone.
+class DesktopFileChooser final : public ReportFileChooser {
+ public:
+  std::optional<std::string> ChooseSaveFile(QWidget* parent, const std::string& proposed,
+                                            const std::string& defaultExt, int filterIndex) override {
+    QFileDialog dialog(parent, QStringLiteral("Save report"), ToQ(proposed), ReportFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(ToQ(defaultExt));
+    const QStringList filters = ReportFileFilter().split(QStringLiteral(";;"));
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FromQ(dialog.selectedFiles().front());
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+  std::vector<std::string> lines;
+  QString text = memo->toPlainText();
+  if (text.isEmpty()) return lines;
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(FromQ(line));
+  return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  QStringList all;
+  for (const std::string& line : lines) all << ToQ(line);
+  memo->setPlainText(all.join(QLatin1Char('\n')));
+}
+
+const QString& ReportFileFilter() {
+  static const QString filter = QStringLiteral(
+      "Cabrillo files (*.cbr);;Report files (*.all);;Summary files (*.sum);;Text files (*.txt);;All files (*)");
+  return filter;
+}
+
+TReportPreviewWin::TReportPreviewWin(OperatorMessages& messages, std::function<std::string()> stationCall,
+                                     QWidget* parent)
+    : QDialog(parent), messages_(messages), stationCall_(std::move(stationCall)) {
+  setObjectName(QStringLiteral("ReportPreviewWin"));
+  setWindowTitle(QStringLiteral("Report preview"));
+
+  save_ = new QToolButton(this);
+  save_->setObjectName(QStringLiteral("SpeedButton1"));
+  save_->setText(QStringLiteral("Save"));
+  save_->setToolTip(QStringLiteral("Save the report in the OEM code page"));
+  save_->setAutoRaise(true);
+  connect(save_, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo1"));
+  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Reports are laid out in columns.
+  memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+  auto* panel = new QHBoxLayout;
+  panel->addWidget(save_);
+  panel->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(panel);
+  layout->addWidget(memo_);
+  resize(640, 480);
+}
+
+TReportPreviewWin::~TReportPreviewWin() = default;
+
+void TReportPreviewWin::SetFileType(const std::string& defaultExt, int filterIndex) {
+  defaultExt_ = defaultExt;
+  filterIndex_ = filterIndex;
+}
+
+void TReportPreviewWin::SetLines(const std::vector<std::string>& lines) {
+  QStringList all;
+  for (const std::string& line : lines) {
+    QString q = ToQ(line);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all << q;
+  }
+  memo_->setPlainText(all.join(QLatin1Char('\n')));
+}
+
+std::vector<std::string> TReportPreviewWin::Lines() const {
+  std::vector<std::string> lines;
+  const QString text = memo_->toPlainText();
+  if (text.isEmpty()) return lines;
+  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(FromQ(line));
+  return lines;
+}
+
+void TReportPreviewWin::ShowReport(const std::vector<std::string>& lines) {
+  SetLines(lines);
+  exec();
+}
+
+bool TReportPreviewWin::SpeedButton1Click() {
+  // A name chosen earlier in the run stays the proposal.
+  const std::string proposed = fileName_.empty() && stationCall_ ? DefaultReportFileName(stationCall_()) : fileName_;
+  DesktopFileChooser desktop;
+  ReportFileChooser& chooser = chooser_ ? *chooser_ : desktop;
+  const std::optional<std::string> path = chooser.ChooseSaveFile(this, proposed, defaultExt_, filterIndex_);
+  if (!path || path->empty()) return false;
+  fileName_ = *path;
+  // The text stays as it is: the conversion works on a copy, so nothing the
+  // OEM code page lacks is lost from the window.
+  const ReportSaveResult result = SaveReport(*path, Lines());
+  if (!result.message.empty()) messages_.Error(result.message);
+  return result.ok;
+}
+
+}  // namespace quorva

@@ -1,0 +1,78 @@
+#pragma once
+// The one window in which every text report is read, touched up and saved.
+// Saving writes the OEM code page with CR LF line ends (reports/report_save.h).
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QToolButton;
+
+namespace quorva {
+
+class OperatorMessages;
+
+// Asks for the file a report goes to; tests answer it themselves.
+class ReportFileChooser {
+ public:
+  virtual ~ReportFileChooser() = default;
+  // proposed: the file proposed (a path or a bare name); defaultExt is added to
+  // a typed name without one; filterIndex counts the file types from 1.
+  // Nothing when the operator cancels.
+  virtual std::optional<std::string> ChooseSaveFile(QWidget* parent, const std::string& proposed,
+                                                    const std::string& defaultExt, int filterIndex) = 0;
+};
+
+// A memo of a report dialog as report lines: nothing for an empty memo, and
+// a final line break starts no further line.
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
+// The file types of the save dialog, in the order of their index.
+const QString& ReportFileFilter();
+
+class TReportPreviewWin : public QDialog {
+ public:
+  // stationCall gives the callsign the file name is proposed from.
+  TReportPreviewWin(OperatorMessages& messages, std::function<std::string()> stationCall,
+                    QWidget* parent = nullptr);
+  ~TReportPreviewWin() override;
+
+  // The file type the save dialog starts with: "cbr" and 1 for Cabrillo,
+  // "all" and 2 for the listing, "sum" and 3 for the summary.
+  void SetFileType(const std::string& defaultExt, int filterIndex);
+  const std::string& DefaultExt() const { return defaultExt_; }
+  int FilterIndex() const { return filterIndex_; }
+  // Replaces the text; an item holding CR LF shows as several lines.
+  void SetLines(const std::vector<std::string>& lines);
+  // The text as the operator left it, one item per line.
+  std::vector<std::string> Lines() const;
+  // SetLines, then the window modally.
+  void ShowReport(const std::vector<std::string>& lines);
+
+  // The save button: asks for the file and writes the text there. True when
+  // the file was written.
+  bool SpeedButton1Click();
+  // The file chosen last in this run; empty before the first save.
+  const std::string& FileName() const { return fileName_; }
+
+  // Null: the desktop's save dialog.
+  void SetFileChooser(ReportFileChooser* chooser) { chooser_ = chooser; }
+
+  QPlainTextEdit* Memo1() const { return memo_; }
+  QToolButton* SpeedButton1() const { return save_; }
+
+ private:
+  OperatorMessages& messages_;
+  std::function<std::string()> stationCall_;
+  ReportFileChooser* chooser_ = nullptr;
+  std::string defaultExt_ = "cbr";
+  int filterIndex_ = 1;
+  std::string fileName_;
+  QPlainTextEdit* memo_;
+  QToolButton* save_;
+};
+
+}  // namespace quorva
