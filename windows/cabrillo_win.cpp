@@ -13,6 +13,7 @@
 #include "engine/band_mode.h"
 #include "engine/file_util.h"
 #include "reports/operator_info.h"
+#include "windows/report_widgets.h"
 #include "windows/operator_messages.h"
 #include "windows/qt_convert.h"
 #include "windows/report_preview_win.h"
@@ -31,20 +32,6 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const std::vector<std::s
   for (const std::string& item : items) c->addItem(ToQ(item));
   c->setEditText(QString());
   return c;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(QString::fromLatin1(name));
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  m->setFixedHeight(64);
-  return m;
 }
 
 // New item choices for a combo; the text shown stays what it was.

@@ -11,26 +11,10 @@
 #include <QVBoxLayout>
 
 #include "engine/ini_file.h"
+#include "windows/report_widgets.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
-
-namespace {
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
 
 TOperatorsWin::TOperatorsWin(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OperatorsWin"));

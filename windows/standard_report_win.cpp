@@ -12,6 +12,7 @@
 
 #include "engine/clock.h"
 #include "engine/ini_file.h"
+#include "windows/report_widgets.h"
 #include "windows/operator_messages.h"
 #include "windows/operators_win.h"
 #include "windows/qt_convert.h"
@@ -25,27 +26,6 @@ namespace {
 std::optional<TOperatorInfo> AskOperator(QWidget* parent, const TOperatorInfo& current) {
   TOperatorsWin dialog(parent);
   return dialog.Ask(&current);
-}
-
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(QString::fromLatin1(name));
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  m->setFixedHeight(64);
-  return m;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
