@@ -433,6 +433,7 @@ void DeskApp::CreateReportWindows() {
   cabrilloRusWin_ = std::make_unique<TCabrilloRusWin>(
       session_.LogQSOs, [this](const TOperatorInfo* current) { return operatorsWin_->Ask(current); });
   windows_.push_back(cabrilloRusWin_.get());
+  cabrilloRusWin_->ShowError = [this](const std::string& text) { messages_.Error(text); };
   cabrilloWin_->AskAdditionalInfo = [this] { return cabrilloRusWin_->Execute(); };
   mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
 

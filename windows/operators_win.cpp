@@ -123,7 +123,7 @@ void TCabrilloRusWin::ShowOperators() {
 void TCabrilloRusWin::StoreOperators() {
   // Written at every change: the report dialog reads the same file.
   IniFile ini(OperatorsFileName());
-  SaveOperators(ini, operators_);
+  if (!SaveOperators(ini, operators_) && ShowError) ShowError("Cannot write the file \"" + OperatorsFileName() + "\".");
 }
 
 void TCabrilloRusWin::AddButtonClick() {

@@ -50,6 +50,8 @@ class TCabrilloRusWin : public QDialog {
  public:
   // The list is read from "operators.ini" in the start directory.
   TCabrilloRusWin(const TQSODataArr& log, OperatorAsker askOperator, QWidget* parent = nullptr);
+  // Where a failure to write "operators.ini" is told.
+  std::function<void(const std::string&)> ShowError;
 
   // The list as the file has it now, then the dialog modally: the block on OK,
   // nothing on Cancel.

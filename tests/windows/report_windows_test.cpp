@@ -376,4 +376,14 @@ TEST_F(ReportWindows, RussianCupAsksForItsOperatorsBeforeTheLog) {
   EXPECT_TRUE(cab->GeneratedLines().empty());
 }
 
+TEST_F(ReportWindows, OperatorsThatCannotBeStoredAreReported) {
+  std::filesystem::create_directory(OperatorsFileName());  // no file can take its place
+  TCabrilloRusWin rus(log, [&](const TOperatorInfo*) { return std::optional<TOperatorInfo>(TOperatorInfo{}); });
+  std::vector<std::string> errors;
+  rus.ShowError = [&](const std::string& text) { errors.push_back(text); };
+  rus.AddButtonClick();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("operators.ini"), std::string::npos);
+}
+
 }  // namespace
