@@ -12,9 +12,6 @@
 
 namespace quorva {
 
-// The call of the station's own CQ marker spot.
-inline constexpr std::string_view kCQMarkerCall = "<-CQ--";
-
 // A spot as a line describes it.
 struct ClusterSpotLine {
   std::string Call;       // without blanks at the ends

@@ -4,6 +4,7 @@
 
 #include "engine/band_mode.h"
 #include "engine/codepoints.h"
+#include "net/spot_table.h"
 
 namespace quorva {
 namespace {
