@@ -17,6 +17,8 @@
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/chat_win.h"
+#include "windows/cluster_host.h"
+#include "windows/cluster_win.h"
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
@@ -35,6 +37,7 @@
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
+#include "windows/telnet_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
 
@@ -83,8 +86,12 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
     if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
   }
-  void SelectClusterPage(const std::string&) override {}
-  void AddSpot(const std::string&, bool) override {}
+  void SelectClusterPage(const std::string& band) override {
+    if (app_.clusterWin_) app_.clusterWin_->SelectPage(band);
+  }
+  void AddSpot(const std::string& line, bool local) override {
+    if (app_.clusterWin_) app_.clusterWin_->AddSpot(line, local);
+  }
   void RequestSpotFreq(int32_t) override {}
   void StartSpotUpdate() override {}
   void RefreshBandMap() override {}
@@ -161,6 +168,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   windows_.push_back(chatWin_.get());
   freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
   windows_.push_back(freqMapWin_.get());
+  CreateClusterWindows();
   CreateReportWindows();
 
   TMainForm::Windows attached;
@@ -179,6 +187,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.NewQSOWin = newQSOWin_.get();
   attached.ChatWin = chatWin_.get();
   attached.FreqMapWin = freqMapWin_.get();
+  attached.ClusterWin = clusterWin_.get();
   mainForm_->AttachWindows(attached);
   ConnectLogCommands();
   // Restored options bring the entry window's fonts, layout and keyer directory.
@@ -208,6 +217,7 @@ DeskApp::~DeskApp() {
   team_.OnFreq = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
+  ReleaseClusterWindows();
   windows_.clear();
   logCommands_.reset();
   standardReportWin_.reset();

@@ -39,6 +39,13 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class TClusterWin;
+class TTelnetWin;
+class TTelnetButtonWin;
+class ClusterSpots;
+class DeskClusterHost;
+struct TSpot;
+struct SpotTarget;
 
 class DeskApp {
  public:
@@ -82,6 +89,9 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TClusterWin& ClusterWin() { return *clusterWin_; }
+  TTelnetWin& TelnetWin() { return *telnetWin_; }
+  TTelnetButtonWin& TelnetButtonWin() { return *telnetButtonWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -98,6 +108,9 @@ class DeskApp {
   void ConnectLogCommands();
   void CreateMasterDatWindow();
   void CreateReportWindows();
+  void CreateClusterWindows();
+  void ReleaseClusterWindows();
+  void TakeSpot(const TSpot& spot, const SpotTarget& target);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -135,6 +148,11 @@ class DeskApp {
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<DeskClusterHost> clusterHost_;
+  std::unique_ptr<ClusterSpots> clusterSpots_;
+  std::unique_ptr<TClusterWin> clusterWin_;
+  std::unique_ptr<TTelnetButtonWin> telnetButtonWin_;
+  std::unique_ptr<TTelnetWin> telnetWin_;
   std::vector<QWidget*> windows_;
 };
 

@@ -21,6 +21,7 @@
 #include "windows/contest_stat_win.h"
 #include "windows/master_dat_win.h"
 #include "windows/mults_win.h"
+#include "windows/cluster_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/form_persist.h"
 #include "windows/freq_map_win.h"
@@ -143,8 +144,8 @@ class TMainForm::Views : public ContestSelectionObserver {
     form_.messages_.Error(why);
   }
   void LayOut(const ContestLayout& layout) override {
-    // The cluster band tabs are laid out here once that window exists.
     if (auto* w = form_.windows_.ContestStatWin) w->LayOut(layout);
+    if (auto* w = form_.windows_.ClusterWin) w->AddTabs(layout.ClusterBands);
     if (auto* w = form_.windows_.MultsWin) w->LayOut(layout);
   }
 

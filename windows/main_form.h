@@ -35,6 +35,7 @@ class TMultsWin;
 class TMasterDatWin;
 class TChatWin;
 class TFreqMapWin;
+class TClusterWin;
 class LogWindowsHost;
 
 class TMainForm : public QMainWindow {
@@ -62,6 +63,7 @@ class TMainForm : public QMainWindow {
     TMasterDatWin* MasterDatWin = nullptr;  // the partial-callsign list
     TChatWin* ChatWin = nullptr;
     TFreqMapWin* FreqMapWin = nullptr;
+    TClusterWin* ClusterWin = nullptr;
   };
   void AttachWindows(const Windows& windows);
   // The contest selections of the set-up and the selection window report here.

@@ -1,0 +1,142 @@
+// The cluster and telnet windows of quorvadesk: their creation, how they meet
+// the team, the entry window, the rig and the options, and their end.
+#include <QAction>
+#include <QLineEdit>
+
+#include "engine/codepage.h"
+#include "engine/codepoints.h"
+#include "windows/cluster_host.h"
+#include "windows/cluster_win.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
+#include "windows/new_qso_win.h"
+#include "windows/properties_win.h"
+#include "windows/telnet_win.h"
+
+namespace quorva {
+
+void DeskApp::CreateClusterWindows() {
+  clusterHost_ = std::make_unique<DeskClusterHost>(session_, team_, messages_, devices_);
+  clusterHost_->EntryBandList = [this] {
+    return newQSOWin_ ? newQSOWin_->State().Bands : std::vector<std::string>();
+  };
+  clusterHost_->EntryModeList = [this] {
+    return newQSOWin_ ? newQSOWin_->State().Modes : std::vector<std::string>();
+  };
+  clusterHost_->BandMasterChecked = [this] { return switches_.UseBandMaster; };
+  // The main window reads band and mode from the rig again.
+  clusterHost_->OnReadRig = [this] {
+    if (switches_.UseKelvado && newQSOWin_) newQSOWin_->PollRig();
+  };
+  clusterSpots_ = std::make_unique<ClusterSpots>(session_.Spots, *clusterHost_);
+
+  clusterWin_ = std::make_unique<TClusterWin>(ClusterWinContext{
+      *clusterSpots_, *clusterHost_, session_.Options, session_.BandPlan.BandPlan,
+      [this] { return static_cast<const TContest*>(session_.Contest.CurrentContest.get()); }, session_.QuorvaIni});
+  windows_.push_back(clusterWin_.get());
+  clusterWin_->OnTakeSpot = [this](const TSpot& spot, const SpotTarget& target) { TakeSpot(spot, target); };
+  clusterWin_->RigFreq = [this]() -> std::optional<int32_t> {
+    RigControl* rig = devices_.Rigs[0].get();
+    return rig ? rig->Freq() : std::nullopt;
+  };
+  clusterWin_->CQFreq = [this] { return switches_.CQFreq; };
+  clusterWin_->RefreshBandMap = [this] { devices_.BandMapProgram->Refresh(nullptr); };
+  clusterWin_->OnEscape = [this] {
+    if (newQSOWin_) newQSOWin_->TakeFocus();
+  };
+
+  telnetButtonWin_ = std::make_unique<TTelnetButtonWin>(session_.QuorvaIni);
+  telnetWin_ = std::make_unique<TTelnetWin>(session_.QuorvaIni, *telnetButtonWin_);
+  windows_.push_back(telnetWin_.get());
+  windows_.push_back(telnetButtonWin_.get());
+  telnetWin_->SpotLifeTime = [this] { return int32_t{session_.Options.SpotLifeTime}; };
+  telnetWin_->OnShDX = [this](const std::string& line) { clusterWin_->AddShDX(line, true); };
+
+  // Lines of the other stations.
+  team_.OnSpot = [this](const std::string& line) { clusterWin_->AddSpot(line, false); };
+  team_.OnShDX = [this](const std::string& line) { clusterWin_->AddShDX(line, false); };
+
+  // "7 - Cluster" and "8 - Telnet" show their windows while down; closing a
+  // window raises its button.
+  TMainForm& form = *mainForm_;
+  form.ConnectToggle(QStringLiteral("sbCluster"), [this](bool down) { clusterWin_->setVisible(down); });
+  form.ConnectToggle(QStringLiteral("sbTelnet"), [this](bool down) { telnetWin_->setVisible(down); });
+  clusterWin_->OnClosed = [this] {
+    if (QAction* a = mainForm_->Action(QStringLiteral("sbCluster"))) a->setChecked(false);
+  };
+  telnetWin_->OnClosed = [this] {
+    if (QAction* a = mainForm_->Action(QStringLiteral("sbTelnet"))) a->setChecked(false);
+  };
+
+  // The set-up restores the options: the telnet window then gets the spot
+  // table and its one connection page (once), and its button captions.
+  QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, telnetWin_.get(), [this] {
+    if (telnetWin_->ClusterPending) {
+      telnetWin_->SetDataSet(clusterSpots_.get());
+      telnetWin_->AddCluster(session_.Options.Properties.TelnetServer, session_.Options.Properties.TelnetPort);
+    }
+    telnetWin_->UpdateButtonCaptions();
+  });
+  // A new node replaces the connection; the cluster page follows the band.
+  QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, telnetWin_.get(), [this](bool changed) {
+    const TProperties& p = session_.Options.Properties;
+    if (changed) {
+      telnetWin_->DeleteCluster();
+      telnetWin_->SetDataSet(clusterSpots_.get());
+      telnetWin_->AddCluster(p.TelnetServer, p.TelnetPort);
+    }
+    if (p.ClusterAutoSwitch && newQSOWin_) clusterWin_->SelectPage(newQSOWin_->State().Band());
+    clusterWin_->Timer1Timer();  // the spot life or the dupe option may have changed
+  });
+}
+
+void DeskApp::ReleaseClusterWindows() {
+  team_.OnSpot = nullptr;
+  team_.OnShDX = nullptr;
+  // Position and size are kept when the windows go at program end.
+  if (clusterWin_) clusterWin_->StoreSettings();
+  if (telnetWin_) telnetWin_->StoreSettings();
+  telnetWin_.reset();
+  telnetButtonWin_.reset();
+  clusterWin_.reset();
+  clusterSpots_.reset();
+  clusterHost_.reset();
+}
+
+namespace {
+int LastIndexOf(const std::vector<std::string>& items, const std::string& item) {
+  int found = -1;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] == item) found = static_cast<int>(i);
+  return found;
+}
+}  // namespace
+
+void DeskApp::TakeSpot(const TSpot& spot, const SpotTarget& target) {
+  TNewQSOWin* entry = newQSOWin_.get();
+  if (!entry) return;
+  RigControl* rig = devices_.Rigs[0].get();
+  if (!switches_.UseKelvado || !rig) {
+    const int band = LastIndexOf(entry->State().Bands, target.Band);
+    if (band >= 0) entry->cbBandChange(band);
+    const int mode = target.Mode.empty() ? -1 : LastIndexOf(entry->State().Modes, target.Mode);
+    if (mode >= 0) entry->cbModeChange(mode);
+  } else {
+    // Where the rig was, for "Return to previous freq".
+    if (const auto hz = rig->Freq()) mainForm_->SavedFreq = *hz;
+    if (const auto mode = rig->Mode()) mainForm_->SavedMode = *mode;
+    rig->SetFreq(spot.freq, nullptr);
+    if (!target.Mode.empty()) {
+      const bool ft = CpPos("FT-", AnsiUpperCase(rig->RigType())) > 0;
+      rig->SetMode(RigModeOfMode(ft ? "#" + target.Mode : target.Mode, spot.freq), nullptr);
+    }
+  }
+  entry->eCall()->clear();
+  if (spot.dx != kCQMarkerCall) entry->eCall()->setText(QString::fromStdString(spot.dx));
+  entry->eCallExit();
+  entry->TakeFocus();
+  entry->eCall()->end(false);
+  if (session_.Options.Properties.ClusterAutoSwitch) clusterWin_->SelectPage(entry->State().Band());
+}
+
+}  // namespace quorva
