@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -507,6 +508,7 @@ void DeskApp::ConnectRigCommands() {
   f.ConnectCommand(QStringLiteral("Gotopreviousfreqspot1"), [this] { GoToNextSpot(false); });
   f.ConnectCommand(QStringLiteral("Returntopreviousfreq1"), [this] { Returntopreviousfreq1Click(); });
   f.ConnectCommand(QStringLiteral("mntmReturntoCQFreq1"), [this] { mntmReturntoCQFreq1Click(); });
+  f.ConnectCommand(QStringLiteral("SO2Rmode1"), [this] { SO2Rmode1Click(); });
   // The band-map button shows and hides the band map whatever "Use BandMaster" says.
   f.ConnectToggle(QStringLiteral("sbBandmap"), [this](bool down) {
     if (!devices_.BandMapProgram->Show(down, nullptr))
@@ -553,6 +555,28 @@ void DeskApp::Returntopreviousfreq1Click() {
 void DeskApp::mntmReturntoCQFreq1Click() {
   newQSOWin_->Model().LastCQClick();
   newQSOWin_->Refresh();
+}
+
+void DeskApp::SO2Rmode1Click() {
+  TMainForm& f = *mainForm_;
+  QAction* so2r = f.Action(QStringLiteral("SO2Rmode1"));
+  QMenu* network = f.findChild<QMenu*>(QStringLiteral("Network1"));
+  // Team operation and two radios exclude each other; an open connection stays open.
+  if (so2r && so2r->isChecked()) {
+    devices_.CwKeyboardProgram->Connect(nullptr);  // not there: ignored
+    if (network) network->menuAction()->setEnabled(false);
+    for (const char* name : {"Connecttoserver1", "Sinhronize1"})
+      if (QAction* a = f.Action(QString::fromLatin1(name))) a->setEnabled(false);
+    if (QAction* mode = f.Action(QStringLiteral("Networkmode1")); mode && mode->isChecked()) mode->trigger();
+  } else {
+    devices_.CwKeyboardProgram->Disconnect();
+    if (network) network->menuAction()->setEnabled(true);
+  }
+  // The "1- New" button's rule shows the entry window of the mode, when it is down.
+  if (QAction* entry = f.Action(QStringLiteral("sbNew")); entry && entry->isChecked()) {
+    entry->setChecked(false);
+    entry->trigger();
+  }
 }
 
 void DeskApp::LoadContestList() {

@@ -111,6 +111,9 @@ class DeskApp {
   void GoToNextSpot(bool forward);
   void Returntopreviousfreq1Click();
   void mntmReturntoCQFreq1Click();
+  // After "SO2R mode" toggled its check: the CW keyboard program and the
+  // network commands follow, and the entry window that fits comes up.
+  void SO2Rmode1Click();
 
  private:
   class EntryMessages;

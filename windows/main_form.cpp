@@ -423,9 +423,8 @@ void TMainForm::ShowTotals() {
 }
 
 void TMainForm::FormCreate() {
-  // Spot table, its lock and the on-frequency thread (started through
-  // workers_) come here with the spot table; the keyboard hook with the keyer
-  // messages.
+  // The spot table is the session's; its threads start with the entry window
+  // they report to (DeskApp). The keyboard hook comes with the keyer messages.
   session_.Options.Properties.SlowMode = FileExists(JoinPath(StartDir(), std::string(kSlowModeFlagFile)));
 
   // The main country list.
@@ -508,8 +507,7 @@ void TMainForm::FormActivate() {
   inSetup_ = true;
   ContestSession& contest = session_.Contest;
 
-  // The on-frequency thread's and the cluster window's cursors on the spot
-  // table are opened here once the spot table exists.
+  // The cluster window's view of the spot table is opened here once that window exists.
   ResetLogTotals(contest.Scoring);
   // The options come back from "quorva.ini"; the log, partial-call,
   // previous-contact, multiplier and entry windows take their colours and

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "desk_fixture.h"
@@ -178,6 +179,28 @@ TEST_F(DeskSpots, SwitchingRigControlOffClearsTheRigTexts) {
   EXPECT_EQ(Entry().State().FreqText, "No CAT");
   EXPECT_EQ(Entry().State().LastCQText, "");
   EXPECT_FALSE(rig_->ready);
+}
+
+TEST_F(DeskSpots, SO2RModeSwitchesTheNetworkModeOff) {
+  QAction* network = Item("Networkmode1");
+  network->trigger();
+  ASSERT_TRUE(network->isChecked());
+  ASSERT_TRUE(Item("Connecttoserver1")->isEnabled());
+  QMenu* menu = app_->MainForm().findChild<QMenu*>(QStringLiteral("Network1"));
+  ASSERT_NE(menu, nullptr);
+
+  Item("SO2Rmode1")->trigger();
+  EXPECT_TRUE(Item("SO2Rmode1")->isChecked());
+  EXPECT_FALSE(network->isChecked());
+  EXPECT_FALSE(menu->menuAction()->isEnabled());
+  EXPECT_FALSE(Item("Connecttoserver1")->isEnabled());
+  EXPECT_FALSE(Item("Sinhronize1")->isEnabled());
+  EXPECT_TRUE(Entry().isVisible());
+
+  Item("SO2Rmode1")->trigger();
+  EXPECT_FALSE(Item("SO2Rmode1")->isChecked());
+  EXPECT_TRUE(menu->menuAction()->isEnabled());
+  EXPECT_TRUE(Entry().isVisible());
 }
 
 }  // namespace
