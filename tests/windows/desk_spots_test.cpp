@@ -20,6 +20,31 @@ using namespace quorva::test;
 
 namespace {
 
+// Records what the program asks of the band map.
+class RecordingBandMap final : public BandMap {
+ public:
+  bool Available() const override { return true; }
+  bool Connect(std::string*) override { return true; }
+  void Disconnect() override {}
+  bool IsRunning(std::string*) override { return true; }
+  bool Show(bool, std::string*) override { return true; }
+  bool SetOptionA(int32_t, std::string*) override { return true; }
+  bool SetOptionB(int32_t, std::string*) override { return true; }
+  bool SetActiveRadio(int32_t, std::string*) override { return true; }
+  int32_t ActiveRadio() const override { return 1; }
+  bool AddSpot(const std::string&, int32_t, const std::string&, std::string*) override { return true; }
+  bool GoToSpot(bool next, std::string*) override {
+    steps.push_back(next);
+    return true;
+  }
+  bool Refresh(std::string*) override {
+    ++refreshes;
+    return true;
+  }
+  std::vector<bool> steps;
+  int refreshes = 0;
+};
+
 class DeskSpots : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -179,6 +204,26 @@ TEST_F(DeskSpots, SwitchingRigControlOffClearsTheRigTexts) {
   EXPECT_EQ(Entry().State().FreqText, "No CAT");
   EXPECT_EQ(Entry().State().LastCQText, "");
   EXPECT_FALSE(rig_->ready);
+}
+
+TEST_F(DeskSpots, TheBandMapStepsSpotsAndIsRefreshedAfterASave) {
+  // No band-map program here: the button's show fails with the box.
+  Item("sbBandmap")->trigger();
+  EXPECT_TRUE(messages_.AnyErrorMentions("Sorry Band Master not found!"));
+
+  auto map = std::make_unique<RecordingBandMap>();
+  RecordingBandMap* m = map.get();
+  app_->Devices().BandMapProgram = std::move(map);
+  Item("UseBandMaster")->setChecked(true);
+  std::vector<bool> jumps;
+  app_->GoToClusterSpot = [&](bool forward) { jumps.push_back(forward); };
+  Tune(14025000);
+  Item("Gotonextfreqspot1")->trigger();
+  Item("Gotopreviousfreqspot1")->trigger();
+  EXPECT_EQ(m->steps, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(jumps.empty());  // the band map steps instead of the cluster window
+  Save("K1ABC");
+  EXPECT_EQ(m->refreshes, 1);
 }
 
 TEST_F(DeskSpots, SO2RModeSwitchesTheNetworkModeOff) {
