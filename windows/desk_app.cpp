@@ -516,6 +516,20 @@ void DeskApp::ConnectRigCommands() {
   });
 }
 
+bool DeskApp::SetFreq(int rig, int32_t hz, std::string* error) {
+  RigControl* r = devices_.Rigs[rig == 1 ? 0 : 1].get();
+  if (!r) {
+    if (error) *error = Translate("Rig control is off.");
+    return false;
+  }
+  return SetRigFreq(*r, hz, error);
+}
+
+void DeskApp::GetTXBandMode() {
+  // The two-radio window reads both rigs here in SO2R mode once it exists.
+  if (newQSOWin_) newQSOWin_->PollRig();
+}
+
 // Band and mode stepping work on the single-radio window, also in SO2R mode.
 void DeskApp::BandUp1Click() {
   StepBand(newQSOWin_->Model(), true);

@@ -103,6 +103,12 @@ class DeskApp {
   // or back and take that spot.
   std::function<void(bool forward)> GoToClusterSpot;
 
+  // Tunes rig 1 (rig 1) or rig 2 (any other value) to hz, with its split
+  // VFO; false with the reason when the rig is not there or refuses.
+  bool SetFreq(int rig, int32_t hz, std::string* error);
+  // Reads the rig into the entry window (the cluster window after a new spot).
+  void GetTXBandMode();
+
   // Commands of the main window that move the radio.
   void BandUp1Click();
   void BandDn1Click();

@@ -194,6 +194,13 @@ TEST_F(DeskSpots, SpotJumpsNeedRigControlAndReturnGoesBack) {
   rig_->commands.clear();
   Item("Returntopreviousfreq1")->trigger();
   EXPECT_EQ(rig_->commands, (std::vector<FakeRig::Command>{{"freq", 7012000}, {"mode", kRigModeSSBU}}));
+
+  // Tuning by rig number: no second rig without SO2R.
+  std::string error;
+  EXPECT_TRUE(app_->SetFreq(1, 7025000, &error)) << error;
+  EXPECT_EQ(rig_->freq, 7025000);
+  EXPECT_FALSE(app_->SetFreq(2, 7025000, &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(DeskSpots, SwitchingRigControlOffClearsTheRigTexts) {
