@@ -26,7 +26,7 @@ void DeskApp::CreateClusterWindows() {
   clusterHost_->BandMasterChecked = [this] { return switches_.UseBandMaster; };
   // The main window reads band and mode from the rig again.
   clusterHost_->OnReadRig = [this] {
-    if (switches_.UseKelvado && newQSOWin_) newQSOWin_->PollRig();
+    if (switches_.UseKelvado) GetTXBandMode();
   };
   clusterSpots_ = std::make_unique<ClusterSpots>(session_.Spots, *clusterHost_);
 
@@ -51,6 +51,13 @@ void DeskApp::CreateClusterWindows() {
   windows_.push_back(telnetButtonWin_.get());
   telnetWin_->SpotLifeTime = [this] { return int32_t{session_.Options.SpotLifeTime}; };
   telnetWin_->OnShDX = [this](const std::string& line) { clusterWin_->AddShDX(line, true); };
+
+  // The spot update dropped marks; the next-spot command steps the list and takes the spot.
+  OnSpotsChanged = [this] { clusterWin_->Timer1Timer(); };
+  GoToClusterSpot = [this](bool forward) {
+    clusterWin_->StepSpot(forward);
+    clusterWin_->lbSpotsDblClick();
+  };
 
   // Lines of the other stations.
   team_.OnSpot = [this](const std::string& line) { clusterWin_->AddSpot(line, false); };
@@ -125,7 +132,7 @@ void DeskApp::TakeSpot(const TSpot& spot, const SpotTarget& target) {
     // Where the rig was, for "Return to previous freq".
     if (const auto hz = rig->Freq()) mainForm_->SavedFreq = *hz;
     if (const auto mode = rig->Mode()) mainForm_->SavedMode = *mode;
-    rig->SetFreq(spot.freq, nullptr);
+    SetFreq(1, spot.freq, nullptr);
     if (!target.Mode.empty()) {
       const bool ft = CpPos("FT-", AnsiUpperCase(rig->RigType())) > 0;
       rig->SetMode(RigModeOfMode(ft ? "#" + target.Mode : target.Mode, spot.freq), nullptr);

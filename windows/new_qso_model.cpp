@@ -20,6 +20,7 @@
 #include "engine/translate.h"
 #include "platform/keyer_file_writer.h"
 #include "platform/rig_control.h"
+#include "windows/rig_commands.h"
 
 namespace quorva {
 
@@ -252,6 +253,16 @@ void EntryModel::SetOnFreq(const std::string& text, bool struckOut) {
   if (s_.OnFreqText == text) return;
   s_.OnFreqText = text;
   WriteKeyer(2);
+}
+
+void EntryModel::RigControlOff() {
+  Publisher p(*this);
+  RemoveMessage(kMsgWrongBand);
+  RemoveMessage(kMsgWrongMode);
+  s_.MessageRed = false;
+  s_.Caption = std::string(kEntryCaption);
+  s_.FreqText = "No CAT";
+  s_.LastCQText.clear();
 }
 
 // --- Call analysis ----------------------------------------------------------
@@ -636,7 +647,7 @@ void EntryModel::BandChange() {
       row = &b;
       break;
     }
-  if (RigOn() && s_.RetuneAllowed && row) Rig()->SetFreq(row->LastFreq, nullptr);
+  if (RigOn() && s_.RetuneAllowed && row) SetRigFreq(*Rig(), row->LastFreq, nullptr);
   if (env_.Options.Properties.ClusterAutoSwitch) ports_.Windows->SelectClusterPage(band);
   RemoveCheckMessages();
   CheckDupe();
@@ -663,7 +674,7 @@ void EntryModel::ToggleRunSP() {
 
 void EntryModel::LastCQClick() {
   Publisher p(*this);
-  if (RigOn() && env_.Switches.CQFreq > 0) Rig()->SetFreq(env_.Switches.CQFreq, nullptr);
+  if (RigOn() && env_.Switches.CQFreq > 0) SetRigFreq(*Rig(), env_.Switches.CQFreq, nullptr);
   if (s_.SPMode) {
     SetSPMode(false);
     ports_.Windows->RunStateSwitched(false);

@@ -207,6 +207,8 @@ class EntryModel {
   void LastCQClick();
   // The spot on the rig's frequency, from the on-frequency thread.
   void SetOnFreq(const std::string& text, bool struckOut);
+  // Rig control was switched off: no rig messages, no frequency, no last CQ.
+  void RigControlOff();
 
   // Enter in the call field: a chat line, a frequency or a move on. Returns
   // false when the key is consumed here; true when it goes on as Space.
