@@ -20,6 +20,11 @@
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/cw_terminal_win.h"
+#include "windows/dx_info_win.h"
+#include "windows/online_score.h"
+#include "windows/wait_win.h"
+#include "platform/udp_keyer_messages.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -79,7 +84,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void ApplyLogColors() override {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
-  void RenewDXInfo(const std::string&, bool) override {}
+  void RenewDXInfo(const std::string& call, bool useWAE) override {
+    if (app_.dxInfoWin_) app_.dxInfoWin_->Renew(call, useWAE);
+  }
   void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
     if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
   }
@@ -162,6 +169,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
   windows_.push_back(freqMapWin_.get());
   CreateReportWindows();
+  CreateOperatorAids();
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
@@ -206,9 +214,16 @@ DeskApp::~DeskApp() {
   team_.OnConnectedChanged = nullptr;
   team_.OnChat = nullptr;
   team_.OnFreq = nullptr;
+  team_.OnSyncWaiting = nullptr;
+  if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  scoreReport_.reset();
+  if (dxInfoWin_) dxInfoWin_->StoreSettings();
+  dxInfoWin_.reset();
+  waitWin_.reset();
+  cwTerminalForm_.reset();
   logCommands_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();
@@ -447,6 +462,48 @@ void DeskApp::CreateReportWindows() {
   windows_.push_back(standardReportWin_.get());
   standardReportWin_->EditOperator = [this](const TOperatorInfo& current) { return operatorsWin_->Ask(&current); };
   mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
+}
+
+void DeskApp::BroadcastCW(uint32_t wParam) {
+  const int port = session_.Options.Devices.KeyerPort;
+  // Messages made here follow the options' port; those put in by a test stay.
+  if (!devices_.KeyerWindowMessages || (keyerMessagesPort_ != 0 && keyerMessagesPort_ != port)) {
+    devices_.KeyerWindowMessages = std::make_unique<UdpKeyerMessages>(port);
+    keyerMessagesPort_ = port;
+  }
+  // Like a window broadcast, nobody answers and a lost message goes unnoticed.
+  devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, wParam, 0, nullptr);
+}
+
+void DeskApp::CreateOperatorAids() {
+  cwTerminalForm_ = std::make_unique<TCWTerminalForm>([this]() -> KeyerCharBuffer& { return *devices_.KeyerBuffer; },
+                                                      [this](uint32_t w) { BroadcastCW(w); }, session_.QuorvaIni);
+  windows_.push_back(cwTerminalForm_.get());
+  mainForm_->ConnectCommand(QStringLiteral("CWterminal1"),
+                            [this] { cwTerminalForm_->ShowTerminal(mainForm_.get()); });
+
+  waitWin_ = std::make_unique<TWaitWin>();
+  windows_.push_back(waitWin_.get());
+  team_.OnSyncWaiting = [this](bool on) {
+    if (on)
+      waitWin_->ShowText("Sinhronizing with server");
+    else
+      waitWin_->close();
+  };
+
+  dxInfoWin_ = std::make_unique<TDXinfoWin>(session_.Contest, session_.QuorvaIni);
+  windows_.push_back(dxInfoWin_.get());
+  // Its button is never shown; the window keys press it.
+  mainForm_->ConnectToggle(QStringLiteral("sbDXinfo"), [this](bool down) { dxInfoWin_->setVisible(down); });
+  if (QAction* button = mainForm_->Action(QStringLiteral("sbDXinfo"))) button->setChecked(false);
+  dxInfoWin_->OnButton = [this](bool down) {
+    if (QAction* button = mainForm_->Action(QStringLiteral("sbDXinfo"))) button->setChecked(down);
+  };
+  dxInfoWin_->OnEscape = [this] { mainForm_->LogHost().FocusEntryWindows(); };
+
+  scoreReport_ = std::make_unique<OnlineScoreReport>(session_, messages_);
+  mainForm_->ConnectCommand(QStringLiteral("Onlinescore1"), [this] { scoreReport_->mntmOnlinescore1Click(); });
+  contestStatWin_->OnScoreReport = [this] { scoreReport_->HourlyReport(); };
 }
 
 void DeskApp::LoadContestList() {
