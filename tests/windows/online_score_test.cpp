@@ -174,7 +174,8 @@ TEST_F(OnlineScoreTest, OneHourlyReportAnHourAndItsFailureToldOnce) {
   ASSERT_TRUE(WaitFinished(1));
   clock_.Advance(30.0 / 86400);
   report_.HourlyReport();
-  QTest::qWait(100);  // room for a request that should not come
+  EXPECT_FALSE(report_.Busy());  // nothing went out
+  QTest::qWait(100);
   EXPECT_EQ(listener_.Requests.size(), 1u);
   EXPECT_EQ(finished_.size(), 1u);
 
