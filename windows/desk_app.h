@@ -42,6 +42,10 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class TCWTerminalForm;
+class TDXinfoWin;
+class TWaitWin;
+class OnlineScoreReport;
 
 class DeskApp {
  public:
@@ -85,6 +89,10 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
+  TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
+  TWaitWin& WaitWin() { return *waitWin_; }
+  OnlineScoreReport& ScoreReport() { return *scoreReport_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -136,6 +144,9 @@ class DeskApp {
   void CreateReportWindows();
   void CreateSpotThreads();
   void ConnectRigCommands();
+  void CreateOperatorAids();
+  // "Dorvik_CW" with a code, to every keyer program that listens.
+  void BroadcastCW(uint32_t wParam);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -173,6 +184,11 @@ class DeskApp {
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
+  std::unique_ptr<TDXinfoWin> dxInfoWin_;
+  std::unique_ptr<TWaitWin> waitWin_;
+  std::unique_ptr<OnlineScoreReport> scoreReport_;
+  int keyerMessagesPort_ = 0;  // of the keyer messages made here; 0: none made
   std::unique_ptr<SpotThreads> spotThreads_;
   std::vector<QWidget*> windows_;
 };
