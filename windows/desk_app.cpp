@@ -24,6 +24,10 @@
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/cw_terminal_win.h"
+#include "windows/dx_info_win.h"
+#include "windows/online_score.h"
+#include "windows/wait_win.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -88,7 +92,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void ApplyLogColors() override {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
-  void RenewDXInfo(const std::string&, bool) override {}
+  void RenewDXInfo(const std::string& call, bool useWAE) override {
+    if (app_.dxInfoWin_) app_.dxInfoWin_->Renew(call, useWAE);
+  }
   void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
     if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
   }
@@ -184,6 +190,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   windows_.push_back(freqMapWin_.get());
   CreateClusterWindows();
   CreateReportWindows();
+  CreateOperatorAids();
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
@@ -230,6 +237,8 @@ DeskApp::~DeskApp() {
   team_.OnConnectedChanged = nullptr;
   team_.OnChat = nullptr;
   team_.OnFreq = nullptr;
+  team_.OnSyncWaiting = nullptr;
+  if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   spotThreads_.reset();
@@ -237,6 +246,11 @@ DeskApp::~DeskApp() {
   GoToClusterSpot = nullptr;
   ReleaseClusterWindows();
   windows_.clear();
+  scoreReport_.reset();
+  if (dxInfoWin_) dxInfoWin_->StoreSettings();
+  dxInfoWin_.reset();
+  waitWin_.reset();
+  cwTerminalForm_.reset();
   logCommands_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();

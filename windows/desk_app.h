@@ -42,6 +42,10 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class TCWTerminalForm;
+class TDXinfoWin;
+class TWaitWin;
+class OnlineScoreReport;
 class TClusterWin;
 class TTelnetWin;
 class TTelnetButtonWin;
@@ -92,6 +96,10 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
+  TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
+  TWaitWin& WaitWin() { return *waitWin_; }
+  OnlineScoreReport& ScoreReport() { return *scoreReport_; }
   TClusterWin& ClusterWin() { return *clusterWin_; }
   TTelnetWin& TelnetWin() { return *telnetWin_; }
   TTelnetButtonWin& TelnetButtonWin() { return *telnetButtonWin_; }
@@ -149,6 +157,9 @@ class DeskApp {
   void TakeSpot(const TSpot& spot, const SpotTarget& target);
   void CreateSpotThreads();
   void ConnectRigCommands();
+  void CreateOperatorAids();
+  // "Dorvik_CW" with a code, to every keyer program that listens.
+  void BroadcastCW(uint32_t wParam);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -186,6 +197,11 @@ class DeskApp {
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
+  std::unique_ptr<TDXinfoWin> dxInfoWin_;
+  std::unique_ptr<TWaitWin> waitWin_;
+  std::unique_ptr<OnlineScoreReport> scoreReport_;
+  int keyerMessagesPort_ = 0;  // of the keyer messages made here; 0: none made
   std::unique_ptr<SpotThreads> spotThreads_;
   std::unique_ptr<DeskClusterHost> clusterHost_;
   std::unique_ptr<ClusterSpots> clusterSpots_;
