@@ -39,6 +39,8 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class TQTCWin;
+class QtcKeyer;
 
 class DeskApp {
  public:
@@ -82,6 +84,7 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TQTCWin& QTCWin() { return *qtcWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -98,6 +101,7 @@ class DeskApp {
   void ConnectLogCommands();
   void CreateMasterDatWindow();
   void CreateReportWindows();
+  void CreateQTCWindow();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -134,6 +138,8 @@ class DeskApp {
   std::unique_ptr<TCabrilloRusWin> cabrilloRusWin_;
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
+  std::unique_ptr<QtcKeyer> qtcKeyer_;
+  std::unique_ptr<TQTCWin> qtcWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::vector<QWidget*> windows_;
 };
