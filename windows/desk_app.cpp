@@ -460,8 +460,7 @@ void DeskApp::CreateQTCWindow() {
                                                []() -> KeyerMessages* { return nullptr; },
                                                [this] { return devices_.MessageIds.CWMsgId; });
   qtcWin_ = std::make_unique<TQTCWin>(QtcWinContext{session_.Contest, session_.LogQSOs, session_.LogFileName, team_,
-                                                    messages_, *qtcKeyer_, session_.QuorvaIni},
-                                      mainForm_.get());
+                                                    messages_, *qtcKeyer_, session_.QuorvaIni});
   windows_.push_back(qtcWin_.get());
   qtcWin_->PostContest = [this] { return switches_.PostContest; };
   qtcWin_->EntryBand = [this] { return newQSOWin_->State().Band(); };

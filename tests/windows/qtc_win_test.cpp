@@ -10,7 +10,13 @@
 #include "engine/log_file.h"
 #include "engine/scoring_fixture.h"
 #include "fake_keyer_messages.h"
+#include "windows/cabrillo_win.h"
+#include "windows/contest_stat_win.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
+#include "windows/new_qso_win.h"
 #include "windows/qtc_win.h"
+#include "contests/contest_selection.h"
 
 namespace quorva {
 namespace {
@@ -240,6 +246,46 @@ TEST(DeviceQtcKeyer, SignalsTypingAndKeysWindows1251Bytes) {
   quiet.SendText("R");
   EXPECT_EQ(messages.sent.size(), 1u);
   EXPECT_EQ(buffer.bytes.back(), 'R');
+}
+
+TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpensTheWindow) {
+  test::App();
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  test::PreparedDir dir;
+  std::vector<std::string> names;
+  std::string error;
+  ASSERT_TRUE(LoadContestList(names, error)) << error;
+  int index = -1;
+  for (std::size_t i = 0; i < names.size() && index < 0; ++i) {
+    ContestSession s;
+    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == kWaeCw) index = static_cast<int>(i);
+  }
+  ASSERT_GE(index, 0);
+  dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(index) +
+                               "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n");
+  dir.Write("QTC.dorvik", "DL1ABC\r\n1/3\r\n09.08.2026|12:00:00\r\n20m\r\na|b|c\r\na|b|c\r\na|b|c\r\n#\r\n");
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  app.MainForm().show();
+  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  ASSERT_EQ(app.Session().Contest.CurrentContest->Name, kWaeCw);
+
+  // The set-up rebuilt the totals from the empty log after the selection: the QTC points stay.
+  EXPECT_EQ(app.QTCWin().Traffic().QTCLines, 3);
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 3);
+  EXPECT_EQ(app.QTCWin().GetQTCForCall("DL1ABC"), 3);
+  EXPECT_EQ(app.CabrilloWin().QTCList, &app.QTCWin().QTCList());
+
+  // The rescoring reads the QTC traffic again: a group added since counts, none twice.
+  dir.Write("QTC.dorvik", dir.Read("QTC.dorvik") + "OH2BH\r\n2/1\r\n09.08.2026|12:10:00\r\n20m\r\na|b|c\r\n#\r\n");
+  app.ContestStatWin().Button1Click();
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 4);
+  EXPECT_EQ(app.Session().Contest.Scoring.Stat.lblPoints, "4");
+
+  app.NewQSOWin().eCall()->setText(QStringLiteral("DL1ABC"));
+  app.MainForm().Action(QStringLiteral("Specialfunction1"))->trigger();
+  EXPECT_EQ(messages.Errors, (std::vector<std::string>{"No QTC available!"}));
+  EXPECT_TRUE(app.MainForm().close());
 }
 
 }  // namespace
