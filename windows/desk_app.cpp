@@ -21,6 +21,10 @@
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/cw_terminal_win.h"
+#include "windows/dx_info_win.h"
+#include "windows/online_score.h"
+#include "windows/wait_win.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -81,7 +85,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void ApplyLogColors() override {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
-  void RenewDXInfo(const std::string&, bool) override {}
+  void RenewDXInfo(const std::string& call, bool useWAE) override {
+    if (app_.dxInfoWin_) app_.dxInfoWin_->Renew(call, useWAE);
+  }
   void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
     if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
   }
@@ -165,6 +171,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   windows_.push_back(freqMapWin_.get());
   CreateReportWindows();
   CreateQTCWindow();
+  CreateOperatorAids();
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
@@ -209,9 +216,16 @@ DeskApp::~DeskApp() {
   team_.OnConnectedChanged = nullptr;
   team_.OnChat = nullptr;
   team_.OnFreq = nullptr;
+  team_.OnSyncWaiting = nullptr;
+  if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  scoreReport_.reset();
+  if (dxInfoWin_) dxInfoWin_->StoreSettings();
+  dxInfoWin_.reset();
+  waitWin_.reset();
+  cwTerminalForm_.reset();
   logCommands_.reset();
   qtcWin_.reset();
   standardReportWin_.reset();
@@ -454,11 +468,8 @@ void DeskApp::CreateReportWindows() {
 }
 
 void DeskApp::CreateQTCWindow() {
-  // The keyer messages join here once the program holds them; until then the
-  // phrases are keyed without the "Dorvik_CW" signal.
-  qtcKeyer_ = std::make_unique<DeviceQtcKeyer>([this] { return devices_.KeyerBuffer.get(); },
-                                               []() -> KeyerMessages* { return nullptr; },
-                                               [this] { return devices_.MessageIds.CWMsgId; });
+  qtcKeyer_ = std::make_unique<DeviceQtcKeyer>([this]() -> KeyerCharBuffer& { return *devices_.KeyerBuffer; },
+                                               [this](uint32_t w) { BroadcastCW(w); });
   qtcWin_ = std::make_unique<TQTCWin>(QtcWinContext{session_.Contest, session_.LogQSOs, session_.LogFileName, team_,
                                                     messages_, *qtcKeyer_, session_.QuorvaIni});
   windows_.push_back(qtcWin_.get());

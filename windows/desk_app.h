@@ -41,6 +41,10 @@ class TOperatorsWin;
 class TCabrilloRusWin;
 class TQTCWin;
 class QtcKeyer;
+class TCWTerminalForm;
+class TDXinfoWin;
+class TWaitWin;
+class OnlineScoreReport;
 
 class DeskApp {
  public:
@@ -85,6 +89,10 @@ class DeskApp {
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
   TQTCWin& QTCWin() { return *qtcWin_; }
+  TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
+  TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
+  TWaitWin& WaitWin() { return *waitWin_; }
+  OnlineScoreReport& ScoreReport() { return *scoreReport_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
 
@@ -102,6 +110,9 @@ class DeskApp {
   void CreateMasterDatWindow();
   void CreateReportWindows();
   void CreateQTCWindow();
+  void CreateOperatorAids();
+  // "Dorvik_CW" with a code, to every keyer program that listens.
+  void BroadcastCW(uint32_t wParam);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -141,6 +152,11 @@ class DeskApp {
   std::unique_ptr<QtcKeyer> qtcKeyer_;
   std::unique_ptr<TQTCWin> qtcWin_;
   std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
+  std::unique_ptr<TDXinfoWin> dxInfoWin_;
+  std::unique_ptr<TWaitWin> waitWin_;
+  std::unique_ptr<OnlineScoreReport> scoreReport_;
+  int keyerMessagesPort_ = 0;  // of the keyer messages made here; 0: none made
   std::vector<QWidget*> windows_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/cluster_monitor.h"
 #include "platform/cw_keyboard.h"
 #include "platform/keyer_char_buffer.h"
+#include "platform/keyer_messages.h"
 #include "platform/rig_control.h"
 #include "platform/voice_keyer.h"
 #include "platform/window_messages.h"
@@ -19,6 +20,8 @@ namespace quorva {
 struct OutsideDevices {
   KeyerMessageIds MessageIds;
   std::unique_ptr<KeyerCharBuffer> KeyerBuffer = std::make_unique<NullKeyerCharBuffer>();
+  // The keyer window messages; made on first use for the options' port.
+  std::unique_ptr<KeyerMessages> KeyerWindowMessages;
   std::unique_ptr<VoiceKeyer> Voice = std::make_unique<NullVoiceKeyer>();
   std::unique_ptr<ClusterMonitor> ClusterMon = std::make_unique<NullClusterMonitor>();
   std::unique_ptr<BandMap> BandMapProgram = std::make_unique<NullBandMap>();

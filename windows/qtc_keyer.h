@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/keyer_char_buffer.h"
-#include "platform/keyer_messages.h"
 
 namespace quorva {
-
-// Keyer message 111: CW is typed now (the CW terminal gives it when it opens).
-inline constexpr uint32_t kCWTypingStarts = 111;
 
 class QtcKeyer {
  public:
@@ -26,20 +23,17 @@ class QtcKeyer {
   void KeyerReceive() { SendText("`[rx]"); }
 };
 
-// The keyer library's buffer and the keyer messages of this program; the
-// messages may be absent, and then no signal goes out.
+// The keyer library's buffer and the program's "Dorvik_CW" broadcast.
 class DeviceQtcKeyer final : public QtcKeyer {
  public:
-  DeviceQtcKeyer(std::function<KeyerCharBuffer*()> buffer, std::function<KeyerMessages*()> messages,
-                 std::function<uint16_t()> cwMsgId)
-      : buffer_(std::move(buffer)), messages_(std::move(messages)), cwMsgId_(std::move(cwMsgId)) {}
+  DeviceQtcKeyer(std::function<KeyerCharBuffer&()> buffer, std::function<void(uint32_t wParam)> broadcastCW)
+      : buffer_(std::move(buffer)), broadcastCW_(std::move(broadcastCW)) {}
   void TypingStarts() override;
   void SendText(const std::string& text) override;
 
  private:
-  std::function<KeyerCharBuffer*()> buffer_;
-  std::function<KeyerMessages*()> messages_;
-  std::function<uint16_t()> cwMsgId_;
+  std::function<KeyerCharBuffer&()> buffer_;
+  std::function<void(uint32_t)> broadcastCW_;
 };
 
 }  // namespace quorva

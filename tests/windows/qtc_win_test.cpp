@@ -9,7 +9,6 @@
 #include "engine/file_util.h"
 #include "engine/log_file.h"
 #include "engine/scoring_fixture.h"
-#include "fake_keyer_messages.h"
 #include "windows/cabrillo_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/desk_app.h"
@@ -229,23 +228,14 @@ TEST(DeviceQtcKeyer, SignalsTypingAndKeysWindows1251Bytes) {
     void PutSymToTxBuffer(uint8_t ch) override { bytes += static_cast<char>(ch); }
     std::string bytes;
   } buffer;
-  test::RecordingKeyerMessages messages;
-  DeviceQtcKeyer keyer([&] { return &buffer; }, [&]() -> KeyerMessages* { return &messages; },
-                       [] { return uint16_t{0xC001}; });
+  std::vector<uint32_t> broadcasts;
+  DeviceQtcKeyer keyer([&]() -> KeyerCharBuffer& { return buffer; }, [&](uint32_t w) { broadcasts.push_back(w); });
   keyer.TypingStarts();
   keyer.SendText("UA9XYZ Ж");
   keyer.KeyerTransmit();
   keyer.KeyerReceive();
-  EXPECT_EQ(messages.sent, (std::vector<test::RecordingKeyerMessages::Message>{{0xC001, 111, 0}}));
+  EXPECT_EQ(broadcasts, (std::vector<uint32_t>{111}));
   EXPECT_EQ(buffer.bytes, "UA9XYZ \xC6~[tx]`[rx]");
-
-  // Without the keyer messages the phrase is keyed all the same.
-  DeviceQtcKeyer quiet([&] { return &buffer; }, [] { return static_cast<KeyerMessages*>(nullptr); },
-                       [] { return uint16_t{0xC001}; });
-  quiet.TypingStarts();
-  quiet.SendText("R");
-  EXPECT_EQ(messages.sent.size(), 1u);
-  EXPECT_EQ(buffer.bytes.back(), 'R');
 }
 
 TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpensTheWindow) {
