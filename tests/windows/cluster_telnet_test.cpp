@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "desk_fixture.h"
+#include "fake_rig.h"
 #include "engine/clock.h"
 #include "engine/ini_file.h"
 #include "scripted_server.h"
@@ -342,6 +343,43 @@ TEST_F(ClusterTelnet, ClusterWindowShowsTakesAndLocksSpots) {
   cluster.close();
   EXPECT_FALSE(button->isChecked());
   EXPECT_TRUE(messages.Errors.empty());
+}
+
+TEST_F(ClusterTelnet, TakingASpotWithRigControlTunesRigOne) {
+  PreparedDir dir;
+  dir.Write("default.ini", "[General]\r\nContest=13\r\n");  // IARU HF: CW and SSB
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  auto owned = std::make_unique<FakeRig>();
+  FakeRig& rig = *owned;
+  app.Devices().Rigs[0] = std::move(owned);
+  Start(app);
+  ASSERT_EQ(app.Session().Contest.CurrentContest->Modes, (std::vector<std::string>{"CW", "SSB"}));
+  app.MainForm().Action("UseKelvado")->setChecked(true);
+  rig.Connect(nullptr);
+  rig.freq = 14200000;
+  rig.mode = kRigModeSSBU;
+
+  TClusterWin& cluster = app.ClusterWin();
+  cluster.AddSpot(FormatSpotLine("JA1ABC", NowHhMm(), "W1AW", 7012000.0), false);
+  cluster.AddSpot(FormatSpotLine("UA9CDE", NowHhMm(), "W1AW", 14195000.0), false);
+  ASSERT_EQ(ShownCalls(cluster), (std::vector<std::string>{"JA1ABC", "UA9CDE"}));
+  cluster.DBGridEh1->setCurrentIndex(cluster.DBGridEh1->model()->index(0, 2));
+  rig.commands.clear();
+  cluster.lbSpotsDblClick();
+  // The rig's type names an FT- radio: CW is set as reverse CW below 10 MHz.
+  EXPECT_EQ(rig.commands, (std::vector<FakeRig::Command>{{"freq", 7012000}, {"freqA", 7012000}, {"mode", kRigModeCWL}}));
+  EXPECT_EQ(app.MainForm().SavedFreq, 14200000);
+  EXPECT_EQ(app.MainForm().SavedMode, kRigModeSSBU);
+  EXPECT_EQ(app.NewQSOWin().eCall()->text().toStdString(), "JA1ABC");
+
+  // "Go to next freq spot" steps the list and takes the spot.
+  rig.commands.clear();
+  app.MainForm().Action("Gotonextfreqspot1")->trigger();
+  ASSERT_TRUE(cluster.CurrentSpot());
+  EXPECT_EQ(cluster.CurrentSpot()->Spot.dx, "UA9CDE");
+  EXPECT_EQ(rig.commands, (std::vector<FakeRig::Command>{{"freq", 14195000}, {"freqA", 14195000}, {"mode", kRigModeSSBU}}));
+  EXPECT_EQ(app.NewQSOWin().eCall()->text().toStdString(), "UA9CDE");
 }
 
 }  // namespace
