@@ -42,6 +42,8 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class TQTCWin;
+class QtcKeyer;
 class TCWTerminalForm;
 class TDXinfoWin;
 class TWaitWin;
@@ -89,6 +91,7 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TQTCWin& QTCWin() { return *qtcWin_; }
   TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
   TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
   TWaitWin& WaitWin() { return *waitWin_; }
@@ -144,6 +147,7 @@ class DeskApp {
   void CreateReportWindows();
   void CreateSpotThreads();
   void ConnectRigCommands();
+  void CreateQTCWindow();
   void CreateOperatorAids();
   // "Dorvik_CW" with a code, to every keyer program that listens.
   void BroadcastCW(uint32_t wParam);
@@ -183,6 +187,8 @@ class DeskApp {
   std::unique_ptr<TCabrilloRusWin> cabrilloRusWin_;
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
+  std::unique_ptr<QtcKeyer> qtcKeyer_;
+  std::unique_ptr<TQTCWin> qtcWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
   std::unique_ptr<TDXinfoWin> dxInfoWin_;
