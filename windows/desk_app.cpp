@@ -53,7 +53,7 @@
 namespace quorva {
 
 constexpr std::string_view kBandMapNotFound = "Sorry Band Master not found!";
-constexpr std::string_view kBandMapWebPage = "Its web page: https://bandmap.quorva.org/";
+constexpr std::string_view kBandMapWebPage = "https://bandmap.quorva.org/";
 
 // The entry window's message boxes are the program's.
 class DeskApp::EntryMessages final : public EntryDialogs {
@@ -540,7 +540,7 @@ void DeskApp::ConnectRigCommands() {
   // The band-map button shows and hides the band map whatever "Use BandMaster" says.
   f.ConnectToggle(QStringLiteral("sbBandmap"), [this](bool down) {
     if (!devices_.BandMapProgram->Show(down, nullptr))
-      messages_.Error(std::string(kBandMapNotFound) + " " + std::string(kBandMapWebPage));
+      messages_.Error(std::string(kBandMapNotFound) + " Check " + std::string(kBandMapWebPage) + " for this program!");
   });
 }
 

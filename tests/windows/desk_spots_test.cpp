@@ -233,6 +233,18 @@ TEST_F(DeskSpots, TheBandMapStepsSpotsAndIsRefreshedAfterASave) {
   EXPECT_EQ(m->refreshes, 1);
 }
 
+TEST_F(DeskSpots, ClosingTheMainWindowEndsTheSpotThreads) {
+  EXPECT_GE(app_->Workers().Count(), 2u);  // on-frequency search and spot update among them
+  AddSpot("K1ABC", 14000000, "20m", true);
+  Tune(14000000);
+  app_->MainForm().close();
+  EXPECT_EQ(app_->Workers().Count(), 0u);
+  // Requests after the end are taken and go nowhere.
+  Entry().PollRig();
+  app_->SpotWorkers().StartSpotUpdate();
+  QTest::qWait(20);
+}
+
 TEST_F(DeskSpots, SO2RModeSwitchesTheNetworkModeOff) {
   QAction* network = Item("Networkmode1");
   network->trigger();

@@ -375,7 +375,8 @@ TEST_F(NewQSOWinTest, BandAndModeChangesCheckTheCallAgain) {
   ChooseBand("15m");
   EXPECT_EQ(Label("lMessage"), "Dupe");
   EXPECT_EQ(w.State().LastBand, "15m");
-  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 21000000}}));
+  // The rig reports VFO state 128 (A receives and transmits): VFO A is set too.
+  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 21000000}, {"freqA", 21000000}}));
   std::string band;
   std::thread([&] { band = w.Model().Snapshot().Band(); }).join();
   EXPECT_EQ(band, "15m");
@@ -398,7 +399,7 @@ TEST_F(NewQSOWinTest, BandAndModeChangesCheckTheCallAgain) {
   EXPECT_EQ(w.State().RSTSent, "599");
   w.Model().AllowRetune();
   ChooseBand("10m");
-  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 28000000}}));
+  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 28000000}, {"freqA", 28000000}}));
   EXPECT_FALSE(w.State().RetuneAllowed);
 
   // The band is remembered for the next start.
