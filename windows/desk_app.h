@@ -158,6 +158,8 @@ class DeskApp {
   void CreateClusterWindows();
   void ReleaseClusterWindows();
   void TakeSpot(const TSpot& spot, const SpotTarget& target);
+  void AttachBandMapEvents();
+  uint8_t BandMapSpotStatus(const BandMapSpot& spot);
   void CreateSpotThreads();
   void ConnectRigCommands();
   void CreateQTCWindow();

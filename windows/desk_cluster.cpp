@@ -3,8 +3,14 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include <cmath>
+#include <cstdio>
+
+#include "contests/log_check.h"
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
+#include "engine/guess_exchange.h"
+#include "engine/mult_rules.h"
 #include "windows/cluster_host.h"
 #include "windows/cluster_win.h"
 #include "windows/desk_app.h"
@@ -78,6 +84,8 @@ void DeskApp::CreateClusterWindows() {
   // The set-up restores the options: the telnet window then gets the spot
   // table and its one connection page (once), and its button captions.
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, telnetWin_.get(), [this] {
+    // The band map may have been replaced since the last set-up.
+    AttachBandMapEvents();
     if (telnetWin_->ClusterPending) {
       telnetWin_->SetDataSet(clusterSpots_.get());
       telnetWin_->AddCluster(session_.Options.Properties.TelnetServer, session_.Options.Properties.TelnetPort);
@@ -97,7 +105,63 @@ void DeskApp::CreateClusterWindows() {
   });
 }
 
+namespace {
+// The band map's band and mode indexes.
+const char* const kBandMapBands[] = {"160m", "80m", "40m", "30m", "20m", "17m", "15m", "12m", "10m", "6m"};
+const char* const kBandMapModes[] = {"CW", "SSB", "RTTY", "SSTV", "---", "SAT", "WRON"};
+
+template <std::size_t N>
+std::string Pick(const char* const (&names)[N], int32_t i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N ? names[i] : "";
+}
+}  // namespace
+
+uint8_t DeskApp::BandMapSpotStatus(const BandMapSpot& spot) {
+  if (!session_.Contest.CurrentContest) return 0;
+  const TDateTime now = UtcClock().NowUtc();
+  const DateTimeParts p = DecodeDateTime(now);
+  char hhnn[8];
+  std::snprintf(hhnn, sizeof hhnn, "%02d:%02d", p.Hour % 100, p.Minute % 100);
+  TQSOData q;
+  q.QSODate = std::floor(now);
+  q.QSOTime = hhnn;
+  q.Call = spot.Call;
+  q.Band = Pick(kBandMapBands, spot.BandIndex);
+  q.Mode = Pick(kBandMapModes, spot.ModeIndex);
+  const ScoringContext c = session_.Scoring();
+  q.RcvdExch = GuessExchange(c, q.Call, false);
+  if (CheckNewMults(c, q).Flags != 0) return 1;
+  // The contact would be logged now, in UTC like every contact.
+  return CheckQSO(c, q.Call, q.Band, q.Mode, now) != 0 ? 2 : 0;
+}
+
+void DeskApp::AttachBandMapEvents() {
+  BandMap& map = *devices_.BandMapProgram;
+  map.OnGetSpotStatus = [this](BandMapSpot& spot) { spot.Status = BandMapSpotStatus(spot); };
+  // The two-radio window takes the call of its active radio here once it exists.
+  map.OnSpotSelected = [this](const BandMapSpot& spot, int32_t) {
+    TNewQSOWin* entry = newQSOWin_.get();
+    if (!entry) return;
+    entry->eCall()->setText(QString::fromStdString(spot.Call));
+    entry->raise();
+    entry->activateWindow();
+    entry->eCall()->setFocus();
+    entry->eCall()->end(false);
+  };
+  // The band map closes itself: its button rises and hides it.
+  map.OnExitRequest = [this] {
+    QAction* button = mainForm_->Action(QStringLiteral("sbBandmap"));
+    if (button && button->isChecked())
+      button->trigger();
+    else
+      devices_.BandMapProgram->Show(false, nullptr);
+  };
+}
+
 void DeskApp::ReleaseClusterWindows() {
+  devices_.BandMapProgram->OnGetSpotStatus = nullptr;
+  devices_.BandMapProgram->OnSpotSelected = nullptr;
+  devices_.BandMapProgram->OnExitRequest = nullptr;
   team_.OnSpot = nullptr;
   team_.OnShDX = nullptr;
   // Position and size are kept when the windows go at program end.

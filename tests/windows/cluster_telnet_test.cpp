@@ -382,4 +382,79 @@ TEST_F(ClusterTelnet, TakingASpotWithRigControlTunesRigOne) {
   EXPECT_EQ(app.NewQSOWin().eCall()->text().toStdString(), "UA9CDE");
 }
 
+// A band-map program that is there and records what it is told.
+class RecordingBandMap final : public BandMap {
+ public:
+  bool Available() const override { return true; }
+  bool Connect(std::string*) override { return true; }
+  void Disconnect() override {}
+  bool IsRunning(std::string*) override { return true; }
+  bool Show(bool visible, std::string*) override {
+    shown.push_back(visible);
+    return true;
+  }
+  bool SetOptionA(int32_t, std::string*) override { return true; }
+  bool SetOptionB(int32_t, std::string*) override { return true; }
+  bool SetActiveRadio(int32_t, std::string*) override { return true; }
+  int32_t ActiveRadio() const override { return 1; }
+  bool AddSpot(const std::string& call, int32_t hz, const std::string& spotter, std::string*) override {
+    spots.push_back(call + " " + std::to_string(hz) + " " + spotter);
+    return true;
+  }
+  bool GoToSpot(bool, std::string*) override { return true; }
+  bool Refresh(std::string*) override { return true; }
+
+  std::vector<bool> shown;
+  std::vector<std::string> spots;
+};
+
+TEST_F(ClusterTelnet, BandMapAsksTheStatusOfItsSpotsAndTakesThem) {
+  PreparedDir dir;
+  dir.Write("default.ini", "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  auto owned = std::make_unique<RecordingBandMap>();
+  RecordingBandMap& map = *owned;
+  app.Devices().BandMapProgram = std::move(owned);
+  Start(app);
+  TNewQSOWin& entry = app.NewQSOWin();
+  const auto& bands = entry.State().Bands;
+  entry.cbBandChange(int(std::find(bands.begin(), bands.end(), "20m") - bands.begin()));
+  ASSERT_EQ(entry.State().Band(), "20m");
+
+  BandMapSpot spot{"JA1ABC", 4, 0, -1};  // 20m CW
+  ASSERT_TRUE(map.OnGetSpotStatus);
+  map.OnGetSpotStatus(spot);
+  EXPECT_EQ(spot.Status, 1);  // zone and country not worked yet
+  QTest::keyClicks(entry.eCall(), "JA1ABC");
+  QTest::keyClick(entry.eCall(), Qt::Key_Return);
+  QTest::keyClick(entry.eRcvd(), Qt::Key_Return);
+  ASSERT_EQ(app.Session().LogQSOs.size(), 1u);
+  map.OnGetSpotStatus(spot);
+  EXPECT_EQ(spot.Status, 2);  // worked: a dupe
+  BandMapSpot other{"JA2XYZ", 4, 0, -1};
+  map.OnGetSpotStatus(other);
+  EXPECT_EQ(other.Status, 0);
+  other.BandIndex = 2;  // 40m: the zone and country are new there
+  map.OnGetSpotStatus(other);
+  EXPECT_EQ(other.Status, 1);
+
+  // A spot chosen on the band map goes into the call field.
+  map.OnSpotSelected(other, 0);
+  EXPECT_EQ(entry.eCall()->text().toStdString(), "JA2XYZ");
+
+  // Stored spots reach the band map while "Use BandMaster" is checked.
+  app.Switches().UseBandMaster = true;
+  app.ClusterWin().AddSpot(DxDe("UA9CDE", 14012.5, "RA3ABC", NowHhMm()), false);
+  EXPECT_EQ(map.spots, std::vector<std::string>{"UA9CDE 14012500 RA3ABC"});
+
+  // The band map closes itself: its button rises and hides it.
+  QAction* button = app.MainForm().Action("sbBandmap");
+  button->setChecked(true);
+  map.OnExitRequest();
+  EXPECT_FALSE(button->isChecked());
+  ASSERT_FALSE(map.shown.empty());
+  EXPECT_FALSE(map.shown.back());
+}
+
 }  // namespace
