@@ -27,6 +27,7 @@
 #include "windows/log_commands.h"
 #include "windows/main_form.h"
 #include "windows/network_setup_win.h"
+#include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
@@ -124,6 +125,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
 
   CreateEntryWindow();
   CreateMasterDatWindow();
+  CreateTwoRadioWindow();
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
   windows_.push_back(stationConfigWin_.get());
@@ -177,6 +179,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.MultsWin = multsWin_.get();
   attached.MasterDatWin = masterDatWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
+  attached.NewQSO2RWin = newQSO2RWin_.get();
   attached.ChatWin = chatWin_.get();
   attached.FreqMapWin = freqMapWin_.get();
   mainForm_->AttachWindows(attached);
@@ -187,6 +190,8 @@ DeskApp::DeskApp(OperatorMessages* messages)
     masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
+    newQSO2RWin_->UpdateFontColors();
+    newQSO2RWin_->Refresh();
   };
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, newQSOWin_.get(), applyOptions);
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, newQSOWin_.get(), applyOptions);
@@ -215,6 +220,7 @@ DeskApp::~DeskApp() {
   cabrilloRusWin_.reset();
   operatorsWin_.reset();
   reportPreviewWin_.reset();
+  newQSO2RWin_.reset();
   newQSOWin_.reset();  // a child of the main window
   freqMapWin_.reset();
   chatWin_.reset();
@@ -247,12 +253,21 @@ void DeskApp::CreateMasterDatWindow() {
   };
   // A call taken from the list goes into the entry window, ready for the exchange.
   masterDatWin_->OnTakeCall = [this](const std::string& call) {
+    if (mainForm_->SO2RMode() && newQSO2RWin_) {
+      const int n = newQSO2RWin_->State().CurRadio;
+      newQSO2RWin_->SetRadioCall(n, QString::fromStdString(call));
+      newQSO2RWin_->raise();
+      newQSO2RWin_->activateWindow();
+      newQSO2RWin_->eRcvd(n)->setFocus();
+      return;
+    }
     newQSOWin_->eCall()->setText(QString::fromStdString(call));
     newQSOWin_->raise();
     newQSOWin_->activateWindow();
     newQSOWin_->eRcvd()->setFocus();
   };
   masterDatWin_->OnEscape = [this] {
+    if (newQSO2RWin_ && newQSO2RWin_->isVisible()) newQSO2RWin_->TakeFocus();
     newQSOWin_->raise();
     newQSOWin_->activateWindow();
     newQSOWin_->eCall()->setFocus();
@@ -315,6 +330,43 @@ void DeskApp::CreateEntryWindow() {
   contestStatWin_->AfterRescore = [this] {
     qsoListWin_->LogReloaded();
     multsWin_->UpdateMults();
+  };
+}
+
+void DeskApp::CreateTwoRadioWindow() {
+  TwoRadioPorts ports;
+  EntryPorts& entry = ports.Entry;
+  entry.Dialogs = entryMessages_.get();
+  entry.Grid = qsoListWin_.get();
+  entry.Previous = prevQSOWin_.get();
+  entry.Team = &team_;
+  entry.Windows = entryNeighbours_.get();
+  entry.KeyerFile = keyerFile_.get();
+  ports.Rigs = [this](int n) { return devices_.Rigs[n == 2 ? 1 : 0].get(); };
+  ports.Ids = devices_.MessageIds;
+  ports.Voice = [this] { return devices_.Voice.get(); };
+  ports.CwKeyboardProgram = [this] { return devices_.CwKeyboardProgram.get(); };
+  ports.KeyerBuffer = [this] { return devices_.KeyerBuffer.get(); };
+  ports.SO2RMode = [this] { return mainForm_->SO2RMode(); };
+  ports.UseVoiceKeyer = [this] {
+    const QAction* a = mainForm_->Action(QStringLiteral("UseSoniket1"));
+    return a && a->isChecked();
+  };
+  newQSO2RWin_ = std::make_unique<TNewQSO2RWin>(
+      EntryEnvironment{session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.DeletedQSOs,
+                       session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
+      std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
+  windows_.push_back(newQSO2RWin_.get());
+  newQSO2RWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
+  newQSO2RWin_->OnPartialCallsFront = [this] {
+    masterDatWin_->show();
+    masterDatWin_->raise();
+    masterDatWin_->activateWindow();
+  };
+  newQSO2RWin_->PartialFirstCall = [this] {
+    const std::vector<std::string> calls = masterDatWin_->ShownCalls();
+    return calls.empty() ? std::string() : calls.front();
   };
 }
 
@@ -403,8 +455,13 @@ void DeskApp::ConnectLogCommands() {
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
   form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
-  // Until the two-radio window exists the single-radio window is the one that switches.
-  form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] { newQSOWin_->sbCQClick(); });
+  // In SO2R mode the current radio of the two-radio window switches.
+  form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] {
+    if (mainForm_->SO2RMode())
+      newQSO2RWin_->sbCQClick(newQSO2RWin_->State().CurRadio);
+    else
+      newQSOWin_->sbCQClick();
+  });
   form.ConnectCommand(QStringLiteral("Contents1"), [] {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(JoinPath(StartDir(), "quorva.chm"))));
   });

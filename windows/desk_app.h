@@ -25,6 +25,7 @@ class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
 class TNewQSOWin;
+class TNewQSO2RWin;
 class TQSOListWin;
 class TPrevQSOWin;
 class TNetworkSetupWin;
@@ -62,6 +63,7 @@ class DeskApp {
   TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
   TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
   TNewQSOWin& NewQSOWin() { return *newQSOWin_; }
+  TNewQSO2RWin& NewQSO2RWin() { return *newQSO2RWin_; }
   // The main window's switches as the entry window reads them.
   EntrySwitches& Switches() { return switches_; }
   TQSOListWin& QSOListWin() { return *qsoListWin_; }
@@ -93,6 +95,7 @@ class DeskApp {
   void LoadContestList();
   void TranslateWindows();
   void CreateEntryWindow();
+  void CreateTwoRadioWindow();
   void ConnectTeam();
   void ShowNetworkState();
   void ConnectLogCommands();
@@ -119,6 +122,7 @@ class DeskApp {
   std::unique_ptr<TMultsWin> multsWin_;
   std::unique_ptr<TMasterDatWin> masterDatWin_;
   std::unique_ptr<TNewQSOWin> newQSOWin_;
+  std::unique_ptr<TNewQSO2RWin> newQSO2RWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
   std::unique_ptr<TAboutWin> aboutWin_;

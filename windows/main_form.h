@@ -28,6 +28,7 @@ class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
 class TNewQSOWin;
+class TNewQSO2RWin;
 class TQSOListWin;
 class TPrevQSOWin;
 class TContestStatWin;
@@ -55,6 +56,7 @@ class TMainForm : public QMainWindow {
     TAutoSendWin* AutoSendWin = nullptr;
     TPropertiesWin* PropertiesWin = nullptr;
     TNewQSOWin* NewQSOWin = nullptr;  // the single-radio entry window
+    TNewQSO2RWin* NewQSO2RWin = nullptr;  // the two-radio entry window (SO2R mode)
     TQSOListWin* QSOListWin = nullptr;
     TPrevQSOWin* PrevQSOWin = nullptr;
     TContestStatWin* ContestStatWin = nullptr;
@@ -73,6 +75,12 @@ class TMainForm : public QMainWindow {
   void FormActivate();
   // Height and toolbar.
   void UpdateFontColors();
+  // Reads the rigs into the entry window of the mode: both rigs into the
+  // two-radio window in SO2R mode, rig 1 into the single-radio window otherwise.
+  void GetTXBandMode();
+  // "SO2R mode" after its check changed.
+  void SO2Rmode1Click();
+  bool SO2RMode() const { return Checked("SO2Rmode1"); }
 
   // Menu commands.
   void Station1Click();

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "engine/numbers.h"
+#include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
 
@@ -33,78 +34,7 @@ constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 constexpr const char* kKeySPFlag = "tmpEdit.Tag";
 constexpr const char* kKeyLastBand = "tmpEdit.Text";
 
-const QColor kDupeColour(0xFF, 0x8C, 0x8C);
-const QColor kTypeAheadColour(0xB4, 0xFA, 0xE6);
-const QColor kWorkedColour(0x80, 0x80, 0x80);
-
-// Letters become capitals as they are typed; a chat line (leading "\") keeps its case.
-class UpperCaseValidator final : public QValidator {
- public:
-  UpperCaseValidator(bool chatAware, QObject* parent) : QValidator(parent), chatAware_(chatAware) {}
-  State validate(QString& input, int&) const override {
-    if (!(chatAware_ && input.startsWith(QLatin1Char('\\')))) input = input.toUpper();
-    return Acceptable;
-  }
-
- private:
-  bool chatAware_;
-};
-
-QDate ToQDate(TDateTime d) {
-  const DateTimeParts p = DecodeDateTime(d);
-  return QDate(p.Year, p.Month, p.Day);
-}
-TDateTime FromQDate(const QDate& d) { return EncodeDateTime(d.year(), d.month(), d.day()); }
-
-void SetText(QLineEdit* e, const std::string& s) {
-  const QString q = ToQ(s);
-  if (e->text() != q) e->setText(q);
-}
-void SetText(QLabel* l, const std::string& s) {
-  const QString q = ToQ(s);
-  if (l->text() != q) l->setText(q);
-}
-
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
-
-class TNewQSOWin::BoxDialogs final : public EntryDialogs {
- public:
-  explicit BoxDialogs(QWidget* parent) : parent_(parent) {}
-  void Error(const std::string& text) override {
-    QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Cancel);
-  }
-  bool Confirm(const std::string& text) override {
-    return QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-  }
-
- private:
-  QWidget* parent_;
-};
-
-// Marks the window as waiting for the operator while a box is open: the
-// focus changes the box causes are not the operator leaving a field.
-class TNewQSOWin::GuardedDialogs final : public EntryDialogs {
- public:
-  GuardedDialogs(EntryDialogs& inner, int& depth) : inner_(inner), depth_(depth) {}
-  void Error(const std::string& text) override {
-    ++depth_;
-    inner_.Error(text);
-    --depth_;
-  }
-  bool Confirm(const std::string& text) override {
-    ++depth_;
-    const bool yes = inner_.Confirm(text);
-    --depth_;
-    return yes;
-  }
-
- private:
-  EntryDialogs& inner_;
-  int& depth_;
-};
 
 TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules, QWidget* parent)
     : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
@@ -183,12 +113,7 @@ void TNewQSOWin::BuildControls() {
   Shape1_ = new QFrame(this);
   Shape1_->setObjectName("Shape1");
   Shape1_->setStyleSheet("QFrame#Shape1 { background: grey; }");
-  sgMults_ = new QTableWidget(Shape1_);
-  sgMults_->setObjectName("sgMults");
-  sgMults_->horizontalHeader()->hide();
-  sgMults_->verticalHeader()->hide();
-  sgMults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgMults_->setFocusPolicy(Qt::NoFocus);
+  sgMults_ = MakeMultGrid(Shape1_, "sgMults");
   auto* shapeLayout = new QVBoxLayout(Shape1_);
   shapeLayout->setContentsMargins(1, 1, 1, 1);
   shapeLayout->addWidget(sgMults_);
@@ -471,62 +396,7 @@ void TNewQSOWin::ShowExtCounter(const QString& text, bool alarm) {
   it->setForeground(alarm ? QColor(Qt::yellow) : QColor(Qt::white));
 }
 
-void TNewQSOWin::ShowMultGrid() {
-  const EntryState& s = State();
-  const int cols = static_cast<int>(s.MultHeader.size()) + 1;
-  const int rows = static_cast<int>(s.MultRows.size()) + 1;
-  if (sgMults_->columnCount() != cols) sgMults_->setColumnCount(cols);
-  if (sgMults_->rowCount() != rows) sgMults_->setRowCount(rows);
-  auto cell = [this](int r, int c) {
-    QTableWidgetItem* it = sgMults_->item(r, c);
-    if (!it) {
-      it = new QTableWidgetItem;
-      it->setTextAlignment(Qt::AlignCenter);
-      sgMults_->setItem(r, c, it);
-    }
-    return it;
-  };
-  auto setText = [](QTableWidgetItem* it, const QString& t) {
-    if (it->text() != t) it->setText(t);
-  };
-  if (sgMults_->columnWidth(0) != 39) sgMults_->setColumnWidth(0, 39);
-  for (int c = 1; c < cols; ++c) {
-    if (sgMults_->columnWidth(c) != 17) sgMults_->setColumnWidth(c, 17);
-    setText(cell(0, c), ToQ(s.MultHeader[static_cast<std::size_t>(c - 1)]));
-  }
-  for (int r = 1; r < rows; ++r) {
-    const MultGridRow& row = s.MultRows[static_cast<std::size_t>(r - 1)];
-    setText(cell(r, 0), ToQ(row.Name));
-    for (int c = 1; c < cols; ++c) {
-      const std::size_t j = static_cast<std::size_t>(c - 1);
-      const MultMark m = j < row.Bands.size() ? row.Bands[j] : MultMark::Blank;
-      QTableWidgetItem* it = cell(r, c);
-      // The mark is kept with the cell, so an unchanged cell is not touched.
-      if (it->data(Qt::UserRole).toInt() == static_cast<int>(m) + 1) continue;
-      it->setData(Qt::UserRole, static_cast<int>(m) + 1);
-      QFont f = it->font();
-      f.setBold(m == MultMark::NeededHere || m == MultMark::NeededElsewhere);
-      it->setFont(f);
-      switch (m) {
-        case MultMark::Blank:
-          it->setText(" ");
-          break;
-        case MultMark::Worked:
-          it->setText("w");
-          it->setForeground(kWorkedColour);
-          break;
-        case MultMark::NeededHere:
-          it->setText("!");
-          it->setForeground(Qt::red);
-          break;
-        case MultMark::NeededElsewhere:
-          it->setText("!");
-          it->setForeground(Qt::blue);
-          break;
-      }
-    }
-  }
-}
+void TNewQSOWin::ShowMultGrid() { ShowMultGridRows(sgMults_, State().MultHeader, State().MultRows); }
 
 void TNewQSOWin::ShowBandSquares() {
   const EntryState& s = State();

@@ -86,9 +86,6 @@ class TNewQSOWin : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  class BoxDialogs;
-  class GuardedDialogs;
-
   void BuildControls();
   void LayOut();
   void Connect();
@@ -107,8 +104,8 @@ class TNewQSOWin : public QWidget {
   bool eRcvdKeyPress(QKeyEvent* e);
 
   IniFile& ini_;
-  std::unique_ptr<BoxDialogs> boxDialogs_;
-  std::unique_ptr<GuardedDialogs> guardedDialogs_;
+  std::unique_ptr<EntryDialogs> boxDialogs_;
+  std::unique_ptr<EntryDialogs> guardedDialogs_;
   int modalDepth_ = 0;
   std::unique_ptr<EntryModel> model_;
   bool refreshing_ = false;

@@ -80,7 +80,7 @@ class RecordingTeam final : public TeamLink {
   bool LockByMacros() const override { return false; }
   bool SerialLocked() const override { return locked; }
   void SetSerialLocked(bool l) override { locked = l; }
-  bool TXBusy() const override { return false; }
+  bool TXBusy() const override { return txBusy; }
   bool NetAddQSO(const TQSOData& q) override {
     if (failAdd) return false;
     added.push_back(q);
@@ -98,7 +98,7 @@ class RecordingTeam final : public TeamLink {
   }
   bool NetSendChat(const std::string&) override { return true; }
 
-  bool connected = false, locked = false, allowLock = true, failAdd = false;
+  bool connected = false, locked = false, allowLock = true, failAdd = false, txBusy = false;
   std::vector<TQSOData> added;
   std::vector<uint8_t> locks;
   std::vector<std::string> freqs;
