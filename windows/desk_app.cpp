@@ -450,6 +450,8 @@ void DeskApp::ConnectLogCommands() {
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
   form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
   newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  logCommands_->TwoRadioNextSentExchange = [this] { newQSO2RWin_->NextSentExchange(); };
+  logCommands_->TwoRadioEditRecord = [this](const TQSOData& q) { newQSO2RWin_->EditRecord(q); };
   // The main window's reports keep the file type the preview was left with.
   logCommands_->ShowReport = [this](const std::vector<std::string>& lines) { reportPreviewWin_->ShowReport(lines); };
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });

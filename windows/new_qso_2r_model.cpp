@@ -296,6 +296,7 @@ void TwoRadioModel::RestoreRunState(bool tag1, bool tag2, const std::string& ban
   s_.Radio(2).SPTag = !tag1 && !tag2 ? true : tag2;
   s_.Radio(1).LastBand = band1;
   s_.Radio(2).LastBand = band2;
+  s_.Panel2 = env_.Switches.AutoCQChecked ? "A-CQ" : "";
 }
 
 void TwoRadioModel::FillGridHeaders() {

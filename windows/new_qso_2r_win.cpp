@@ -214,7 +214,6 @@ void TNewQSO2RWin::RestoreSettings() {
   const std::string section(kEntry2RSection);
   model_->RestoreRunState(ini_.ReadInteger(section, kKeyTag[0], 0) != 0, ini_.ReadInteger(section, kKeyTag[1], 0) != 0,
                           "", "");
-  panels_[2]->setText(model_->AutoCQChecked() ? "A-CQ" : "");
 }
 
 bool TNewQSO2RWin::StoreSettings() {
