@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -520,6 +521,17 @@ void DeskApp::ConnectKeyer() {
     e->end(false);
   };
   k.ShowTXState = [this](bool tx) { newQSOWin_->ShowTXState(tx); };
+  // The entry window's keys for the partial-callsign list.
+  newQSOWin_->OnShowPartialCalls = [this] {
+    if (!masterDatWin_->isVisible()) mainForm_->sbGeneralClick(5);
+    masterDatWin_->raise();
+    masterDatWin_->activateWindow();
+  };
+  newQSOWin_->FirstPartialCall = [this]() -> std::string {
+    const QTableWidget* grid = masterDatWin_->sgCalls;
+    const QTableWidgetItem* cell = grid && grid->rowCount() > 0 ? grid->item(0, 0) : nullptr;
+    return cell ? cell->text().trimmed().toStdString() : std::string();
+  };
   k.InstallMacroActions(&f);
   k.Attach(devices_.Keyer.get());
 

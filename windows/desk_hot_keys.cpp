@@ -20,7 +20,7 @@ int FunctionKeyOf(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F12 ? ke
 
 DeskHotKeys::DeskHotKeys(QWidget* mainWindow, QObject* parent) : QObject(parent), mainWindow_(mainWindow) {}
 
-bool DeskHotKeys::Takes(QWidget* widget, const QKeyEvent& e) const {
+bool DeskHotKeys::Takes(const QKeyEvent& e) const {
   const int key = e.key();
   const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
   const bool alt = mods & Qt::AltModifier;
@@ -29,9 +29,9 @@ bool DeskHotKeys::Takes(QWidget* widget, const QKeyEvent& e) const {
   if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_C || DigitOf(key) ||
                        FunctionKeyOf(key)))
     return true;
-  if (ctrl && !alt && (key == Qt::Key_Up || key == Qt::Key_Down)) return true;
-  // Every other Alt key of the main window is swallowed there.
-  return alt && widget && widget->window() == mainWindow_ && key != Qt::Key_Alt;
+  // The other Alt keys of the main window are swallowed only as key presses,
+  // after the menu bar had its chance at them.
+  return ctrl && !alt && (key == Qt::Key_Up || key == Qt::Key_Down);
 }
 
 bool DeskHotKeys::KeyDown(QWidget* widget, const QKeyEvent& e) {
@@ -101,7 +101,7 @@ bool DeskHotKeys::eventFilter(QObject* watched, QEvent* event) {
   auto* e = static_cast<QKeyEvent*>(event);
   if (type == QEvent::ShortcutOverride) {
     // Taken here, the key reaches no shortcut and comes back as a key press.
-    if (!Takes(widget, *e)) return QObject::eventFilter(watched, event);
+    if (!Takes(*e)) return QObject::eventFilter(watched, event);
     e->accept();
     return true;
   }

@@ -39,7 +39,8 @@ class DeskHotKeys final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool Takes(QWidget* widget, const QKeyEvent& e) const;
+  // The keys taken before any shortcut sees them.
+  bool Takes(const QKeyEvent& e) const;
   static void Run(const std::function<void()>& f) {
     if (f) f();
   }

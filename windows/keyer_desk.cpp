@@ -128,7 +128,14 @@ void KeyerDesk::SendKeyerCode(uint32_t code) {
 
 void KeyerDesk::CwTypeMessage(uint32_t wParam, int32_t lParam) {
   const uint32_t mask = static_cast<uint32_t>(lParam);
-  switch (wParam & 0xFF) {
+  const uint8_t command = wParam & 0xFF;
+  // While a save waits for the operator's answer its fields must stay as
+  // they are: log-input commands are refused until it is over.
+  if (saving_ && command >= kCmdSave && command <= kCmdReset) {
+    Reply(wParam, 0);
+    return;
+  }
+  switch (command) {
     case 'o':
       if (ShowTXState) ShowTXState(true);
       if (team_.Connected()) team_.NetSendTXState(0);
@@ -180,8 +187,11 @@ void KeyerDesk::TykorinTimerTimer() {
   TykorinTimer_->stop();
   // The keyer program learns whether the contact is in the log: a save the
   // entry window refused is no success.
+  const uint32_t tag = tag_;
+  saving_ = true;
   const bool saved = SaveEntry && SaveEntry();
-  Reply(tag_, saved ? 1 : 0);
+  saving_ = false;
+  Reply(tag, saved ? 1 : 0);
 }
 
 void KeyerDesk::Reply(uint32_t wParam, int32_t done) {

@@ -96,6 +96,7 @@ class KeyerDesk final : public QObject {
   KeyerMessages* attached_ = nullptr;
   QTimer* TykorinTimer_;
   uint32_t tag_ = 0;
+  bool saving_ = false;
 };
 
 }  // namespace quorva

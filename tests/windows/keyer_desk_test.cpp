@@ -226,3 +226,25 @@ TEST_F(KeyerDeskTest, TwoSaveCommandsWithinTheDelaySaveOnce) {
 
 }  // namespace
 }  // namespace quorva
+
+namespace quorva {
+namespace {
+
+TEST_F(KeyerDeskTest, LogInputWhileASaveWaitsIsRefused) {
+  TNewQSOWin& w = OpenDesk();
+  Fill(w);
+  LogInput("[QSO]\r\nCall=dl3abc\r\n");
+  // A command that comes while the save's question is open.
+  desk->SaveEntry = [&] {
+    Command(kCmdFill, 0x4);
+    return w.bSaveClick();
+  };
+  Command(kCmdSave);
+  desk->TykorinTimerTimer();
+  EXPECT_EQ(sent(), (std::vector<Sent>{CW(kCmdFill, 0), CW(kCmdSave, 1)}));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Call, "DL2XYZ");
+}
+
+}  // namespace
+}  // namespace quorva
