@@ -1,7 +1,10 @@
 #include "windows/desk_app.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -20,6 +23,10 @@
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/desk_hot_keys.h"
+#include "windows/entry_macro_player.h"
+#include "windows/keyer_desk.h"
+#include "platform/udp_keyer_messages.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -187,6 +194,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
+    OpenKeyerMessages();
     masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
@@ -197,11 +205,13 @@ DeskApp::DeskApp(OperatorMessages* messages)
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, newQSOWin_.get(), applyOptions);
 
   ConnectTeam();
+  ConnectKeyer();
   TranslateWindows();
 }
 
 DeskApp::~DeskApp() {
   SetMessageBox(nullptr);
+  hotKeys_.reset();
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
   team_.Leave();
   team_.SetGrid(nullptr);
@@ -214,6 +224,8 @@ DeskApp::~DeskApp() {
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
+  keyerDesk_.reset();
+  singleMacroEntry_.reset();
   logCommands_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();
@@ -318,12 +330,22 @@ void DeskApp::CreateEntryWindow() {
   ports.Windows = entryNeighbours_.get();
   ports.KeyerFile = keyerFile_.get();
   ports.Rig = [this] { return devices_.Rigs[0].get(); };
+  ports.TxBuffer = [this] { return devices_.KeyerBuffer.get(); };
+  macroPlayer_ = std::make_unique<EntryMacroPlayer>(devices_, session_.ESM, session_.Options);
+  ports.Macros = macroPlayer_.get();
   EntryRules rules;
   newQSOWin_ = std::make_unique<TNewQSOWin>(
       EntryEnvironment{session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.DeletedQSOs,
                        session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
       ports, session_.QuorvaIni, rules, mainForm_.get());
   windows_.push_back(newQSOWin_.get());
+  macroPlayer_->UseVoiceKeyer = [this] {
+    const QAction* a = mainForm_->Action(QStringLiteral("UseSoniket1"));
+    return a && a->isChecked();
+  };
+  macroPlayer_->Mode = [this] { return newQSOWin_->State().Mode(); };
+  macroPlayer_->ForgetSentCall = [this] { newQSOWin_->Model().ForgetSentCall(); };
+  macroPlayer_->StartAutoCQ = [this] { newQSOWin_->StartAutoCQ(); };
   contestStatWin_->ShowEntryCounter = [this](const QString& text, bool alarm) {
     newQSOWin_->ShowExtCounter(text, alarm);
   };
@@ -525,6 +547,112 @@ void DeskApp::TranslateWindows() {
     for (QWidget* w : windows_) TranslateForm(w, "Lang", dictionary);
   }
   OpenDictionary(path);
+}
+
+}  // namespace quorva
+
+namespace quorva {
+
+void DeskApp::ConnectKeyer() {
+  TMainForm& f = *mainForm_;
+  auto checked = [&f](const char* name) {
+    const QAction* a = f.Action(QString::fromLatin1(name));
+    return a && a->isChecked();
+  };
+  singleMacroEntry_ = MakeMacroEntry(*newQSOWin_);
+  keyerDesk_ = std::make_unique<KeyerDesk>(devices_, session_.Options, session_.ESM, session_.Contest, team_,
+                                           &team_.Config());
+  KeyerDesk& k = *keyerDesk_;
+  k.SO2RMode = [checked] { return checked("SO2Rmode1"); };
+  k.UseVoiceKeyer = [checked] { return checked("UseSoniket1"); };
+  k.ActiveEntry = [this, checked]() -> MacroEntryWindow* {
+    if (checked("SO2Rmode1") && twoRadioMacroEntry_) return twoRadioMacroEntry_;
+    return singleMacroEntry_.get();
+  };
+  k.Entry = &newQSOWin_->Model();
+  k.SaveEntry = [this] { return newQSOWin_->bSaveClick(); };
+  k.EntryChanged = [this] { newQSOWin_->Refresh(); };
+  // The two-radio window takes the focus here too once it exists.
+  k.FocusEntries = [this](bool callField) {
+    if (!newQSOWin_->isVisible()) return;
+    QLineEdit* e = callField ? newQSOWin_->eCall() : newQSOWin_->eRcvd();
+    e->setFocus();
+    e->end(false);
+  };
+  k.ShowTXState = [this](bool tx) { newQSOWin_->ShowTXState(tx); };
+  // The entry window's keys for the partial-callsign list.
+  newQSOWin_->OnShowPartialCalls = [this] {
+    if (!masterDatWin_->isVisible()) mainForm_->sbGeneralClick(5);
+    masterDatWin_->raise();
+    masterDatWin_->activateWindow();
+  };
+  newQSOWin_->FirstPartialCall = [this]() -> std::string {
+    const QTableWidget* grid = masterDatWin_->sgCalls;
+    const QTableWidgetItem* cell = grid && grid->rowCount() > 0 ? grid->item(0, 0) : nullptr;
+    return cell ? cell->text().trimmed().toStdString() : std::string();
+  };
+  k.InstallMacroActions(&f);
+  k.Attach(devices_.Keyer.get());
+
+  hotKeys_ = std::make_unique<DeskHotKeys>(&f);
+  DeskHotKeys& h = *hotKeys_;
+  // The two-radio window is cleared here too once it exists.
+  h.ClearEntries = [this] { newQSOWin_->ClearButtonClick(); };
+  // Spot stepping answers through its menu items once they have a command.
+  auto item = [&f](const char* name) {
+    return [&f, name] {
+      QAction* a = f.Action(QString::fromLatin1(name));
+      if (a && a->isEnabled()) a->trigger();
+    };
+  };
+  h.NextSpot = item("Gotonextfreqspot1");
+  h.PreviousSpot = item("Gotopreviousfreqspot1");
+  h.BandUp = [this] { mainForm_->LogHost().BandUp(); };
+  h.BandDown = [this] { mainForm_->LogHost().BandDown(); };
+  h.SendKeyerCode = [this](uint32_t code) { keyerDesk_->SendKeyerCode(code); };
+  h.WindowVisible = [this](int n) {
+    const QWidget* w = HotkeyWindow(n);
+    return w && w->isVisible();
+  };
+  h.BringToFront = [this](int n) {
+    if (QWidget* w = HotkeyWindow(n)) {
+      w->raise();
+      w->activateWindow();
+    }
+  };
+  h.PressToolButton = [this](int n) { mainForm_->sbGeneralClick(n); };
+  h.MenuKeyHandled = [this] { mainForm_->MenuKeyHandled = true; };
+  qApp->installEventFilter(&h);
+}
+
+QWidget* DeskApp::HotkeyWindow(int n) const {
+  // 7 the cluster window and 8 the DX information window take their places once they exist.
+  switch (n) {
+    case 1: return newQSOWin_.get();
+    case 2: return contestStatWin_.get();
+    case 3: return prevQSOWin_.get();
+    case 4: return qsoListWin_.get();
+    case 5: return masterDatWin_.get();
+    case 6: return multsWin_.get();
+    default: return nullptr;
+  }
+}
+
+void DeskApp::SetKeyerMessages(std::unique_ptr<KeyerMessages> messages) {
+  devices_.Keyer = std::move(messages);
+  if (keyerDesk_) keyerDesk_->Attach(devices_.Keyer.get());
+}
+
+void DeskApp::OpenKeyerMessages() {
+  // A carrier put in by a test stays; the UDP carrier follows the port of the options.
+  const int port = session_.Options.Devices.KeyerPort;
+  auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.Keyer.get());
+  if (devices_.Keyer && (!udp || udp->Port() == port)) return;
+  auto fresh = std::make_unique<UdpKeyerMessages>(port);
+  std::string error;
+  // Without listening the messages still go out; only the keyer programs' commands are not heard.
+  fresh->Listen(&error);
+  SetKeyerMessages(std::move(fresh));
 }
 
 }  // namespace quorva

@@ -40,6 +40,10 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class EntryMacroPlayer;
+class KeyerDesk;
+class DeskHotKeys;
+class MacroEntryWindow;
 
 class DeskApp {
  public:
@@ -86,6 +90,14 @@ class DeskApp {
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
+  // The keyer programs' side of the main window, and the hot keys.
+  KeyerDesk& Keyer() { return *keyerDesk_; }
+  DeskHotKeys& HotKeys() { return *hotKeys_; }
+  // The keyer messages (after the options were restored, the UDP carrier of
+  // their port); a test puts its own here.
+  void SetKeyerMessages(std::unique_ptr<KeyerMessages> messages);
+  // The two-radio window takes the macro keys in SO2R mode; null: the single-radio window does.
+  void SetTwoRadioMacroEntry(MacroEntryWindow* entry) { twoRadioMacroEntry_ = entry; }
 
  private:
   class EntryMessages;
@@ -101,6 +113,9 @@ class DeskApp {
   void ConnectLogCommands();
   void CreateMasterDatWindow();
   void CreateReportWindows();
+  void ConnectKeyer();
+  void OpenKeyerMessages();
+  QWidget* HotkeyWindow(int n) const;
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -139,6 +154,11 @@ class DeskApp {
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
   std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<EntryMacroPlayer> macroPlayer_;
+  std::unique_ptr<MacroEntryWindow> singleMacroEntry_;
+  MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
+  std::unique_ptr<KeyerDesk> keyerDesk_;
+  std::unique_ptr<DeskHotKeys> hotKeys_;
   std::vector<QWidget*> windows_;
 };
 

@@ -257,6 +257,14 @@ void TMainForm::ConnectToggle(const QString& name, std::function<void(bool)> tog
   toggles_[name] = std::move(toggle);
 }
 
+void TMainForm::sbGeneralClick(int n) {
+  if (n < 1 || n > 8) return;
+  QAction* a = Action(QString::fromLatin1(kToolButtons[n - 1].name));
+  if (!a) return;
+  a->setChecked(true);
+  ToolButtonToggled(a->objectName(), true);
+}
+
 void TMainForm::ToolButtonToggled(const QString& name, bool down) {
   auto it = toggles_.find(name);
   if (it != toggles_.end() && it->second) it->second(down);

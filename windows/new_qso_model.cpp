@@ -47,6 +47,8 @@ constexpr std::string_view kNoExchangeContests[] = {kDxpedition, kKdrWeek, kWff}
 // Contests whose received exchange is typed from its start.
 constexpr std::string_view kRcvdFromStart[] = {kIota,  kRusCupCw,         kRusCupDigi,      kRusCupSsb,
                                                kQvjn,  kVhfFieldDay,      kSouthDistrictCup};
+// The same after the pause that ends the typing of a call.
+constexpr std::string_view kRcvdFromStartAfterPause[] = {kIota, kRusCupCw, kRusCupSsb, kQvjn, kSouthDistrictCup};
 // Digital modes keep the mode shown whatever the rig reports.
 constexpr std::string_view kDigitalModes[] = {"RTTY", "PSK", "PSK31", "QPSK", "BPSK"};
 
@@ -574,23 +576,56 @@ void EntryModel::LastCQClick() {
 
 // --- Keys -------------------------------------------------------------------
 
-bool EntryModel::CallEnter() {
+bool EntryModel::CallCommand() {
   Publisher p(*this);
   if (!s_.Call.empty() && s_.Call[0] == '\\') {
     ports_.Team->NetSendChat("<" + ports_.Team->PCName() + ">:" + s_.Call.substr(1));
     Assign(EntryField::Call, "");
-    return false;
+    return true;
   }
   if (RigOn()) {
     if (auto v = StrToInt64Strict(s_.Call)) {
       if (auto hz = TypedFrequency(env_.BandPlan.BandPlan, env_.BandPlan.MaxBandFreq, *v))
         Rig()->SetFreq(*hz, nullptr);
       Assign(EntryField::Call, "");
-      return false;
+      return true;
     }
   }
-  // Without automatic sending Enter is a Space, unless it is to stay here.
-  return env_.AutoSend.EnterMovesToRcvd;
+  return false;
+}
+
+bool EntryModel::CallEnter() {
+  Publisher p(*this);
+  const AutoSendSettings& a = env_.AutoSend;
+  bool space = true;
+  if (AutoSendOn()) {
+    // While another station of the team transmits nothing is keyed; the rest goes on.
+    const bool busy = ports_.Team->TXBusy();
+    auto send = [&](uint16_t n) {
+      if (!busy) ports_.Macros->SendMacro(n);
+    };
+    const std::string call = Trim(s_.Call);
+    if (call == "?") {
+      Assign(EntryField::Call, "");
+      send(a.MacroAskCall);
+      return false;
+    }
+    if (call.empty() && !s_.SPMode) {
+      send(a.MacroCQ);
+      MarkCQFreq();
+      space = false;
+    } else if (call.empty()) {
+      send(a.MacroMyCall);
+    } else if (!s_.SPMode) {
+      if (s_.CheckResult == kQSOValid)
+        send(a.MacrosAutostart ? a.MacroAnswerAuto : a.MacroAnswer);
+      else
+        send(a.MacrosAutostart ? a.MacroDupeAuto : a.MacroDupe);
+    } else if (s_.CheckResult == kQSOValid) {
+      send(a.MacroMyCall);
+    }
+  }
+  return space && a.EnterMovesToRcvd;
 }
 
 void EntryModel::CallSpace() {
@@ -598,8 +633,65 @@ void EntryModel::CallSpace() {
 }
 
 void EntryModel::RcvdReturn() {
+  Publisher p(*this);
   if (ports_.Team->TXBusy()) return;
-  if (env_.AutoSend.EnterSavesQSO) Save();
+  const AutoSendSettings& a = env_.AutoSend;
+  if (AutoSendOn()) {
+    if ((s_.Rcvd.empty() && Contest().Name != kDxpedition) || s_.Rcvd.find('?') != std::string::npos) {
+      ports_.Macros->SendMacro(a.MacroAskNR);
+      return;
+    }
+    ports_.Macros->SendMacro(s_.SPMode ? a.MacroSentNo : a.MacroCFM);
+  }
+  if (a.EnterSavesQSO) Save();
+}
+
+bool EntryModel::AutoSendOn() const { return env_.AutoSend.ESMEnabled && ports_.Macros->Available(); }
+
+void EntryModel::SendMacro(uint16_t n) { ports_.Macros->SendMacro(n); }
+
+void EntryModel::MarkCQFreq() {
+  Publisher p(*this);
+  if (!RigOn()) return;
+  if (env_.Options.Properties.MarkCQFreq) ports_.Windows->AddCQSpot();
+  env_.Switches.CQFreq = Rig()->Freq().value_or(0);
+  s_.LastCQText = FreqKHzText(env_.Switches.CQFreq);
+}
+
+void EntryModel::SetTypeAhead(bool on) {
+  Publisher p(*this);
+  s_.CallColor = on ? CallColour::TypeAhead : CallColour::Window;
+}
+
+void EntryModel::AutoCallTerminated() {
+  focus_ = {EntryField::Rcvd, OneOf(Contest().Name, kRcvdFromStartAfterPause)};
+}
+
+bool EntryModel::SpotCall() {
+  Publisher p(*this);
+  RigControl* rig = Rig();
+  const std::optional<int32_t> f = rig ? rig->Freq() : std::nullopt;
+  if (!f) return false;
+  ports_.Windows->AddSpot(FormatSpotLine(s_.Call, EntryTimeTextPlain(Now()), env_.Contest.StationCFG.Call, *f), true);
+  Clear();
+  return true;
+}
+
+std::optional<std::string> EntryModel::ClusterDXLine() const {
+  RigControl* rig = Rig();
+  const std::optional<int32_t> f = rig ? rig->Freq() : std::nullopt;
+  if (!f) return std::nullopt;
+  return "DX " + FormatFixed(*f / 1000.0, 1) + " " + s_.Call;
+}
+
+void EntryModel::SetBandText(const std::string& text) {
+  Publisher p(*this);
+  s_.BandIndex = IndexOf(s_.Bands, text);
+}
+
+void EntryModel::SetModeText(const std::string& text) {
+  Publisher p(*this);
+  if (const int i = IndexOf(s_.Modes, text); i >= 0) s_.ModeIndex = i;
 }
 
 void EntryModel::SpotToCall() {

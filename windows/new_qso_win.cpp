@@ -21,7 +21,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "engine/codepage.h"
 #include "engine/numbers.h"
+#include "engine/codepoints.h"
+#include "platform/keyer_char_buffer.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
@@ -44,6 +47,7 @@ TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, Ent
   guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_);
   ports.Dialogs = guardedDialogs_.get();
   if (!ports.MainIni) ports.MainIni = &ini_;
+  txBuffer_ = ports.TxBuffer;
   model_ = std::make_unique<EntryModel>(env, ports, rules);
   BuildControls();
   LayOut();
@@ -156,6 +160,7 @@ void TNewQSOWin::BuildControls() {
   MasterDTATimer_->setObjectName("MasterDTATimer");
   MasterDTATimer_->setSingleShot(true);
   MasterDTATimer_->setInterval(250);
+  sendTimers_ = new EntrySendTimers(this);
 }
 
 void TNewQSOWin::LayOut() {
@@ -221,6 +226,47 @@ void TNewQSOWin::Connect() {
     eCall_->setFocus();
   });
   Timer2_->start();
+  ConnectSendTimers();
+}
+
+void TNewQSOWin::ConnectSendTimers() {
+  sendTimers_->OnAutoCQ = [this] {
+    const int32_t n = model_->Options().Properties.MacroAutoCQ;
+    if (n > 0 && n <= 0xFFFF) model_->SendMacro(static_cast<uint16_t>(n));
+  };
+  sendTimers_->OnCountdown = [this](const QString& text) { panels_[2]->setText(text); };
+  sendTimers_->OnTypeAheadEnd = [this] {
+    Run([&] { model_->SetTypeAhead(false); });
+    model_->SendMacro(model_->AutoSend().MacroIns);
+  };
+  sendTimers_->OnAutoCallTerminate = [this] {
+    if (eCall_->text().trimmed().isEmpty()) return false;
+    Run([&] { model_->AutoCallTerminated(); });
+    return true;
+  };
+}
+
+void TNewQSOWin::StopAutoCQ() {
+  sendTimers_->StopAutoCQ();
+  panels_[2]->setText(model_->Options().Properties.AutoCQ ? "A-CQ" : "");
+}
+
+void TNewQSOWin::StartAutoCQ() { sendTimers_->StartAutoCQ(model_->Options().Properties.AutoCQInterval); }
+
+void TNewQSOWin::ShowTXState(bool transmitting) { panels_[3]->setText(transmitting ? "TX" : ""); }
+
+bool TNewQSOWin::InsertSendsCall() {
+  if (!model_->AutoSend().InsSendsCall) return false;
+  Run([&] { model_->SetTypeAhead(true); });
+  PutToTxBuffer(eCall_->text());
+  sendTimers_->StartTypeAhead();
+  return true;
+}
+
+void TNewQSOWin::PutToTxBuffer(const QString& text) {
+  KeyerCharBuffer* buffer = txBuffer_ ? txBuffer_() : nullptr;
+  if (!buffer) return;
+  for (char ch : Utf8ToCp1251(FromQ(text))) buffer->PutSymToTxBuffer(static_cast<uint8_t>(ch));
 }
 
 void TNewQSOWin::RestoreSettings() {
@@ -449,6 +495,7 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
       if (FormKeyDown(e)) return true;
+      if (e->key() == Qt::Key_Insert && InsertSendsCall()) return true;
       if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
           eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
         OnEditLast();
@@ -471,6 +518,7 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
       // Leaving the field, not the window: another program or a menu taking
       // the keyboard leaves the call as it is.
       const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (watched == eCall_) sendTimers_->StopAutoCallTerminate();
       if (watched == eCall_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) eCallExit();
       break;
     }
@@ -493,13 +541,37 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
 bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers();
   const bool ctrl = mods & Qt::ControlModifier;
-  if (e->key() == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
-  if (IsEnter(e->key()) && ctrl && !(mods & Qt::ShiftModifier)) {
+  const bool shift = mods & Qt::ShiftModifier;
+  const int key = e->key();
+  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
+  if (IsEnter(key) && ctrl && shift) {
+    if (const auto line = model_->ClusterDXLine(); line && OnClusterLine) OnClusterLine(*line);
+    return true;
+  }
+  if (IsEnter(key) && shift) {
+    // The Enter is spent on the spot even when the rig cannot be read.
+    Run([&] { model_->SpotCall(); });
+    return true;
+  }
+  if (IsEnter(key) && ctrl) {
     // A refused save keeps the call, so the operator can put it right.
     bSaveClick();
     return true;
   }
-  if (e->key() == Qt::Key_Pause) {
+  if (ctrl && key == Qt::Key_Space) {
+    if (OnShowPartialCalls) OnShowPartialCalls();
+    return true;
+  }
+  // The plus-and-equals and minus keys, on the main keyboard or the pad.
+  if ((ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal)) || key == Qt::Key_PageUp) {
+    model_->SendKeyerCode(121);
+    return true;
+  }
+  if ((ctrl && (key == Qt::Key_Minus || key == Qt::Key_Underscore)) || key == Qt::Key_PageDown) {
+    model_->SendKeyerCode(120);
+    return true;
+  }
+  if (key == Qt::Key_Pause) {
     ClearButtonClick();
     return true;
   }
@@ -509,6 +581,8 @@ bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
 bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
   const QString t = e->text();
   if (model_->TakeSkipKeyPress()) return true;
+  // Any character typed ends the automatic CQ.
+  StopAutoCQ();
   if (t == "=" || t == "*") {
     SpotToCall();
     return true;
@@ -517,17 +591,47 @@ bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
     ClearButtonClick();
     return true;
   }
+  if (t == "]") {
+    if (OnShowPartialCalls) OnShowPartialCalls();
+    return true;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    model_->SendMacro(0);
+    return false;
+  }
+  if (t == ";" || t == ":") {
+    const std::string call = FirstPartialCall ? Trim(FirstPartialCall()) : std::string();
+    if (!call.empty()) {
+      eCall_->setFocus();
+      eCall_->setText(ToQ(call));
+      eCall_->end(false);
+    }
+    return true;
+  }
   return false;
 }
 
 bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
   const bool chat = eCall_->text().startsWith(QLatin1Char('\\'));
   if (e->key() == Qt::Key_Space && chat) return false;
+  const QChar k = e->text().at(0);
+  const bool callChar = k == QLatin1Char('/') || (k.unicode() < 0x80 && k.isLetterOrNumber());
+  const AutoSendSettings& esm = model_->AutoSend();
   if (IsEnter(e->key())) {
+    bool done = false;
+    Run([&] { done = model_->CallCommand(); });
+    if (done) return true;
+    if (esm.AutoCallTerminate) sendTimers_->RestartAutoCallTerminate(esm.AutoCallTerminateMs);
     bool space = false;
     Run([&] { space = model_->CallEnter(); });
     if (!space) return true;
   } else if (e->key() != Qt::Key_Space) {
+    if (callChar && esm.AutoCallTerminate) sendTimers_->RestartAutoCallTerminate(esm.AutoCallTerminateMs);
+    // Type-ahead keys the character as typed; the field shows it in capitals.
+    if (callChar && sendTimers_->TypeAhead()) {
+      PutToTxBuffer(QString(k));
+      sendTimers_->StartTypeAhead();
+    }
     return false;
   }
   Run([&] { model_->CallSpace(); });

@@ -10,6 +10,7 @@
 #include "platform/cluster_monitor.h"
 #include "platform/cw_keyboard.h"
 #include "platform/keyer_char_buffer.h"
+#include "platform/keyer_messages.h"
 #include "platform/rig_control.h"
 #include "platform/voice_keyer.h"
 #include "platform/window_messages.h"
@@ -18,6 +19,8 @@ namespace quorva {
 
 struct OutsideDevices {
   KeyerMessageIds MessageIds;
+  // The keyer window messages; none sends nothing.
+  std::unique_ptr<KeyerMessages> Keyer;
   std::unique_ptr<KeyerCharBuffer> KeyerBuffer = std::make_unique<NullKeyerCharBuffer>();
   std::unique_ptr<VoiceKeyer> Voice = std::make_unique<NullVoiceKeyer>();
   std::unique_ptr<ClusterMonitor> ClusterMon = std::make_unique<NullClusterMonitor>();
