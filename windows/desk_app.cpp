@@ -35,6 +35,7 @@
 #include "windows/main_form.h"
 #include "windows/network_setup_win.h"
 #include "windows/new_qso_2r_win.h"
+#include "windows/two_radio_macro_entry.h"
 #include "windows/new_qso_win.h"
 #include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
@@ -225,6 +226,7 @@ DeskApp::~DeskApp() {
   workers_.StopAll();
   windows_.clear();
   keyerDesk_.reset();
+  twoRadioEntry_.reset();
   singleMacroEntry_.reset();
   logCommands_.reset();
   standardReportWin_.reset();
@@ -365,6 +367,7 @@ void DeskApp::CreateTwoRadioWindow() {
   entry.Windows = entryNeighbours_.get();
   entry.KeyerFile = keyerFile_.get();
   ports.Rigs = [this](int n) { return devices_.Rigs[n == 2 ? 1 : 0].get(); };
+  ports.Messages = [this] { return devices_.Keyer.get(); };
   ports.Ids = devices_.MessageIds;
   ports.Voice = [this] { return devices_.Voice.get(); };
   ports.CwKeyboardProgram = [this] { return devices_.CwKeyboardProgram.get(); };
@@ -560,6 +563,8 @@ void DeskApp::ConnectKeyer() {
     return a && a->isChecked();
   };
   singleMacroEntry_ = MakeMacroEntry(*newQSOWin_);
+  twoRadioEntry_ = MakeTwoRadioMacroEntry(*newQSO2RWin_, *singleMacroEntry_);
+  SetTwoRadioMacroEntry(twoRadioEntry_.get());
   keyerDesk_ = std::make_unique<KeyerDesk>(devices_, session_.Options, session_.ESM, session_.Contest, team_,
                                            &team_.Config());
   KeyerDesk& k = *keyerDesk_;
@@ -572,8 +577,8 @@ void DeskApp::ConnectKeyer() {
   k.Entry = &newQSOWin_->Model();
   k.SaveEntry = [this] { return newQSOWin_->bSaveClick(); };
   k.EntryChanged = [this] { newQSOWin_->Refresh(); };
-  // The two-radio window takes the focus here too once it exists.
   k.FocusEntries = [this](bool callField) {
+    if (newQSO2RWin_->isVisible()) (callField ? newQSO2RWin_->eCall(1) : newQSO2RWin_->eRcvd(1))->setFocus();
     if (!newQSOWin_->isVisible()) return;
     QLineEdit* e = callField ? newQSOWin_->eCall() : newQSOWin_->eRcvd();
     e->setFocus();
@@ -596,8 +601,10 @@ void DeskApp::ConnectKeyer() {
 
   hotKeys_ = std::make_unique<DeskHotKeys>(&f);
   DeskHotKeys& h = *hotKeys_;
-  // The two-radio window is cleared here too once it exists.
-  h.ClearEntries = [this] { newQSOWin_->ClearButtonClick(); };
+  h.ClearEntries = [this] {
+    newQSOWin_->ClearButtonClick();
+    newQSO2RWin_->ClearButtonClick();
+  };
   // Spot stepping answers through its menu items once they have a command.
   auto item = [&f](const char* name) {
     return [&f, name] {

@@ -156,6 +156,7 @@ class DeskApp {
   std::unique_ptr<LogCommands> logCommands_;
   std::unique_ptr<EntryMacroPlayer> macroPlayer_;
   std::unique_ptr<MacroEntryWindow> singleMacroEntry_;
+  std::unique_ptr<MacroEntryWindow> twoRadioEntry_;
   MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
   std::unique_ptr<KeyerDesk> keyerDesk_;
   std::unique_ptr<DeskHotKeys> hotKeys_;

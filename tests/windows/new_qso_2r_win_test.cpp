@@ -3,11 +3,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "engine/log_file.h"
 #include "entry_fixture.h"
+#include "fake_keyer_messages.h"
+#include "windows/keyer_desk.h"
 #include "windows/new_qso_2r_win.h"
+#include "windows/outside_devices.h"
+#include "windows/two_radio_macro_entry.h"
 
 namespace quorva {
 namespace {
@@ -26,6 +31,9 @@ class NewQSO2RWinTest : public ::testing::Test, public test::EntryFixture {
     ports.Entry.KeyerFile = &keyer;
     ports.Entry.UtcClock = &clock;
     ports.Rigs = [this](int n) -> RigControl* { return n == 2 ? &rig2 : &rig; };
+    ports.Messages = [this] { return devices.Keyer.get(); };
+    ports.Ids = devices.MessageIds;
+    ports.SO2RMode = [] { return true; };
     EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
     win2 = std::make_unique<TNewQSO2RWin>(
         EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
@@ -39,7 +47,16 @@ class NewQSO2RWinTest : public ::testing::Test, public test::EntryFixture {
   }
   bool Current(int n) const { return win2->gb(n)->property("current").toBool(); }
 
+  NewQSO2RWinTest() {
+    devices.MessageIds = RegisterKeyerMessages();
+    auto messages = std::make_unique<test::RecordingKeyerMessages>();
+    sent = messages.get();
+    devices.Keyer = std::move(messages);
+  }
+
   test::FakeRig rig2;
+  OutsideDevices devices;
+  test::RecordingKeyerMessages* sent = nullptr;
   std::unique_ptr<TNewQSO2RWin> win2;
 };
 
@@ -95,6 +112,44 @@ TEST_F(NewQSO2RWinTest, TwoContactsTypedOnBothRadiosLandInTheOneLog) {
   ASSERT_TRUE(w.StoreSettings());
   EXPECT_EQ(ini.ReadInteger("NewQSO2RWin", "tmpEdit1.Tag", -1), 1);
   EXPECT_EQ(ini.ReadInteger("NewQSO2RWin", "tmpEdit2.Tag", -1), 0);
+}
+
+// The single-radio window's part of a CQ macro: the last CQ frequency.
+class CQMarks final : public MacroEntryWindow {
+ public:
+  void StopAutoCQ() override {}
+  void TakeTransmitter() override {}
+  bool SPMode() const override { return false; }
+  void ToggleRunSP() override {}
+  void StartAutoCQ() override {}
+  void MarkCQFreq() override { ++marked; }
+  int marked = 0;
+};
+
+TEST_F(NewQSO2RWinTest, MacroKeysInSO2RModeTransmitOnTheRadioBeingWorked) {
+  TNewQSO2RWin& w = Open2R();
+  CQMarks single;
+  std::unique_ptr<MacroEntryWindow> entry = MakeTwoRadioMacroEntry(w, single);
+  KeyerDesk desk(devices, options, autoSend, session, *team, nullptr);
+  desk.SO2RMode = [] { return true; };
+  desk.ActiveEntry = [&entry] { return entry.get(); };
+  options.Properties.AutoCQ = true;
+  options.Properties.MacroAutoCQ = 1;
+  autoSend.MacroCQ = 1;
+  w.StartAutoCQ();
+  ASSERT_TRUE(w.CQTimer()->isActive());
+
+  w.eCall(2)->setFocus();
+  ASSERT_EQ(w.State().CurRadio, 2);
+  desk.RunMacros(1);
+  EXPECT_EQ(w.State().TXRadio, 2);
+  EXPECT_TRUE(w.gb(2)->property("transmitting").toBool());
+  const uint16_t cw = devices.MessageIds.CWMsgId;
+  EXPECT_EQ(sent->sent, (std::vector<test::RecordingKeyerMessages::Message>{{cw, 35, 0}, {cw, 1, 0}}));
+  EXPECT_EQ(single.marked, 1);
+  // The CQ macro arms the automatic CQ again on the two-radio window.
+  EXPECT_TRUE(w.CQTimer()->isActive());
+  EXPECT_EQ(w.CQTimer()->interval(), options.Properties.AutoCQInterval * 1000);
 }
 
 }  // namespace
