@@ -16,6 +16,30 @@
 
 namespace quorva {
 
+namespace {
+
+class SilentDialogs final : public EntryDialogs {
+ public:
+  void Error(const std::string&) override {}
+  bool Confirm(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+void FillAbsentPorts(EntryPorts& ports, PrevQSOView& previous) {
+  static SilentDialogs noDialogs;
+  static NullLogGrid noGrid;
+  static NoTeamLink noTeam;
+  static NullDeskWindows noWindows;
+  static NullMacroPlayer noMacros;
+  if (!ports.Dialogs) ports.Dialogs = &noDialogs;
+  if (!ports.Grid) ports.Grid = &noGrid;
+  if (!ports.Previous) ports.Previous = &previous;
+  if (!ports.Team) ports.Team = &noTeam;
+  if (!ports.Windows) ports.Windows = &noWindows;
+  if (!ports.Macros) ports.Macros = &noMacros;
+}
+
 std::string EntryTimeText(TDateTime t) {
   const DateTimeParts p = DecodeDateTime(t);
   char buf[8];

@@ -14,6 +14,11 @@
 
 namespace quorva {
 
+// Puts the null forms in the place of absent neighbours; previous stands for
+// an absent previous-contact window. Absent message boxes answer every
+// question No, so a save never goes on without the operator's word.
+void FillAbsentPorts(EntryPorts& ports, PrevQSOView& previous);
+
 // The log check of a call; an empty trimmed call is valid.
 struct CallCheck {
   uint8_t Result = 0;

@@ -26,16 +26,6 @@ namespace quorva {
 
 namespace {
 
-class SilentDialogs final : public EntryDialogs {
- public:
-  void Error(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-};
-
-SilentDialogs g_noDialogs;
-NullLogGrid g_noGrid;
-NoTeamLink g_noTeam;
-NullDeskWindows g_noWindows;
 const TContest g_noContest;
 
 // Only this contest saves an empty received exchange without asking here.
@@ -78,12 +68,7 @@ TwoRadioModel::TwoRadioModel(EntryEnvironment env, TwoRadioPorts ports, EntryRul
       ports_(std::move(ports)),
       rules_(rules),
       logPrevious_(env.LogQSOs, env.Contest.Scoring.LogIndex, env.PrevQSOs) {
-  EntryPorts& p = ports_.Entry;
-  if (!p.Dialogs) p.Dialogs = &g_noDialogs;
-  if (!p.Grid) p.Grid = &g_noGrid;
-  if (!p.Previous) p.Previous = &logPrevious_;
-  if (!p.Team) p.Team = &g_noTeam;
-  if (!p.Windows) p.Windows = &g_noWindows;
+  FillAbsentPorts(ports_.Entry, logPrevious_);
   // Creation: both radios in RUN until the stored tags are back, radio 1
   // current and transmitting.
   s_.Radio(1).Caption = std::string(kLeftCaption);

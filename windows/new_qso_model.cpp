@@ -26,20 +26,6 @@ namespace quorva {
 
 namespace {
 
-// Answers every question No and shows nothing: a save then never goes on
-// without the operator's word.
-class SilentDialogs final : public EntryDialogs {
- public:
-  void Error(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-};
-
-SilentDialogs g_noDialogs;
-NullLogGrid g_noGrid;
-NoTeamLink g_noTeam;
-NullDeskWindows g_noWindows;
-NullMacroPlayer g_noMacros;
-
 const TContest g_noContest;
 
 // Contests that need no received exchange.
@@ -87,12 +73,7 @@ struct EntryModel::Publisher {
 
 EntryModel::EntryModel(EntryEnvironment env, EntryPorts ports, EntryRules rules)
     : env_(env), ports_(ports), rules_(rules), logPrevious_(env.LogQSOs, env.Contest.Scoring.LogIndex, env.PrevQSOs) {
-  if (!ports_.Dialogs) ports_.Dialogs = &g_noDialogs;
-  if (!ports_.Grid) ports_.Grid = &g_noGrid;
-  if (!ports_.Previous) ports_.Previous = &logPrevious_;
-  if (!ports_.Team) ports_.Team = &g_noTeam;
-  if (!ports_.Windows) ports_.Windows = &g_noWindows;
-  if (!ports_.Macros) ports_.Macros = &g_noMacros;
+  FillAbsentPorts(ports_, logPrevious_);
   // Creation: RUN, nothing typed, the lists to be built at the first activation.
   Publisher p(*this);
   SetSPMode(false);

@@ -2,10 +2,8 @@
 
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
-#include "entry_fixture.h"
-#include "fake_keyer_messages.h"
+#include "keyer_fixture.h"
 #include "platform/cw_keyboard.h"
-#include "platform/voice_keyer.h"
 #include "windows/new_qso_2r_model.h"
 
 namespace quorva {
@@ -21,18 +19,6 @@ class RecordingCwKeyboard final : public CwKeyboard {
     return true;
   }
   std::vector<int32_t> radios;
-};
-
-class RecordingVoice final : public VoiceKeyer {
- public:
-  bool Available() const override { return true; }
-  bool Connect(std::string*) override { return true; }
-  void Disconnect() override {}
-  bool Play(int32_t n, int32_t, int32_t, std::string*) override {
-    played.push_back(n);
-    return true;
-  }
-  std::vector<int32_t> played;
 };
 
 // What the previous-contact window was asked, in order.
@@ -119,7 +105,7 @@ class TwoRadioModelTest : public ::testing::Test, public test::EntryFixture {
   test::FakeRig rig2;
   test::RecordingKeyerMessages messages;
   RecordingCwKeyboard cwKeyboard;
-  RecordingVoice voice;
+  test::RecordingVoiceKeyer voice;
   RecordingPrev prevView;
   bool so2r = true, voiceOn = false;
   std::unique_ptr<TwoRadioModel> model;

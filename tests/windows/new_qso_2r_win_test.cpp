@@ -7,17 +7,15 @@
 #include <QToolButton>
 
 #include "engine/log_file.h"
-#include "entry_fixture.h"
-#include "fake_keyer_messages.h"
+#include "keyer_fixture.h"
 #include "windows/keyer_desk.h"
 #include "windows/new_qso_2r_win.h"
-#include "windows/outside_devices.h"
 #include "windows/two_radio_macro_entry.h"
 
 namespace quorva {
 namespace {
 
-class NewQSO2RWinTest : public ::testing::Test, public test::EntryFixture {
+class NewQSO2RWinTest : public ::testing::Test, public test::KeyerFixture {
  protected:
   TNewQSO2RWin& Open2R() {
     rig.ready = rig2.ready = true;
@@ -47,16 +45,7 @@ class NewQSO2RWinTest : public ::testing::Test, public test::EntryFixture {
   }
   bool Current(int n) const { return win2->gb(n)->property("current").toBool(); }
 
-  NewQSO2RWinTest() {
-    devices.MessageIds = RegisterKeyerMessages();
-    auto messages = std::make_unique<test::RecordingKeyerMessages>();
-    sent = messages.get();
-    devices.Keyer = std::move(messages);
-  }
-
   test::FakeRig rig2;
-  OutsideDevices devices;
-  test::RecordingKeyerMessages* sent = nullptr;
   std::unique_ptr<TNewQSO2RWin> win2;
 };
 
@@ -144,8 +133,7 @@ TEST_F(NewQSO2RWinTest, MacroKeysInSO2RModeTransmitOnTheRadioBeingWorked) {
   desk.RunMacros(1);
   EXPECT_EQ(w.State().TXRadio, 2);
   EXPECT_TRUE(w.gb(2)->property("transmitting").toBool());
-  const uint16_t cw = devices.MessageIds.CWMsgId;
-  EXPECT_EQ(sent->sent, (std::vector<test::RecordingKeyerMessages::Message>{{cw, 35, 0}, {cw, 1, 0}}));
+  EXPECT_EQ(keyerMessages->sent, (std::vector<Sent>{CW(35), CW(1)}));
   EXPECT_EQ(single.marked, 1);
   // The CQ macro arms the automatic CQ again on the two-radio window.
   EXPECT_TRUE(w.CQTimer()->isActive());
