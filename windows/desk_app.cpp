@@ -27,6 +27,10 @@
 #include "windows/entry_macro_player.h"
 #include "windows/keyer_desk.h"
 #include "platform/udp_keyer_messages.h"
+#include "windows/cw_terminal_win.h"
+#include "windows/dx_info_win.h"
+#include "windows/online_score.h"
+#include "windows/wait_win.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -88,7 +92,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void ApplyLogColors() override {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
-  void RenewDXInfo(const std::string&, bool) override {}
+  void RenewDXInfo(const std::string& call, bool useWAE) override {
+    if (app_.dxInfoWin_) app_.dxInfoWin_->Renew(call, useWAE);
+  }
   void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
     if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
   }
@@ -172,6 +178,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
   windows_.push_back(freqMapWin_.get());
   CreateReportWindows();
+  CreateOperatorAids();
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
@@ -222,12 +229,19 @@ DeskApp::~DeskApp() {
   team_.OnConnectedChanged = nullptr;
   team_.OnChat = nullptr;
   team_.OnFreq = nullptr;
+  team_.OnSyncWaiting = nullptr;
+  if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   windows_.clear();
   keyerDesk_.reset();
   twoRadioEntry_.reset();
   singleMacroEntry_.reset();
+  scoreReport_.reset();
+  if (dxInfoWin_) dxInfoWin_->StoreSettings();
+  dxInfoWin_.reset();
+  waitWin_.reset();
+  cwTerminalForm_.reset();
   logCommands_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();

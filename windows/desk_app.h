@@ -44,6 +44,10 @@ class EntryMacroPlayer;
 class KeyerDesk;
 class DeskHotKeys;
 class MacroEntryWindow;
+class TCWTerminalForm;
+class TDXinfoWin;
+class TWaitWin;
+class OnlineScoreReport;
 
 class DeskApp {
  public:
@@ -88,6 +92,10 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
+  TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
+  TWaitWin& WaitWin() { return *waitWin_; }
+  OnlineScoreReport& ScoreReport() { return *scoreReport_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
   // The keyer programs' side of the main window, and the hot keys.
@@ -116,6 +124,9 @@ class DeskApp {
   void ConnectKeyer();
   void OpenKeyerMessages();
   QWidget* HotkeyWindow(int n) const;
+  void CreateOperatorAids();
+  // "Dorvik_CW" with a code, to every keyer program that listens.
+  void BroadcastCW(uint32_t wParam);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -160,6 +171,11 @@ class DeskApp {
   MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
   std::unique_ptr<KeyerDesk> keyerDesk_;
   std::unique_ptr<DeskHotKeys> hotKeys_;
+  std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
+  std::unique_ptr<TDXinfoWin> dxInfoWin_;
+  std::unique_ptr<TWaitWin> waitWin_;
+  std::unique_ptr<OnlineScoreReport> scoreReport_;
+  int keyerMessagesPort_ = 0;  // of the keyer messages made here; 0: none made
   std::vector<QWidget*> windows_;
 };
 

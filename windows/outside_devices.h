@@ -22,6 +22,8 @@ struct OutsideDevices {
   // The keyer window messages; none sends nothing.
   std::unique_ptr<KeyerMessages> Keyer;
   std::unique_ptr<KeyerCharBuffer> KeyerBuffer = std::make_unique<NullKeyerCharBuffer>();
+  // The keyer window messages; made on first use for the options' port.
+  std::unique_ptr<KeyerMessages> KeyerWindowMessages;
   std::unique_ptr<VoiceKeyer> Voice = std::make_unique<NullVoiceKeyer>();
   std::unique_ptr<ClusterMonitor> ClusterMon = std::make_unique<NullClusterMonitor>();
   std::unique_ptr<BandMap> BandMapProgram = std::make_unique<NullBandMap>();
