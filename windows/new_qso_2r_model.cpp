@@ -632,11 +632,7 @@ void TwoRadioModel::SendDXToCluster() {
   RigControl* rig = Rig(s_.CurRadio);
   const std::optional<int32_t> f = rig ? rig->Freq() : std::nullopt;
   if (!f || !ports_.TelnetSend) return;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%9.1f", *f / 1000.0);
-  std::string khz = Trim(buf);
-  std::replace(khz.begin(), khz.end(), ',', '.');
-  ports_.TelnetSend("DX " + khz + " " + s_.Cur().Call);
+  ports_.TelnetSend("DX " + FormatFixed(*f / 1000.0, 1) + " " + s_.Cur().Call);
 }
 
 void TwoRadioModel::CWSpeed(bool up) { Broadcast(ports_.Ids.CWMsgId, up ? kSpeedUp : kSpeedDown); }

@@ -61,6 +61,8 @@ class TwoRadioModelTest : public ::testing::Test, public test::EntryFixture {
     ports.Voice = [this] { return &voice; };
     ports.SO2RMode = [this] { return so2r; };
     ports.UseVoiceKeyer = [this] { return voiceOn; };
+    ports.KeyerBuffer = [this] { return &buffer; };
+    ports.TelnetSend = [this](const std::string& line) { telnet.push_back(line); };
     EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
     model = std::make_unique<TwoRadioModel>(
         EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, rules);
@@ -106,6 +108,8 @@ class TwoRadioModelTest : public ::testing::Test, public test::EntryFixture {
   test::RecordingKeyerMessages messages;
   RecordingCwKeyboard cwKeyboard;
   test::RecordingVoiceKeyer voice;
+  test::RecordingCharBuffer buffer;
+  std::vector<std::string> telnet;
   RecordingPrev prevView;
   bool so2r = true, voiceOn = false;
   std::unique_ptr<TwoRadioModel> model;
@@ -367,6 +371,42 @@ TEST_F(TwoRadioModelTest, ReceivedEnterSavesEvenWhileAnotherStationTransmits) {
   m.RcvdReturn();
   EXPECT_EQ(Sent(ids.CWMsgId), std::vector<uint32_t>{6});
   EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(TwoRadioModelTest, InsertTypesTheCallAheadIntoTheCWBuffer) {
+  autoSend.InsSendsCall = true;
+  autoSend.MacroIns = 9;
+  TwoRadioModel& m = Make();
+  TypeCall(2, "DL1");
+  m.InsertSendsCall();
+  EXPECT_EQ(m.State().Radio(2).CallColor, CallColour::TypeAhead);
+  EXPECT_TRUE(m.TypeAheadChar('a'));
+  EXPECT_FALSE(m.TypeAheadChar('-'));
+  EXPECT_EQ(buffer.text, "DL1a");
+  m.TypeAheadTimer();
+  EXPECT_EQ(m.State().Radio(2).CallColor, CallColour::Window);
+  EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{35, 9}));  // the right radio transmits it
+}
+
+TEST_F(TwoRadioModelTest, SpotsGoOutWithTheCurrentRadiosFrequency) {
+  switches.UseKelvado = true;
+  TwoRadioModel& m = Make();
+  TypeCall(2, "JA1XYZ");
+  m.SendDXToCluster();
+  EXPECT_EQ(telnet, std::vector<std::string>{"DX 7030.0 JA1XYZ"});
+  m.SpotCurrentCall();
+  ASSERT_EQ(desk.spots.size(), 1u);
+  EXPECT_NE(desk.spots[0].find("JA1XYZ"), std::string::npos);
+  EXPECT_NE(desk.spots[0].find("7030"), std::string::npos);
+  EXPECT_EQ(m.State().Radio(2).Call, "");
+  EXPECT_TRUE(m.TakeSkipKeyPress());
+
+  // Without a rig reading nothing is spotted and the entry stays.
+  TypeCall(2, "JA2XYZ");
+  rig2.ready = false;
+  m.SpotCurrentCall();
+  EXPECT_EQ(desk.spots.size(), 1u);
+  EXPECT_EQ(m.State().Radio(2).Call, "JA2XYZ");
 }
 
 TEST_F(TwoRadioModelTest, SwappingTheRigsTwiceRestoresThem) {
