@@ -56,11 +56,6 @@ int Clamp12(int n) { return n == 2 ? 2 : 1; }
 
 bool CallChar(char ch) { return ch == '/' || std::isalnum(static_cast<unsigned char>(ch)); }
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::toupper(ch); });
-  return s;
-}
-
 }  // namespace
 
 TwoRadioModel::TwoRadioModel(EntryEnvironment env, TwoRadioPorts ports, EntryRules rules)
@@ -275,12 +270,10 @@ void TwoRadioModel::CallExit() {
 
 // --- Activation, rigs, bands and modes --------------------------------------
 
-void TwoRadioModel::RestoreRunState(bool tag1, bool tag2, const std::string& band1, const std::string& band2) {
+void TwoRadioModel::RestoreRunState(bool tag1, bool tag2) {
   s_.Radio(1).SPTag = tag1;
   // Only one radio runs.
   s_.Radio(2).SPTag = !tag1 && !tag2 ? true : tag2;
-  s_.Radio(1).LastBand = band1;
-  s_.Radio(2).LastBand = band2;
   s_.Panel2 = env_.Switches.AutoCQChecked ? "A-CQ" : "";
 }
 
@@ -294,8 +287,7 @@ void TwoRadioModel::FillGridHeaders() {
   }
 }
 
-void TwoRadioModel::FormActivate(bool active) {
-  (void)active;
+void TwoRadioModel::FormActivate() {
   if (env_.Options.Properties.ClusterAutoSwitch) ports_.Entry.Windows->SelectClusterPage(s_.Cur().Band());
   // The rest builds the window for a contest, once after each change of it:
   // every later activation would otherwise ask for new serials and pull the
@@ -405,7 +397,7 @@ void TwoRadioModel::ModeChange(int n, bool withSender) {
   const std::string mode = r.Mode();
   RigControl* rig = Rig(n);
   if (RigOn() && rig && !r.ModeFromRig && !OneOf(mode, kDigitalModes)) {
-    const std::string name = Upper(rig->RigType()).find("FT-") != std::string::npos ? "#" + mode : mode;
+    const std::string name = AnsiUpperCase(rig->RigType()).find("FT-") != std::string::npos ? "#" + mode : mode;
     rig->SetMode(RigModeOfMode(name, rig->Freq().value_or(0)), nullptr);
   }
   RemoveCheckMessages(s_.Message);
@@ -613,7 +605,7 @@ void TwoRadioModel::SwapRigs() {
   rig1->SetFreq(*f2, nullptr);
   std::string mode;
   ModeOfRigMode(*m2, mode);
-  if (Upper(rig1->RigType()).find("FT-") != std::string::npos) mode = "#" + mode;
+  if (AnsiUpperCase(rig1->RigType()).find("FT-") != std::string::npos) mode = "#" + mode;
   rig1->SetMode(RigModeOfMode(mode, *f2), nullptr);
 }
 

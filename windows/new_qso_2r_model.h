@@ -129,10 +129,11 @@ class TwoRadioModel {
   RadioFocus TakeFocus();
   bool TakeSkipKeyPress() { return std::exchange(s_.SkipKeyPress, false); }
 
-  // The form persistence put back the radios' S&P tags and band texts.
-  void RestoreRunState(bool tag1, bool tag2, const std::string& band1, const std::string& band2);
+  // The form persistence put back the radios' S&P tags; status panel 2
+  // shows whether the automatic CQ is on.
+  void RestoreRunState(bool tag1, bool tag2);
   // Every activation; the lists are built while SetupPending is set.
-  void FormActivate(bool active);
+  void FormActivate();
   void ContestChanged();
   // The exchange to send into both sent fields.
   void NextSentExchange();

@@ -212,8 +212,8 @@ void TNewQSO2RWin::Connect() {
 void TNewQSO2RWin::RestoreSettings() {
   RestoreFormPlacement(ini_, *this, kPlacement);
   const std::string section(kEntry2RSection);
-  model_->RestoreRunState(ini_.ReadInteger(section, kKeyTag[0], 0) != 0, ini_.ReadInteger(section, kKeyTag[1], 0) != 0,
-                          "", "");
+  model_->RestoreRunState(ini_.ReadInteger(section, kKeyTag[0], 0) != 0,
+                          ini_.ReadInteger(section, kKeyTag[1], 0) != 0);
 }
 
 bool TNewQSO2RWin::StoreSettings() {
@@ -233,7 +233,7 @@ void TNewQSO2RWin::Run(F&& f) {
 
 // --- Operations -------------------------------------------------------------
 
-void TNewQSO2RWin::FormActivate() { Run([&] { model_->FormActivate(isActiveWindow()); }); }
+void TNewQSO2RWin::FormActivate() { Run([&] { model_->FormActivate(); }); }
 
 void TNewQSO2RWin::ContestChanged() { Run([&] { model_->ContestChanged(); }); }
 

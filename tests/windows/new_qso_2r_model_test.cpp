@@ -66,8 +66,8 @@ class TwoRadioModelTest : public ::testing::Test, public test::EntryFixture {
     EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
     model = std::make_unique<TwoRadioModel>(
         EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, rules);
-    model->RestoreRunState(tag1, tag2, "", "");
-    model->FormActivate(true);
+    model->RestoreRunState(tag1, tag2);
+    model->FormActivate();
     Follow();
     return *model;
   }
