@@ -12,6 +12,7 @@
 #include "contests/log_check.h"
 #include "engine/app_paths.h"
 #include "engine/clock.h"
+#include "engine/contest_names.h"
 #include "engine/claimed_score.h"
 #include "engine/file_util.h"
 #include "engine/log_totals.h"
@@ -43,6 +44,7 @@
 #include "windows/new_qso_win.h"
 #include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
+#include "windows/qtc_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
@@ -178,6 +180,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
   windows_.push_back(freqMapWin_.get());
   CreateReportWindows();
+  CreateQTCWindow();
   CreateOperatorAids();
 
   TMainForm::Windows attached;
@@ -243,6 +246,7 @@ DeskApp::~DeskApp() {
   waitWin_.reset();
   cwTerminalForm_.reset();
   logCommands_.reset();
+  qtcWin_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();
   cabrilloRusWin_.reset();
@@ -545,6 +549,52 @@ void DeskApp::CreateReportWindows() {
   windows_.push_back(standardReportWin_.get());
   standardReportWin_->EditOperator = [this](const TOperatorInfo& current) { return operatorsWin_->Ask(&current); };
   mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
+}
+
+void DeskApp::CreateQTCWindow() {
+  qtcKeyer_ = std::make_unique<DeviceQtcKeyer>([this]() -> KeyerCharBuffer& { return *devices_.KeyerBuffer; },
+                                               [this](uint32_t w) { BroadcastCW(w); });
+  qtcWin_ = std::make_unique<TQTCWin>(QtcWinContext{session_.Contest, session_.LogQSOs, session_.LogFileName, team_,
+                                                    messages_, *qtcKeyer_, session_.QuorvaIni});
+  windows_.push_back(qtcWin_.get());
+  qtcWin_->PostContest = [this] { return switches_.PostContest; };
+  qtcWin_->EntryBand = [this] { return newQSOWin_->State().Band(); };
+  qtcWin_->RigFreqHz = [this]() -> std::optional<double> {
+    RigControl* rig = devices_.Rigs[0].get();
+    if (!switches_.UseKelvado || !rig) return std::nullopt;
+    if (std::optional<int32_t> hz = rig->Freq()) return static_cast<double>(*hz);
+    return std::nullopt;
+  };
+  qtcWin_->OpenCWTerminal = [this] {
+    if (QAction* a = mainForm_->Action(QStringLiteral("CWterminal1")); a && a->isEnabled()) a->trigger();
+  };
+  qtcWin_->ShowQSO = [this](const TQSOData& q, int row) { qsoListWin_->ShowQSO(q, row); };
+  qtcWin_->TotalsChanged = [this] {
+    if (!session_.Contest.CurrentContest) return;
+    WriteStatLabels(session_.Scoring());
+    contestStatWin_->ShowStat();
+  };
+  mainForm_->OnQtcRequested = [this](const QtcRequest& r) {
+    qtcWin_->SetRTTYMode(r.RTTYMode);
+    qtcWin_->LoadQTC(r.OwnContinentIsEU);
+  };
+  cabrilloWin_->QTCList = &qtcWin_->QTCList();
+  // The rescoring rebuilt the totals from the log; the QTC traffic is read again.
+  contestStatWin_->AfterRescore = [this, afterRescore = contestStatWin_->AfterRescore] {
+    const TContest* c = session_.Contest.CurrentContest.get();
+    if (c && (c->Name == kWaeCw || c->Name == kWaeSsb)) {
+      qtcWin_->LoadQTC(session_.Contest.StationCFG.Cont == "EU");
+      WriteStatLabels(session_.Scoring());
+      contestStatWin_->ShowStat();
+    }
+    if (afterRescore) afterRescore();
+  };
+  // "Special function": the QTC traffic of the WAE contests, with the entry window's call.
+  mainForm_->ConnectCommand(QStringLiteral("Specialfunction1"), [this] {
+    const TContest* c = session_.Contest.CurrentContest.get();
+    if (!c || (c->Name != kWaeCw && c->Name != kWaeSsb && c->Name != kWaeRtty)) return;
+    qtcWin_->Run(newQSOWin_->eCall()->text().toStdString());
+  });
 }
 
 void DeskApp::LoadContestList() {

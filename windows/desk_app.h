@@ -44,6 +44,8 @@ class EntryMacroPlayer;
 class KeyerDesk;
 class DeskHotKeys;
 class MacroEntryWindow;
+class TQTCWin;
+class QtcKeyer;
 class TCWTerminalForm;
 class TDXinfoWin;
 class TWaitWin;
@@ -92,6 +94,7 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TQTCWin& QTCWin() { return *qtcWin_; }
   TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
   TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
   TWaitWin& WaitWin() { return *waitWin_; }
@@ -124,6 +127,7 @@ class DeskApp {
   void ConnectKeyer();
   void OpenKeyerMessages();
   QWidget* HotkeyWindow(int n) const;
+  void CreateQTCWindow();
   void CreateOperatorAids();
   // "Dorvik_CW" with a code, to every keyer program that listens.
   void BroadcastCW(uint32_t wParam);
@@ -164,6 +168,8 @@ class DeskApp {
   std::unique_ptr<TCabrilloRusWin> cabrilloRusWin_;
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
+  std::unique_ptr<QtcKeyer> qtcKeyer_;
+  std::unique_ptr<TQTCWin> qtcWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::unique_ptr<EntryMacroPlayer> macroPlayer_;
   std::unique_ptr<MacroEntryWindow> singleMacroEntry_;
