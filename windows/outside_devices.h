@@ -19,6 +19,8 @@ namespace quorva {
 
 struct OutsideDevices {
   KeyerMessageIds MessageIds;
+  // The keyer window messages; none sends nothing.
+  std::unique_ptr<KeyerMessages> Keyer;
   std::unique_ptr<KeyerCharBuffer> KeyerBuffer = std::make_unique<NullKeyerCharBuffer>();
   // The keyer window messages; made on first use for the options' port.
   std::unique_ptr<KeyerMessages> KeyerWindowMessages;
