@@ -12,7 +12,6 @@
 #include "engine/ini_file.h"
 #include "windows/entry_macro_player.h"
 #include "windows/new_qso_model.h"
-#include "windows/new_qso_win.h"
 
 namespace quorva {
 
@@ -21,28 +20,7 @@ namespace {
 constexpr const char* kLogInputSection = "QSO";
 constexpr int kSaveDelayMs = 50;
 
-class SingleRadioMacroEntry final : public MacroEntryWindow {
- public:
-  explicit SingleRadioMacroEntry(TNewQSOWin& w) : w_(w) {}
-  void StopAutoCQ() override { w_.StopAutoCQ(); }
-  void TakeTransmitter() override {}
-  bool SPMode() const override { return w_.State().SPMode; }
-  void ToggleRunSP() override { w_.sbCQClick(); }
-  void StartAutoCQ() override { w_.StartAutoCQ(); }
-  void MarkCQFreq() override {
-    w_.Model().MarkCQFreq();
-    w_.Refresh();
-  }
-
- private:
-  TNewQSOWin& w_;
-};
-
 }  // namespace
-
-std::unique_ptr<MacroEntryWindow> MakeMacroEntry(TNewQSOWin& window) {
-  return std::make_unique<SingleRadioMacroEntry>(window);
-}
 
 KeyerDesk::KeyerDesk(OutsideDevices& devices, ProgramOptions& options, AutoSendSettings& esm, ContestSession& contest,
                      TeamLink& team, const TNetwork* net, QObject* parent)
