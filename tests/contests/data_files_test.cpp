@@ -175,7 +175,7 @@ TEST_F(ShippedDataTest, EveryShippedListParses) {
     const char* first;
     const char* last;
   } const cases[] = {
-      {"ARRLSECT.DOM", 85, "CT", "TER"},   {"IARU_HF.DOM", 52, "AC", "SARTS"}, {"KCJ.DOM", 61, "SY", "OG"},
+      {"ARRLSECT.DOM", 85, "CT", "TER"},   {"IARU_HF.DOM", 75, "AC", "RSSL"},  {"KCJ.DOM", 61, "SY", "OG"},
       {"HUNGARY.DOM", 20, "GY", "SA"},     {"ITALY.DOM", 107, "AG", "VV"},     {"Spain.DOM", 52, "A", "ZA"},
       {"Helvetia.DOM", 26, "AG", "ZH"},    {"BULGARIA.DOM", 28, "BL", "SN"},   {"OK-OM.DOM", 86, "AAA", "HVS"},
       {"dutch.DOM", 12, "GR", "LB"},       {"SAC.DOM", 11, "JW", "TF"},        {"EClist.DOM", 47, "OE", "SM"},
@@ -271,6 +271,15 @@ TEST_F(ShippedDataTest, KeysAreWhatTheMultiplierRulesForm) {
   keys = Keys(list);
   for (const char* k : {"OH0", "OJ0", "SM", "LA", "OZ", "OH", "TF"})
     EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+
+  // HQ stations send their society's abbreviation in capitals, the IARU officials
+  // AC or R1 to R3: no key may look like one of the zone entries before them.
+  ASSERT_TRUE(ReadDomestic("IARU_HF.DOM", list));
+  for (const auto& e : list) {
+    const bool official = e.Key == "AC" || e.Key == "R1" || e.Key == "R2" || e.Key == "R3";
+    EXPECT_TRUE(official || std::all_of(e.Key.begin(), e.Key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        << e.Key;
+  }
 
   // Michigan and Ohio match the exchange letters; Minnesota its trailing letters.
   for (const char* file : {"michigan.cty", "ohio.cty", "minnesota.cty", "florida.cty", "georgia.cty"}) {
