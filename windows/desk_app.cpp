@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -17,6 +18,7 @@
 #include "engine/log_totals.h"
 #include "engine/message_box.h"
 #include "engine/translate.h"
+#include "net/spot_new_mult.h"
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/chat_win.h"
@@ -40,12 +42,16 @@
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
+#include "windows/rig_commands.h"
 #include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/translate_form.h"
 
 namespace quorva {
+
+constexpr std::string_view kBandMapNotFound = "Sorry Band Master not found!";
+constexpr std::string_view kBandMapWebPage = "Its web page: https://bandmap.quorva.org/";
 
 // The entry window's message boxes are the program's.
 class DeskApp::EntryMessages final : public EntryDialogs {
@@ -92,9 +98,16 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   }
   void SelectClusterPage(const std::string&) override {}
   void AddSpot(const std::string&, bool) override {}
-  void RequestSpotFreq(int32_t) override {}
-  void StartSpotUpdate() override {}
-  void RefreshBandMap() override {}
+  void RequestSpotFreq(int32_t hz) override {
+    if (app_.spotThreads_) app_.spotThreads_->RequestFreq(hz);
+  }
+  void StartSpotUpdate() override {
+    if (app_.spotThreads_) app_.spotThreads_->StartSpotUpdate();
+  }
+  // Errors of the band map are not the operator's to answer after a save.
+  void RefreshBandMap() override {
+    if (app_.switches_.UseBandMaster) app_.devices_.BandMapProgram->Refresh(nullptr);
+  }
   void RunStateSwitched(bool) override {}
 
  private:
@@ -130,6 +143,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   windows_.push_back(multsWin_.get());
 
   CreateEntryWindow();
+  CreateSpotThreads();
   CreateMasterDatWindow();
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
@@ -188,6 +202,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.FreqMapWin = freqMapWin_.get();
   mainForm_->AttachWindows(attached);
   ConnectLogCommands();
+  ConnectRigCommands();
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
@@ -218,6 +233,9 @@ DeskApp::~DeskApp() {
   team_.OnFreq = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
+  spotThreads_.reset();
+  OnSpotsChanged = nullptr;
+  GoToClusterSpot = nullptr;
   windows_.clear();
   keyerDesk_.reset();
   singleMacroEntry_.reset();
@@ -469,6 +487,118 @@ void DeskApp::CreateReportWindows() {
   windows_.push_back(standardReportWin_.get());
   standardReportWin_->EditOperator = [this](const TOperatorInfo& current) { return operatorsWin_->Ask(&current); };
   mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
+}
+
+void DeskApp::CreateSpotThreads() {
+  // The threads read the spot table only; the log check and the multiplier
+  // test of their results run here on the GUI thread.
+  SpotThreads::Ports ports;
+  ports.CheckCall = [this](const std::string& call) -> uint8_t {
+    if (!session_.Contest.CurrentContest) return kQSOValid;
+    const EntryState& s = newQSOWin_->State();
+    return CheckQSO(session_.Scoring(), call, s.Band(), s.Mode(), UtcClock().NowUtc());
+  };
+  ports.ShowOnFreq = [this](const std::string& text, bool struckOut) {
+    newQSOWin_->Model().SetOnFreq(text, struckOut);
+    newQSOWin_->Refresh();
+  };
+  ports.Tolerance = [this] { return newQSOWin_->State().OnFreqTolerance; };
+  ports.IsNewMult = [this](const std::string& call, const std::string& band, const std::string& mode) {
+    return IsSpotNewMult(call, band, mode);
+  };
+  ports.SpotsChanged = [this] {
+    if (OnSpotsChanged) OnSpotsChanged();
+  };
+  spotThreads_ = std::make_unique<SpotThreads>(session_.Spots, workers_, std::move(ports));
+  // They run from the main window's creation until it closes.
+  spotThreads_->Start();
+}
+
+bool DeskApp::IsSpotNewMult(const std::string& call, const std::string& band, const std::string& mode) {
+  if (!session_.Contest.CurrentContest || !newQSOWin_) return false;
+  // The two-radio window's current radio gives the lists here once it exists.
+  const EntryState& s = newQSOWin_->State();
+  return quorva::IsSpotNewMult(session_.Scoring(), call, band, mode, s.Bands, s.Modes, UtcClock().NowUtc());
+}
+
+void DeskApp::ConnectRigCommands() {
+  TMainForm& f = *mainForm_;
+  f.ConnectCommand(QStringLiteral("BandUp1"), [this] { BandUp1Click(); });
+  f.ConnectCommand(QStringLiteral("BandDn1"), [this] { BandDn1Click(); });
+  f.ConnectCommand(QStringLiteral("Showmults1"), [this] { Showmults1Click(); });
+  f.ConnectCommand(QStringLiteral("Gotonextfreqspot1"), [this] { GoToNextSpot(true); });
+  f.ConnectCommand(QStringLiteral("Gotopreviousfreqspot1"), [this] { GoToNextSpot(false); });
+  f.ConnectCommand(QStringLiteral("Returntopreviousfreq1"), [this] { Returntopreviousfreq1Click(); });
+  f.ConnectCommand(QStringLiteral("mntmReturntoCQFreq1"), [this] { mntmReturntoCQFreq1Click(); });
+  f.ConnectCommand(QStringLiteral("SO2Rmode1"), [this] { SO2Rmode1Click(); });
+  // The band-map button shows and hides the band map whatever "Use BandMaster" says.
+  f.ConnectToggle(QStringLiteral("sbBandmap"), [this](bool down) {
+    if (!devices_.BandMapProgram->Show(down, nullptr))
+      messages_.Error(std::string(kBandMapNotFound) + " " + std::string(kBandMapWebPage));
+  });
+}
+
+// Band and mode stepping work on the single-radio window, also in SO2R mode.
+void DeskApp::BandUp1Click() {
+  StepBand(newQSOWin_->Model(), true);
+  newQSOWin_->Refresh();
+}
+
+void DeskApp::BandDn1Click() {
+  StepBand(newQSOWin_->Model(), false);
+  newQSOWin_->Refresh();
+}
+
+void DeskApp::Showmults1Click() {
+  StepMode(newQSOWin_->Model());
+  newQSOWin_->Refresh();
+}
+
+void DeskApp::GoToNextSpot(bool forward) {
+  if (!switches_.UseKelvado) return;
+  if (switches_.UseBandMaster) {
+    devices_.BandMapProgram->GoToSpot(forward, nullptr);
+    return;
+  }
+  // Kept for "Return to previous freq"; unknown readings save nothing to go back to.
+  if (RigControl* rig = devices_.Rigs[0].get()) {
+    mainForm_->SavedFreq = rig->Freq().value_or(0);
+    mainForm_->SavedMode = rig->Mode().value_or(0);
+  }
+  if (GoToClusterSpot) GoToClusterSpot(forward);
+}
+
+void DeskApp::Returntopreviousfreq1Click() {
+  RigControl* rig = devices_.Rigs[0].get();
+  if (!switches_.UseKelvado || !rig) return;
+  ReturnToSavedFreq(*rig, mainForm_->SavedFreq, mainForm_->SavedMode);
+}
+
+void DeskApp::mntmReturntoCQFreq1Click() {
+  newQSOWin_->Model().LastCQClick();
+  newQSOWin_->Refresh();
+}
+
+void DeskApp::SO2Rmode1Click() {
+  TMainForm& f = *mainForm_;
+  QAction* so2r = f.Action(QStringLiteral("SO2Rmode1"));
+  QMenu* network = f.findChild<QMenu*>(QStringLiteral("Network1"));
+  // Team operation and two radios exclude each other; an open connection stays open.
+  if (so2r && so2r->isChecked()) {
+    devices_.CwKeyboardProgram->Connect(nullptr);  // not there: ignored
+    if (network) network->menuAction()->setEnabled(false);
+    for (const char* name : {"Connecttoserver1", "Sinhronize1"})
+      if (QAction* a = f.Action(QString::fromLatin1(name))) a->setEnabled(false);
+    if (QAction* mode = f.Action(QStringLiteral("Networkmode1")); mode && mode->isChecked()) mode->trigger();
+  } else {
+    devices_.CwKeyboardProgram->Disconnect();
+    if (network) network->menuAction()->setEnabled(true);
+  }
+  // The "1- New" button's rule shows the entry window of the mode, when it is down.
+  if (QAction* entry = f.Action(QStringLiteral("sbNew")); entry && entry->isChecked()) {
+    entry->setChecked(false);
+    entry->trigger();
+  }
 }
 
 void DeskApp::LoadContestList() {

@@ -2,7 +2,9 @@
 // quorvadesk as a whole: its state, its windows in the order they are created,
 // and the order in which all of it goes down again.
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/keyer_file_writer.h"
@@ -11,6 +13,7 @@
 #include "windows/log_views.h"
 #include "windows/operator_messages.h"
 #include "windows/outside_devices.h"
+#include "windows/spot_threads.h"
 #include "windows/team_client.h"
 #include "windows/worker_threads.h"
 
@@ -97,6 +100,33 @@ class DeskApp {
   // The two-radio window takes the macro keys in SO2R mode; null: the single-radio window does.
   void SetTwoRadioMacroEntry(MacroEntryWindow* entry) { twoRadioMacroEntry_ = entry; }
 
+  // The DX-cluster spots and the main window's two threads on them.
+  SpotTable& Spots() { return session_.Spots; }
+  SpotThreads& SpotWorkers() { return *spotThreads_; }
+  // Whether working the spotted station now would bring a multiplier not yet
+  // worked on that band and mode (the entry window's lists decide which
+  // bands and modes count). GUI thread only.
+  bool IsSpotNewMult(const std::string& call, const std::string& band, const std::string& mode);
+  // The id of the first spot of call under 500 Hz from freq; empty when none.
+  std::string FindSpotId(const std::string& call, int32_t freq) const { return session_.Spots.FindSpotId(call, freq); }
+  // The cluster window shows the table again after the spot update dropped marks.
+  std::function<void()> OnSpotsChanged;
+  // The cluster window's next-spot command: move its cursor one spot forward
+  // or back and take that spot.
+  std::function<void(bool forward)> GoToClusterSpot;
+
+  // Commands of the main window that move the radio.
+  void BandUp1Click();
+  void BandDn1Click();
+  void Showmults1Click();
+  // "Go to next freq spot" (forward) and "Go to previous freq spot".
+  void GoToNextSpot(bool forward);
+  void Returntopreviousfreq1Click();
+  void mntmReturntoCQFreq1Click();
+  // After "SO2R mode" toggled its check: the CW keyboard program and the
+  // network commands follow, and the entry window that fits comes up.
+  void SO2Rmode1Click();
+
  private:
   class EntryMessages;
   class RuleMessages;
@@ -113,6 +143,8 @@ class DeskApp {
   void ConnectKeyer();
   void OpenKeyerMessages();
   QWidget* HotkeyWindow(int n) const;
+  void CreateSpotThreads();
+  void ConnectRigCommands();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -155,6 +187,7 @@ class DeskApp {
   MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
   std::unique_ptr<KeyerDesk> keyerDesk_;
   std::unique_ptr<DeskHotKeys> hotKeys_;
+  std::unique_ptr<SpotThreads> spotThreads_;
   std::vector<QWidget*> windows_;
 };
 

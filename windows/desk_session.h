@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/qso_record.h"
 #include "engine/scoring_context.h"
+#include "net/spot_table.h"
 #include "net/team_freqs.h"
 
 namespace quorva {
@@ -78,6 +79,8 @@ struct DeskSession {
   std::vector<std::string> ContestNames;
   // The team's frequencies as the other stations report them; kept for the run only.
   TeamFreqList TeamFreqs;
+  // The DX-cluster spots; in memory only, shared with the worker threads.
+  SpotTable Spots;
 
   IniFile QuorvaIni;
   // Follows the log: replaced when the log file changes.

@@ -64,6 +64,10 @@ const MenuItem kMenuItems[] = {
     {"Tools", "Gotonextfreqspot1", "Go to next freq spot", "", false},
     {"Tools", "Gotopreviousfreqspot1", "Go to previous freq spot", "", false},
     {"Tools", "Returntopreviousfreq1", "Return to previous freq", "", false},
+    {"Tools", "mntmReturntoCQFreq1", "Return to CQ Freq", "Ctrl+R", false},
+    {"Tools", "BandUp1", "BandUp", "Ctrl+Up", false},
+    {"Tools", "BandDn1", "BandDn", "Ctrl+Down", false},
+    {"Tools", "Showmults1", "Change mode", "Ctrl+M", false},
     {"Reports", "Cabrillo1", "Cabrillo", "", false},
     {"Reports", "SUMandALLfiles1", "SUM and ALL files", "", false},
     {"Reports", "Onlinescore1", "Online score", "", false},
@@ -156,10 +160,12 @@ class TMainForm::Views : public ContestSelectionObserver {
 };
 
 // The main window's side of the log windows: closing one raises its button.
-// Band stepping and the statistics answer here once they exist.
+// Band stepping is the main window's command of the same name.
 class TMainForm::LogHostImpl : public LogWindowsHost {
  public:
   explicit LogHostImpl(TMainForm& form) : form_(form) {}
+  void BandDown() override { Trigger("BandDn1"); }
+  void BandUp() override { Trigger("BandUp1"); }
   void LogWindowClosed() override { form_.SetChecked("sbQSOList", false); }
   void PrevWindowClosed() override { form_.SetChecked("sbPrev", false); }
   void TotalsChanged() override { form_.ShowTotals(); }
@@ -175,6 +181,11 @@ class TMainForm::LogHostImpl : public LogWindowsHost {
   }
 
  private:
+  void Trigger(const char* name) {
+    QAction* a = form_.Action(QString::fromLatin1(name));
+    if (a && a->isEnabled()) a->trigger();
+  }
+
   TMainForm& form_;
 };
 
@@ -343,11 +354,24 @@ void TMainForm::AttachWindows(const Windows& windows) {
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
   ConnectCommand(QStringLiteral("UseKelvado"), [this] {
+    TNewQSOWin* entry = windows_.NewQSOWin;
     if (Checked("UseKelvado")) {
-      if (!ConnectRigs()) SetChecked("UseKelvado", false);
+      if (ConnectRigs()) {
+        if (entry) entry->PollRig();
+        return;
+      }
+      SetChecked("UseKelvado", false);
+      if (entry) {
+        entry->Model().RigControlOff();
+        entry->Refresh();
+      }
     } else {
       for (auto& rig : devices_.Rigs)
         if (rig) rig->Disconnect();
+      if (entry) {
+        entry->Model().RigControlOff();
+        entry->Refresh();
+      }
     }
   });
   ConnectCommand(QStringLiteral("UseSoniket1"), [this] {
@@ -372,6 +396,8 @@ void TMainForm::AttachWindows(const Windows& windows) {
       PrepareBandMap();
     } else {
       SetChecked("UseBandMaster", false);
+      button->setChecked(false);
+      button->setVisible(false);
     }
     UpdateFontColors();
   });
@@ -405,9 +431,8 @@ void TMainForm::ShowTotals() {
 }
 
 void TMainForm::FormCreate() {
-  // Spot table, its lock and the on-frequency thread (started through
-  // workers_) come here with the spot table; the keyboard hook with the keyer
-  // messages.
+  // The spot table is the session's; its threads start with the entry window
+  // they report to (DeskApp). The keyboard hook comes with the keyer messages.
   session_.Options.Properties.SlowMode = FileExists(JoinPath(StartDir(), std::string(kSlowModeFlagFile)));
 
   // The main country list.
@@ -490,8 +515,7 @@ void TMainForm::FormActivate() {
   inSetup_ = true;
   ContestSession& contest = session_.Contest;
 
-  // The on-frequency thread's and the cluster window's cursors on the spot
-  // table are opened here once the spot table exists.
+  // The cluster window's view of the spot table is opened here once that window exists.
   ResetLogTotals(contest.Scoring);
   // The options come back from "quorva.ini"; the log, partial-call,
   // previous-contact, multiplier and entry windows take their colours and

@@ -256,6 +256,16 @@ void EntryModel::SetOnFreq(const std::string& text, bool struckOut) {
   WriteKeyer(2);
 }
 
+void EntryModel::RigControlOff() {
+  Publisher p(*this);
+  RemoveMessage(kMsgWrongBand);
+  RemoveMessage(kMsgWrongMode);
+  s_.MessageRed = false;
+  s_.Caption = std::string(kEntryCaption);
+  s_.FreqText = "No CAT";
+  s_.LastCQText.clear();
+}
+
 // --- Call analysis ----------------------------------------------------------
 
 void EntryModel::CallChanged() {

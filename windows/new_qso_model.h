@@ -210,6 +210,8 @@ class EntryModel {
   void LastCQClick();
   // The spot on the rig's frequency, from the on-frequency thread.
   void SetOnFreq(const std::string& text, bool struckOut);
+  // Rig control was switched off: no rig messages, no frequency, no last CQ.
+  void RigControlOff();
 
   // Enter in the call field, first part: a chat line or a typed frequency.
   // True when the key ends here.

@@ -1,0 +1,151 @@
+#pragma once
+// The spot table: every DX-cluster spot the program knows, in memory only.
+// The cluster window, the telnet connections and the other stations fill it
+// on the GUI thread; the on-frequency and spot-update workers read it from
+// their own threads. Every operation takes the table's own lock and works on
+// copies, so a reader never sees a record half changed. Records are named by
+// a key that stays valid until the record is deleted.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+
+namespace quorva {
+
+// One spot. Texts longer than their field are cut when stored.
+struct TSpot {
+  std::string dx;       // spotted call, 12
+  std::string spoter;   // spotter's call, 12
+  int32_t freq = 0;     // Hz
+  TDateTime dt = 0;     // spot date (whole days; 0 when unknown)
+  TDateTime tm = 0;     // spot time (time of day)
+  TDateTime rtm = 0;    // time of day (UTC) of reception; the age rules read it
+  std::string mult;     // "*" when the station would be a new multiplier, 1
+  std::string comment;  // 30
+  std::string band;     // band name of the contest, 10
+  std::string mode;     // mode name of the contest, 10
+  bool dupe = false;    // already worked
+  std::string number;   // predicted exchange, 15
+  std::string id;       // identifier of a telnet spot, 10
+  bool lock = false;    // kept whatever its age
+
+  bool operator==(const TSpot&) const = default;
+};
+
+// Field sizes in characters.
+namespace spot_size {
+inline constexpr std::size_t dx = 12, spoter = 12, mult = 1, comment = 30, band = 10, mode = 10, number = 15, id = 10;
+}
+
+// The own-CQ marker's call.
+inline constexpr std::string_view kCQMarkerCall = "<-CQ--";
+// Two spots of one call closer than this are one spot.
+inline constexpr int32_t kSameSpotHz = 500;
+// The largest distance at which a spot counts as on the rig's frequency,
+// until the entry window sets it from the spot width of its mode.
+inline constexpr int32_t kDefaultOnFreqTolerance = 500;
+inline constexpr std::string_view kNewMultMark = "*";
+
+using SpotKey = uint64_t;  // 0 names no record
+
+struct SpotRecord {
+  SpotKey Key = 0;
+  TSpot Spot;
+};
+
+// The orderings; equal keys keep the order in which records were added.
+enum class SpotOrder : uint8_t {
+  FreqAsc,   // "FREQ_IDX"
+  FreqDesc,  // "FREQ_IDX_D"
+  Dx,        // "DX_IDX"
+  Time,      // "TIME_IDX": the same key as Dx; the table's own order
+};
+
+// Filters run under the table's lock: they must not call the table.
+using SpotFilter = std::function<bool(const TSpot&)>;
+
+// The spot nearest to a frequency.
+struct OnFreqSpot {
+  int32_t freq = 0;
+  std::string call;
+  bool operator==(const OnFreqSpot&) const = default;
+};
+
+class SpotTable {
+ public:
+  SpotTable() = default;
+  SpotTable(const SpotTable&) = delete;
+  SpotTable& operator=(const SpotTable&) = delete;
+
+  // Stores a new record; returns its key.
+  SpotKey Append(TSpot spot);
+  // Replaces the whole record; false when the key names none.
+  bool Update(SpotKey key, TSpot spot);
+  // Changes a record in place (texts are cut again afterwards); false when
+  // the key names none. change must not call the table.
+  bool Edit(SpotKey key, const std::function<void(TSpot&)>& change);
+  bool SetMult(SpotKey key, bool newMult);
+  bool SetDupe(SpotKey key, bool dupe);
+  bool SetLock(SpotKey key, bool lock);
+  bool Delete(SpotKey key);
+  // Deletes the first record in order that filter accepts (if any), then
+  // appends spot, as one step: a telnet spot takes the place of an expired one.
+  SpotKey ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot spot);
+  void Clear();
+
+  std::optional<TSpot> Get(SpotKey key) const;
+  std::size_t Size() const;
+  // Grows with every change, so that a view can tell whether to show the table again.
+  uint64_t Version() const { return version_.load(); }
+
+  // The records in order, those that filter accepts (all without one).
+  std::vector<SpotRecord> List(SpotOrder order, const SpotFilter& filter = {}) const;
+  std::optional<SpotRecord> FindFirst(SpotOrder order, const SpotFilter& filter) const;
+  // The first record of exactly this call in the call order.
+  std::optional<SpotRecord> FindCall(std::string_view call) const;
+  std::optional<SpotRecord> FindId(std::string_view id) const;
+  // The first record in order after (forward) or before the one of key, among
+  // those filter accepts; none at either end or when key is not among them.
+  std::optional<SpotRecord> Neighbour(SpotOrder order, SpotKey key, bool forward, const SpotFilter& filter = {}) const;
+
+  // The id of the first spot of call (blanks at its ends removed) lying less
+  // than 500 Hz from freq; empty when none.
+  std::string FindSpotId(std::string_view call, int32_t freq) const;
+  // The spot nearest to reqFreq: the lowest at or above it against the
+  // highest below it; the nearer one is taken when it lies within tolerance,
+  // an equal distance goes to the one below. A spot at 0 Hz is never taken.
+  std::optional<OnFreqSpot> NearestOnFreq(int32_t reqFreq, int32_t tolerance) const;
+
+ private:
+  struct Row {
+    SpotKey key;
+    const TSpot* spot;
+  };
+  std::vector<Row> Ordered(SpotOrder order) const;  // lock held
+  void Changed() { ++version_; }
+
+  mutable std::mutex mutex_;
+  std::map<SpotKey, TSpot> spots_;  // key order is the order of addition
+  SpotKey nextKey_ = 1;
+  std::atomic<uint64_t> version_{0};
+};
+
+// "%8.1f - %s" of the spot's kilohertz and call, blanks at the ends removed:
+// "14000.0 - DL1ABC".
+std::string OnFreqText(const OnFreqSpot& spot);
+
+// Seconds since the spot was received. With a date, date and time of
+// reception count; without one (0), times of day only, as a spot received
+// before midnight then counts as received today.
+int64_t SpotAgeSeconds(const TSpot& spot, TDateTime nowUtc);
+// Older than the spot life; a locked spot and the own-CQ marker never expire.
+bool SpotExpired(const TSpot& spot, TDateTime nowUtc, int32_t spotLifeSeconds);
+
+}  // namespace quorva
