@@ -634,7 +634,6 @@ void DeskApp::ConnectKeyer() {
   keyerDesk_ = std::make_unique<KeyerDesk>(devices_, session_.Options, session_.ESM, session_.Contest, team_,
                                            &team_.Config());
   KeyerDesk& k = *keyerDesk_;
-  k.SO2RMode = [checked] { return checked("SO2Rmode1"); };
   k.UseVoiceKeyer = [checked] { return checked("UseSoniket1"); };
   k.ActiveEntry = [this, checked]() -> MacroEntryWindow* {
     if (checked("SO2Rmode1") && twoRadioMacroEntry_) return twoRadioMacroEntry_;

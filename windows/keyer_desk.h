@@ -53,9 +53,9 @@ class KeyerDesk final : public QObject {
   // Messages arriving there are handled here from now on.
   void Attach(KeyerMessages* messages);
 
-  // The main window's switches.
-  std::function<bool()> SO2RMode, UseVoiceKeyer;
-  // The entry window the macro keys act on; null: none.
+  // "Use Soniket" is checked.
+  std::function<bool()> UseVoiceKeyer;
+  // The entry window the macro keys act on (the two-radio window in SO2R mode); null: none.
   std::function<MacroEntryWindow*()> ActiveEntry;
   // The single-radio entry window: its mode list decides CW or voice, keyer
   // programs fill and save it.
