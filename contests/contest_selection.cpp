@@ -244,6 +244,8 @@ SelectionResult SetContest(ContestSession& session, std::string_view selectionNa
   result.Selected = true;
   out.CountryListLoaded(session);
   if (stationChanged) out.StationCountryChanged(session);
+  // Only a contest with QTC traffic has QTC points; its QTC window loads them.
+  SetQTCPoints(session.Scoring, 0);
   if (context.Qtc) out.QtcRequested(*context.Qtc);
   out.LayOut(LayoutOf(session));
   return result;

@@ -23,12 +23,17 @@ void ClearMultBands(ScoringState& state) {
 }
 
 void ResetTotals(ScoringState& state) {
-  state.TotalPoints = 0;
+  state.TotalPoints = state.QTCPoints;
   state.BasePointsTotal = 0;
   state.ExtraPointsTotal = 0;
   state.BonusPointsTotal = 0;
   state.MultCounts = {};
   state.TotalMults = 0;
+}
+
+void SetQTCPoints(ScoringState& state, int32_t n) {
+  state.TotalPoints += n - state.QTCPoints;
+  state.QTCPoints = n;
 }
 
 }  // namespace quorva

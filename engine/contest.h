@@ -59,6 +59,10 @@ struct ScoringState {
   int32_t BonusPointsTotal = 0;
   std::array<int32_t, 3> MultCounts{};
   int32_t TotalMults = 0;
+  // Points of the QTC lines in the QTC file as last loaded. They are in
+  // TotalPoints; every reset of the totals starts TotalPoints from them, so a
+  // rebuild from the log keeps them.
+  int32_t QTCPoints = 0;
 
   // 40 x 40, rows and columns 1..40.
   std::array<int32_t, 40 * 40> PointsTable{};
@@ -83,7 +87,9 @@ int32_t ContestModeIndex(const TContest& contest, std::string_view mode);
 // 1 shifted left by the band index, kept to 16 bits: no bit for -1 or 16 and above.
 uint16_t BandBit(int32_t bandIndex);
 void ClearMultBands(ScoringState& state);
-// Zero totals and counters.
+// Zero totals and counters; TotalPoints starts from the QTC points.
 void ResetTotals(ScoringState& state);
+// The QTC points become n; TotalPoints follows the change.
+void SetQTCPoints(ScoringState& state, int32_t n);
 
 }  // namespace quorva

@@ -23,7 +23,7 @@ LogIoResult AddQSO(const ScoringContext& c, const TQSOData& QSO, const MultResul
 // run of commits pays for them once.
 void CommitQSOInMemory(const ScoringContext& c, const TQSOData& QSO, const MultResult& Mults);
 
-// All eight counters to zero.
+// All eight counters to zero; TotalPoints starts from the QTC points.
 void ResetLogTotals(ScoringState& s);
 
 // Adds the whole log to the totals and the marks (call ResetLogTotals and,

@@ -241,7 +241,7 @@ bool TCabrilloWin::Button1Click() {
   }
 
   CabrilloSource source{contest, log_, claimedScore_ ? claimedScore_() : 0,
-                        [this](const std::string& band) { return GetStartFreq(bandPlan_.BandPlan, band); }, nullptr};
+                        [this](const std::string& band) { return GetStartFreq(bandPlan_.BandPlan, band); }, QTCList};
   CabrilloResult result = BuildCabrillo(source, Answers(), CabrilloExtraInfo(contest.Name, block));
   if (!result.ok) {
     messages_.Error(result.error);

@@ -55,6 +55,8 @@ class TCabrilloWin : public QDialog {
   // means the operator cancelled. Unset: the block is built from
   // "operators.ini" as it stands.
   std::function<std::optional<std::string>()> AskAdditionalInfo;
+  // The QTC groups written after the contacts of the WAE contests; none writes none.
+  const TQTCList* QTCList = nullptr;
 
   QLabel* ContestNameLbl() const { return contestName_; }
   QLineEdit* eCall() const { return eCall_; }

@@ -13,6 +13,7 @@
 #include "contests/log_check.h"
 #include "engine/app_paths.h"
 #include "engine/clock.h"
+#include "engine/contest_names.h"
 #include "engine/claimed_score.h"
 #include "engine/file_util.h"
 #include "engine/log_totals.h"
@@ -29,6 +30,10 @@
 #include "windows/entry_macro_player.h"
 #include "windows/keyer_desk.h"
 #include "platform/udp_keyer_messages.h"
+#include "windows/cw_terminal_win.h"
+#include "windows/dx_info_win.h"
+#include "windows/online_score.h"
+#include "windows/wait_win.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -39,6 +44,7 @@
 #include "windows/new_qso_win.h"
 #include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
+#include "windows/qtc_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
@@ -92,7 +98,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void ApplyLogColors() override {
     if (app_.qsoListWin_) app_.qsoListWin_->ApplyColors(app_.session_.Options);
   }
-  void RenewDXInfo(const std::string&, bool) override {}
+  void RenewDXInfo(const std::string& call, bool useWAE) override {
+    if (app_.dxInfoWin_) app_.dxInfoWin_->Renew(call, useWAE);
+  }
   void UpdatePartialCalls(const std::string& call, const std::string& band, const std::string& mode) override {
     if (app_.masterDatWin_ && app_.masterDatWin_->isVisible()) app_.masterDatWin_->UpdateCalls(call, band, mode);
   }
@@ -183,6 +191,8 @@ DeskApp::DeskApp(OperatorMessages* messages)
   freqMapWin_ = std::make_unique<TFreqMapWin>(session_.TeamFreqs);
   windows_.push_back(freqMapWin_.get());
   CreateReportWindows();
+  CreateQTCWindow();
+  CreateOperatorAids();
 
   TMainForm::Windows attached;
   attached.StationConfigWin = stationConfigWin_.get();
@@ -231,15 +241,24 @@ DeskApp::~DeskApp() {
   team_.OnConnectedChanged = nullptr;
   team_.OnChat = nullptr;
   team_.OnFreq = nullptr;
+  team_.OnSyncWaiting = nullptr;
+  if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
   spotThreads_.reset();
   OnSpotsChanged = nullptr;
   GoToClusterSpot = nullptr;
   windows_.clear();
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->OnMessage = nullptr;
   keyerDesk_.reset();
   singleMacroEntry_.reset();
+  scoreReport_.reset();
+  if (dxInfoWin_) dxInfoWin_->StoreSettings();
+  dxInfoWin_.reset();
+  waitWin_.reset();
+  cwTerminalForm_.reset();
   logCommands_.reset();
+  qtcWin_.reset();
   standardReportWin_.reset();
   cabrilloWin_.reset();
   cabrilloRusWin_.reset();
@@ -601,6 +620,52 @@ void DeskApp::SO2Rmode1Click() {
   }
 }
 
+void DeskApp::CreateQTCWindow() {
+  qtcKeyer_ = std::make_unique<DeviceQtcKeyer>([this]() -> KeyerCharBuffer& { return *devices_.KeyerBuffer; },
+                                               [this](uint32_t w) { BroadcastCW(w); });
+  qtcWin_ = std::make_unique<TQTCWin>(QtcWinContext{session_.Contest, session_.LogQSOs, session_.LogFileName, team_,
+                                                    messages_, *qtcKeyer_, session_.QuorvaIni});
+  windows_.push_back(qtcWin_.get());
+  qtcWin_->PostContest = [this] { return switches_.PostContest; };
+  qtcWin_->EntryBand = [this] { return newQSOWin_->State().Band(); };
+  qtcWin_->RigFreqHz = [this]() -> std::optional<double> {
+    RigControl* rig = devices_.Rigs[0].get();
+    if (!switches_.UseKelvado || !rig) return std::nullopt;
+    if (std::optional<int32_t> hz = rig->Freq()) return static_cast<double>(*hz);
+    return std::nullopt;
+  };
+  qtcWin_->OpenCWTerminal = [this] {
+    if (QAction* a = mainForm_->Action(QStringLiteral("CWterminal1")); a && a->isEnabled()) a->trigger();
+  };
+  qtcWin_->ShowQSO = [this](const TQSOData& q, int row) { qsoListWin_->ShowQSO(q, row); };
+  qtcWin_->TotalsChanged = [this] {
+    if (!session_.Contest.CurrentContest) return;
+    WriteStatLabels(session_.Scoring());
+    contestStatWin_->ShowStat();
+  };
+  mainForm_->OnQtcRequested = [this](const QtcRequest& r) {
+    qtcWin_->SetRTTYMode(r.RTTYMode);
+    qtcWin_->LoadQTC(r.OwnContinentIsEU);
+  };
+  cabrilloWin_->QTCList = &qtcWin_->QTCList();
+  // The rescoring rebuilt the totals from the log; the QTC traffic is read again.
+  contestStatWin_->AfterRescore = [this, afterRescore = contestStatWin_->AfterRescore] {
+    const TContest* c = session_.Contest.CurrentContest.get();
+    if (c && (c->Name == kWaeCw || c->Name == kWaeSsb)) {
+      qtcWin_->LoadQTC(session_.Contest.StationCFG.Cont == "EU");
+      WriteStatLabels(session_.Scoring());
+      contestStatWin_->ShowStat();
+    }
+    if (afterRescore) afterRescore();
+  };
+  // "Special function": the QTC traffic of the WAE contests, with the entry window's call.
+  mainForm_->ConnectCommand(QStringLiteral("Specialfunction1"), [this] {
+    const TContest* c = session_.Contest.CurrentContest.get();
+    if (!c || (c->Name != kWaeCw && c->Name != kWaeSsb && c->Name != kWaeRtty)) return;
+    qtcWin_->Run(newQSOWin_->eCall()->text().toStdString());
+  });
+}
+
 void DeskApp::LoadContestList() {
   std::string error;
   if (!quorva::LoadContestList(session_.ContestNames, error)) {
@@ -662,7 +727,7 @@ void DeskApp::ConnectKeyer() {
     return cell ? cell->text().trimmed().toStdString() : std::string();
   };
   k.InstallMacroActions(&f);
-  k.Attach(devices_.Keyer.get());
+  k.Attach(devices_.KeyerWindowMessages.get());
 
   hotKeys_ = std::make_unique<DeskHotKeys>(&f);
   DeskHotKeys& h = *hotKeys_;
@@ -696,7 +761,7 @@ void DeskApp::ConnectKeyer() {
 }
 
 QWidget* DeskApp::HotkeyWindow(int n) const {
-  // 7 the cluster window and 8 the DX information window take their places once they exist.
+  // 7 the cluster window takes its place once it exists.
   switch (n) {
     case 1: return newQSOWin_.get();
     case 2: return contestStatWin_.get();
@@ -704,20 +769,21 @@ QWidget* DeskApp::HotkeyWindow(int n) const {
     case 4: return qsoListWin_.get();
     case 5: return masterDatWin_.get();
     case 6: return multsWin_.get();
+    case 8: return dxInfoWin_.get();
     default: return nullptr;
   }
 }
 
 void DeskApp::SetKeyerMessages(std::unique_ptr<KeyerMessages> messages) {
-  devices_.Keyer = std::move(messages);
-  if (keyerDesk_) keyerDesk_->Attach(devices_.Keyer.get());
+  devices_.KeyerWindowMessages = std::move(messages);
+  if (keyerDesk_) keyerDesk_->Attach(devices_.KeyerWindowMessages.get());
 }
 
 void DeskApp::OpenKeyerMessages() {
   // A carrier put in by a test stays; the UDP carrier follows the port of the options.
   const int port = session_.Options.Devices.KeyerPort;
-  auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.Keyer.get());
-  if (devices_.Keyer && (!udp || udp->Port() == port)) return;
+  auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.KeyerWindowMessages.get());
+  if (devices_.KeyerWindowMessages && (!udp || udp->Port() == port)) return;
   auto fresh = std::make_unique<UdpKeyerMessages>(port);
   std::string error;
   // Without listening the messages still go out; only the keyer programs' commands are not heard.

@@ -46,6 +46,12 @@ class EntryMacroPlayer;
 class KeyerDesk;
 class DeskHotKeys;
 class MacroEntryWindow;
+class TQTCWin;
+class QtcKeyer;
+class TCWTerminalForm;
+class TDXinfoWin;
+class TWaitWin;
+class OnlineScoreReport;
 
 class DeskApp {
  public:
@@ -89,6 +95,11 @@ class DeskApp {
   TStandardReportWin& StandardReportWin() { return *standardReportWin_; }
   TOperatorsWin& OperatorsWin() { return *operatorsWin_; }
   TCabrilloRusWin& CabrilloRusWin() { return *cabrilloRusWin_; }
+  TQTCWin& QTCWin() { return *qtcWin_; }
+  TCWTerminalForm& CWTerminalForm() { return *cwTerminalForm_; }
+  TDXinfoWin& DXinfoWin() { return *dxInfoWin_; }
+  TWaitWin& WaitWin() { return *waitWin_; }
+  OnlineScoreReport& ScoreReport() { return *scoreReport_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
   // The keyer programs' side of the main window, and the hot keys.
@@ -145,6 +156,10 @@ class DeskApp {
   QWidget* HotkeyWindow(int n) const;
   void CreateSpotThreads();
   void ConnectRigCommands();
+  void CreateQTCWindow();
+  void CreateOperatorAids();
+  // "Dorvik_CW" with a code, to every keyer program that listens.
+  void BroadcastCW(uint32_t wParam);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -181,6 +196,8 @@ class DeskApp {
   std::unique_ptr<TCabrilloRusWin> cabrilloRusWin_;
   std::unique_ptr<TCabrilloWin> cabrilloWin_;
   std::unique_ptr<TStandardReportWin> standardReportWin_;
+  std::unique_ptr<QtcKeyer> qtcKeyer_;
+  std::unique_ptr<TQTCWin> qtcWin_;
   std::unique_ptr<LogCommands> logCommands_;
   std::unique_ptr<EntryMacroPlayer> macroPlayer_;
   std::unique_ptr<MacroEntryWindow> singleMacroEntry_;
@@ -188,6 +205,10 @@ class DeskApp {
   std::unique_ptr<KeyerDesk> keyerDesk_;
   std::unique_ptr<DeskHotKeys> hotKeys_;
   std::unique_ptr<SpotThreads> spotThreads_;
+  std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
+  std::unique_ptr<TDXinfoWin> dxInfoWin_;
+  std::unique_ptr<TWaitWin> waitWin_;
+  std::unique_ptr<OnlineScoreReport> scoreReport_;
   std::vector<QWidget*> windows_;
 };
 

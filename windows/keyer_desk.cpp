@@ -38,13 +38,9 @@ KeyerDesk::KeyerDesk(OutsideDevices& devices, ProgramOptions& options, AutoSendS
   connect(TykorinTimer_, &QTimer::timeout, this, [this] { TykorinTimerTimer(); });
 }
 
-KeyerDesk::~KeyerDesk() {
-  if (attached_) attached_->OnMessage = nullptr;
-}
+KeyerDesk::~KeyerDesk() = default;
 
 void KeyerDesk::Attach(KeyerMessages* messages) {
-  if (attached_ && attached_ != messages) attached_->OnMessage = nullptr;
-  attached_ = messages;
   if (!messages) return;
   messages->OnMessage = [this](uint16_t msg, uint32_t wParam, int32_t lParam) {
     if (msg == devices_.MessageIds.CwTypeMsgId) CwTypeMessage(wParam, lParam);
@@ -99,7 +95,7 @@ void KeyerDesk::InstallMacroActions(QWidget* host) {
 }
 
 void KeyerDesk::SendKeyerCode(uint32_t code) {
-  if (devices_.Keyer) devices_.Keyer->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
 }
 
 // --- Messages from the keyer programs ---------------------------------------
@@ -173,7 +169,7 @@ void KeyerDesk::TykorinTimerTimer() {
 }
 
 void KeyerDesk::Reply(uint32_t wParam, int32_t done) {
-  if (devices_.Keyer) devices_.Keyer->Broadcast(devices_.MessageIds.CWMsgId, wParam, done, nullptr);
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, wParam, done, nullptr);
 }
 
 std::string KeyerDesk::LogInputFile() const {

@@ -50,7 +50,8 @@ class KeyerDesk final : public QObject {
             TeamLink& team, const TNetwork* net, QObject* parent = nullptr);
   ~KeyerDesk() override;
 
-  // Messages arriving there are handled here from now on.
+  // Messages arriving there are handled here from now on; the owner of
+  // messages clears its handler before this goes.
   void Attach(KeyerMessages* messages);
 
   // "Use Soniket" is checked.
@@ -93,7 +94,6 @@ class KeyerDesk final : public QObject {
   ContestSession& contest_;
   TeamLink& team_;
   const TNetwork* net_;
-  KeyerMessages* attached_ = nullptr;
   QTimer* TykorinTimer_;
   uint32_t tag_ = 0;
   bool saving_ = false;

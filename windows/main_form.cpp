@@ -142,6 +142,9 @@ class TMainForm::Views : public ContestSelectionObserver {
   void StationCountryChanged(const ContestSession& session) override {
     if (auto* w = form_.windows_.StationConfigWin) w->ShowStation(session.StationCFG);
   }
+  void QtcRequested(const QtcRequest& request) override {
+    if (form_.OnQtcRequested) form_.OnQtcRequested(request);
+  }
   void SelectionFailed(const std::string& why) override {
     reported_ = true;
     form_.messages_.Error(why);

@@ -103,6 +103,8 @@ class TMainForm : public QMainWindow {
   // left when the window closes.
   std::function<void()> TeamSetupDone;
   std::function<void()> TeamLeave;
+  // A WAE contest was selected: the QTC window takes its mode and its traffic.
+  std::function<void(const QtcRequest&)> OnQtcRequested;
 
   bool MenuKeyHandled = false;
   int32_t MainHeight = 0;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/codepoints.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -65,7 +66,7 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   logMatches_.clear();
   std::vector<std::string> invalid;
   std::vector<std::string> shown;
-  if (lastPartial_.size() > 1) {
+  if (CpLength(lastPartial_) > 1) {
     if (LogCalls) {
       PartialLogCalls log = LogCalls(lastPartial_, lastBand_, lastMode_);
       logMatches_ = std::move(log.Calls);

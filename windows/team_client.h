@@ -37,6 +37,8 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   std::function<void(bool)> OnConnectedChanged;
   // Totals were rebuilt after team edits or deletions changed logged contacts.
   std::function<void()> OnTotalsChanged;
+  // The merge of a synchronisation begins (true) and ends.
+  std::function<void(bool)> OnSyncWaiting;
   // Spot lines, SH/DX lines, chat lines and frequency lines of other stations.
   std::function<void(const std::string&)> OnSpot, OnShDX, OnChat, OnFreq;
   // Time-outs of the connects, in ms, and the synchronisation port.
@@ -100,6 +102,9 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void SetSentExchange(const std::string& s) override;
   void TXBusyChanged(bool busy) override;
   void SyncDone() override;
+  void SyncWaiting(bool on) override {
+    if (OnSyncWaiting) OnSyncWaiting(on);
+  }
   void AddSpot(const std::string& s) override { Pass(OnSpot, s); }
   void AddShDX(const std::string& s) override { Pass(OnShDX, s); }
   void AddChat(const std::string& s) override { Pass(OnChat, s); }

@@ -6,6 +6,7 @@
 
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
+#include "engine/qtc_traffic.h"
 #include "report_fixtures.h"
 
 namespace quorva {
@@ -471,6 +472,20 @@ TEST(Cabrillo, QtcLinesOfTheWaeContests) {
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.lines.empty());
   EXPECT_NE(r.error.find("someday"), std::string::npos);
+}
+
+TEST(Cabrillo, QtcLinesOfAGroupAsTheQtcFileKeepsIt) {
+  // What the QTC window writes is what the writer reads: the date and time
+  // texts and the frequency as the window leaves them.
+  const std::string file = FormatQTCGroup({"DL1ABC", "4/2", FormatQTCDate(EncodeDateTime(2026, 8, 9)) + "|" +
+                                                               FormatQTCTime(EncodeDateTime(2026, 8, 9, 14, 35, 12)),
+                                           " 14025", {"1402|UA9XYZ|123", "1405|R3A|00124"}});
+  const QTCTraffic t = ParseQTCFile(file, {false, false, "K1AR"});
+  auto lines = Build(MakeContest(kWaeCw), {}, Answers(), "", 0, &t.QTCList);
+  EXPECT_EQ(Prefixed(lines, "QTC: "),
+            (std::vector<std::string>{
+                "QTC: 14025 CW 2026-08-09 1435 DL1ABC        4/2        K1AR          1402 UA9XYZ         123",
+                "QTC: 14025 CW 2026-08-09 1435 DL1ABC        4/2        K1AR          1405 R3A           00124"}));
 }
 
 TEST(Cabrillo, DesignatorModeAndKilohertzTables) {

@@ -92,10 +92,14 @@ TEST_F(MasterDatWinTest, PercentKeepsTheLastArgumentsAndShortFragmentsShowNothin
   EXPECT_EQ(asked_.back(), "K1A|40M|CW");
   EXPECT_EQ(win_.ShownCalls().size(), 4u);
 
-  win_.UpdateCalls("K", "%", "%");
-  EXPECT_TRUE(win_.ShownCalls().empty());
-  EXPECT_EQ(win_.windowTitle(), "Calls (0)");
-  EXPECT_EQ(win_.sgCalls->rowCount(), 1);
+  // One character is too short, also one that takes two bytes.
+  for (const char* fragment : {"K", "Ж"}) {
+    log_.push_back(std::string(fragment) + "1XY");
+    win_.UpdateCalls(fragment, "%", "%");
+    EXPECT_TRUE(win_.ShownCalls().empty()) << fragment;
+    EXPECT_EQ(win_.windowTitle(), "Calls (0)");
+    EXPECT_EQ(win_.sgCalls->rowCount(), 1);
+  }
 
   // A narrower window lays the same calls out in fewer columns.
   win_.UpdateCalls("K1A", "%", "%");

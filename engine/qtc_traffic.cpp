@@ -1,0 +1,217 @@
+#include "engine/qtc_traffic.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/codepage.h"
+#include "engine/codepoints.h"
+#include "engine/file_util.h"
+#include "engine/numbers.h"
+
+namespace quorva {
+namespace {
+
+constexpr long long kCallChars = 12;
+constexpr long long kNumCountChars = 7;
+constexpr long long kDateTimeChars = 20;
+constexpr long long kFreqChars = 10;
+
+std::string Before(const std::string& s, char c) {
+  const std::size_t at = s.find(c);
+  return at == std::string::npos ? std::string() : s.substr(0, at);
+}
+
+std::string After(const std::string& s, char c) {
+  const std::size_t at = s.find(c);
+  return at == std::string::npos ? s : s.substr(at + 1);
+}
+
+std::string OneLine(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+// Byte offset just behind the last line "#" of the file: what lies beyond is
+// a group whose write was cut short. A "#" at the very end still needs its
+// line end, which needEol reports.
+std::size_t EndOfLastGroup(std::string_view bytes, bool& needEol) {
+  needEol = false;
+  std::size_t end = 0, start = 0;
+  while (start < bytes.size()) {
+    std::size_t nl = bytes.find('\n', start);
+    std::size_t lineEnd = nl == std::string_view::npos ? bytes.size() : nl;
+    std::string_view line = bytes.substr(start, lineEnd - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == "#") {
+      end = nl == std::string_view::npos ? bytes.size() : nl + 1;
+      needEol = nl == std::string_view::npos;
+    }
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return end;
+}
+
+bool WriteAt(int fd, const char* p, std::size_t n, off_t at) {
+  while (n > 0) {
+    ssize_t w = ::pwrite(fd, p, n, at);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    at += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetQTCForCall(TQTCCounts& counts, const std::string& call, int32_t n) {
+  for (TQTCCount& c : counts)
+    if (c.Call == call) {
+      c.Count += n;
+      return;
+    }
+  counts.push_back({CpCopy(call, 1, kCallChars), n});
+}
+
+int32_t GetQTCForCall(const TQTCCounts& counts, const std::string& call) {
+  int32_t total = 0;
+  for (const TQTCCount& c : counts)
+    if (c.Call == call) total += c.Count;
+  return total;
+}
+
+QTCTraffic ParseQTCFile(std::string_view bytes, const QTCSide& side) {
+  QTCTraffic t;
+  std::vector<std::string> lines = SplitLines(Cp1251ToUtf8(bytes));
+  std::vector<std::string> group;
+  for (std::string& line : lines) {
+    if (line != "#") {
+      group.push_back(std::move(line));
+      continue;
+    }
+    if (group.size() < 4) break;
+    QTCData g;
+    if (side.RTTYMode) {
+      g.RcvCall = Before(group[0], '|');
+      g.SendCall = After(group[0], '|');
+    } else if (side.OwnContinentIsEU) {
+      g.SendCall = group[0];
+      g.RcvCall = side.OwnCall;
+    } else {
+      g.RcvCall = group[0];
+      g.SendCall = side.OwnCall;
+    }
+    g.RcvCall = CpCopy(g.RcvCall, 1, kCallChars);
+    g.SendCall = CpCopy(g.SendCall, 1, kCallChars);
+    g.NumCount = CpCopy(group[1], 1, kNumCountChars);
+    g.DateTime = CpCopy(group[2], 1, kDateTimeChars);
+    g.Freq = CpCopy(group[3], 1, kFreqChars);
+    const int32_t qtcLines = static_cast<int32_t>(group.size()) - 4;
+    for (std::size_t i = 4; i < group.size(); ++i) g.QTCText += group[i] + "\r\n";
+    t.QTCLines += qtcLines;
+
+    const bool sent = side.RTTYMode ? g.RcvCall != side.OwnCall : !side.OwnContinentIsEU;
+    // A mistyped number in a group of ours leaves the numbering where it was;
+    // the groups after it still count.
+    if (sent)
+      if (auto n = StrToIntStrict(Trim(Before(group[1], '/')))) t.LastQTCNumber = *n;
+    SetQTCForCall(t.QTCCounts, g.RcvCall != side.OwnCall ? g.RcvCall : g.SendCall, qtcLines);
+    t.QTCList.push_back(std::move(g));
+    group.clear();
+  }
+  return t;
+}
+
+QTCTraffic LoadQTCFile(const std::string& path, const QTCSide& side) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return {};
+  return ParseQTCFile(bytes, side);
+}
+
+std::string FormatQTCGroup(const QTCGroup& group) {
+  std::string text;
+  auto line = [&](std::string_view s) { text += OneLine(s) + "\r\n"; };
+  line(group.PartnerLine);
+  line(group.NumCount);
+  line(group.DateTime);
+  line(group.Freq);
+  for (const std::string& l : group.Lines) line(l);
+  line("#");
+  return Utf8ToCp1251(text);
+}
+
+bool AppendQTCGroup(const std::string& path, const QTCGroup& group, std::string& error) {
+  auto fail = [&](const char* what, int err) {
+    error = std::string(what) + " \"" + path + "\": " + std::strerror(err);
+    return false;
+  };
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("Cannot open the QTC file", errno);
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    int err = errno;
+    ::close(fd);
+    return fail("Cannot read the QTC file", err ? err : EIO);
+  }
+  bool needEol = false;
+  const std::size_t at = EndOfLastGroup(bytes, needEol);
+  const std::string text = (needEol ? std::string("\r\n") : std::string()) + FormatQTCGroup(group);
+  const off_t end = static_cast<off_t>(at + text.size());
+  if (!WriteAt(fd, text.data(), text.size(), static_cast<off_t>(at)) ||
+      (static_cast<std::size_t>(end) < bytes.size() && ::ftruncate(fd, end) != 0) || ::fdatasync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail("Cannot write the QTC file", err);
+  }
+  if (::close(fd) != 0) return fail("Cannot write the QTC file", errno);
+  return true;
+}
+
+std::string QTCTimeOfQSO(const std::string& QSOTime) { return CpCopy(QSOTime, 1, 2) + CpCopy(QSOTime, 4, 2); }
+
+std::vector<std::size_t> PickQTCContacts(const TQSODataArr& log, const std::string& partner, int32_t count) {
+  std::vector<std::size_t> picked;
+  for (std::size_t i = 0; i < log.size() && static_cast<int32_t>(picked.size()) < count; ++i)
+    if (Trim(log[i].Mark) != "QTC" && log[i].Call != partner) picked.push_back(i);
+  return picked;
+}
+
+std::string CompleteQTCTime(const std::string& typed, const std::string& above) {
+  const std::size_t n = CpLength(typed);
+  if (n < 1 || n > 3) return typed;
+  return CpCopy(above, 1, static_cast<long long>(4 - n)) + typed;
+}
+
+int32_t ExpectedQTCCount(const std::string& numCount) {
+  const std::size_t slash = CpPos("/", numCount);
+  if (slash == 0) return 10;
+  return StrToIntStrict(CpCopy(numCount, static_cast<long long>(slash) + 1, 2)).value_or(10);
+}
+
+std::string QTCAnnouncePhrase(bool rtty, const std::string& partner, const std::string& numCount) {
+  if (rtty) return "   " + partner + " QTC " + numCount + "\r\n";
+  return partner + " QTC " + numCount + " QRV?";
+}
+
+std::string QTCLinePhrase(bool rtty, const std::string& time, const std::string& call, const std::string& exch) {
+  if (rtty) return "   " + time + "-" + call + "-" + exch + "   \r\n";
+  return time + " " + call + " " + exch;
+}
+
+std::string QTCGroupPhrase(const std::string& partner, const std::string& numCount, const std::vector<QTCRow>& rows) {
+  std::string text = "   " + partner + " QTC " + numCount + "   \r\n";
+  for (const QTCRow& r : rows) text += QTCLinePhrase(true, r.Time, r.Call, r.Exch);
+  return text + "QSL?\r\n";
+}
+
+}  // namespace quorva

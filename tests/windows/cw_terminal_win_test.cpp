@@ -1,0 +1,116 @@
+// The CW terminal: typed text leaves one character per tick, the function
+// keys start the keyer's messages, and the keyer programs hear when it opens,
+// closes and asks for another speed.
+#include "windows/cw_terminal_win.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "desk_fixture.h"
+#include "engine/ini_file.h"
+#include "engine/temp_dir.h"
+#include "qt_app.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+class RecordingBuffer final : public KeyerCharBuffer {
+ public:
+  bool Available() const override { return true; }
+  void ExchangeInit(int32_t) override {}
+  void PutSymToTxBuffer(uint8_t ch) override { sent.push_back(static_cast<char>(ch)); }
+  std::string sent;
+};
+
+class CwTerminalTest : public ::testing::Test {
+ protected:
+  bool ready_ = (App(), true);
+  TempDir dir_;
+  IniFile ini_{dir_.File("quorva.ini")};
+  RecordingBuffer buffer_;
+  std::vector<uint32_t> signals_;
+  TCWTerminalForm form_{[this]() -> KeyerCharBuffer& { return buffer_; },
+                        [this](uint32_t w) { signals_.push_back(w); }, ini_};
+};
+
+TEST_F(CwTerminalTest, TypedTextLeavesOneCharacterPerTickInTypingOrder) {
+  form_.show();
+  QTest::keyClicks(form_.eSendText, "ab5?");
+  EXPECT_EQ(form_.eSendText->text(), "ab5?");
+  form_.Timer1Timer();
+  EXPECT_EQ(buffer_.sent, "a");
+  EXPECT_EQ(form_.eSendText->text(), "b5?");
+  EXPECT_EQ(form_.eSendText->cursorPosition(), 3);
+  form_.eSendText->insert(QString::fromUtf8("Ж漢"));  // typed while sending; the second has no CW
+  for (int i = 0; i < 5; ++i) form_.Timer1Timer();
+  EXPECT_EQ(buffer_.sent, "ab5?\xC6");
+  EXPECT_TRUE(form_.eSendText->text().isEmpty());
+  form_.Timer1Timer();
+  EXPECT_EQ(buffer_.sent.size(), 5u);
+}
+
+TEST_F(CwTerminalTest, ClearDropsTheLineAndTheKeyersBuffer) {
+  form_.show();
+  QTest::keyClicks(form_.eSendText, "TEST");
+  form_.Timer1Timer();
+  form_.Button2->click();
+  EXPECT_TRUE(form_.eSendText->text().isEmpty());
+  EXPECT_EQ(buffer_.sent, "T~[cl]");
+}
+
+TEST_F(CwTerminalTest, FunctionAndSpeedKeys) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* sent;
+    std::vector<uint32_t> broadcasts;
+  } const cases[] = {
+      {Qt::Key_F1, Qt::NoModifier, "~[m1]", {}},
+      {Qt::Key_F12, Qt::NoModifier, "~[m12]", {}},
+      {Qt::Key_F3, Qt::ControlModifier, "~[m15]", {111}},
+      {Qt::Key_F12, Qt::AltModifier, "~[m36]", {}},
+      {Qt::Key_F1, Qt::AltModifier, "~[m25]", {}},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "", {121}},
+      {Qt::Key_Equal, Qt::ControlModifier, "", {121}},
+      {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "", {120}},
+      {Qt::Key_Minus, Qt::ControlModifier, "", {120}},
+  };
+  form_.show();
+  form_.eSendText->setFocus();
+  for (const Case& c : cases) {
+    buffer_.sent.clear();
+    signals_.clear();
+    QTest::keyClick(form_.eSendText, c.key, c.mods);
+    EXPECT_EQ(buffer_.sent, c.sent) << c.key;
+    EXPECT_EQ(signals_, c.broadcasts) << c.key;
+    EXPECT_TRUE(form_.eSendText->text().isEmpty()) << c.key;
+  }
+}
+
+TEST_F(CwTerminalTest, OpensBelowTheMainWindowAndTellsTheKeyerWhenItOpensAndCloses) {
+  QWidget anchor;
+  anchor.setGeometry(100, 80, 400, 60);
+  anchor.show();
+  bool timerWhileShown = false;
+  WhenModal(&form_, [&] {
+    timerWhileShown = form_.TimerRunning();
+    EXPECT_EQ(signals_, std::vector<uint32_t>{111});
+    EXPECT_EQ(form_.frameGeometry().top(), anchor.frameGeometry().top() + anchor.frameGeometry().height());
+    EXPECT_EQ(form_.frameGeometry().left(), anchor.frameGeometry().left());
+    QTest::keyClicks(form_.eSendText, "CQ");
+    QTest::keyClick(form_.eSendText, Qt::Key_Escape);  // the Cancel button
+  });
+  form_.ShowTerminal(&anchor);
+  EXPECT_TRUE(timerWhileShown);
+  EXPECT_FALSE(form_.TimerRunning());
+  EXPECT_FALSE(form_.isVisible());
+  EXPECT_TRUE(form_.eSendText->text().isEmpty());
+  EXPECT_EQ(signals_, (std::vector<uint32_t>{111, 110}));
+}
+
+}  // namespace

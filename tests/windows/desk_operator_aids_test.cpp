@@ -1,0 +1,94 @@
+// The CW terminal, the DX information and the wait window inside quorvadesk.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "desk_fixture.h"
+#include "fake_keyer_messages.h"
+#include "windows/cw_terminal_win.h"
+#include "windows/desk_app.h"
+#include "windows/dx_info_win.h"
+#include "windows/main_form.h"
+#include "windows/new_qso_win.h"
+#include "windows/wait_win.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+class DeskOperatorAids : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    dir_.emplace();
+    dir_->Write("default.ini",
+                "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n"
+                "eLat=51.00\r\neLong=-10.00\r\n");
+  }
+  static void Start(DeskApp& app) {
+    app.MainForm().show();
+    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  }
+  std::optional<PreparedDir> dir_;
+  RecordingMessages messages_;
+};
+
+TEST_F(DeskOperatorAids, TheDXInformationFollowsTheCallAndItsHiddenButton) {
+  DeskApp app(&messages_);
+  Start(app);
+  TDXinfoWin& dx = app.DXinfoWin();
+  QAction* button = app.MainForm().Action(QStringLiteral("sbDXinfo"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_FALSE(dx.isVisible());
+
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.eCall()->setFocus();
+  QTest::keyClicks(entry.eCall(), "K1ABC");
+  EXPECT_EQ(dx.CountryLbl->text(), "United States of America");
+  EXPECT_EQ(dx.ContLbl->text(), "NA");
+  EXPECT_TRUE(dx.DistanceLbl->text().endsWith(" km")) << dx.DistanceLbl->text().toStdString();
+  EXPECT_TRUE(dx.HeadLbl->text().contains(" / "));
+
+  button->trigger();
+  EXPECT_TRUE(dx.isVisible());
+  dx.close();
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_TRUE(messages_.Errors.empty());
+  EXPECT_TRUE(app.MainForm().close());
+}
+
+TEST_F(DeskOperatorAids, TheCWTerminalTellsTheKeyerProgramsThroughTheWindowMessages) {
+  DeskApp app(&messages_);
+  auto* keyer = new RecordingKeyerMessages;
+  app.Devices().KeyerWindowMessages.reset(keyer);
+  Start(app);
+  QAction* item = app.MainForm().Action(QStringLiteral("CWterminal1"));
+  ASSERT_TRUE(item && item->isEnabled());
+  TCWTerminalForm& terminal = app.CWTerminalForm();
+  WhenModal(&terminal, [&] { QTest::keyClick(terminal.eSendText, Qt::Key_Escape); });
+  item->trigger();
+  const uint16_t cw = app.Devices().MessageIds.CWMsgId;
+  EXPECT_EQ(keyer->sent, (std::vector<RecordingKeyerMessages::Message>{{cw, 111, 0}, {cw, 110, 0}}));
+  EXPECT_TRUE(app.MainForm().Action(QStringLiteral("Onlinescore1"))->isEnabled());
+  EXPECT_TRUE(app.MainForm().close());
+}
+
+TEST_F(DeskOperatorAids, TheWaitWindowStandsWhileTheLogsAreMerged) {
+  DeskApp app(&messages_);
+  Start(app);
+  ASSERT_TRUE(app.Team().OnSyncWaiting);
+  app.Team().OnSyncWaiting(true);
+  EXPECT_TRUE(app.WaitWin().isVisible());
+  EXPECT_EQ(app.WaitWin().Label1->text(), "Sinhronizing with server");
+  app.Team().OnSyncWaiting(false);
+  EXPECT_FALSE(app.WaitWin().isVisible());
+  EXPECT_TRUE(app.MainForm().close());
+}
+
+}  // namespace

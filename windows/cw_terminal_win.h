@@ -1,0 +1,62 @@
+#pragma once
+// "CW terminal": free text typed here goes to the keyer library's transmit
+// buffer one character every 10 ms, and the function keys start the keyer's
+// stored messages. While it is open the keyer programs are told that text is
+// being sent from the keyboard ("Dorvik_CW" 111; 110 when it closes).
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "engine/ini_file.h"
+#include "platform/keyer_char_buffer.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace quorva {
+
+// The "Dorvik_CW" codes the terminal sends.
+enum CwTerminalSignal : uint32_t {
+  kCwTerminalClosed = 110,
+  kCwTerminalOpened = 111,
+  kCwSpeedDown = 120,
+  kCwSpeedUp = 121,
+};
+
+class TCWTerminalForm : public QDialog {
+  Q_OBJECT
+ public:
+  // buffer: where the characters go; broadcast sends "Dorvik_CW" with a
+  // code. Position, size and state are kept in ini.
+  TCWTerminalForm(std::function<KeyerCharBuffer&()> buffer, std::function<void(uint32_t wParam)> broadcast,
+                  IniFile& ini, QWidget* parent = nullptr);
+
+  // Shows the terminal modally just below the given window (none: where it was).
+  void ShowTerminal(const QWidget* mainWindow);
+  // One tick of Timer1: the first character of the line goes out.
+  void Timer1Timer();
+  bool TimerRunning() const { return timer1_.isActive(); }
+
+  QLineEdit* eSendText;
+  QPushButton* Button1;  // "Cancel"
+  QPushButton* Button2;  // "&Clear"
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The terminal's own keys, seen before the line's; true when used.
+  bool HandleKey(QKeyEvent* event);
+  void PutText(const std::string& text);
+  void SendMessage(int n);
+
+  std::function<KeyerCharBuffer&()> buffer_;
+  std::function<void(uint32_t)> broadcast_;
+  IniFile& ini_;
+  QTimer timer1_;
+};
+
+}  // namespace quorva
