@@ -255,6 +255,7 @@ DeskApp::~DeskApp() {
   OnSpotsChanged = nullptr;
   GoToClusterSpot = nullptr;
   windows_.clear();
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->OnMessage = nullptr;
   keyerDesk_.reset();
   twoRadioEntry_.reset();
   singleMacroEntry_.reset();
@@ -776,7 +777,6 @@ void DeskApp::ConnectKeyer() {
   keyerDesk_ = std::make_unique<KeyerDesk>(devices_, session_.Options, session_.ESM, session_.Contest, team_,
                                            &team_.Config());
   KeyerDesk& k = *keyerDesk_;
-  k.SO2RMode = [checked] { return checked("SO2Rmode1"); };
   k.UseVoiceKeyer = [checked] { return checked("UseSoniket1"); };
   k.ActiveEntry = [this, checked]() -> MacroEntryWindow* {
     if (checked("SO2Rmode1") && twoRadioMacroEntry_) return twoRadioMacroEntry_;
@@ -805,7 +805,7 @@ void DeskApp::ConnectKeyer() {
     return cell ? cell->text().trimmed().toStdString() : std::string();
   };
   k.InstallMacroActions(&f);
-  k.Attach(devices_.Keyer.get());
+  k.Attach(devices_.KeyerWindowMessages.get());
 
   hotKeys_ = std::make_unique<DeskHotKeys>(&f);
   DeskHotKeys& h = *hotKeys_;
@@ -841,7 +841,7 @@ void DeskApp::ConnectKeyer() {
 }
 
 QWidget* DeskApp::HotkeyWindow(int n) const {
-  // 7 the cluster window and 8 the DX information window take their places once they exist.
+  // 7 the cluster window takes its place once it exists.
   switch (n) {
     case 1: return newQSOWin_.get();
     case 2: return contestStatWin_.get();
@@ -849,20 +849,21 @@ QWidget* DeskApp::HotkeyWindow(int n) const {
     case 4: return qsoListWin_.get();
     case 5: return masterDatWin_.get();
     case 6: return multsWin_.get();
+    case 8: return dxInfoWin_.get();
     default: return nullptr;
   }
 }
 
 void DeskApp::SetKeyerMessages(std::unique_ptr<KeyerMessages> messages) {
-  devices_.Keyer = std::move(messages);
-  if (keyerDesk_) keyerDesk_->Attach(devices_.Keyer.get());
+  devices_.KeyerWindowMessages = std::move(messages);
+  if (keyerDesk_) keyerDesk_->Attach(devices_.KeyerWindowMessages.get());
 }
 
 void DeskApp::OpenKeyerMessages() {
   // A carrier put in by a test stays; the UDP carrier follows the port of the options.
   const int port = session_.Options.Devices.KeyerPort;
-  auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.Keyer.get());
-  if (devices_.Keyer && (!udp || udp->Port() == port)) return;
+  auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.KeyerWindowMessages.get());
+  if (devices_.KeyerWindowMessages && (!udp || udp->Port() == port)) return;
   auto fresh = std::make_unique<UdpKeyerMessages>(port);
   std::string error;
   // Without listening the messages still go out; only the keyer programs' commands are not heard.

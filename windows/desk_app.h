@@ -215,12 +215,11 @@ class DeskApp {
   MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
   std::unique_ptr<KeyerDesk> keyerDesk_;
   std::unique_ptr<DeskHotKeys> hotKeys_;
+  std::unique_ptr<SpotThreads> spotThreads_;
   std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
   std::unique_ptr<TDXinfoWin> dxInfoWin_;
   std::unique_ptr<TWaitWin> waitWin_;
   std::unique_ptr<OnlineScoreReport> scoreReport_;
-  int keyerMessagesPort_ = 0;  // of the keyer messages made here; 0: none made
-  std::unique_ptr<SpotThreads> spotThreads_;
   std::vector<QWidget*> windows_;
 };
 

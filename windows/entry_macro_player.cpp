@@ -9,9 +9,9 @@ void PlayMacro(OutsideDevices& devices, uint16_t n, const std::string& mode, boo
     if (devices.Voice) devices.Voice->Play(n, 0, 0, nullptr);  // a voice keyer that fails stays silent
     return;
   }
-  if (!devices.Keyer) return;
+  if (!devices.KeyerWindowMessages) return;
   const uint16_t msg = IsPhoneMode(mode) ? devices.MessageIds.SSBMsgId : devices.MessageIds.CWMsgId;
-  devices.Keyer->Broadcast(msg, n, 0, nullptr);
+  devices.KeyerWindowMessages->Broadcast(msg, n, 0, nullptr);
 }
 
 void EntryMacroPlayer::SendMacro(uint16_t n) {
@@ -25,7 +25,7 @@ void EntryMacroPlayer::SendMacro(uint16_t n) {
 }
 
 void EntryMacroPlayer::SendKeyerCode(uint32_t code) {
-  if (devices_.Keyer) devices_.Keyer->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
 }
 
 }  // namespace quorva

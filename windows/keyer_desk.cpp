@@ -12,7 +12,6 @@
 #include "engine/ini_file.h"
 #include "windows/entry_macro_player.h"
 #include "windows/new_qso_model.h"
-#include "windows/new_qso_win.h"
 
 namespace quorva {
 
@@ -21,28 +20,7 @@ namespace {
 constexpr const char* kLogInputSection = "QSO";
 constexpr int kSaveDelayMs = 50;
 
-class SingleRadioMacroEntry final : public MacroEntryWindow {
- public:
-  explicit SingleRadioMacroEntry(TNewQSOWin& w) : w_(w) {}
-  void StopAutoCQ() override { w_.StopAutoCQ(); }
-  void TakeTransmitter() override {}
-  bool SPMode() const override { return w_.State().SPMode; }
-  void ToggleRunSP() override { w_.sbCQClick(); }
-  void StartAutoCQ() override { w_.StartAutoCQ(); }
-  void MarkCQFreq() override {
-    w_.Model().MarkCQFreq();
-    w_.Refresh();
-  }
-
- private:
-  TNewQSOWin& w_;
-};
-
 }  // namespace
-
-std::unique_ptr<MacroEntryWindow> MakeMacroEntry(TNewQSOWin& window) {
-  return std::make_unique<SingleRadioMacroEntry>(window);
-}
 
 KeyerDesk::KeyerDesk(OutsideDevices& devices, ProgramOptions& options, AutoSendSettings& esm, ContestSession& contest,
                      TeamLink& team, const TNetwork* net, QObject* parent)
@@ -60,13 +38,9 @@ KeyerDesk::KeyerDesk(OutsideDevices& devices, ProgramOptions& options, AutoSendS
   connect(TykorinTimer_, &QTimer::timeout, this, [this] { TykorinTimerTimer(); });
 }
 
-KeyerDesk::~KeyerDesk() {
-  if (attached_) attached_->OnMessage = nullptr;
-}
+KeyerDesk::~KeyerDesk() = default;
 
 void KeyerDesk::Attach(KeyerMessages* messages) {
-  if (attached_ && attached_ != messages) attached_->OnMessage = nullptr;
-  attached_ = messages;
   if (!messages) return;
   messages->OnMessage = [this](uint16_t msg, uint32_t wParam, int32_t lParam) {
     if (msg == devices_.MessageIds.CwTypeMsgId) CwTypeMessage(wParam, lParam);
@@ -121,7 +95,7 @@ void KeyerDesk::InstallMacroActions(QWidget* host) {
 }
 
 void KeyerDesk::SendKeyerCode(uint32_t code) {
-  if (devices_.Keyer) devices_.Keyer->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
 }
 
 // --- Messages from the keyer programs ---------------------------------------
@@ -195,7 +169,7 @@ void KeyerDesk::TykorinTimerTimer() {
 }
 
 void KeyerDesk::Reply(uint32_t wParam, int32_t done) {
-  if (devices_.Keyer) devices_.Keyer->Broadcast(devices_.MessageIds.CWMsgId, wParam, done, nullptr);
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, wParam, done, nullptr);
 }
 
 std::string KeyerDesk::LogInputFile() const {

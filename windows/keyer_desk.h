@@ -50,12 +50,13 @@ class KeyerDesk final : public QObject {
             TeamLink& team, const TNetwork* net, QObject* parent = nullptr);
   ~KeyerDesk() override;
 
-  // Messages arriving there are handled here from now on.
+  // Messages arriving there are handled here from now on; the owner of
+  // messages clears its handler before this goes.
   void Attach(KeyerMessages* messages);
 
-  // The main window's switches.
-  std::function<bool()> SO2RMode, UseVoiceKeyer;
-  // The entry window the macro keys act on; null: none.
+  // "Use Soniket" is checked.
+  std::function<bool()> UseVoiceKeyer;
+  // The entry window the macro keys act on (the two-radio window in SO2R mode); null: none.
   std::function<MacroEntryWindow*()> ActiveEntry;
   // The single-radio entry window: its mode list decides CW or voice, keyer
   // programs fill and save it.
@@ -93,7 +94,6 @@ class KeyerDesk final : public QObject {
   ContestSession& contest_;
   TeamLink& team_;
   const TNetwork* net_;
-  KeyerMessages* attached_ = nullptr;
   QTimer* TykorinTimer_;
   uint32_t tag_ = 0;
   bool saving_ = false;

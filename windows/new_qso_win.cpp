@@ -22,8 +22,8 @@
 #include <cmath>
 
 #include "engine/codepage.h"
-#include "engine/numbers.h"
 #include "engine/codepoints.h"
+#include "engine/numbers.h"
 #include "platform/keyer_char_buffer.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"

@@ -51,6 +51,13 @@ TEST(DeskKeyer, MacroKeysHotKeysAndKeyerMessagesReachTheWindows) {
   keyer.Deliver(ids.CwTypeMsgId, kCmdSave, 0);  // nothing typed: refused
   EXPECT_EQ(keyer.sent.back(), (M{ids.CWMsgId, kCmdSave, 0}));
 
+  // Ctrl+Up in the entry window steps the band once, as the main window's command does.
+  const int band = w.State().BandIndex;
+  const int bands = static_cast<int>(w.State().Bands.size());
+  ASSERT_GT(bands, 1);
+  QTest::keyClick(w.eCall(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(w.State().BandIndex, (band + 1) % bands);
+
   QTest::keyClicks(w.eCall(), "K1ABC");
   QTest::keyClick(w.eCall(), Qt::Key_C, Qt::AltModifier);
   EXPECT_EQ(w.eCall()->text(), "");

@@ -38,7 +38,7 @@ class KeyerFixture : public EntryFixture {
     devices.MessageIds = RegisterKeyerMessages();
     auto messages = std::make_unique<RecordingKeyerMessages>();
     keyerMessages = messages.get();
-    devices.Keyer = std::move(messages);
+    devices.KeyerWindowMessages = std::move(messages);
     auto voiceKeyer = std::make_unique<RecordingVoiceKeyer>();
     voice = voiceKeyer.get();
     devices.Voice = std::move(voiceKeyer);
