@@ -21,6 +21,7 @@ class UdpKeyerMessages final : public QObject, public KeyerMessages {
   // Broadcasting works without it.
   bool Listen(std::string* error);
   bool Broadcast(uint16_t msg, uint32_t wParam, int32_t lParam, std::string* error) override;
+  int Port() const { return port_; }
 
   // The datagram text of a message; empty for a number with no name.
   static std::string Encode(uint16_t msg, uint32_t wParam, int32_t lParam);

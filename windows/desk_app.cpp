@@ -1,8 +1,11 @@
 #include "windows/desk_app.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -25,6 +28,10 @@
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/desk_hot_keys.h"
+#include "windows/entry_macro_player.h"
+#include "windows/keyer_desk.h"
+#include "platform/udp_keyer_messages.h"
 #include "windows/cw_terminal_win.h"
 #include "windows/dx_info_win.h"
 #include "windows/online_score.h"
@@ -36,6 +43,8 @@
 #include "windows/log_commands.h"
 #include "windows/main_form.h"
 #include "windows/network_setup_win.h"
+#include "windows/new_qso_2r_win.h"
+#include "windows/two_radio_macro_entry.h"
 #include "windows/new_qso_win.h"
 #include "windows/operators_win.h"
 #include "windows/prev_qso_win.h"
@@ -106,6 +115,9 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
   void AddSpot(const std::string& line, bool local) override {
     if (app_.clusterWin_) app_.clusterWin_->AddSpot(line, local);
   }
+  void AddCQSpot() override {
+    if (app_.clusterWin_) app_.clusterWin_->AddCQSpot();
+  }
   void RequestSpotFreq(int32_t hz) override {
     if (app_.spotThreads_) app_.spotThreads_->RequestFreq(hz);
   }
@@ -153,6 +165,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   CreateEntryWindow();
   CreateSpotThreads();
   CreateMasterDatWindow();
+  CreateTwoRadioWindow();
 
   stationConfigWin_ = std::make_unique<TStationConfigWin>(session_.Contest);
   windows_.push_back(stationConfigWin_.get());
@@ -209,6 +222,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   attached.MultsWin = multsWin_.get();
   attached.MasterDatWin = masterDatWin_.get();
   attached.NewQSOWin = newQSOWin_.get();
+  attached.NewQSO2RWin = newQSO2RWin_.get();
   attached.ChatWin = chatWin_.get();
   attached.FreqMapWin = freqMapWin_.get();
   attached.ClusterWin = clusterWin_.get();
@@ -218,19 +232,24 @@ DeskApp::DeskApp(OperatorMessages* messages)
   // Restored options bring the entry window's fonts, layout and keyer directory.
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
+    OpenKeyerMessages();
     masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
+    newQSO2RWin_->UpdateFontColors();
+    newQSO2RWin_->Refresh();
   };
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::Restored, newQSOWin_.get(), applyOptions);
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, newQSOWin_.get(), applyOptions);
 
   ConnectTeam();
+  ConnectKeyer();
   TranslateWindows();
 }
 
 DeskApp::~DeskApp() {
   SetMessageBox(nullptr);
+  hotKeys_.reset();
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
   team_.Leave();
   team_.SetGrid(nullptr);
@@ -249,6 +268,10 @@ DeskApp::~DeskApp() {
   GoToClusterSpot = nullptr;
   ReleaseClusterWindows();
   windows_.clear();
+  if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->OnMessage = nullptr;
+  keyerDesk_.reset();
+  twoRadioEntry_.reset();
+  singleMacroEntry_.reset();
   scoreReport_.reset();
   if (dxInfoWin_) dxInfoWin_->StoreSettings();
   dxInfoWin_.reset();
@@ -261,6 +284,7 @@ DeskApp::~DeskApp() {
   cabrilloRusWin_.reset();
   operatorsWin_.reset();
   reportPreviewWin_.reset();
+  newQSO2RWin_.reset();
   newQSOWin_.reset();  // a child of the main window
   freqMapWin_.reset();
   chatWin_.reset();
@@ -293,12 +317,21 @@ void DeskApp::CreateMasterDatWindow() {
   };
   // A call taken from the list goes into the entry window, ready for the exchange.
   masterDatWin_->OnTakeCall = [this](const std::string& call) {
+    if (mainForm_->SO2RMode() && newQSO2RWin_) {
+      const int n = newQSO2RWin_->State().CurRadio;
+      newQSO2RWin_->SetRadioCall(n, QString::fromStdString(call));
+      newQSO2RWin_->raise();
+      newQSO2RWin_->activateWindow();
+      newQSO2RWin_->eRcvd(n)->setFocus();
+      return;
+    }
     newQSOWin_->eCall()->setText(QString::fromStdString(call));
     newQSOWin_->raise();
     newQSOWin_->activateWindow();
     newQSOWin_->eRcvd()->setFocus();
   };
   masterDatWin_->OnEscape = [this] {
+    if (newQSO2RWin_ && newQSO2RWin_->isVisible()) newQSO2RWin_->TakeFocus();
     newQSOWin_->raise();
     newQSOWin_->activateWindow();
     newQSOWin_->eCall()->setFocus();
@@ -349,18 +382,72 @@ void DeskApp::CreateEntryWindow() {
   ports.Windows = entryNeighbours_.get();
   ports.KeyerFile = keyerFile_.get();
   ports.Rig = [this] { return devices_.Rigs[0].get(); };
+  ports.TxBuffer = [this] { return devices_.KeyerBuffer.get(); };
+  macroPlayer_ = std::make_unique<EntryMacroPlayer>(devices_, session_.ESM, session_.Options);
+  ports.Macros = macroPlayer_.get();
   EntryRules rules;
   newQSOWin_ = std::make_unique<TNewQSOWin>(
       EntryEnvironment{session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.DeletedQSOs,
                        session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
       ports, session_.QuorvaIni, rules, mainForm_.get());
   windows_.push_back(newQSOWin_.get());
+  macroPlayer_->UseVoiceKeyer = [this] {
+    const QAction* a = mainForm_->Action(QStringLiteral("UseSoniket1"));
+    return a && a->isChecked();
+  };
+  macroPlayer_->Mode = [this] { return newQSOWin_->State().Mode(); };
+  macroPlayer_->ForgetSentCall = [this] { newQSOWin_->Model().ForgetSentCall(); };
+  macroPlayer_->StartAutoCQ = [this] { newQSOWin_->StartAutoCQ(); };
   contestStatWin_->ShowEntryCounter = [this](const QString& text, bool alarm) {
     newQSOWin_->ShowExtCounter(text, alarm);
   };
   contestStatWin_->AfterRescore = [this] {
     qsoListWin_->LogReloaded();
     multsWin_->UpdateMults();
+  };
+}
+
+void DeskApp::CreateTwoRadioWindow() {
+  TwoRadioPorts ports;
+  EntryPorts& entry = ports.Entry;
+  entry.Dialogs = entryMessages_.get();
+  entry.Grid = qsoListWin_.get();
+  entry.Previous = prevQSOWin_.get();
+  entry.Team = &team_;
+  entry.Windows = entryNeighbours_.get();
+  entry.KeyerFile = keyerFile_.get();
+  ports.Rigs = [this](int n) { return devices_.Rigs[n == 2 ? 1 : 0].get(); };
+  ports.Messages = [this] { return devices_.Keyer.get(); };
+  ports.Ids = devices_.MessageIds;
+  ports.Voice = [this] { return devices_.Voice.get(); };
+  ports.CwKeyboardProgram = [this] { return devices_.CwKeyboardProgram.get(); };
+  ports.KeyerBuffer = [this] { return devices_.KeyerBuffer.get(); };
+  ports.SO2RMode = [this] { return mainForm_->SO2RMode(); };
+  ports.TelnetSend = [this](const std::string& line) {
+    if (telnetWin_) telnetWin_->SendData(line);
+  };
+  ports.ClusterUpdateList = [this] {
+    if (clusterWin_) clusterWin_->UpdateList();
+  };
+  ports.UseVoiceKeyer = [this] {
+    const QAction* a = mainForm_->Action(QStringLiteral("UseSoniket1"));
+    return a && a->isChecked();
+  };
+  newQSO2RWin_ = std::make_unique<TNewQSO2RWin>(
+      EntryEnvironment{session_.Contest, session_.LogQSOs, session_.PrevQSOs, session_.DeletedQSOs,
+                       session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
+      std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
+  windows_.push_back(newQSO2RWin_.get());
+  newQSO2RWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
+  newQSO2RWin_->OnPartialCallsFront = [this] {
+    masterDatWin_->show();
+    masterDatWin_->raise();
+    masterDatWin_->activateWindow();
+  };
+  newQSO2RWin_->PartialFirstCall = [this] {
+    const std::vector<std::string> calls = masterDatWin_->ShownCalls();
+    return calls.empty() ? std::string() : calls.front();
   };
 }
 
@@ -444,13 +531,20 @@ void DeskApp::ConnectLogCommands() {
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
   form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
   newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  logCommands_->TwoRadioNextSentExchange = [this] { newQSO2RWin_->NextSentExchange(); };
+  logCommands_->TwoRadioEditRecord = [this](const TQSOData& q) { newQSO2RWin_->EditRecord(q); };
   // The main window's reports keep the file type the preview was left with.
   logCommands_->ShowReport = [this](const std::vector<std::string>& lines) { reportPreviewWin_->ShowReport(lines); };
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
   form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
-  // Until the two-radio window exists the single-radio window is the one that switches.
-  form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] { newQSOWin_->sbCQClick(); });
+  // In SO2R mode the current radio of the two-radio window switches.
+  form.ConnectCommand(QStringLiteral("CQSPmodeonoff1"), [this] {
+    if (mainForm_->SO2RMode())
+      newQSO2RWin_->sbCQClick(newQSO2RWin_->State().CurRadio);
+    else
+      newQSOWin_->sbCQClick();
+  });
   form.ConnectCommand(QStringLiteral("Contents1"), [] {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(JoinPath(StartDir(), "quorva.chm"))));
   });
@@ -684,6 +778,116 @@ void DeskApp::TranslateWindows() {
     for (QWidget* w : windows_) TranslateForm(w, "Lang", dictionary);
   }
   OpenDictionary(path);
+}
+
+}  // namespace quorva
+
+namespace quorva {
+
+void DeskApp::ConnectKeyer() {
+  TMainForm& f = *mainForm_;
+  auto checked = [&f](const char* name) {
+    const QAction* a = f.Action(QString::fromLatin1(name));
+    return a && a->isChecked();
+  };
+  singleMacroEntry_ = MakeMacroEntry(*newQSOWin_);
+  twoRadioEntry_ = MakeTwoRadioMacroEntry(*newQSO2RWin_, *singleMacroEntry_);
+  SetTwoRadioMacroEntry(twoRadioEntry_.get());
+  keyerDesk_ = std::make_unique<KeyerDesk>(devices_, session_.Options, session_.ESM, session_.Contest, team_,
+                                           &team_.Config());
+  KeyerDesk& k = *keyerDesk_;
+  k.UseVoiceKeyer = [checked] { return checked("UseSoniket1"); };
+  k.ActiveEntry = [this, checked]() -> MacroEntryWindow* {
+    if (checked("SO2Rmode1") && twoRadioMacroEntry_) return twoRadioMacroEntry_;
+    return singleMacroEntry_.get();
+  };
+  k.Entry = &newQSOWin_->Model();
+  k.SaveEntry = [this] { return newQSOWin_->bSaveClick(); };
+  k.EntryChanged = [this] { newQSOWin_->Refresh(); };
+  k.FocusEntries = [this](bool callField) {
+    if (newQSO2RWin_->isVisible()) (callField ? newQSO2RWin_->eCall(1) : newQSO2RWin_->eRcvd(1))->setFocus();
+    if (!newQSOWin_->isVisible()) return;
+    QLineEdit* e = callField ? newQSOWin_->eCall() : newQSOWin_->eRcvd();
+    e->setFocus();
+    e->end(false);
+  };
+  k.ShowTXState = [this](bool tx) { newQSOWin_->ShowTXState(tx); };
+  // The entry window's keys for the partial-callsign list.
+  newQSOWin_->OnShowPartialCalls = [this] {
+    if (!masterDatWin_->isVisible()) mainForm_->sbGeneralClick(5);
+    masterDatWin_->raise();
+    masterDatWin_->activateWindow();
+  };
+  newQSOWin_->FirstPartialCall = [this]() -> std::string {
+    const QTableWidget* grid = masterDatWin_->sgCalls;
+    const QTableWidgetItem* cell = grid && grid->rowCount() > 0 ? grid->item(0, 0) : nullptr;
+    return cell ? cell->text().trimmed().toStdString() : std::string();
+  };
+  k.InstallMacroActions(&f);
+  k.Attach(devices_.KeyerWindowMessages.get());
+
+  hotKeys_ = std::make_unique<DeskHotKeys>(&f);
+  DeskHotKeys& h = *hotKeys_;
+  h.ClearEntries = [this] {
+    newQSOWin_->ClearButtonClick();
+    newQSO2RWin_->ClearButtonClick();
+  };
+  // Spot stepping answers through its menu items once they have a command.
+  auto item = [&f](const char* name) {
+    return [&f, name] {
+      QAction* a = f.Action(QString::fromLatin1(name));
+      if (a && a->isEnabled()) a->trigger();
+    };
+  };
+  h.NextSpot = item("Gotonextfreqspot1");
+  h.PreviousSpot = item("Gotopreviousfreqspot1");
+  h.BandUp = [this] { mainForm_->LogHost().BandUp(); };
+  h.BandDown = [this] { mainForm_->LogHost().BandDown(); };
+  h.SendKeyerCode = [this](uint32_t code) { keyerDesk_->SendKeyerCode(code); };
+  h.WindowVisible = [this](int n) {
+    const QWidget* w = HotkeyWindow(n);
+    return w && w->isVisible();
+  };
+  h.BringToFront = [this](int n) {
+    if (QWidget* w = HotkeyWindow(n)) {
+      w->raise();
+      w->activateWindow();
+    }
+  };
+  h.PressToolButton = [this](int n) { mainForm_->sbGeneralClick(n); };
+  h.MenuKeyHandled = [this] { mainForm_->MenuKeyHandled = true; };
+  qApp->installEventFilter(&h);
+}
+
+QWidget* DeskApp::HotkeyWindow(int n) const {
+  switch (n) {
+    case 1: return newQSOWin_.get();
+    case 2: return contestStatWin_.get();
+    case 3: return prevQSOWin_.get();
+    case 4: return qsoListWin_.get();
+    case 5: return masterDatWin_.get();
+    case 6: return multsWin_.get();
+    case 7: return clusterWin_.get();
+    case 8: return dxInfoWin_.get();
+    default: return nullptr;
+  }
+}
+
+void DeskApp::SetKeyerMessages(std::unique_ptr<KeyerMessages> messages) {
+  devices_.KeyerWindowMessages = std::move(messages);
+  if (keyerDesk_) keyerDesk_->Attach(devices_.KeyerWindowMessages.get());
+}
+
+void DeskApp::OpenKeyerMessages() {
+  // A carrier put in by a test stays; the UDP carrier follows the port of the options.
+  const int port = session_.Options.Devices.KeyerPort;
+  auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.KeyerWindowMessages.get());
+  if (devices_.KeyerWindowMessages && (!udp || udp->Port() == port)) return;
+  auto fresh = std::make_unique<UdpKeyerMessages>(port);
+  std::string error;
+  // Without listening the messages still go out; only the keyer programs' commands are not heard.
+  fresh->Listen(&error);
+  SetKeyerMessages(std::move(fresh));
 }
 
 }  // namespace quorva

@@ -28,6 +28,7 @@ class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
 class TNewQSOWin;
+class TNewQSO2RWin;
 class TQSOListWin;
 class TPrevQSOWin;
 class TNetworkSetupWin;
@@ -42,6 +43,10 @@ class TCabrilloWin;
 class TStandardReportWin;
 class TOperatorsWin;
 class TCabrilloRusWin;
+class EntryMacroPlayer;
+class KeyerDesk;
+class DeskHotKeys;
+class MacroEntryWindow;
 class TQTCWin;
 class QtcKeyer;
 class TCWTerminalForm;
@@ -78,6 +83,7 @@ class DeskApp {
   TAutoSendWin& AutoSendWin() { return *autoSendWin_; }
   TPropertiesWin& PropertiesWin() { return *propertiesWin_; }
   TNewQSOWin& NewQSOWin() { return *newQSOWin_; }
+  TNewQSO2RWin& NewQSO2RWin() { return *newQSO2RWin_; }
   // The main window's switches as the entry window reads them.
   EntrySwitches& Switches() { return switches_; }
   TQSOListWin& QSOListWin() { return *qsoListWin_; }
@@ -108,6 +114,14 @@ class DeskApp {
   TTelnetButtonWin& TelnetButtonWin() { return *telnetButtonWin_; }
   // Every window in the order of creation.
   const std::vector<QWidget*>& Windows() const { return windows_; }
+  // The keyer programs' side of the main window, and the hot keys.
+  KeyerDesk& Keyer() { return *keyerDesk_; }
+  DeskHotKeys& HotKeys() { return *hotKeys_; }
+  // The keyer messages (after the options were restored, the UDP carrier of
+  // their port); a test puts its own here.
+  void SetKeyerMessages(std::unique_ptr<KeyerMessages> messages);
+  // The two-radio window takes the macro keys in SO2R mode; null: the single-radio window does.
+  void SetTwoRadioMacroEntry(MacroEntryWindow* entry) { twoRadioMacroEntry_ = entry; }
 
   // The DX-cluster spots and the main window's two threads on them.
   SpotTable& Spots() { return session_.Spots; }
@@ -150,6 +164,7 @@ class DeskApp {
   void LoadContestList();
   void TranslateWindows();
   void CreateEntryWindow();
+  void CreateTwoRadioWindow();
   void ConnectTeam();
   void ShowNetworkState();
   void ConnectLogCommands();
@@ -162,6 +177,9 @@ class DeskApp {
   uint8_t BandMapSpotStatus(const BandMapSpot& spot);
   void CreateSpotThreads();
   void ConnectRigCommands();
+  void ConnectKeyer();
+  void OpenKeyerMessages();
+  QWidget* HotkeyWindow(int n) const;
   void CreateQTCWindow();
   void CreateOperatorAids();
   // "Dorvik_CW" with a code, to every keyer program that listens.
@@ -187,6 +205,7 @@ class DeskApp {
   std::unique_ptr<TMultsWin> multsWin_;
   std::unique_ptr<TMasterDatWin> masterDatWin_;
   std::unique_ptr<TNewQSOWin> newQSOWin_;
+  std::unique_ptr<TNewQSO2RWin> newQSO2RWin_;
   std::unique_ptr<TStationConfigWin> stationConfigWin_;
   std::unique_ptr<TContestSelectWin> contestSelectWin_;
   std::unique_ptr<TAboutWin> aboutWin_;
@@ -205,12 +224,17 @@ class DeskApp {
   std::unique_ptr<QtcKeyer> qtcKeyer_;
   std::unique_ptr<TQTCWin> qtcWin_;
   std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<EntryMacroPlayer> macroPlayer_;
+  std::unique_ptr<MacroEntryWindow> singleMacroEntry_;
+  std::unique_ptr<MacroEntryWindow> twoRadioEntry_;
+  MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
+  std::unique_ptr<KeyerDesk> keyerDesk_;
+  std::unique_ptr<DeskHotKeys> hotKeys_;
+  std::unique_ptr<SpotThreads> spotThreads_;
   std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
   std::unique_ptr<TDXinfoWin> dxInfoWin_;
   std::unique_ptr<TWaitWin> waitWin_;
   std::unique_ptr<OnlineScoreReport> scoreReport_;
-  int keyerMessagesPort_ = 0;  // of the keyer messages made here; 0: none made
-  std::unique_ptr<SpotThreads> spotThreads_;
   std::unique_ptr<DeskClusterHost> clusterHost_;
   std::unique_ptr<ClusterSpots> clusterSpots_;
   std::unique_ptr<TClusterWin> clusterWin_;

@@ -15,6 +15,7 @@
 #include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/telnet_win.h"
@@ -23,10 +24,13 @@ namespace quorva {
 
 void DeskApp::CreateClusterWindows() {
   clusterHost_ = std::make_unique<DeskClusterHost>(session_, team_, messages_, devices_);
+  // In two-radio operation the lists of the current radio count.
   clusterHost_->EntryBandList = [this] {
+    if (mainForm_->SO2RMode() && newQSO2RWin_) return newQSO2RWin_->State().Cur().Bands;
     return newQSOWin_ ? newQSOWin_->State().Bands : std::vector<std::string>();
   };
   clusterHost_->EntryModeList = [this] {
+    if (mainForm_->SO2RMode() && newQSO2RWin_) return newQSO2RWin_->State().Cur().Modes;
     return newQSOWin_ ? newQSOWin_->State().Modes : std::vector<std::string>();
   };
   clusterHost_->BandMasterChecked = [this] { return switches_.UseBandMaster; };

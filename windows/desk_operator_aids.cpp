@@ -2,7 +2,6 @@
 // and wait windows, and the on-line score report.
 #include <QAction>
 
-#include "platform/udp_keyer_messages.h"
 #include "windows/contest_stat_win.h"
 #include "windows/cw_terminal_win.h"
 #include "windows/desk_app.h"
@@ -14,12 +13,7 @@
 namespace quorva {
 
 void DeskApp::BroadcastCW(uint32_t wParam) {
-  const int port = session_.Options.Devices.KeyerPort;
-  // Messages made here follow the options' port; those put in by a test stay.
-  if (!devices_.KeyerWindowMessages || (keyerMessagesPort_ != 0 && keyerMessagesPort_ != port)) {
-    devices_.KeyerWindowMessages = std::make_unique<UdpKeyerMessages>(port);
-    keyerMessagesPort_ = port;
-  }
+  OpenKeyerMessages();
   // Like a window broadcast, nobody answers and a lost message goes unnoticed.
   devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, wParam, 0, nullptr);
 }

@@ -80,6 +80,8 @@ class DeskWindows {
   virtual void RefreshBandMap() = 0;
   // The entry switched RUN/S&P by itself; the main window's command follows.
   virtual void RunStateSwitched(bool spMode) = 0;
+  // Cluster window: the marker spot of the CQ frequency.
+  virtual void AddCQSpot() {}
 };
 
 class NullDeskWindows final : public DeskWindows {
@@ -104,6 +106,8 @@ class MacroPlayer {
   virtual ~MacroPlayer() = default;
   virtual bool Available() const = 0;
   virtual void SendMacro(uint16_t n) = 0;
+  // A keyer code that is no macro (120 CW speed down, 121 up).
+  virtual void SendKeyerCode(uint32_t) {}
 };
 
 // No macro player: automatic sending is not enabled.

@@ -23,6 +23,7 @@ LogCommands::LogCommands(TQSODataArr& deleted, LogWindowsContext& ctx, QSOListVi
 
 void LogCommands::NextSentExchange() {
   if (entry_) entry_->NextSentExchange();
+  if (TwoRadioNextSentExchange) TwoRadioNextSentExchange();
 }
 
 void LogCommands::ClearQSOList() {
@@ -91,6 +92,7 @@ bool LogCommands::EditLastQSO() {
     removed = list_.DeleteQSOAt(static_cast<int>(ctx_.LogQSOs.size()) - 1);
     if (removed) {
       if (entry_) entry_->EditRecord(last);
+      if (TwoRadioEditRecord) TwoRadioEditRecord(last);
       // Until the corrected contact is saved it lives only in the entry
       // fields: kept here, an edit given up can be restored. Saving a
       // contact empties this list, so the old form never comes back beside it.

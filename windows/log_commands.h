@@ -47,6 +47,10 @@ class LogCommands {
   std::function<void(const std::vector<std::string>& lines)> ShowReport;
   // The ADIF file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseAdifFile;
+  // The two-radio entry window: the exchange to send next, and the contact
+  // taken out of the log by "Edit last QSO".
+  std::function<void()> TwoRadioNextSentExchange;
+  std::function<void(const TQSOData& q)> TwoRadioEditRecord;
 
  private:
   // The exchange to send next goes into the entry window.

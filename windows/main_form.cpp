@@ -28,6 +28,7 @@
 #include "windows/kelvado_win.h"
 #include "windows/log_views.h"
 #include "windows/operator_messages.h"
+#include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
@@ -175,11 +176,14 @@ class TMainForm::LogHostImpl : public LogWindowsHost {
   void TotalsChanged() override { form_.ShowTotals(); }
   void FocusEntryWindows() override {
     if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->TakeFocus();
+    if (TNewQSO2RWin* w = form_.windows_.NewQSO2RWin) w->TakeFocus();
   }
   void NextSentExchange() override {
     if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->NextSentExchange();
+    if (TNewQSO2RWin* w = form_.windows_.NewQSO2RWin) w->NextSentExchange();
   }
   std::string EntryMode() const override {
+    if (const TNewQSO2RWin* w = form_.windows_.NewQSO2RWin; w && form_.SO2RMode()) return w->State().Cur().Mode();
     const TNewQSOWin* w = form_.windows_.NewQSOWin;
     return w ? w->State().Mode() : std::string();
   }
@@ -268,6 +272,14 @@ void TMainForm::ConnectToggle(const QString& name, std::function<void(bool)> tog
   toggles_[name] = std::move(toggle);
 }
 
+void TMainForm::sbGeneralClick(int n) {
+  if (n < 1 || n > 8) return;
+  QAction* a = Action(QString::fromLatin1(kToolButtons[n - 1].name));
+  if (!a) return;
+  a->setChecked(true);
+  ToolButtonToggled(a->objectName(), true);
+}
+
 void TMainForm::ToolButtonToggled(const QString& name, bool down) {
   auto it = toggles_.find(name);
   if (it != toggles_.end() && it->second) it->second(down);
@@ -333,9 +345,27 @@ void TMainForm::AttachWindows(const Windows& windows) {
     w->OnClosed = [this] { SetChecked("sbMaster", false); };
   }
   if (TNewQSOWin* w = windows_.NewQSOWin) {
-    ConnectToggle(QStringLiteral("sbNew"), [w](bool down) { w->setVisible(down); });
+    // "1- New" shows the entry window of the mode: the two-radio one in SO2R mode.
+    ConnectToggle(QStringLiteral("sbNew"), [this, w](bool down) {
+      TNewQSO2RWin* two = windows_.NewQSO2RWin;
+      if (two && SO2RMode()) {
+        two->setVisible(down);
+        if (!down) return;
+        two->raise();
+        two->activateWindow();
+        two->eCall(1)->setFocus();
+        return;
+      }
+      if (two) two->hide();
+      w->setVisible(down);
+    });
     w->OnClosed = [this] { SetChecked("sbNew", false); };
   }
+  if (TNewQSO2RWin* w = windows_.NewQSO2RWin) {
+    w->OnClosed = [this] { SetChecked("sbNew", false); };
+    devices_.CwKeyboardProgram->OnCommand = [w](int32_t command) { w->CwKeyboardCommand(command); };
+  }
+  ConnectCommand(QStringLiteral("SO2Rmode1"), [this] { SO2Rmode1Click(); });
   // The team windows follow the checks of their items. The chat window's item
   // waits for the first connection to the team server.
   if (TChatWin* w = windows_.ChatWin) {
@@ -545,6 +575,7 @@ void TMainForm::FormActivate() {
   // its own country list has just taken.
   if (windows_.AutoSendWin) windows_.AutoSendWin->ElFormPersist1Restore();
   if (windows_.NewQSOWin) windows_.NewQSOWin->SessionSetup();
+  if (windows_.NewQSO2RWin) windows_.NewQSO2RWin->NextSentExchange();
   FirstActivation = false;
 
   ConnectOutsidePrograms();
@@ -569,13 +600,38 @@ bool TMainForm::ConnectRigs() {
     auto& rig = devices_.Rigs[static_cast<std::size_t>(i)];
     if (!rig) {
       rig = MakeRig(i + 1, session_.Options.Devices, this);
-      // Every reading of the first radio reaches the entry window.
-      if (i == 0 && windows_.NewQSOWin)
-        rig->OnParamsChange = [w = windows_.NewQSOWin](int32_t) { w->PollRig(); };
+      // Every reading of a radio reaches the entry window of the mode.
+      rig->OnParamsChange = [this](int32_t) { GetTXBandMode(); };
     }
     ok = rig->Connect(nullptr) && ok;
   }
   return ok;
+}
+
+void TMainForm::GetTXBandMode() {
+  if (SO2RMode() && windows_.NewQSO2RWin)
+    windows_.NewQSO2RWin->PollRigs();
+  else if (windows_.NewQSOWin)
+    windows_.NewQSOWin->PollRig();
+}
+
+void TMainForm::SO2Rmode1Click() {
+  const bool on = SO2RMode();
+  // Two radios and a team station exclude each other; an open connection stays.
+  if (on)
+    devices_.CwKeyboardProgram->Connect(nullptr);  // failure ignored
+  else
+    devices_.CwKeyboardProgram->Disconnect();
+  if (QAction* network = Action(QStringLiteral("Networkmode1"))) {
+    if (QMenu* menu = qobject_cast<QMenu*>(network->parent())) menu->menuAction()->setEnabled(!on);
+    if (on && network->isChecked()) network->setChecked(false);
+  }
+  if (on)
+    for (const char* name : {"Connecttoserver1", "Sinhronize1"})
+      if (QAction* a = Action(QString::fromLatin1(name))) a->setEnabled(false);
+  // The second radio joins when rig control is already on.
+  if (on && Checked("UseKelvado") && !ConnectRigs()) SetChecked("UseKelvado", false);
+  ToolButtonToggled(QStringLiteral("sbNew"), Checked("sbNew"));
 }
 
 void TMainForm::PrepareBandMap() {
@@ -593,8 +649,8 @@ void TMainForm::ConnectOutsidePrograms() {
   if (Checked("UseKelvado")) {
     if (!ConnectRigs())
       SetChecked("UseKelvado", false);
-    else if (windows_.NewQSOWin)
-      windows_.NewQSOWin->PollRig();
+    else
+      GetTXBandMode();
   }
   if (Checked("UseSoniket1") && !devices_.Voice->Connect(nullptr)) SetChecked("UseSoniket1", false);
   if (Checked("UseCluster")) {
@@ -717,9 +773,12 @@ void TMainForm::Contest1Click() {
 
   FirstActivation = true;
   FormActivate();
-  // The two-radio window follows here once it exists.
   if (TNewQSOWin* w = windows_.NewQSOWin) {
     w->Model().ContestChanged();
+    w->FormActivate();
+  }
+  if (TNewQSO2RWin* w = windows_.NewQSO2RWin) {
+    w->ContestChanged();
     w->FormActivate();
   }
 }
@@ -791,9 +850,11 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   // The set-up selects the new log's contest, rebuilds the totals from the
   // log and shows it in every window.
   if (TNewQSOWin* w = windows_.NewQSOWin) w->Model().ContestChanged();
+  if (TNewQSO2RWin* w = windows_.NewQSO2RWin) w->ContestChanged();
   FirstActivation = true;
   FormActivate();
   if (TNewQSOWin* w = windows_.NewQSOWin) w->FormActivate();
+  if (TNewQSO2RWin* w = windows_.NewQSO2RWin) w->FormActivate();
   return true;
 }
 
@@ -811,6 +872,7 @@ bool TMainForm::SaveSettings() {
   if (windows_.ContestStatWin) windows_.ContestStatWin->StoreSettings();
   bool stored = true;
   if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
+  if (windows_.NewQSO2RWin) stored = windows_.NewQSO2RWin->StoreSettings() && stored;
   if (!session_.ContestIni) return stored;
   IniFile& ini = *session_.ContestIni;
   bool ok = true;

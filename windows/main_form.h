@@ -28,6 +28,7 @@ class TKelvadoWin;
 class TAutoSendWin;
 class TPropertiesWin;
 class TNewQSOWin;
+class TNewQSO2RWin;
 class TQSOListWin;
 class TPrevQSOWin;
 class TContestStatWin;
@@ -56,6 +57,7 @@ class TMainForm : public QMainWindow {
     TAutoSendWin* AutoSendWin = nullptr;
     TPropertiesWin* PropertiesWin = nullptr;
     TNewQSOWin* NewQSOWin = nullptr;  // the single-radio entry window
+    TNewQSO2RWin* NewQSO2RWin = nullptr;  // the two-radio entry window (SO2R mode)
     TQSOListWin* QSOListWin = nullptr;
     TPrevQSOWin* PrevQSOWin = nullptr;
     TContestStatWin* ContestStatWin = nullptr;
@@ -75,6 +77,12 @@ class TMainForm : public QMainWindow {
   void FormActivate();
   // Height and toolbar.
   void UpdateFontColors();
+  // Reads the rigs into the entry window of the mode: both rigs into the
+  // two-radio window in SO2R mode, rig 1 into the single-radio window otherwise.
+  void GetTXBandMode();
+  // "SO2R mode" after its check changed.
+  void SO2Rmode1Click();
+  bool SO2RMode() const { return Checked("SO2Rmode1"); }
 
   // Menu commands.
   void Station1Click();
@@ -98,6 +106,8 @@ class TMainForm : public QMainWindow {
   void ConnectCommand(const QString& name, std::function<void()> command);
   // What a toolbar button does when it goes down (true) or up.
   void ConnectToggle(const QString& name, std::function<void(bool)> toggle);
+  // Presses toolbar button n (1 "1- New" to 8 "8 - Telnet") and runs it.
+  void sbGeneralClick(int n);
 
   // The team connection: made again after a new set-up while it is open, and
   // left when the window closes.

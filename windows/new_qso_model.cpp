@@ -21,24 +21,11 @@
 #include "platform/keyer_file_writer.h"
 #include "platform/rig_control.h"
 #include "windows/rig_commands.h"
+#include "windows/entry_road.h"
 
 namespace quorva {
 
 namespace {
-
-// Answers every question No and shows nothing: a save then never goes on
-// without the operator's word.
-class SilentDialogs final : public EntryDialogs {
- public:
-  void Error(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-};
-
-SilentDialogs g_noDialogs;
-NullLogGrid g_noGrid;
-NoTeamLink g_noTeam;
-NullDeskWindows g_noWindows;
-NullMacroPlayer g_noMacros;
 
 const TContest g_noContest;
 
@@ -47,29 +34,14 @@ constexpr std::string_view kNoExchangeContests[] = {kDxpedition, kKdrWeek, kWff}
 // Contests whose received exchange is typed from its start.
 constexpr std::string_view kRcvdFromStart[] = {kIota,  kRusCupCw,         kRusCupDigi,      kRusCupSsb,
                                                kQvjn,  kVhfFieldDay,      kSouthDistrictCup};
+// The same after the pause that ends the typing of a call.
+constexpr std::string_view kRcvdFromStartAfterPause[] = {kIota, kRusCupCw, kRusCupSsb, kQvjn, kSouthDistrictCup};
 // Digital modes keep the mode shown whatever the rig reports.
 constexpr std::string_view kDigitalModes[] = {"RTTY", "PSK", "PSK31", "QPSK", "BPSK"};
 
 template <std::size_t N>
 bool OneOf(std::string_view s, const std::string_view (&set)[N]) {
   return std::find(std::begin(set), std::end(set), s) != std::end(set);
-}
-
-void EraseAll(std::string& s, std::string_view what) {
-  for (std::size_t at; !what.empty() && (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
-}
-
-std::string HhNn(TDateTime t) {
-  const DateTimeParts p = DecodeDateTime(t);
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", p.Hour % 100, p.Minute % 100);
-  return buf;
-}
-
-std::string HhNnPlain(TDateTime t) {
-  std::string s = HhNn(t);
-  s.erase(2, 1);
-  return s;
 }
 
 std::string Trimmed(const char* fmt, double a, double b) {
@@ -102,12 +74,7 @@ struct EntryModel::Publisher {
 
 EntryModel::EntryModel(EntryEnvironment env, EntryPorts ports, EntryRules rules)
     : env_(env), ports_(ports), rules_(rules), logPrevious_(env.LogQSOs, env.Contest.Scoring.LogIndex, env.PrevQSOs) {
-  if (!ports_.Dialogs) ports_.Dialogs = &g_noDialogs;
-  if (!ports_.Grid) ports_.Grid = &g_noGrid;
-  if (!ports_.Previous) ports_.Previous = &logPrevious_;
-  if (!ports_.Team) ports_.Team = &g_noTeam;
-  if (!ports_.Windows) ports_.Windows = &g_noWindows;
-  if (!ports_.Macros) ports_.Macros = &g_noMacros;
+  FillAbsentPorts(ports_, logPrevious_);
   // Creation: RUN, nothing typed, the lists to be built at the first activation.
   Publisher p(*this);
   SetSPMode(false);
@@ -332,69 +299,21 @@ void EntryModel::ShowCountryInfo(const std::string& call, const TCountry& countr
 }
 
 void EntryModel::Predict(const std::string& call) {
-  const ScoringContext c = Ctx();
-  auto guess = [&](bool full) { return rules_.GuessExchange ? rules_.GuessExchange(c, call, full) : std::string(); };
-  if (s_.RcvdTyped) {
-    if (s_.Rcvd.empty()) Assign(EntryField::Rcvd, guess(false));
-  } else {
-    Assign(EntryField::Rcvd, guess(true));
-  }
+  if (auto rcvd = PredictedRcvd(Ctx(), rules_.GuessExchange, call, s_.RcvdTyped, s_.Rcvd))
+    Assign(EntryField::Rcvd, *rcvd);
 }
 
 void EntryModel::CheckDupe() {
-  const std::string call = LogCall(s_.Call);
-  uint8_t result = kQSOValid;
-  if (!Trim(call).empty()) result = CheckQSO(Ctx(), call, s_.Band(), s_.Mode(), Now());
-  s_.CheckResult = result;
-  s_.CallValid = result == kQSOValid;
-  if (result == kQSOValid) {
-    s_.CallColor = CallColour::Window;
-    s_.MessageRed = false;
-    return;
-  }
-  s_.CallColor = CallColour::Dupe;
-  s_.MessageRed = true;
-  s_.Message = std::string(result == kQSODupe           ? kMsgDupe
-                           : result == kQSOWrongCountry ? kMsgWrongCountry
-                                                        : kMsgWrongContinent);
+  const CallCheck check = CheckEntryCall(Ctx(), LogCall(s_.Call), s_.Band(), s_.Mode(), Now());
+  s_.CheckResult = check.Result;
+  s_.CallValid = check.Valid;
+  s_.CallColor = check.Colour;
+  ShowCallCheck(check, s_.Message, s_.MessageRed);
 }
 
 void EntryModel::ShowMults() {
-  const std::size_t bands = s_.Bands.size();
-  const std::size_t kinds = static_cast<std::size_t>(std::max(0, Contest().MultCount));
-  TMultArray mults;
-  if (rules_.GetCallMults) {
-    const TDateTime now = Now();
-    TQSOData q;
-    q.QSODate = std::floor(now);
-    q.QSOTime = HhNn(now);
-    q.Call = CpCopy(LogCall(s_.Call), 1, qso_layout::Call.capacity);
-    q.Band = CpCopy(s_.Band(), 1, qso_layout::Band.capacity);
-    q.Mode = CpCopy(s_.Mode(), 1, qso_layout::Mode.capacity);
-    q.RSTSent = CpCopy(s_.RSTSent, 1, qso_layout::RSTSent.capacity);
-    q.SentExch = CpCopy(s_.Sent, 1, qso_layout::SentExch.capacity);
-    q.RSTRcvd = CpCopy(s_.RSTRcvd, 1, qso_layout::RSTRcvd.capacity);
-    q.RcvdExch = CpCopy(s_.Rcvd, 1, qso_layout::RcvdExch.capacity);
-    rules_.GetCallMults(Ctx(), q, mults, rules_.MultRows);
-  }
-  // Rows the answer does not reach show the unknown mark rather than the
-  // multiplier of an earlier call.
-  s_.MultRows.assign(std::max(kinds, mults.size()), MultGridRow{"???", std::vector<MultMark>(bands, MultMark::Blank)});
-  const int slot = s_.ModeIndex;
-  for (std::size_t i = 0; i < mults.size(); ++i) {
-    MultGridRow& row = s_.MultRows[i];
-    if (mults[i].Name.empty()) continue;
-    row.Name = mults[i].Name;
-    // A mode outside the four mask slots (none selected) marks no band.
-    if (slot < 0 || slot > 3) continue;
-    const uint16_t mask = mults[i].Bands[static_cast<std::size_t>(slot)];
-    for (std::size_t j = 0; j < bands; ++j) {
-      if (j < 16 && (mask >> j) & 1u)
-        row.Bands[j] = MultMark::Worked;
-      else
-        row.Bands[j] = static_cast<int>(j) == s_.BandIndex ? MultMark::NeededHere : MultMark::NeededElsewhere;
-    }
-  }
+  s_.MultRows = BuildMultRows(Ctx(), rules_, {s_.Call, s_.Band(), s_.Mode(), s_.RSTSent, s_.Sent, s_.RSTRcvd, s_.Rcvd},
+                              s_.Bands.size(), s_.BandIndex, s_.ModeIndex, Now());
 }
 
 void EntryModel::UpdateQSOPic() {
@@ -418,13 +337,9 @@ void EntryModel::AutoCall() {
   s_.AutoCallSent = true;
 }
 
-void EntryModel::RemoveMessage(std::string_view text) { EraseAll(s_.Message, text); }
+void EntryModel::RemoveMessage(std::string_view text) { RemoveMessageText(s_.Message, text); }
 
-void EntryModel::RemoveCheckMessages() {
-  RemoveMessage(kMsgDupe);
-  RemoveMessage(kMsgWrongCountry);
-  RemoveMessage(kMsgWrongContinent);
-}
+void EntryModel::RemoveCheckMessages() { quorva::RemoveCheckMessages(s_.Message); }
 
 void EntryModel::CallExit() {
   Publisher p(*this);
@@ -469,7 +384,7 @@ void EntryModel::FormActivate(bool active) {
     if (int i = IndexOf(s_.Bands, s_.LastBand); i >= 0) s_.BandIndex = i;
     s_.MultHeader.clear();
     for (std::string b : s_.Bands) {
-      EraseAll(b, "m");
+      RemoveMessageText(b, "m");
       s_.MultHeader.push_back(b);
     }
     // Stored indexes count only where the file has them.
@@ -544,42 +459,12 @@ void EntryModel::PollRig(bool active) {
   }
   if (f != 0) ports_.Windows->RequestSpotFreq(static_cast<int32_t>(f));
 
-  std::string band;
-  for (TBandInfo& b : env_.BandPlan.BandPlan)
-    if (b.StartFreq <= f && f <= b.EndFreq) {
-      band = b.Name;
-      b.LastFreq = static_cast<int32_t>(f);
-      break;
-    }
-  const int bandIndex = band.empty() ? -1 : IndexOf(s_.Bands, band);
-  if (bandIndex < 0) {
-    s_.Message = std::string(kMsgWrongBand);
-    s_.MessageRed = true;
-    s_.BandIndex = -1;
-  } else {
-    RemoveMessage(kMsgWrongBand);
-    s_.MessageRed = false;
-    s_.BandIndex = bandIndex;
-    s_.RetuneAllowed = true;
-  }
-
-  // Without a reading there is no mode to compare: the mode shown stays.
   const std::optional<int32_t> rigMode = rig ? rig->Mode() : std::nullopt;
-  if (rigMode && !OneOf(s_.Mode(), kDigitalModes)) {
-    std::string mode;
-    ModeOfRigMode(*rigMode, mode);
-    const int modeIndex = IndexOf(s_.Modes, mode);
-    if (modeIndex < 0) {
-      s_.Message = std::string(kMsgWrongMode);
-      s_.MessageRed = true;
-      s_.ModeIndex = -1;
-    } else {
-      RemoveMessage(kMsgWrongMode);
-      s_.MessageRed = false;
-      s_.ModeIndex = modeIndex;
-      s_.RigModeSync = true;
-    }
-  }
+  const RigSelection found =
+      SelectFromRig(env_.BandPlan.BandPlan, f, rigMode, OneOf(s_.Mode(), kDigitalModes), s_.Bands, s_.Modes,
+                    s_.BandIndex, s_.ModeIndex, s_.Message, s_.MessageRed);
+  if (found.Band) s_.RetuneAllowed = true;
+  if (found.Mode) s_.RigModeSync = true;
 
   if ((s_.RigModeSync || s_.RetuneAllowed) && active &&
       (s_.MultsBand != s_.BandIndex || s_.MultsMode != s_.ModeIndex)) {
@@ -683,23 +568,56 @@ void EntryModel::LastCQClick() {
 
 // --- Keys -------------------------------------------------------------------
 
-bool EntryModel::CallEnter() {
+bool EntryModel::CallCommand() {
   Publisher p(*this);
   if (!s_.Call.empty() && s_.Call[0] == '\\') {
     ports_.Team->NetSendChat("<" + ports_.Team->PCName() + ">:" + s_.Call.substr(1));
     Assign(EntryField::Call, "");
-    return false;
+    return true;
   }
   if (RigOn()) {
     if (auto v = StrToInt64Strict(s_.Call)) {
       if (auto hz = TypedFrequency(env_.BandPlan.BandPlan, env_.BandPlan.MaxBandFreq, *v))
         Rig()->SetFreq(*hz, nullptr);
       Assign(EntryField::Call, "");
-      return false;
+      return true;
     }
   }
-  // Without automatic sending Enter is a Space, unless it is to stay here.
-  return env_.AutoSend.EnterMovesToRcvd;
+  return false;
+}
+
+bool EntryModel::CallEnter() {
+  Publisher p(*this);
+  const AutoSendSettings& a = env_.AutoSend;
+  bool space = true;
+  if (AutoSendOn()) {
+    // While another station of the team transmits nothing is keyed; the rest goes on.
+    const bool busy = ports_.Team->TXBusy();
+    auto send = [&](uint16_t n) {
+      if (!busy) ports_.Macros->SendMacro(n);
+    };
+    const std::string call = Trim(s_.Call);
+    if (call == "?") {
+      Assign(EntryField::Call, "");
+      send(a.MacroAskCall);
+      return false;
+    }
+    if (call.empty() && !s_.SPMode) {
+      send(a.MacroCQ);
+      MarkCQFreq();
+      space = false;
+    } else if (call.empty()) {
+      send(a.MacroMyCall);
+    } else if (!s_.SPMode) {
+      if (s_.CheckResult == kQSOValid)
+        send(a.MacrosAutostart ? a.MacroAnswerAuto : a.MacroAnswer);
+      else
+        send(a.MacrosAutostart ? a.MacroDupeAuto : a.MacroDupe);
+    } else if (s_.CheckResult == kQSOValid) {
+      send(a.MacroMyCall);
+    }
+  }
+  return space && a.EnterMovesToRcvd;
 }
 
 void EntryModel::CallSpace() {
@@ -707,8 +625,65 @@ void EntryModel::CallSpace() {
 }
 
 void EntryModel::RcvdReturn() {
+  Publisher p(*this);
   if (ports_.Team->TXBusy()) return;
-  if (env_.AutoSend.EnterSavesQSO) Save();
+  const AutoSendSettings& a = env_.AutoSend;
+  if (AutoSendOn()) {
+    if ((s_.Rcvd.empty() && Contest().Name != kDxpedition) || s_.Rcvd.find('?') != std::string::npos) {
+      ports_.Macros->SendMacro(a.MacroAskNR);
+      return;
+    }
+    ports_.Macros->SendMacro(s_.SPMode ? a.MacroSentNo : a.MacroCFM);
+  }
+  if (a.EnterSavesQSO) Save();
+}
+
+bool EntryModel::AutoSendOn() const { return env_.AutoSend.ESMEnabled && ports_.Macros->Available(); }
+
+void EntryModel::SendMacro(uint16_t n) { ports_.Macros->SendMacro(n); }
+
+void EntryModel::MarkCQFreq() {
+  Publisher p(*this);
+  if (!RigOn()) return;
+  if (env_.Options.Properties.MarkCQFreq) ports_.Windows->AddCQSpot();
+  env_.Switches.CQFreq = Rig()->Freq().value_or(0);
+  s_.LastCQText = FreqKHzText(env_.Switches.CQFreq);
+}
+
+void EntryModel::SetTypeAhead(bool on) {
+  Publisher p(*this);
+  s_.CallColor = on ? CallColour::TypeAhead : CallColour::Window;
+}
+
+void EntryModel::AutoCallTerminated() {
+  focus_ = {EntryField::Rcvd, OneOf(Contest().Name, kRcvdFromStartAfterPause)};
+}
+
+bool EntryModel::SpotCall() {
+  Publisher p(*this);
+  RigControl* rig = Rig();
+  const std::optional<int32_t> f = rig ? rig->Freq() : std::nullopt;
+  if (!f) return false;
+  ports_.Windows->AddSpot(FormatSpotLine(s_.Call, EntryTimeTextPlain(Now()), env_.Contest.StationCFG.Call, *f), true);
+  Clear();
+  return true;
+}
+
+std::optional<std::string> EntryModel::ClusterDXLine() const {
+  RigControl* rig = Rig();
+  const std::optional<int32_t> f = rig ? rig->Freq() : std::nullopt;
+  if (!f) return std::nullopt;
+  return "DX " + FormatFixed(*f / 1000.0, 1) + " " + s_.Call;
+}
+
+void EntryModel::SetBandText(const std::string& text) {
+  Publisher p(*this);
+  s_.BandIndex = IndexOf(s_.Bands, text);
+}
+
+void EntryModel::SetModeText(const std::string& text) {
+  Publisher p(*this);
+  if (const int i = IndexOf(s_.Modes, text); i >= 0) s_.ModeIndex = i;
 }
 
 void EntryModel::SpotToCall() {
@@ -729,80 +704,33 @@ bool EntryModel::Save() {
   Publisher p(*this);
   EntryDialogs& dialogs = *ports_.Dialogs;
   TeamLink& team = *ports_.Team;
-  const TContest& contest = Contest();
 
-  if (Trim(s_.Call).empty()) {
-    dialogs.Error(Translate("Callsign field is empty!"));
-    focus_ = {EntryField::Call};
-    return false;
-  }
-  if (Trim(s_.Rcvd).empty() && !OneOf(contest.Name, kNoExchangeContests) &&
-      !dialogs.Confirm(Translate("Received number is empty! Save anyway?"))) {
-    focus_ = {EntryField::Rcvd};
-    return false;
-  }
-
-  const TDateTime t = Now();
-  TQSOData q;
-  q.ModTime = t;
-  q.QSOId = MakeQSOId(team.StationID(), t);
-  if (env_.Switches.PostContest) {
-    const auto hour = StrToIntStrict(Trim(CpCopy(s_.Time, 1, 2)));
-    const auto minute = StrToIntStrict(Trim(CpCopy(s_.Time, 4, 2)));
-    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59 || s_.Date <= 0) {
-      dialogs.Error(Translate("Wrong date or time format!"));
-      focus_ = {EntryField::Date};
-      return false;
-    }
-    q.QSODate = std::floor(s_.Date);
-    q.QSOTime = s_.Time;
-  } else {
-    q.QSODate = std::floor(t);
-    q.QSOTime = HhNn(t);
-  }
-  // The log, the check, the points and the multipliers all see the slash.
-  q.Call = LogCall(s_.Call);
-  q.Band = s_.Band();
-  if (RigOn())
-    q.Freq = Rig()->Freq().value_or(0);
-  else
-    q.Freq = GetStartFreq(env_.BandPlan.BandPlan, q.Band);
-  q.Mode = s_.Mode();
-  q.RSTSent = s_.RSTSent;
-  q.SentExch = s_.Sent;
-  q.RSTRcvd = s_.RSTRcvd;
-  q.Note = s_.Note;
-  q.DXPrefix = s_.CallCountry.Prefix;
-  q.RcvdExch = s_.Rcvd;
-  // The record holds what the file holds: every text cut to its field.
-  q = DecodeQSO(EncodeQSO(q).data());
-
+  EntryContact in;
+  in.Fields = {s_.Call, s_.Band(), s_.Mode(), s_.RSTSent, s_.Sent, s_.RSTRcvd, s_.Rcvd};
+  in.Note = s_.Note;
+  in.DXPrefix = s_.CallCountry.Prefix;
+  in.CallValid = s_.CallValid;
+  in.SPMode = s_.SPMode;
+  in.PostContest = env_.Switches.PostContest;
+  in.Date = s_.Date;
+  in.Time = s_.Time;
   const ScoringContext c = Ctx();
-  q.RcvdExch = NormalizeRcvdExchange(c, q);
-  if (s_.CallValid) {
-    const TQSOPoints pts = CalcQSOPoints(c, q);
-    q.Points = pts.Points;
-    q.ExtraPoints = pts.ExtraPoints;
-    q.BonusPoints = pts.BonusPoints;
-  }
-  const MultResult mults =
-      CheckNewMults(c, q, env_.LogQSOs.empty() ? nullptr : &env_.LogQSOs.back(), rules_.MultRows);
-  q.Mark = s_.SPMode ? "S" : "C";
-  q = DecodeQSO(EncodeQSO(q).data());
-
-  // The log file first: a contact the file refused is shown and sent nowhere.
-  if (LogIoResult written = AddQSO(c, q, mults); !written) {
-    dialogs.Error(Translate("Error writing QSO to log file!") + "\n" + written.error);
+  const EntryRoad road{c, rules_.MultRows, dialogs, *ports_.Grid, team, kNoExchangeContests,
+                       [this](const std::string& band) {
+                         return RigOn() ? Rig()->Freq().value_or(0) : GetStartFreq(env_.BandPlan.BandPlan, band);
+                       }};
+  const EntrySaveResult saved = CommitEntryContact(in, road, Now());
+  if (!saved.Saved) {
+    if (saved.Focus != EntryField::None) focus_ = {saved.Focus};
     return false;
   }
-  ports_.Grid->ShowQSO(q, -1);
-  if (team.Connected() && !team.NetAddQSO(q))
-    dialogs.Error(Translate("Error writing QSO to server! Check your network settings"));
+  const TQSOData& q = saved.QSO;
+  const TDateTime t = saved.When;
 
   WriteKeyer(7);
   if (env_.Options.Properties.PutWkdToBandMap && s_.SPMode)
     ports_.Windows->AddSpot(
-        FormatSpotLine(s_.Call, HhNnPlain(t), env_.Contest.StationCFG.Call, std::trunc(q.Freq)), true);
+        FormatSpotLine(s_.Call, EntryTimeTextPlain(t), env_.Contest.StationCFG.Call, std::trunc(q.Freq)), true);
   ports_.Windows->UpdateMults();
   c.Scoring.Stat.DifCalls = IntToStr(CountDistinctCalls(c));
   ports_.Windows->RefreshStats();

@@ -26,6 +26,7 @@
 namespace quorva {
 
 class IniFile;
+class KeyerCharBuffer;
 class KeyerFileWriter;
 class RigControl;
 
@@ -60,6 +61,7 @@ struct EntryPorts {
   DeskWindows* Windows = nullptr;
   MacroPlayer* Macros = nullptr;
   std::function<RigControl*()> Rig;     // rig 1 (it is made when rig control is first switched on)
+  std::function<KeyerCharBuffer*()> TxBuffer;  // the keyer library's CW buffer (type-ahead); absent: none
   KeyerFileWriter* KeyerFile = nullptr;
   const IniFile* MainIni = nullptr;      // "quorva.ini": keys Band and Mode of the window
   Clock* UtcClock = nullptr;             // absent: the program's clock
@@ -160,6 +162,7 @@ class EntryModel {
   bool TakeSkipKeyPress() { return std::exchange(s_.SkipKeyPress, false); }
 
   const ProgramOptions& Options() const { return env_.Options; }
+  const AutoSendSettings& AutoSend() const { return env_.AutoSend; }
   bool PostContest() const { return env_.Switches.PostContest; }
   bool AutoCQChecked() const { return env_.Switches.AutoCQChecked; }
   TDateTime Now() const;
@@ -210,13 +213,40 @@ class EntryModel {
   // Rig control was switched off: no rig messages, no frequency, no last CQ.
   void RigControlOff();
 
-  // Enter in the call field: a chat line, a frequency or a move on. Returns
-  // false when the key is consumed here; true when it goes on as Space.
+  // Enter in the call field, first part: a chat line or a typed frequency.
+  // True when the key ends here.
+  bool CallCommand();
+  // Enter in the call field, second part: the macro of automatic sending.
+  // False when the key is consumed here; true when it goes on as Space.
   bool CallEnter();
   // Space (typed, or Enter passed on): into the received field.
   void CallSpace();
-  // Enter in the received field.
+  // Enter in the received field: the macro of automatic sending, then the save.
   void RcvdReturn();
+  // Automatic sending is switched on and there is a player for the macros.
+  bool AutoSendOn() const;
+  // Plays a macro through this window's player.
+  void SendMacro(uint16_t n);
+  void SendKeyerCode(uint32_t code) { ports_.Macros->SendKeyerCode(code); }
+  // The CQ just sent: the CQ marker spot (when the option asks for it), the
+  // rig's frequency as the last CQ frequency and its label. Rig control on only.
+  void MarkCQFreq();
+  // The keyer file forgets the call that was sent automatically.
+  void ForgetSentCall() { WriteKeyer(9, false); }
+  // Type-ahead colours the call field.
+  void SetTypeAhead(bool on);
+  // The pause after typing the call is over: into the received field.
+  void AutoCallTerminated();
+  // Shift+Enter: the call spotted on the rig's frequency; false (nothing
+  // spotted, nothing cleared) when the rig cannot be read.
+  bool SpotCall();
+  // Shift+Ctrl+Enter: the DX line for the cluster; none without a rig reading.
+  std::optional<std::string> ClusterDXLine() const;
+  // A keyer program fills the band box and the mode list as their texts,
+  // without the change handlers; a band no item equals leaves the box empty,
+  // a mode no item equals leaves the list as it is.
+  void SetBandText(const std::string& text);
+  void SetModeText(const std::string& text);
   // "=" or "*": the call of the spot on frequency.
   void SpotToCall();
 

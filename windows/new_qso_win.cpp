@@ -21,7 +21,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "engine/codepage.h"
+#include "engine/codepoints.h"
 #include "engine/numbers.h"
+#include "platform/keyer_char_buffer.h"
+#include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
 
@@ -33,78 +37,7 @@ constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 constexpr const char* kKeySPFlag = "tmpEdit.Tag";
 constexpr const char* kKeyLastBand = "tmpEdit.Text";
 
-const QColor kDupeColour(0xFF, 0x8C, 0x8C);
-const QColor kTypeAheadColour(0xB4, 0xFA, 0xE6);
-const QColor kWorkedColour(0x80, 0x80, 0x80);
-
-// Letters become capitals as they are typed; a chat line (leading "\") keeps its case.
-class UpperCaseValidator final : public QValidator {
- public:
-  UpperCaseValidator(bool chatAware, QObject* parent) : QValidator(parent), chatAware_(chatAware) {}
-  State validate(QString& input, int&) const override {
-    if (!(chatAware_ && input.startsWith(QLatin1Char('\\')))) input = input.toUpper();
-    return Acceptable;
-  }
-
- private:
-  bool chatAware_;
-};
-
-QDate ToQDate(TDateTime d) {
-  const DateTimeParts p = DecodeDateTime(d);
-  return QDate(p.Year, p.Month, p.Day);
-}
-TDateTime FromQDate(const QDate& d) { return EncodeDateTime(d.year(), d.month(), d.day()); }
-
-void SetText(QLineEdit* e, const std::string& s) {
-  const QString q = ToQ(s);
-  if (e->text() != q) e->setText(q);
-}
-void SetText(QLabel* l, const std::string& s) {
-  const QString q = ToQ(s);
-  if (l->text() != q) l->setText(q);
-}
-
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
-
-class TNewQSOWin::BoxDialogs final : public EntryDialogs {
- public:
-  explicit BoxDialogs(QWidget* parent) : parent_(parent) {}
-  void Error(const std::string& text) override {
-    QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Cancel);
-  }
-  bool Confirm(const std::string& text) override {
-    return QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-  }
-
- private:
-  QWidget* parent_;
-};
-
-// Marks the window as waiting for the operator while a box is open: the
-// focus changes the box causes are not the operator leaving a field.
-class TNewQSOWin::GuardedDialogs final : public EntryDialogs {
- public:
-  GuardedDialogs(EntryDialogs& inner, int& depth) : inner_(inner), depth_(depth) {}
-  void Error(const std::string& text) override {
-    ++depth_;
-    inner_.Error(text);
-    --depth_;
-  }
-  bool Confirm(const std::string& text) override {
-    ++depth_;
-    const bool yes = inner_.Confirm(text);
-    --depth_;
-    return yes;
-  }
-
- private:
-  EntryDialogs& inner_;
-  int& depth_;
-};
 
 TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules, QWidget* parent)
     : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
@@ -114,6 +47,7 @@ TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, Ent
   guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_);
   ports.Dialogs = guardedDialogs_.get();
   if (!ports.MainIni) ports.MainIni = &ini_;
+  txBuffer_ = ports.TxBuffer;
   model_ = std::make_unique<EntryModel>(env, ports, rules);
   BuildControls();
   LayOut();
@@ -183,12 +117,7 @@ void TNewQSOWin::BuildControls() {
   Shape1_ = new QFrame(this);
   Shape1_->setObjectName("Shape1");
   Shape1_->setStyleSheet("QFrame#Shape1 { background: grey; }");
-  sgMults_ = new QTableWidget(Shape1_);
-  sgMults_->setObjectName("sgMults");
-  sgMults_->horizontalHeader()->hide();
-  sgMults_->verticalHeader()->hide();
-  sgMults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgMults_->setFocusPolicy(Qt::NoFocus);
+  sgMults_ = MakeMultGrid(Shape1_, "sgMults");
   auto* shapeLayout = new QVBoxLayout(Shape1_);
   shapeLayout->setContentsMargins(1, 1, 1, 1);
   shapeLayout->addWidget(sgMults_);
@@ -231,6 +160,7 @@ void TNewQSOWin::BuildControls() {
   MasterDTATimer_->setObjectName("MasterDTATimer");
   MasterDTATimer_->setSingleShot(true);
   MasterDTATimer_->setInterval(250);
+  sendTimers_ = new EntrySendTimers(this);
 }
 
 void TNewQSOWin::LayOut() {
@@ -296,6 +226,47 @@ void TNewQSOWin::Connect() {
     eCall_->setFocus();
   });
   Timer2_->start();
+  ConnectSendTimers();
+}
+
+void TNewQSOWin::ConnectSendTimers() {
+  sendTimers_->OnAutoCQ = [this] {
+    const int32_t n = model_->Options().Properties.MacroAutoCQ;
+    if (n > 0 && n <= 0xFFFF) model_->SendMacro(static_cast<uint16_t>(n));
+  };
+  sendTimers_->OnCountdown = [this](const QString& text) { panels_[2]->setText(text); };
+  sendTimers_->OnTypeAheadEnd = [this] {
+    Run([&] { model_->SetTypeAhead(false); });
+    model_->SendMacro(model_->AutoSend().MacroIns);
+  };
+  sendTimers_->OnAutoCallTerminate = [this] {
+    if (eCall_->text().trimmed().isEmpty()) return false;
+    Run([&] { model_->AutoCallTerminated(); });
+    return true;
+  };
+}
+
+void TNewQSOWin::StopAutoCQ() {
+  sendTimers_->StopAutoCQ();
+  panels_[2]->setText(model_->Options().Properties.AutoCQ ? "A-CQ" : "");
+}
+
+void TNewQSOWin::StartAutoCQ() { sendTimers_->StartAutoCQ(model_->Options().Properties.AutoCQInterval); }
+
+void TNewQSOWin::ShowTXState(bool transmitting) { panels_[3]->setText(transmitting ? "TX" : ""); }
+
+bool TNewQSOWin::InsertSendsCall() {
+  if (!model_->AutoSend().InsSendsCall) return false;
+  Run([&] { model_->SetTypeAhead(true); });
+  PutToTxBuffer(eCall_->text());
+  sendTimers_->StartTypeAhead();
+  return true;
+}
+
+void TNewQSOWin::PutToTxBuffer(const QString& text) {
+  KeyerCharBuffer* buffer = txBuffer_ ? txBuffer_() : nullptr;
+  if (!buffer) return;
+  for (char ch : Utf8ToCp1251(FromQ(text))) buffer->PutSymToTxBuffer(static_cast<uint8_t>(ch));
 }
 
 void TNewQSOWin::RestoreSettings() {
@@ -471,62 +442,7 @@ void TNewQSOWin::ShowExtCounter(const QString& text, bool alarm) {
   it->setForeground(alarm ? QColor(Qt::yellow) : QColor(Qt::white));
 }
 
-void TNewQSOWin::ShowMultGrid() {
-  const EntryState& s = State();
-  const int cols = static_cast<int>(s.MultHeader.size()) + 1;
-  const int rows = static_cast<int>(s.MultRows.size()) + 1;
-  if (sgMults_->columnCount() != cols) sgMults_->setColumnCount(cols);
-  if (sgMults_->rowCount() != rows) sgMults_->setRowCount(rows);
-  auto cell = [this](int r, int c) {
-    QTableWidgetItem* it = sgMults_->item(r, c);
-    if (!it) {
-      it = new QTableWidgetItem;
-      it->setTextAlignment(Qt::AlignCenter);
-      sgMults_->setItem(r, c, it);
-    }
-    return it;
-  };
-  auto setText = [](QTableWidgetItem* it, const QString& t) {
-    if (it->text() != t) it->setText(t);
-  };
-  if (sgMults_->columnWidth(0) != 39) sgMults_->setColumnWidth(0, 39);
-  for (int c = 1; c < cols; ++c) {
-    if (sgMults_->columnWidth(c) != 17) sgMults_->setColumnWidth(c, 17);
-    setText(cell(0, c), ToQ(s.MultHeader[static_cast<std::size_t>(c - 1)]));
-  }
-  for (int r = 1; r < rows; ++r) {
-    const MultGridRow& row = s.MultRows[static_cast<std::size_t>(r - 1)];
-    setText(cell(r, 0), ToQ(row.Name));
-    for (int c = 1; c < cols; ++c) {
-      const std::size_t j = static_cast<std::size_t>(c - 1);
-      const MultMark m = j < row.Bands.size() ? row.Bands[j] : MultMark::Blank;
-      QTableWidgetItem* it = cell(r, c);
-      // The mark is kept with the cell, so an unchanged cell is not touched.
-      if (it->data(Qt::UserRole).toInt() == static_cast<int>(m) + 1) continue;
-      it->setData(Qt::UserRole, static_cast<int>(m) + 1);
-      QFont f = it->font();
-      f.setBold(m == MultMark::NeededHere || m == MultMark::NeededElsewhere);
-      it->setFont(f);
-      switch (m) {
-        case MultMark::Blank:
-          it->setText(" ");
-          break;
-        case MultMark::Worked:
-          it->setText("w");
-          it->setForeground(kWorkedColour);
-          break;
-        case MultMark::NeededHere:
-          it->setText("!");
-          it->setForeground(Qt::red);
-          break;
-        case MultMark::NeededElsewhere:
-          it->setText("!");
-          it->setForeground(Qt::blue);
-          break;
-      }
-    }
-  }
-}
+void TNewQSOWin::ShowMultGrid() { ShowMultGridRows(sgMults_, State().MultHeader, State().MultRows); }
 
 void TNewQSOWin::ShowBandSquares() {
   const EntryState& s = State();
@@ -579,6 +495,7 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
       if (FormKeyDown(e)) return true;
+      if (e->key() == Qt::Key_Insert && InsertSendsCall()) return true;
       if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
           eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
         OnEditLast();
@@ -601,6 +518,7 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
       // Leaving the field, not the window: another program or a menu taking
       // the keyboard leaves the call as it is.
       const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (watched == eCall_) sendTimers_->StopAutoCallTerminate();
       if (watched == eCall_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) eCallExit();
       break;
     }
@@ -623,13 +541,37 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
 bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers();
   const bool ctrl = mods & Qt::ControlModifier;
-  if (e->key() == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
-  if (IsEnter(e->key()) && ctrl && !(mods & Qt::ShiftModifier)) {
+  const bool shift = mods & Qt::ShiftModifier;
+  const int key = e->key();
+  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
+  if (IsEnter(key) && ctrl && shift) {
+    if (const auto line = model_->ClusterDXLine(); line && OnClusterLine) OnClusterLine(*line);
+    return true;
+  }
+  if (IsEnter(key) && shift) {
+    // The Enter is spent on the spot even when the rig cannot be read.
+    Run([&] { model_->SpotCall(); });
+    return true;
+  }
+  if (IsEnter(key) && ctrl) {
     // A refused save keeps the call, so the operator can put it right.
     bSaveClick();
     return true;
   }
-  if (e->key() == Qt::Key_Pause) {
+  if (ctrl && key == Qt::Key_Space) {
+    if (OnShowPartialCalls) OnShowPartialCalls();
+    return true;
+  }
+  // The plus-and-equals and minus keys, on the main keyboard or the pad.
+  if ((ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal)) || key == Qt::Key_PageUp) {
+    model_->SendKeyerCode(121);
+    return true;
+  }
+  if ((ctrl && (key == Qt::Key_Minus || key == Qt::Key_Underscore)) || key == Qt::Key_PageDown) {
+    model_->SendKeyerCode(120);
+    return true;
+  }
+  if (key == Qt::Key_Pause) {
     ClearButtonClick();
     return true;
   }
@@ -639,6 +581,8 @@ bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
 bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
   const QString t = e->text();
   if (model_->TakeSkipKeyPress()) return true;
+  // Any character typed ends the automatic CQ.
+  StopAutoCQ();
   if (t == "=" || t == "*") {
     SpotToCall();
     return true;
@@ -647,17 +591,47 @@ bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
     ClearButtonClick();
     return true;
   }
+  if (t == "]") {
+    if (OnShowPartialCalls) OnShowPartialCalls();
+    return true;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    model_->SendMacro(0);
+    return false;
+  }
+  if (t == ";" || t == ":") {
+    const std::string call = FirstPartialCall ? Trim(FirstPartialCall()) : std::string();
+    if (!call.empty()) {
+      eCall_->setFocus();
+      eCall_->setText(ToQ(call));
+      eCall_->end(false);
+    }
+    return true;
+  }
   return false;
 }
 
 bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
   const bool chat = eCall_->text().startsWith(QLatin1Char('\\'));
   if (e->key() == Qt::Key_Space && chat) return false;
+  const QChar k = e->text().at(0);
+  const bool callChar = k == QLatin1Char('/') || (k.unicode() < 0x80 && k.isLetterOrNumber());
+  const AutoSendSettings& esm = model_->AutoSend();
   if (IsEnter(e->key())) {
+    bool done = false;
+    Run([&] { done = model_->CallCommand(); });
+    if (done) return true;
+    if (esm.AutoCallTerminate) sendTimers_->RestartAutoCallTerminate(esm.AutoCallTerminateMs);
     bool space = false;
     Run([&] { space = model_->CallEnter(); });
     if (!space) return true;
   } else if (e->key() != Qt::Key_Space) {
+    if (callChar && esm.AutoCallTerminate) sendTimers_->RestartAutoCallTerminate(esm.AutoCallTerminateMs);
+    // Type-ahead keys the character as typed; the field shows it in capitals.
+    if (callChar && sendTimers_->TypeAhead()) {
+      PutToTxBuffer(QString(k));
+      sendTimers_->StartTypeAhead();
+    }
     return false;
   }
   Run([&] { model_->CallSpace(); });

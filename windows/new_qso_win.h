@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/ini_file.h"
+#include "windows/entry_send_timers.h"
 #include "windows/new_qso_model.h"
 
 class QComboBox;
@@ -70,6 +71,20 @@ class TNewQSOWin : public QWidget {
   // Backspace in an empty call field, with the option that asks for it:
   // the main window's "Edit last QSO".
   std::function<void()> OnEditLast;
+  // A DX line for the cluster connection (Shift+Ctrl+Enter).
+  std::function<void(const std::string&)> OnClusterLine;
+  // Ctrl+Space and "]": the partial-callsign window comes to the front.
+  std::function<void()> OnShowPartialCalls;
+  // ";" and ":": the first call of the partial-callsign list; empty when none.
+  std::function<std::string()> FirstPartialCall;
+
+  // Automatic CQ: stopped (status panel 2 back to "A-CQ" or empty) and
+  // armed with the option's interval.
+  void StopAutoCQ();
+  void StartAutoCQ();
+  // A keyer program transmits: status panel 3 shows "TX".
+  void ShowTXState(bool transmitting);
+  EntrySendTimers& SendTimers() { return *sendTimers_; }
 
   // The widgets by their names, for the main window and tests.
   QLineEdit* eCall() const { return eCall_; }
@@ -86,9 +101,6 @@ class TNewQSOWin : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  class BoxDialogs;
-  class GuardedDialogs;
-
   void BuildControls();
   void LayOut();
   void Connect();
@@ -105,10 +117,14 @@ class TNewQSOWin : public QWidget {
   bool FormKeyPress(QKeyEvent* e);
   bool eCallKeyPress(QKeyEvent* e);
   bool eRcvdKeyPress(QKeyEvent* e);
+  // Insert in any field: the call goes to the CW buffer and type-ahead starts.
+  bool InsertSendsCall();
+  void PutToTxBuffer(const QString& text);
+  void ConnectSendTimers();
 
   IniFile& ini_;
-  std::unique_ptr<BoxDialogs> boxDialogs_;
-  std::unique_ptr<GuardedDialogs> guardedDialogs_;
+  std::unique_ptr<EntryDialogs> boxDialogs_;
+  std::unique_ptr<EntryDialogs> guardedDialogs_;
   int modalDepth_ = 0;
   std::unique_ptr<EntryModel> model_;
   bool refreshing_ = false;
@@ -126,6 +142,8 @@ class TNewQSOWin : public QWidget {
   QPushButton *bSave_, *ClearButton_;
   QStatusBar* ElStatusBar1_;
   QTimer *Timer2_, *MasterDTATimer_;
+  EntrySendTimers* sendTimers_;
+  std::function<KeyerCharBuffer*()> txBuffer_;
 };
 
 }  // namespace quorva

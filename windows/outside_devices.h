@@ -20,7 +20,8 @@ namespace quorva {
 struct OutsideDevices {
   KeyerMessageIds MessageIds;
   std::unique_ptr<KeyerCharBuffer> KeyerBuffer = std::make_unique<NullKeyerCharBuffer>();
-  // The keyer window messages; made on first use for the options' port.
+  // The keyer window messages; made for the options' port when the options
+  // are restored or on first use. None sends nothing.
   std::unique_ptr<KeyerMessages> KeyerWindowMessages;
   std::unique_ptr<VoiceKeyer> Voice = std::make_unique<NullVoiceKeyer>();
   std::unique_ptr<ClusterMonitor> ClusterMon = std::make_unique<NullClusterMonitor>();

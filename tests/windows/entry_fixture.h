@@ -14,6 +14,7 @@
 #include "contests/contest_state.h"
 #include "engine/contest_names.h"
 #include "engine/ini_file.h"
+#include "engine/log_file.h"
 #include "engine/scoring_fixture.h"
 #include "engine/temp_dir.h"
 #include "engine/test_mult_rows.h"
@@ -77,10 +78,10 @@ class RecordingTeam final : public TeamLink {
   int32_t StationID() const override { return 3; }
   std::string PCName() const override { return "PC1"; }
   bool AllowSerialLock() const override { return allowLock; }
-  bool LockByMacros() const override { return false; }
+  bool LockByMacros() const override { return lockByMacros; }
   bool SerialLocked() const override { return locked; }
   void SetSerialLocked(bool l) override { locked = l; }
-  bool TXBusy() const override { return false; }
+  bool TXBusy() const override { return txBusy; }
   bool NetAddQSO(const TQSOData& q) override {
     if (failAdd) return false;
     added.push_back(q);
@@ -97,8 +98,10 @@ class RecordingTeam final : public TeamLink {
     return true;
   }
   bool NetSendChat(const std::string&) override { return true; }
+  void NetSendTXState(uint8_t state) override { txStates.push_back(state); }
 
-  bool connected = false, locked = false, allowLock = true, failAdd = false;
+  bool connected = false, locked = false, allowLock = true, failAdd = false, txBusy = false, lockByMacros = false;
+  std::vector<uint8_t> txStates;
   std::vector<TQSOData> added;
   std::vector<uint8_t> locks;
   std::vector<std::string> freqs;
@@ -150,6 +153,8 @@ class EntryFixture {
     ports.Rig = [this] { return &rig; };
     ports.KeyerFile = &keyer;
     ports.UtcClock = &clock;
+    ports.Macros = macros;
+    ports.TxBuffer = txBuffer;
     EntryRules rules{GuessExchange, GetCallMults, TestMultRows};
     win = std::make_unique<TNewQSOWin>(
         EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
@@ -215,6 +220,8 @@ class EntryFixture {
   std::unique_ptr<RecordingTeam> team = std::make_unique<RecordingTeam>();
   FakeRig rig;
   KeyerFileWriter keyer;
+  MacroPlayer* macros = nullptr;  // none: automatic sending stays off
+  std::function<KeyerCharBuffer*()> txBuffer;
   std::unique_ptr<TNewQSOWin> win;
 };
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "engine/log_file.h"
+#include "keyer_fixture.h"
+#include "windows/keyer_desk.h"
+#include "windows/new_qso_2r_win.h"
+#include "windows/two_radio_macro_entry.h"
+
+namespace quorva {
+namespace {
+
+class NewQSO2RWinTest : public ::testing::Test, public test::KeyerFixture {
+ protected:
+  TNewQSO2RWin& Open2R() {
+    rig.ready = rig2.ready = true;
+    rig2.freq = 7030000;
+    switches.UseKelvado = true;
+    TwoRadioPorts ports;
+    ports.Entry.Dialogs = &dialogs;
+    ports.Entry.Grid = &grid;
+    ports.Entry.Windows = &desk;
+    ports.Entry.Team = team.get();
+    ports.Entry.KeyerFile = &keyer;
+    ports.Entry.UtcClock = &clock;
+    ports.Rigs = [this](int n) -> RigControl* { return n == 2 ? &rig2 : &rig; };
+    ports.Messages = [this] { return devices.Keyer.get(); };
+    ports.Ids = devices.MessageIds;
+    ports.SO2RMode = [] { return true; };
+    EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
+    win2 = std::make_unique<TNewQSO2RWin>(
+        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
+        rules);
+    win2->show();
+    win2->activateWindow();
+    (void)QTest::qWaitForWindowActive(win2.get());
+    win2->FormActivate();
+    win2->PollRigs();
+    return *win2;
+  }
+  bool Current(int n) const { return win2->gb(n)->property("current").toBool(); }
+
+  test::FakeRig rig2;
+  std::unique_ptr<TNewQSO2RWin> win2;
+};
+
+TEST_F(NewQSO2RWinTest, TwoContactsTypedOnBothRadiosLandInTheOneLog) {
+  TNewQSO2RWin& w = Open2R();
+  ASSERT_EQ(QApplication::focusWidget(), w.eCall(1));
+  EXPECT_TRUE(Current(1));
+  EXPECT_TRUE(w.gb(1)->property("transmitting").toBool());
+  EXPECT_EQ(w.gb(1)->title(), "Left Radio - 14025.000");
+  EXPECT_EQ(w.gb(2)->title(), "Right Radio - 7030.000");
+  EXPECT_EQ(w.cbBand(2)->currentText(), "40m");
+  EXPECT_TRUE(w.sbCQ(1)->isChecked());  // the left radio runs
+  EXPECT_FALSE(w.sbCQ(2)->isChecked());
+
+  Type("k1abc");
+  EXPECT_EQ(w.eCall(1)->text(), "K1ABC");
+  EXPECT_EQ(w.sgMults(1)->item(1, 0)->text(), "K");
+  Key(Qt::Key_Space);
+  ASSERT_EQ(QApplication::focusWidget(), w.eRcvd(1));
+  EXPECT_EQ(w.eRcvd(1)->text(), "05");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(w.eCall(1)->text(), "");
+  EXPECT_EQ(QApplication::focusWidget(), w.eCall(1));
+
+  // "\" takes the keyboard to the right radio.
+  Type("\\");
+  ASSERT_EQ(QApplication::focusWidget(), w.eCall(2));
+  EXPECT_TRUE(Current(2));
+  EXPECT_FALSE(Current(1));
+  Type("JA1XYZ");
+  EXPECT_EQ(w.eCall(1)->text(), "");
+  Key(Qt::Key_Space);
+  Type("25");
+  Key(Qt::Key_Return);
+
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].Call, "K1ABC");
+  EXPECT_EQ(log[0].Freq, 14025000);
+  EXPECT_EQ(log[0].Mark, "C");
+  EXPECT_EQ(log[1].Call, "JA1XYZ");
+  EXPECT_EQ(log[1].Band, "40m");
+  EXPECT_EQ(log[1].Freq, 7030000);
+  EXPECT_EQ(log[1].Mark, "S");
+  EXPECT_EQ(LogBytes().size(), 2 * kQSORecordSize);
+
+  // A click into the left radio's exchange makes it current again.
+  w.eSent(1)->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(Current(1));
+  // The radios' RUN/S&P states come back with the window.
+  w.sbCQ(2)->click();
+  EXPECT_TRUE(Current(2));
+  ASSERT_TRUE(w.StoreSettings());
+  EXPECT_EQ(ini.ReadInteger("NewQSO2RWin", "tmpEdit1.Tag", -1), 1);
+  EXPECT_EQ(ini.ReadInteger("NewQSO2RWin", "tmpEdit2.Tag", -1), 0);
+}
+
+// The single-radio window's part of a CQ macro: the last CQ frequency.
+class CQMarks final : public MacroEntryWindow {
+ public:
+  void StopAutoCQ() override {}
+  void TakeTransmitter() override {}
+  bool SPMode() const override { return false; }
+  void ToggleRunSP() override {}
+  void StartAutoCQ() override {}
+  void MarkCQFreq() override { ++marked; }
+  int marked = 0;
+};
+
+TEST_F(NewQSO2RWinTest, MacroKeysInSO2RModeTransmitOnTheRadioBeingWorked) {
+  TNewQSO2RWin& w = Open2R();
+  CQMarks single;
+  std::unique_ptr<MacroEntryWindow> entry = MakeTwoRadioMacroEntry(w, single);
+  KeyerDesk desk(devices, options, autoSend, session, *team, nullptr);
+  desk.SO2RMode = [] { return true; };
+  desk.ActiveEntry = [&entry] { return entry.get(); };
+  options.Properties.AutoCQ = true;
+  options.Properties.MacroAutoCQ = 1;
+  autoSend.MacroCQ = 1;
+  w.StartAutoCQ();
+  ASSERT_TRUE(w.CQTimer()->isActive());
+
+  w.eCall(2)->setFocus();
+  ASSERT_EQ(w.State().CurRadio, 2);
+  desk.RunMacros(1);
+  EXPECT_EQ(w.State().TXRadio, 2);
+  EXPECT_TRUE(w.gb(2)->property("transmitting").toBool());
+  EXPECT_EQ(keyerMessages->sent, (std::vector<Sent>{CW(35), CW(1)}));
+  EXPECT_EQ(single.marked, 1);
+  // The CQ macro arms the automatic CQ again on the two-radio window.
+  EXPECT_TRUE(w.CQTimer()->isActive());
+  EXPECT_EQ(w.CQTimer()->interval(), options.Properties.AutoCQInterval * 1000);
+}
+
+}  // namespace
+}  // namespace quorva

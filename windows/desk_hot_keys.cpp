@@ -1,0 +1,112 @@
+#include "windows/desk_hot_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace quorva {
+
+namespace {
+
+// The key left of "1": back quote, its shifted tilde, and the letter that
+// lies there on a Russian keyboard.
+bool IsBackQuoteKey(int key) { return key == Qt::Key_QuoteLeft || key == Qt::Key_AsciiTilde || key == 0x401; }
+
+int DigitOf(int key) { return key >= Qt::Key_1 && key <= Qt::Key_8 ? key - Qt::Key_1 + 1 : 0; }
+
+int FunctionKeyOf(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F12 ? key - Qt::Key_F1 + 1 : 0; }
+
+}  // namespace
+
+DeskHotKeys::DeskHotKeys(QWidget* mainWindow, QObject* parent) : QObject(parent), mainWindow_(mainWindow) {}
+
+bool DeskHotKeys::Takes(const QKeyEvent& e) const {
+  const int key = e.key();
+  const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+  const bool alt = mods & Qt::AltModifier;
+  const bool ctrl = mods & Qt::ControlModifier;
+  if (IsBackQuoteKey(key)) return alt;  // without Alt the key goes on after clearing
+  if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_C || DigitOf(key) ||
+                       FunctionKeyOf(key)))
+    return true;
+  // The other Alt keys of the main window are swallowed only as key presses,
+  // after the menu bar had its chance at them.
+  return ctrl && !alt && (key == Qt::Key_Up || key == Qt::Key_Down);
+}
+
+bool DeskHotKeys::KeyDown(QWidget* widget, const QKeyEvent& e) {
+  const int key = e.key();
+  const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+  const bool alt = mods & Qt::AltModifier;
+  const bool ctrl = mods & Qt::ControlModifier;
+  const bool inMain = widget && widget->window() == mainWindow_;
+
+  if (IsBackQuoteKey(key)) {
+    Run(ClearEntries);
+    // With Alt the key types nothing, as an Alt key never does.
+    return alt;
+  }
+  if (ctrl && !alt) {
+    if (key == Qt::Key_Up) {
+      Run(BandUp);
+      return true;
+    }
+    if (key == Qt::Key_Down) {
+      Run(BandDown);
+      return true;
+    }
+    return false;
+  }
+  if (!alt) return false;
+  if (ctrl) return false;
+  if (key == Qt::Key_Up) {
+    Run(PreviousSpot);
+    return true;
+  }
+  if (key == Qt::Key_Down) {
+    Run(NextSpot);
+    return true;
+  }
+  if (const int n = DigitOf(key)) {
+    if (inMain || (WindowVisible && WindowVisible(n))) {
+      if (BringToFront) BringToFront(n);
+    } else if (PressToolButton) {
+      PressToolButton(n);
+    }
+    Run(MenuKeyHandled);
+    return true;
+  }
+  if (key == Qt::Key_C) {
+    Run(ClearEntries);
+    Run(MenuKeyHandled);
+    return true;
+  }
+  if (const int f = FunctionKeyOf(key)) {
+    // Alt+F4 too: the keyer's macro, never the closing of a window.
+    if (SendKeyerCode) SendKeyerCode(static_cast<uint32_t>(24 + f));
+    return true;
+  }
+  return inMain && key != Qt::Key_Alt;
+}
+
+bool DeskHotKeys::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  // A key is delivered to the focus widget and then to its parents; only
+  // the first delivery counts, and the keys of a modal dialog stay its own.
+  QWidget* focus = QApplication::focusWidget();
+  if (!widget || (focus ? widget != focus : !widget->isWindow())) return QObject::eventFilter(watched, event);
+  if (QApplication::activeModalWidget()) return QObject::eventFilter(watched, event);
+  auto* e = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::ShortcutOverride) {
+    // Taken here, the key reaches no shortcut and comes back as a key press.
+    if (!Takes(*e)) return QObject::eventFilter(watched, event);
+    e->accept();
+    return true;
+  }
+  if (KeyDown(widget, *e)) return true;
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quorva

@@ -1,0 +1,128 @@
+#include "windows/entry_widgets.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include "windows/qt_convert.h"
+
+namespace quorva {
+
+namespace {
+const QColor kWorkedColour(0x80, 0x80, 0x80);
+}
+
+QValidator::State UpperCaseValidator::validate(QString& input, int&) const {
+  if (!(chatAware_ && input.startsWith(QLatin1Char('\\')))) input = input.toUpper();
+  return Acceptable;
+}
+
+void BoxDialogs::Error(const std::string& text) {
+  QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Cancel);
+}
+
+bool BoxDialogs::Confirm(const std::string& text) {
+  return QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void GuardedDialogs::Error(const std::string& text) {
+  ++depth_;
+  inner_.Error(text);
+  --depth_;
+}
+
+bool GuardedDialogs::Confirm(const std::string& text) {
+  ++depth_;
+  const bool yes = inner_.Confirm(text);
+  --depth_;
+  return yes;
+}
+
+QDate ToQDate(TDateTime d) {
+  const DateTimeParts p = DecodeDateTime(d);
+  return QDate(p.Year, p.Month, p.Day);
+}
+
+TDateTime FromQDate(const QDate& d) { return EncodeDateTime(d.year(), d.month(), d.day()); }
+
+void SetText(QLineEdit* e, const std::string& s) {
+  const QString q = ToQ(s);
+  if (e->text() != q) e->setText(q);
+}
+
+void SetText(QLabel* l, const std::string& s) {
+  const QString q = ToQ(s);
+  if (l->text() != q) l->setText(q);
+}
+
+QTableWidget* MakeMultGrid(QWidget* parent, const char* name) {
+  auto* grid = new QTableWidget(parent);
+  grid->setObjectName(name);
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setFocusPolicy(Qt::NoFocus);
+  return grid;
+}
+
+void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows) {
+  const int cols = static_cast<int>(header.size()) + 1;
+  const int rowCount = static_cast<int>(rows.size()) + 1;
+  if (grid->columnCount() != cols) grid->setColumnCount(cols);
+  if (grid->rowCount() != rowCount) grid->setRowCount(rowCount);
+  auto cell = [grid](int r, int c) {
+    QTableWidgetItem* it = grid->item(r, c);
+    if (!it) {
+      it = new QTableWidgetItem;
+      it->setTextAlignment(Qt::AlignCenter);
+      grid->setItem(r, c, it);
+    }
+    return it;
+  };
+  auto setText = [](QTableWidgetItem* it, const QString& t) {
+    if (it->text() != t) it->setText(t);
+  };
+  if (grid->columnWidth(0) != 39) grid->setColumnWidth(0, 39);
+  for (int c = 1; c < cols; ++c) {
+    if (grid->columnWidth(c) != 17) grid->setColumnWidth(c, 17);
+    setText(cell(0, c), ToQ(header[static_cast<std::size_t>(c - 1)]));
+  }
+  for (int r = 1; r < rowCount; ++r) {
+    const MultGridRow& row = rows[static_cast<std::size_t>(r - 1)];
+    setText(cell(r, 0), ToQ(row.Name));
+    for (int c = 1; c < cols; ++c) {
+      const std::size_t j = static_cast<std::size_t>(c - 1);
+      const MultMark m = j < row.Bands.size() ? row.Bands[j] : MultMark::Blank;
+      QTableWidgetItem* it = cell(r, c);
+      // The mark is kept with the cell, so an unchanged cell is not touched.
+      if (it->data(Qt::UserRole).toInt() == static_cast<int>(m) + 1) continue;
+      it->setData(Qt::UserRole, static_cast<int>(m) + 1);
+      QFont f = it->font();
+      f.setBold(m == MultMark::NeededHere || m == MultMark::NeededElsewhere);
+      it->setFont(f);
+      switch (m) {
+        case MultMark::Blank:
+          it->setText(" ");
+          break;
+        case MultMark::Worked:
+          it->setText("w");
+          it->setForeground(kWorkedColour);
+          break;
+        case MultMark::NeededHere:
+          it->setText("!");
+          it->setForeground(Qt::red);
+          break;
+        case MultMark::NeededElsewhere:
+          it->setText("!");
+          it->setForeground(Qt::blue);
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace quorva

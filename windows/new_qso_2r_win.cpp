@@ -1,0 +1,628 @@
+#include "windows/new_qso_2r_win.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "windows/entry_widgets.h"
+#include "windows/form_persist.h"
+#include "windows/qt_convert.h"
+
+namespace quorva {
+
+namespace {
+
+constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+constexpr const char* kKeyTag[2] = {"tmpEdit1.Tag", "tmpEdit2.Tag"};
+const char* const kCurrentRadioColour = "#A6CAF0";
+
+bool CallChar(QChar c) { return c == QLatin1Char('/') || (c.unicode() < 128 && c.isLetterOrNumber()); }
+
+}  // namespace
+
+TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+  setObjectName(ToQ(std::string(kEntry2RSection)));
+  setWindowTitle(ToQ(std::string(kEntryCaption)));
+  setMinimumSize(308, 178);
+  setMaximumHeight(247);
+  EntryPorts& entry = ports.Entry;
+  guardedDialogs_ = std::make_unique<GuardedDialogs>(entry.Dialogs ? *entry.Dialogs : *boxDialogs_, modalDepth_);
+  entry.Dialogs = guardedDialogs_.get();
+  if (!entry.MainIni) entry.MainIni = &ini_;
+  model_ = std::make_unique<TwoRadioModel>(env, std::move(ports), rules);
+  BuildControls();
+  LayOut();
+  Connect();
+  RestoreSettings();
+  UpdateFontColors();
+  Refresh();
+}
+
+TNewQSO2RWin::~TNewQSO2RWin() = default;
+
+void TNewQSO2RWin::BuildRadio(int n) {
+  RadioWidgets& r = radios_[static_cast<std::size_t>(n - 1)];
+  const QString k = QString::number(n);
+  auto edit = [this, &r, &k](const char* base) {
+    auto* e = new QLineEdit(r.gb);
+    e->setObjectName(QString::fromLatin1(base) + k);
+    e->setValidator(new UpperCaseValidator(false, e));
+    e->installEventFilter(this);
+    return e;
+  };
+  r.gb = new QGroupBox(this);
+  r.gb->setObjectName(n == 1 ? "gbLeft" : "gbRight");
+  r.eCall = edit("eCall");
+  r.eSent = edit("eSent");
+  r.eRcvd = edit("eRcvd");
+  auto combo = [this, &r, &k](const char* base) {
+    auto* cb = new QComboBox(r.gb);
+    cb->setObjectName(QString::fromLatin1(base) + k);
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cb->installEventFilter(this);
+    return cb;
+  };
+  r.cbMode = combo("cbMode");
+  r.cbBand = combo("cbBand");
+  r.Shape = new QFrame(r.gb);
+  r.Shape->setObjectName("Shape" + k);
+  r.Shape->setStyleSheet("QFrame#Shape" + k + " { background: grey; }");
+  r.sgMults = MakeMultGrid(r.Shape, ("sgMults" + k).toLatin1().constData());
+  // The grid only shows: it takes no clicks.
+  r.sgMults->setEnabled(false);
+  r.sgMults->setColumnCount(7);
+  auto* shapeLayout = new QVBoxLayout(r.Shape);
+  shapeLayout->setContentsMargins(1, 1, 1, 1);
+  shapeLayout->addWidget(r.sgMults);
+  r.sbCQ = new QToolButton(r.gb);
+  r.sbCQ->setObjectName("sbCQ" + k);
+  r.sbCQ->setCheckable(true);
+  r.sbCQ->setFocusPolicy(Qt::NoFocus);
+
+  auto* grid = new QGridLayout(r.gb);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->addWidget(r.eCall, 0, 0, 1, 2);
+  grid->addWidget(r.eSent, 1, 0);
+  grid->addWidget(r.eRcvd, 1, 1);
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(r.cbMode);
+  boxes->addWidget(r.cbBand);
+  boxes->addWidget(r.sbCQ);
+  boxes->addStretch();
+  grid->addLayout(boxes, 2, 0, 1, 2);
+  grid->addWidget(r.Shape, 0, 2, 3, 1);
+}
+
+void TNewQSO2RWin::BuildControls() {
+  BuildRadio(1);
+  BuildRadio(2);
+  eDate_ = new QDateEdit(this);
+  eDate_->setObjectName("eDate");
+  eDate_->setDisplayFormat("dd.MM.yyyy");
+  eDate_->installEventFilter(this);
+  eTime_ = new QLineEdit(this);
+  eTime_->setObjectName("eTime");
+  eTime_->setInputMask("90:00; ");
+  eTime_->setMaxLength(5);
+  eTime_->installEventFilter(this);
+  rcUTC_ = new QLabel(this);
+  rcUTC_->setObjectName("rcUTC");
+  lMessage_ = new QLabel(this);
+  lMessage_->setObjectName("lMessage");
+  shNetwork_ = new QLabel(this);
+  shNetwork_->setObjectName("shNetwork");
+  shNetwork_->hide();
+  bSave_ = new QPushButton("&Save", this);
+  bSave_->setObjectName("bSave");
+  ClearButton_ = new QPushButton("&Clear", this);
+  ClearButton_->setObjectName("ClearButton");
+  for (QPushButton* b : {bSave_, ClearButton_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
+  ElStatusBar1_ = new QStatusBar(this);
+  ElStatusBar1_->setObjectName("ElStatusBar1");
+  ElStatusBar1_->setSizeGripEnabled(false);
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    panels_[i] = new QLabel(this);
+    panels_[i]->setObjectName(QString("Panel%1").arg(i));
+    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
+  }
+  ElStatusBar1_->addWidget(lMessage_, 2);
+  ElStatusBar1_->addPermanentWidget(shNetwork_);
+
+  auto timer = [this](const char* name, int ms, bool single) {
+    auto* t = new QTimer(this);
+    t->setObjectName(name);
+    t->setInterval(ms);
+    t->setSingleShot(single);
+    return t;
+  };
+  Timer1_ = timer("Timer1", 1000, false);
+  Timer2_ = timer("Timer2", 1000, false);
+  CQTimer_ = timer("CQTimer", 30000, false);
+  CQClock_ = timer("CQClock", 1000, false);
+  AutoCallTerminateTimer_ = timer("AutoCallTerminateTimer", 500, true);
+}
+
+void TNewQSO2RWin::LayOut() {
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 0);
+  auto* radios = new QHBoxLayout;
+  radios->addWidget(radios_[0].gb, 1);
+  radios->addWidget(radios_[1].gb, 1);
+  top->addLayout(radios);
+  auto* lower = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, eTime_, rcUTC_}) lower->addWidget(w);
+  lower->addStretch();
+  lower->addWidget(bSave_);
+  lower->addWidget(ClearButton_);
+  top->addLayout(lower);
+  top->addWidget(ElStatusBar1_);
+}
+
+void TNewQSO2RWin::Connect() {
+  for (int n = 1; n <= 2; ++n) {
+    const RadioWidgets& r = Radio(n);
+    connect(r.eCall, &QLineEdit::textChanged, this, [this, n](const QString& t) {
+      if (!refreshing_) Run([&] { model_->SetCall(n, FromQ(t)); });
+    });
+    connect(r.eSent, &QLineEdit::textChanged, this, [this, n](const QString& t) {
+      if (!refreshing_) Run([&] { model_->SetSent(n, FromQ(t)); });
+    });
+    connect(r.eRcvd, &QLineEdit::textChanged, this, [this, n](const QString& t) {
+      if (!refreshing_) Run([&] { model_->SetRcvd(n, FromQ(t)); });
+    });
+    connect(r.cbMode, &QComboBox::activated, this, [this, n](int i) { Run([&] { model_->SelectMode(n, i); }); });
+    connect(r.cbBand, &QComboBox::activated, this, [this, n](int i) { Run([&] { model_->SelectBand(n, i); }); });
+    connect(r.sbCQ, &QToolButton::clicked, this, [this, n] { sbCQClick(n); });
+  }
+  connect(eTime_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) model_->SetTime(FromQ(t));
+  });
+  connect(eDate_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (!refreshing_ && d.isValid()) model_->SetDate(FromQDate(d));
+  });
+  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
+  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
+  connect(Timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  connect(CQTimer_, &QTimer::timeout, this, [this] { CQTimerTimer(); });
+  connect(CQClock_, &QTimer::timeout, this, [this] { CQClockTick(); });
+  connect(AutoCallTerminateTimer_, &QTimer::timeout, this, [this] { AutoCallTerminateTimerTimer(); });
+  Timer2_->start();
+}
+
+void TNewQSO2RWin::RestoreSettings() {
+  RestoreFormPlacement(ini_, *this, kPlacement);
+  const std::string section(kEntry2RSection);
+  model_->RestoreRunState(ini_.ReadInteger(section, kKeyTag[0], 0) != 0,
+                          ini_.ReadInteger(section, kKeyTag[1], 0) != 0);
+}
+
+bool TNewQSO2RWin::StoreSettings() {
+  bool ok = StoreFormPlacement(ini_, *this, kPlacement);
+  const std::string section(kEntry2RSection);
+  for (int n = 1; n <= 2; ++n)
+    ok = ini_.WriteInteger(section, kKeyTag[n - 1], State().Radio(n).SPTag ? 1 : 0) && ok;
+  return ok;
+}
+
+template <typename F>
+void TNewQSO2RWin::Run(F&& f) {
+  f();
+  Refresh();
+  ApplyFocus();
+}
+
+// --- Operations -------------------------------------------------------------
+
+void TNewQSO2RWin::FormActivate() { Run([&] { model_->FormActivate(); }); }
+
+void TNewQSO2RWin::ContestChanged() { Run([&] { model_->ContestChanged(); }); }
+
+void TNewQSO2RWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
+
+void TNewQSO2RWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
+
+void TNewQSO2RWin::TakeFocus() {
+  if (!isVisible()) return;
+  raise();
+  activateWindow();
+  eCall(State().CurRadio)->setFocus();
+}
+
+void TNewQSO2RWin::PollRigs() { Run([&] { model_->PollRigs(isActiveWindow()); }); }
+
+void TNewQSO2RWin::ChangeRXFocus() { Run([&] { model_->ChangeRXFocus(); }); }
+
+void TNewQSO2RWin::SwitchTXRadio() { Run([&] { model_->SwitchTXRadio(); }); }
+
+void TNewQSO2RWin::ShowRadioMults(int n) { Run([&] { model_->ShowRadioMults(n); }); }
+
+void TNewQSO2RWin::CheckRadioDupe(int n) { Run([&] { model_->CheckRadioDupe(n); }); }
+
+void TNewQSO2RWin::SetRadioCall(int n, const QString& call) { Run([&] { model_->SetCall(n, FromQ(call)); }); }
+
+void TNewQSO2RWin::sbCQClick(int radio) { Run([&] { model_->ToggleRunSP(radio); }); }
+
+bool TNewQSO2RWin::bSaveClick() {
+  bool saved = false;
+  Run([&] { saved = model_->Save(); });
+  return saved;
+}
+
+void TNewQSO2RWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
+
+void TNewQSO2RWin::CwKeyboardCommand(int32_t command) {
+  if (command != 110 || !State().PendingRXSwitch) return;
+  Run([&] { model_->EndPendingRXSwitch(); });
+}
+
+void TNewQSO2RWin::StopAutoCQ() { Run([&] { model_->StopAutoCQ(); }); }
+
+void TNewQSO2RWin::MakeCurrentRadioTransmit() {
+  if (State().CurRadio != State().TXRadio) SwitchTXRadio();
+}
+
+void TNewQSO2RWin::StartAutoCQ() { Run([&] { model_->StartAutoCQ(); }); }
+
+bool TNewQSO2RWin::CurrentRadioInRun() const { return !State().Cur().SPTag; }
+
+void TNewQSO2RWin::Timer1Timer() {
+  Timer1_->stop();
+  Run([&] { model_->TypeAheadTimer(); });
+}
+
+void TNewQSO2RWin::Timer2Timer() {
+  Run([&] { model_->DateTick(); });
+  const DateTimeParts p = DecodeDateTime(model_->Now());
+  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
+}
+
+void TNewQSO2RWin::CQTimerTimer() { Run([&] { model_->CQTimerTimer(); }); }
+
+void TNewQSO2RWin::CQClockTick() { Run([&] { model_->CQClockTick(); }); }
+
+void TNewQSO2RWin::AutoCallTerminateTimerTimer() {
+  AutoCallTerminateTimer_->stop();
+  Run([&] { model_->AutoCallTerminateTimer(); });
+}
+
+void TNewQSO2RWin::UpdateFontColors() {
+  const auto& fonts = model_->Options().FontSettings;
+  const QFont small = ToQFont(fonts[kFontOtherFields]);
+  for (const RadioWidgets& r : radios_) {
+    r.eCall->setFont(ToQFont(fonts[kFontCallField]));
+    r.eSent->setFont(ToQFont(fonts[kFontExchField]));
+    r.eRcvd->setFont(ToQFont(fonts[kFontExchField]));
+    r.cbMode->setFont(small);
+    r.cbBand->setFont(small);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_}) w->setFont(small);
+  update();
+}
+
+// --- Showing the model ------------------------------------------------------
+
+void TNewQSO2RWin::ShowRadio(int n) {
+  const RadioState& s = State().Radio(n);
+  const RadioWidgets& r = Radio(n);
+  SetText(r.eCall, s.Call);
+  SetText(r.eSent, s.Sent);
+  SetText(r.eRcvd, s.Rcvd);
+  const QColor base = s.CallColor == CallColour::Dupe        ? kDupeColour
+                     : s.CallColor == CallColour::TypeAhead ? kTypeAheadColour
+                                                            : palette().color(QPalette::Base);
+  if (r.eCall->palette().color(QPalette::Base) != base) {
+    QPalette pal = r.eCall->palette();
+    pal.setColor(QPalette::Base, base);
+    r.eCall->setPalette(pal);
+  }
+  auto fillCombo = [](QComboBox* cb, const std::vector<std::string>& items, int index) {
+    QStringList list;
+    for (const auto& i : items) list << ToQ(i);
+    QStringList current;
+    for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
+    if (current != list) {
+      cb->clear();
+      cb->addItems(list);
+    }
+    if (cb->currentIndex() != index) cb->setCurrentIndex(index);
+  };
+  fillCombo(r.cbMode, s.Modes, s.ModeIndex);
+  fillCombo(r.cbBand, s.Bands, s.BandIndex);
+  if (r.gb->title() != ToQ(s.Caption)) r.gb->setTitle(ToQ(s.Caption));
+  const bool current = State().CurRadio == n, transmitting = State().TXRadio == n;
+  const QString name = r.gb->objectName();
+  QString css = current ? QString("QGroupBox#%1 { background: %2; }").arg(name, kCurrentRadioColour) : QString();
+  if (transmitting) css += QString("QGroupBox#%1::title { color: red; font-weight: bold; }").arg(name);
+  if (r.gb->styleSheet() != css) r.gb->setStyleSheet(css);
+  r.gb->setProperty("current", current);
+  r.gb->setProperty("transmitting", transmitting);
+  r.sbCQ->setChecked(!s.SPTag);
+  if (const QString t = s.SPTag ? "S&&P" : "RUN"; r.sbCQ->text() != t) r.sbCQ->setText(t);
+  ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows);
+}
+
+void TNewQSO2RWin::Refresh() {
+  const bool was = refreshing_;
+  refreshing_ = true;
+  const TwoRadioState& s = State();
+  ShowRadio(1);
+  ShowRadio(2);
+  const bool post = model_->PostContest();
+  eDate_->setEnabled(post);
+  eTime_->setEnabled(post);
+  rcUTC_->setVisible(!post);
+  if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
+  SetText(lMessage_, s.Message);
+  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  SetText(panels_[2], s.Panel2);
+  const bool hideButtons = model_->Options().Properties.HideButtons;
+  bSave_->setVisible(!hideButtons);
+  ClearButton_->setVisible(!hideButtons);
+  SyncTimers();
+  refreshing_ = was;
+}
+
+void TNewQSO2RWin::SyncTimers() {
+  const TwoRadioState& s = State();
+  if (s.CQTimerOn && (!CQTimer_->isActive() || CQTimer_->interval() != s.CQIntervalMs))
+    CQTimer_->start(std::max(1, s.CQIntervalMs));
+  if (!s.CQTimerOn && CQTimer_->isActive()) CQTimer_->stop();
+  if (s.CQClockRunning && !CQClock_->isActive()) CQClock_->start();
+  if (!s.CQClockRunning && CQClock_->isActive()) CQClock_->stop();
+  if (!s.TypeAheadOn && Timer1_->isActive()) Timer1_->stop();
+}
+
+void TNewQSO2RWin::ApplyFocus() {
+  const RadioFocus r = model_->TakeFocus();
+  QWidget* target = nullptr;
+  switch (r.Field) {
+    case RadioField::Call:
+      target = eCall(r.Radio);
+      break;
+    case RadioField::Sent:
+      target = eSent(r.Radio);
+      break;
+    case RadioField::Rcvd:
+      target = eRcvd(r.Radio);
+      break;
+    case RadioField::Band:
+      target = cbBand(r.Radio);
+      break;
+    case RadioField::Mode:
+      target = cbMode(r.Radio);
+      break;
+    case RadioField::Date:
+      target = eDate_;
+      break;
+    case RadioField::Time:
+      target = eTime_;
+      break;
+    default:
+      return;
+  }
+  if (!isVisible()) return;
+  target->setFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(target)) {
+    if (r.AtStart)
+      e->home(false);
+    else
+      e->end(false);
+  }
+}
+
+// --- Keys and focus ---------------------------------------------------------
+
+RadioFocus TNewQSO2RWin::FieldOf(const QObject* w) const {
+  for (int n = 1; n <= 2; ++n) {
+    const RadioWidgets& r = Radio(n);
+    if (w == r.eCall) return {n, RadioField::Call};
+    if (w == r.eSent) return {n, RadioField::Sent};
+    if (w == r.eRcvd) return {n, RadioField::Rcvd};
+    if (w == r.cbBand) return {n, RadioField::Band};
+    if (w == r.cbMode) return {n, RadioField::Mode};
+  }
+  return {};
+}
+
+bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
+  if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  const RadioFocus field = FieldOf(watched);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (FormKeyDown(e)) return true;
+      if (FieldKeyDown(watched, e)) return true;
+      if (!e->text().isEmpty() && FormKeyPress(e)) return true;
+      if (field.Field == RadioField::Call && !e->text().isEmpty()) return eCallKeyPress(e);
+      if (field.Field == RadioField::Rcvd && !e->text().isEmpty()) return eRcvdKeyPress(e);
+      if (IsEnter(e->key()) && watched == eDate_) {
+        eTime_->setFocus();
+        return true;
+      }
+      if (IsEnter(e->key()) && watched == eTime_) {
+        eCall(State().CurRadio)->setFocus();
+        return true;
+      }
+      break;
+    }
+    case QEvent::FocusOut: {
+      // Leaving the field, not the window: another program or a menu taking
+      // the keyboard leaves the call as it is.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (field.Field == RadioField::Call && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+        AutoCallTerminateTimer_->stop();
+        Run([&] { model_->CallExit(); });
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+      Run([&] { model_->FieldEntered(field); });
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TNewQSO2RWin::FormKeyDown(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
+  const int key = e->key();
+  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
+  if (IsEnter(key) && ctrl && shift) {
+    Run([&] { model_->SendDXToCluster(); });
+    return true;
+  }
+  if (IsEnter(key) && shift) {
+    // The character of this key is the one to swallow: the key ends here.
+    Run([&] { model_->SpotCurrentCall(); });
+    model_->TakeSkipKeyPress();
+    return true;
+  }
+  if (key == Qt::Key_Backslash && ctrl) {
+    Run([&] { model_->SwapRigs(); });
+    return false;
+  }
+  if ((key == Qt::Key_Down || key == Qt::Key_Up) && ctrl) {
+    if (OnBandStep) OnBandStep(key == Qt::Key_Up);
+    return true;
+  }
+  if (IsEnter(key) && ctrl) {
+    // A refused save keeps the call, so the operator can put it right.
+    bSaveClick();
+    return true;
+  }
+  if (key == Qt::Key_Space && ctrl) {
+    if (OnPartialCallsFront) OnPartialCallsFront();
+    return true;
+  }
+  if (ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
+    Run([&] { model_->CWSpeed(key != Qt::Key_Minus); });
+    return true;
+  }
+  if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+    Run([&] { model_->CWSpeed(key == Qt::Key_PageUp); });
+    return true;
+  }
+  if (key == Qt::Key_Pause) {
+    ClearButtonClick();
+    return true;
+  }
+  return false;
+}
+
+bool TNewQSO2RWin::FieldKeyDown(QObject* watched, QKeyEvent* e) {
+  const RadioField f = FieldOf(watched).Field;
+  if (f != RadioField::Call && f != RadioField::Sent && f != RadioField::Rcvd) return false;
+  const bool numPad0 = e->key() == Qt::Key_0 && (e->modifiers() & Qt::KeypadModifier);
+  if ((e->key() == Qt::Key_Insert || numPad0) && model_->AutoSend().InsSendsCall) {
+    Run([&] { model_->InsertSendsCall(); });
+    Timer1_->start();
+    return true;
+  }
+  if (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier && State().Cur().Call.empty() &&
+      model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
+    OnEditLast();
+    return true;
+  }
+  return false;
+}
+
+bool TNewQSO2RWin::FormKeyPress(QKeyEvent* e) {
+  const QString t = e->text();
+  if (model_->TakeSkipKeyPress()) return true;
+  Run([&] { model_->StopAutoCQ(); });
+  if (t == "\\" || t == "*") {
+    Run([&] { model_->SwitchRadioKey(); });
+    return true;
+  }
+  if (t == "`" || t == "~") {
+    ClearButtonClick();
+    return true;
+  }
+  if (t == "]") {
+    if (OnPartialCallsFront) OnPartialCallsFront();
+    return true;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    Run([&] { model_->SendMacro2R(0); });
+    return false;
+  }
+  if (t == ";" || t == ":") {
+    if (PartialFirstCall) Run([&] { model_->TakePartialCall(PartialFirstCall()); });
+    return true;
+  }
+  return false;
+}
+
+bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
+  const QChar c = e->text().at(0);
+  if (IsEnter(e->key())) {
+    bool space = false;
+    Run([&] { space = model_->CallEnter(); });
+    if (!space) return true;
+  }
+  if (IsEnter(e->key()) || e->key() == Qt::Key_Space) {
+    Run([&] { model_->CallSpace(); });
+    return true;
+  }
+  if (CallChar(c)) {
+    if (model_->TypeAheadChar(c.toLatin1())) Timer1_->start();
+    if (model_->AutoSend().AutoCallTerminate) AutoCallTerminateTimer_->start(model_->AutoSend().AutoCallTerminateMs);
+  }
+  return false;
+}
+
+bool TNewQSO2RWin::eRcvdKeyPress(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space) {
+    QLineEdit* call = eCall(State().CurRadio);
+    call->setFocus();
+    call->end(false);
+    return true;
+  }
+  if (IsEnter(e->key())) {
+    Run([&] { model_->RcvdReturn(); });
+    return true;
+  }
+  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped();
+  return false;
+}
+
+// --- Window events ----------------------------------------------------------
+
+void TNewQSO2RWin::hideEvent(QHideEvent* event) {
+  StoreSettings();
+  QWidget::hideEvent(event);
+}
+
+void TNewQSO2RWin::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
+}
+
+void TNewQSO2RWin::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QWidget::changeEvent(event);
+}
+
+}  // namespace quorva

@@ -1,0 +1,149 @@
+#pragma once
+// "New QSO" for two radios: the left radio (rig 1) and the right radio
+// (rig 2) side by side, each with its call, exchanges, band, mode,
+// multiplier grid and RUN/S&P button. The window shows the two-radio model
+// and passes keys and edits to it; it previews every key before the focused
+// field does.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "engine/ini_file.h"
+#include "windows/new_qso_2r_model.h"
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+namespace quorva {
+
+class TNewQSO2RWin : public QWidget {
+  Q_OBJECT
+ public:
+  // ini is "quorva.ini": placement and the radios' RUN/S&P tags.
+  TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules = {},
+               QWidget* parent = nullptr);
+  ~TNewQSO2RWin() override;
+
+  TwoRadioModel& Model() { return *model_; }
+  const TwoRadioState& State() const { return model_->State(); }
+
+  // Operations of the main window and the other windows.
+  void FormActivate();
+  void ContestChanged();
+  void NextSentExchange();
+  void EditRecord(const TQSOData& q);
+  // Esc in another window: the keyboard comes back to the current call field.
+  void TakeFocus();
+  void PollRigs();
+  void ChangeRXFocus();
+  void SwitchTXRadio();
+  void ShowRadioMults(int n);
+  void CheckRadioDupe(int n);
+  // A call put into radio n's field from outside (cluster, partial calls).
+  void SetRadioCall(int n, const QString& call);
+  void sbCQClick(int radio);
+  bool bSaveClick();
+  void ClearButtonClick();
+  void UpdateFontColors();
+  // The CW keyboard program's command: 110 ends a CQ sent with Enter.
+  void CwKeyboardCommand(int32_t command);
+  // What the main window's macro keys do to this window in SO2R mode.
+  void StopAutoCQ();
+  void MakeCurrentRadioTransmit();
+  void StartAutoCQ();
+  bool CurrentRadioInRun() const;
+  // The timers, also for tests that do not wait for them.
+  void Timer1Timer();
+  void Timer2Timer();
+  void CQTimerTimer();
+  void CQClockTick();
+  void AutoCallTerminateTimerTimer();
+  void Refresh();
+  // Stores the placement and both radios' RUN/S&P tags.
+  bool StoreSettings();
+
+  std::function<void()> OnClosed;
+  std::function<void()> OnEditLast;
+  // Ctrl+Up and Ctrl+Down: the main window's band stepping.
+  std::function<void(bool up)> OnBandStep;
+  // Ctrl+Space and "]": the partial-callsign window to the front.
+  std::function<void()> OnPartialCallsFront;
+  // ";" and ":": the first call of the partial-callsign window.
+  std::function<std::string()> PartialFirstCall;
+
+  QLineEdit* eCall(int n) const { return Radio(n).eCall; }
+  QLineEdit* eSent(int n) const { return Radio(n).eSent; }
+  QLineEdit* eRcvd(int n) const { return Radio(n).eRcvd; }
+  QComboBox* cbBand(int n) const { return Radio(n).cbBand; }
+  QComboBox* cbMode(int n) const { return Radio(n).cbMode; }
+  QGroupBox* gb(int n) const { return Radio(n).gb; }
+  QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
+  QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
+  QLabel* lMessage() const { return lMessage_; }
+  QTimer* CQTimer() const { return CQTimer_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct RadioWidgets {
+    QGroupBox* gb = nullptr;
+    QLineEdit *eCall = nullptr, *eSent = nullptr, *eRcvd = nullptr;
+    QComboBox *cbMode = nullptr, *cbBand = nullptr;
+    QFrame* Shape = nullptr;
+    QTableWidget* sgMults = nullptr;
+    QToolButton* sbCQ = nullptr;
+  };
+  const RadioWidgets& Radio(int n) const { return radios_[n == 2 ? 1 : 0]; }
+
+  void BuildControls();
+  void BuildRadio(int n);
+  void LayOut();
+  void Connect();
+  void RestoreSettings();
+  template <typename F>
+  void Run(F&& f);
+  void ApplyFocus();
+  void ShowRadio(int n);
+  void SyncTimers();
+  // The entry field a widget is, if it is one.
+  RadioFocus FieldOf(const QObject* w) const;
+
+  bool FormKeyDown(QKeyEvent* e);
+  bool FieldKeyDown(QObject* watched, QKeyEvent* e);
+  bool FormKeyPress(QKeyEvent* e);
+  bool eCallKeyPress(QKeyEvent* e);
+  bool eRcvdKeyPress(QKeyEvent* e);
+
+  IniFile& ini_;
+  std::unique_ptr<EntryDialogs> boxDialogs_;
+  std::unique_ptr<EntryDialogs> guardedDialogs_;
+  int modalDepth_ = 0;
+  std::unique_ptr<TwoRadioModel> model_;
+  bool refreshing_ = false;
+
+  std::array<RadioWidgets, 2> radios_;
+  QDateEdit* eDate_;
+  QLineEdit* eTime_;
+  QLabel *rcUTC_, *lMessage_, *shNetwork_;
+  std::array<QLabel*, 4> panels_{};
+  QPushButton *bSave_, *ClearButton_;
+  QStatusBar* ElStatusBar1_;
+  QTimer *Timer1_, *Timer2_, *CQTimer_, *CQClock_, *AutoCallTerminateTimer_;
+};
+
+}  // namespace quorva
