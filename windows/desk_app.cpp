@@ -417,7 +417,7 @@ void DeskApp::CreateTwoRadioWindow() {
   entry.Windows = entryNeighbours_.get();
   entry.KeyerFile = keyerFile_.get();
   ports.Rigs = [this](int n) { return devices_.Rigs[n == 2 ? 1 : 0].get(); };
-  ports.Messages = [this] { return devices_.Keyer.get(); };
+  ports.Messages = [this] { return devices_.KeyerWindowMessages.get(); };
   ports.Ids = devices_.MessageIds;
   ports.Voice = [this] { return devices_.Voice.get(); };
   ports.CwKeyboardProgram = [this] { return devices_.CwKeyboardProgram.get(); };

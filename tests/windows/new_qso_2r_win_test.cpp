@@ -29,7 +29,7 @@ class NewQSO2RWinTest : public ::testing::Test, public test::KeyerFixture {
     ports.Entry.KeyerFile = &keyer;
     ports.Entry.UtcClock = &clock;
     ports.Rigs = [this](int n) -> RigControl* { return n == 2 ? &rig2 : &rig; };
-    ports.Messages = [this] { return devices.Keyer.get(); };
+    ports.Messages = [this] { return devices.KeyerWindowMessages.get(); };
     ports.Ids = devices.MessageIds;
     ports.SO2RMode = [] { return true; };
     EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
@@ -120,7 +120,6 @@ TEST_F(NewQSO2RWinTest, MacroKeysInSO2RModeTransmitOnTheRadioBeingWorked) {
   CQMarks single;
   std::unique_ptr<MacroEntryWindow> entry = MakeTwoRadioMacroEntry(w, single);
   KeyerDesk desk(devices, options, autoSend, session, *team, nullptr);
-  desk.SO2RMode = [] { return true; };
   desk.ActiveEntry = [&entry] { return entry.get(); };
   options.Properties.AutoCQ = true;
   options.Properties.MacroAutoCQ = 1;
