@@ -380,6 +380,17 @@ TEST_F(ClusterTelnet, TakingASpotWithRigControlTunesRigOne) {
   EXPECT_EQ(cluster.CurrentSpot()->Spot.dx, "UA9CDE");
   EXPECT_EQ(rig.commands, (std::vector<FakeRig::Command>{{"freq", 14195000}, {"freqA", 14195000}, {"mode", kRigModeSSBU}}));
   EXPECT_EQ(app.NewQSOWin().eCall()->text().toStdString(), "UA9CDE");
+
+  // A CQ played with "Display last CQ frequency" on marks the rig's frequency,
+  // once: a second CQ there adds nothing.
+  app.Session().Options.Properties.MarkCQFreq = true;
+  rig.freq = 14010000;
+  app.NewQSOWin().Model().MarkCQFreq();
+  app.NewQSOWin().Model().MarkCQFreq();
+  const auto marker = app.Session().Spots.FindCall(kCQMarkerCall);
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->Spot.freq, 14010000);
+  EXPECT_EQ(app.Session().Spots.Size(), 3u);
 }
 
 // A band-map program that is there and records what it is told.
