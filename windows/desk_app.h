@@ -173,6 +173,7 @@ class DeskApp {
   void CreateClusterWindows();
   void ReleaseClusterWindows();
   void TakeSpot(const TSpot& spot, const SpotTarget& target);
+  void TakeSpotTwoRadio(const TSpot& spot, const SpotTarget& target);
   void AttachBandMapEvents();
   uint8_t BandMapSpotStatus(const BandMapSpot& spot);
   void CreateSpotThreads();

@@ -187,7 +187,19 @@ int LastIndexOf(const std::vector<std::string>& items, const std::string& item) 
 }
 }  // namespace
 
+namespace {
+// The rig-control mode of a mode name; radios of the FT- line take CW as reverse CW.
+int32_t RigModeFor(const RigControl& rig, const std::string& mode, int32_t hz) {
+  const bool ft = CpPos("FT-", AnsiUpperCase(rig.RigType())) > 0;
+  return RigModeOfMode(ft ? "#" + mode : mode, hz);
+}
+}  // namespace
+
 void DeskApp::TakeSpot(const TSpot& spot, const SpotTarget& target) {
+  if (mainForm_->SO2RMode() && newQSO2RWin_) {
+    TakeSpotTwoRadio(spot, target);
+    return;
+  }
   TNewQSOWin* entry = newQSOWin_.get();
   if (!entry) return;
   RigControl* rig = devices_.Rigs[0].get();
@@ -201,10 +213,7 @@ void DeskApp::TakeSpot(const TSpot& spot, const SpotTarget& target) {
     if (const auto hz = rig->Freq()) mainForm_->SavedFreq = *hz;
     if (const auto mode = rig->Mode()) mainForm_->SavedMode = *mode;
     SetFreq(1, spot.freq, nullptr);
-    if (!target.Mode.empty()) {
-      const bool ft = CpPos("FT-", AnsiUpperCase(rig->RigType())) > 0;
-      rig->SetMode(RigModeOfMode(ft ? "#" + target.Mode : target.Mode, spot.freq), nullptr);
-    }
+    if (!target.Mode.empty()) rig->SetMode(RigModeFor(*rig, target.Mode, spot.freq), nullptr);
   }
   entry->eCall()->clear();
   if (spot.dx != kCQMarkerCall) entry->eCall()->setText(QString::fromStdString(spot.dx));
@@ -212,6 +221,41 @@ void DeskApp::TakeSpot(const TSpot& spot, const SpotTarget& target) {
   entry->TakeFocus();
   entry->eCall()->end(false);
   if (session_.Options.Properties.ClusterAutoSwitch) clusterWin_->SelectPage(entry->State().Band());
+}
+
+void DeskApp::TakeSpotTwoRadio(const TSpot& spot, const SpotTarget& target) {
+  TwoRadioModel& model = newQSO2RWin_->Model();
+  const TwoRadioState& s = model.State();
+  int aimed = s.CurRadio;
+  if (!switches_.UseKelvado) {
+    const int band = LastIndexOf(s.Radio(aimed).Bands, target.Band);
+    if (band >= 0) model.SelectBand(aimed, band);
+    const int mode = target.Mode.empty() ? -1 : LastIndexOf(s.Radio(aimed).Modes, target.Mode);
+    if (mode >= 0) model.SelectMode(aimed, mode);
+  } else {
+    // A radio calling CQ keeps its frequency: the spot goes to the other one.
+    auto tune = [&](int radio) {
+      aimed = radio;
+      SetFreq(radio, spot.freq, nullptr);
+      RigControl* rig = devices_.Rigs[radio == 2 ? 1 : 0].get();
+      if (rig && !target.Mode.empty()) rig->SetMode(RigModeFor(*rig, target.Mode, spot.freq), nullptr);
+    };
+    const bool run1 = !s.Radio(1).SPTag, run2 = !s.Radio(2).SPTag;
+    if (run1) tune(2);
+    if (run2) tune(1);
+    if (!run1 && !run2) tune(s.Radio(1).Band() != target.Band ? 2 : 1);
+  }
+  // The marker names no station to call.
+  if (spot.dx != kCQMarkerCall) model.SetCall(aimed, spot.dx);
+  if (aimed != s.CurRadio) {
+    model.ShowRadioMults(aimed);
+    model.CheckRadioDupe(aimed);
+  }
+  newQSO2RWin_->Refresh();
+  newQSO2RWin_->show();
+  newQSO2RWin_->raise();
+  newQSO2RWin_->TakeFocus();
+  if (session_.Options.Properties.ClusterAutoSwitch) clusterWin_->SelectPage(model.State().Cur().Band());
 }
 
 }  // namespace quorva

@@ -22,6 +22,7 @@
 #include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/telnet_connection.h"
 #include "windows/qt_convert.h"
@@ -466,6 +467,40 @@ TEST_F(ClusterTelnet, BandMapAsksTheStatusOfItsSpotsAndTakesThem) {
   EXPECT_FALSE(button->isChecked());
   ASSERT_FALSE(map.shown.empty());
   EXPECT_FALSE(map.shown.back());
+}
+
+TEST_F(ClusterTelnet, InTwoRadioModeASpotGoesToTheRadioThatIsNotCallingCQ) {
+  PreparedDir dir;
+  dir.Write("default.ini", "[General]\r\nContest=13\r\n");  // IARU HF: CW and SSB
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  std::array<FakeRig*, 2> rigs{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto owned = std::make_unique<FakeRig>();
+    rigs[i] = owned.get();
+    app.Devices().Rigs[i] = std::move(owned);
+  }
+  Start(app);
+  app.MainForm().Action("SO2Rmode1")->trigger();
+  ASSERT_TRUE(app.MainForm().SO2RMode());
+  app.MainForm().Action("UseKelvado")->setChecked(true);
+  for (FakeRig* r : rigs) r->Connect(nullptr);
+  TwoRadioModel& model = app.NewQSO2RWin().Model();
+  if (model.State().Cur().Bands.empty()) app.NewQSO2RWin().FormActivate();  // its lists come with its activation
+  ASSERT_FALSE(model.State().Cur().Bands.empty());
+  if (!model.State().Radio(2).SPTag) model.ToggleRunSP(2);  // radio 1 calls CQ, radio 2 searches
+  ASSERT_FALSE(model.State().Radio(1).SPTag);
+
+  TClusterWin& cluster = app.ClusterWin();
+  cluster.AddSpot(FormatSpotLine("JA1ABC", NowHhMm(), "W1AW", 7012000.0), false);
+  ASSERT_EQ(ShownCalls(cluster), std::vector<std::string>{"JA1ABC"});
+  for (FakeRig* r : rigs) r->commands.clear();
+  cluster.lbSpotsDblClick();
+  EXPECT_TRUE(rigs[0]->commands.empty());
+  EXPECT_EQ(rigs[1]->commands,
+            (std::vector<FakeRig::Command>{{"freq", 7012000}, {"freqA", 7012000}, {"mode", kRigModeCWL}}));
+  EXPECT_EQ(model.State().Radio(2).Call, "JA1ABC");
+  EXPECT_EQ(model.State().Radio(1).Call, "");
 }
 
 }  // namespace
