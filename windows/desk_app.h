@@ -175,6 +175,7 @@ class DeskApp {
   void TakeSpot(const TSpot& spot, const SpotTarget& target);
   void TakeSpotTwoRadio(const TSpot& spot, const SpotTarget& target);
   void AttachBandMapEvents();
+  void ApplyInternalTelnet();
   uint8_t BandMapSpotStatus(const BandMapSpot& spot);
   void CreateSpotThreads();
   void ConnectRigCommands();

@@ -95,6 +95,7 @@ void DeskApp::CreateClusterWindows() {
       telnetWin_->AddCluster(session_.Options.Properties.TelnetServer, session_.Options.Properties.TelnetPort);
     }
     telnetWin_->UpdateButtonCaptions();
+    ApplyInternalTelnet();
   });
   // A new node replaces the connection; the cluster page follows the band.
   QObject::connect(propertiesWin_.get(), &TPropertiesWin::OptionsApplied, telnetWin_.get(), [this](bool changed) {
@@ -106,7 +107,20 @@ void DeskApp::CreateClusterWindows() {
     }
     if (p.ClusterAutoSwitch && newQSOWin_) clusterWin_->SelectPage(newQSOWin_->State().Band());
     clusterWin_->Timer1Timer();  // the spot life or the dupe option may have changed
+    ApplyInternalTelnet();
   });
+}
+
+// The program's own telnet client and the cluster monitor exclude each other.
+void DeskApp::ApplyInternalTelnet() {
+  QAction* use = mainForm_->Action(QStringLiteral("UseCluster"));
+  if (session_.Options.Properties.InternalTelnet) {
+    devices_.ClusterMon->Disconnect();
+    use->setEnabled(false);
+    return;
+  }
+  use->setEnabled(true);
+  if (use->isChecked() && !devices_.ClusterMon->Connect(nullptr)) use->setChecked(false);
 }
 
 namespace {

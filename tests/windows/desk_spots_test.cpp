@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#include "windows/properties_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -43,6 +45,19 @@ class RecordingBandMap final : public BandMap {
   }
   std::vector<bool> steps;
   int refreshes = 0;
+};
+
+// A cluster monitor that is there and counts its connections.
+class RecordingClusterMonitor final : public ClusterMonitor {
+ public:
+  bool Available() const override { return true; }
+  bool Connect(std::string*) override {
+    connected = true;
+    return true;
+  }
+  void Disconnect() override { connected = false; }
+  bool RequestUpdate(std::string*) override { return true; }
+  bool connected = false;
 };
 
 class DeskSpots : public ::testing::Test {
@@ -265,6 +280,33 @@ TEST_F(DeskSpots, SO2RModeSwitchesTheNetworkModeOff) {
   EXPECT_FALSE(Item("SO2Rmode1")->isChecked());
   EXPECT_TRUE(menu->menuAction()->isEnabled());
   EXPECT_TRUE(Entry().isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeskSpots, TheInternalTelnetClientAndTheClusterMonitorExcludeEachOther) {
+  auto monitor = std::make_unique<RecordingClusterMonitor>();
+  RecordingClusterMonitor* m = monitor.get();
+  app_->Devices().ClusterMon = std::move(monitor);
+  QAction* use = Item("UseCluster");
+  use->trigger();
+  ASSERT_TRUE(use->isChecked());
+  ASSERT_TRUE(m->connected);
+
+  auto* internal = app_->PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+  ASSERT_NE(internal, nullptr);
+  internal->setChecked(true);
+  app_->PropertiesWin().bOKClick();
+  EXPECT_FALSE(use->isEnabled());
+  EXPECT_FALSE(m->connected);
+
+  internal->setChecked(false);
+  app_->PropertiesWin().bOKClick();
+  EXPECT_TRUE(use->isEnabled());
+  EXPECT_TRUE(use->isChecked());
+  EXPECT_TRUE(m->connected);
 }
 
 }  // namespace
