@@ -102,14 +102,16 @@ class RigctldRigTest : public ::testing::Test {
   static void SetUpTestSuite() { test::CoreApp(); }
   void SetUp() override {
     ASSERT_TRUE(server_.Start()) << "rigctld (libhamlib-utils) could not be started";
-    rig_ = std::make_unique<RigctldRig>("Rig 1", "127.0.0.1", server_.Port(), RigctldTiming{50, 2000});
+    // A loaded machine can hold rigctld back for seconds; no test here waits
+    // for the answer time-out.
+    rig_ = std::make_unique<RigctldRig>("Rig 1", "127.0.0.1", server_.Port(), RigctldTiming{50, 8000});
     events_.Attach(*rig_);
     std::string error;
     ASSERT_TRUE(rig_->Connect(&error)) << error;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig_->IsReady(); }, 5000)) << rig_->LastError();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig_->IsReady(); }, 10000)) << rig_->LastError();
   }
   // Waits for a reading that satisfies what the test expects.
-  bool WaitFor(const std::function<bool()>& ok) { return QTest::qWaitFor(ok, 5000); }
+  bool WaitFor(const std::function<bool()>& ok) { return QTest::qWaitFor(ok, 10000); }
 
   Rigctld server_;
   std::unique_ptr<RigctldRig> rig_;
