@@ -1,5 +1,8 @@
 #pragma once
 // Small file helpers shared by the readers of reference files and settings.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // must never see half-written but that need not survive a power cut.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 bool FileExists(const std::string& path);
+// Writes all n bytes at the offset, going on after short writes and signals.
+bool WriteAllAt(int fd, const void* data, std::size_t n, off_t at);
 // Splits a text into lines at LF, CR LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);
 // Reads a Windows-1251 text file as UTF-8 lines; false when it cannot be read.

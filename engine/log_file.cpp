@@ -18,20 +18,6 @@ LogIoResult Fail(const std::string& what, const std::string& path, int err) {
   return LogIoResult{false, what + " \"" + path + "\": " + std::strerror(err)};
 }
 
-bool WriteAll(int fd, const uint8_t* p, std::size_t n, off_t at) {
-  while (n > 0) {
-    ssize_t w = ::pwrite(fd, p, n, at);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    at += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // Opens the log for writing; creates it only when it does not exist.
 int OpenForWrite(const std::string& path, bool create) {
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -116,7 +102,7 @@ LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) 
     return Fail("Cannot write the log file", logFileName, err);
   }
   off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
-  if (!WriteAll(fd, rec.data(), rec.size(), at) || ::fdatasync(fd) != 0) {
+  if (!WriteAllAt(fd, rec.data(), rec.size(), at) || ::fdatasync(fd) != 0) {
     int err = errno;
     ::close(fd);
     return Fail("Cannot write the log file", logFileName, err);
@@ -128,7 +114,7 @@ LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) 
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec) {
   int fd = OpenForWrite(logFileName, false);
   if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  if (!WriteAll(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0) {
+  if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0) {
     int err = errno;
     ::close(fd);
     return Fail("Cannot write the log file", logFileName, err);
@@ -224,7 +210,7 @@ LogIoResult HeldLogFile::Rewrite(std::size_t index, const QSOBytes& rec) {
   if (index >= count_)
     return LogIoResult{false, "Cannot write the log file \"" + name_ + "\": it has no record " + std::to_string(index + 1)};
   unsynced_ = true;
-  if (!WriteAll(fd_, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
+  if (!WriteAllAt(fd_, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
     int err = errno;
     return Fail("Cannot write the log file", name_, err);
   }

@@ -58,20 +58,6 @@ std::size_t EndOfLastGroup(std::string_view bytes, bool& needEol) {
   return end;
 }
 
-bool WriteAt(int fd, const char* p, std::size_t n, off_t at) {
-  while (n > 0) {
-    ssize_t w = ::pwrite(fd, p, n, at);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    at += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 }  // namespace
 
 void SetQTCForCall(TQTCCounts& counts, const std::string& call, int32_t n) {
@@ -167,7 +153,7 @@ bool AppendQTCGroup(const std::string& path, const QTCGroup& group, std::string&
   const std::size_t at = EndOfLastGroup(bytes, needEol);
   const std::string text = (needEol ? std::string("\r\n") : std::string()) + FormatQTCGroup(group);
   const off_t end = static_cast<off_t>(at + text.size());
-  if (!WriteAt(fd, text.data(), text.size(), static_cast<off_t>(at)) ||
+  if (!WriteAllAt(fd, text.data(), text.size(), static_cast<off_t>(at)) ||
       (static_cast<std::size_t>(end) < bytes.size() && ::ftruncate(fd, end) != 0) || ::fdatasync(fd) != 0) {
     int err = errno;
     ::close(fd);
