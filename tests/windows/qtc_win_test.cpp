@@ -221,6 +221,34 @@ TEST_F(QtcWinTest, InRttyTheOperatorChoosesTheSide) {
   EXPECT_EQ(messages.Errors, (std::vector<std::string>{"No QTC available!"}));
 }
 
+TEST_F(QtcWinTest, PostContestWindowStoresNoEmptySendGroupAfterASave) {
+  session.StationCFG.Call = "K1AR";
+  session.StationCFG.Cont = "NA";
+  log = {Contact("UA9XYZ", "14:02", "123"), Contact("JA1ABC", "14:05", "126")};
+  auto w = MakeWindow();
+  w->PostContest = [] { return true; };
+  w->LoadQTC(false);
+
+  bool second = true;
+  test::WhenModal(w.get(), [&] {
+    ASSERT_TRUE(w->Sending());
+    w->eTime->setText(QStringLiteral("14:40"));
+    ASSERT_TRUE(w->bSaveClick());
+    // The window stays open with empty grids; the next partner has nothing to be sent.
+    w->eCall->setText(QStringLiteral("DL2XYZ"));
+    w->eNumber->setText(QStringLiteral("2/2"));
+    second = w->bSaveClick();
+    w->reject();
+  });
+  w->Run("DL1ABC");
+
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Group().find("DL2XYZ"), std::string::npos);
+  EXPECT_EQ(session.Scoring.TotalPoints, 2);
+  EXPECT_EQ(w->GetQTCForCall("DL1ABC"), 2);
+  EXPECT_EQ(w->GetQTCForCall("DL2XYZ"), 0);
+}
+
 TEST(DeviceQtcKeyer, SignalsTypingAndKeysWindows1251Bytes) {
   struct Buffer final : KeyerCharBuffer {
     bool Available() const override { return true; }
