@@ -39,7 +39,7 @@ std::string OneLine(std::string_view s) {
 
 // Byte offset just behind the last line "#" of the file: what lies beyond is
 // a group whose write was cut short. A "#" at the very end still needs its
-// line end, which needEol reports.
+// line end, which needEol reports; the offset is then just behind the "#".
 std::size_t EndOfLastGroup(std::string_view bytes, bool& needEol) {
   needEol = false;
   std::size_t end = 0, start = 0;
@@ -49,7 +49,9 @@ std::size_t EndOfLastGroup(std::string_view bytes, bool& needEol) {
     std::string_view line = bytes.substr(start, lineEnd - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == "#") {
-      end = nl == std::string_view::npos ? bytes.size() : nl + 1;
+      // Without its line feed the "#" keeps none of its line end: a lone
+      // carriage return left there would read as an empty line.
+      end = nl == std::string_view::npos ? start + 1 : nl + 1;
       needEol = nl == std::string_view::npos;
     }
     if (nl == std::string_view::npos) break;

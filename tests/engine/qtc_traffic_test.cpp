@@ -112,6 +112,11 @@ TEST(QtcTraffic, AnAppendOverwritesATornGroupAndFailsOnlyLoudly) {
   dir.Write("QTC.dorvik", whole.substr(0, whole.size() - 2));
   ASSERT_TRUE(AppendQTCGroup(path, Group("OH2BH", "2/1", {"1501|JA1ABC|00201"}), error));
   EXPECT_EQ(dir.Read("QTC.dorvik"), whole + next);
+  // Cut between the carriage return and the line feed of the "#": no empty line may start the next group.
+  dir.Write("QTC.dorvik", whole.substr(0, whole.size() - 1));
+  ASSERT_TRUE(AppendQTCGroup(path, Group("OH2BH", "2/1", {"1501|JA1ABC|00201"}), error));
+  EXPECT_EQ(dir.Read("QTC.dorvik"), whole + next);
+  EXPECT_EQ(GetQTCForCall(LoadQTCFile(path, {false, false, "K1AR"}).QTCCounts, "OH2BH"), 1);
   dir.Write("QTC.dorvik", "DL1AB");
   ASSERT_TRUE(AppendQTCGroup(path, Group("OH2BH", "2/1", {"1501|JA1ABC|00201"}), error));
   EXPECT_EQ(dir.Read("QTC.dorvik"), next);
