@@ -508,7 +508,10 @@ bool TQTCWin::bSaveClick() {
   // A sent group is made of the picked contacts; once they are stored (the
   // post-contest window stays open with empty grids) there is nothing to send,
   // and empty lines would count as QTCs.
-  if (sending_ && qsoIndexes_.empty()) return false;
+  if (sending_ && qsoIndexes_.empty()) {
+    ctx_.Messages.Error(Translate("No QTC available!"));
+    return false;
+  }
   const TStationCFG& station = ctx_.Contest.StationCFG;
   QTCGroup group;
   group.PartnerLine = !rttyMode_ ? S(eCall->text())

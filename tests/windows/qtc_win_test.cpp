@@ -243,6 +243,7 @@ TEST_F(QtcWinTest, PostContestWindowStoresNoEmptySendGroupAfterASave) {
   w->Run("DL1ABC");
 
   EXPECT_FALSE(second);
+  EXPECT_EQ(messages.Errors, (std::vector<std::string>{"No QTC available!"}));
   EXPECT_EQ(Group().find("DL2XYZ"), std::string::npos);
   EXPECT_EQ(session.Scoring.TotalPoints, 2);
   EXPECT_EQ(w->GetQTCForCall("DL1ABC"), 2);
