@@ -216,6 +216,8 @@ void DeskApp::TakeSpot(const TSpot& spot, const SpotTarget& target) {
   }
   TNewQSOWin* entry = newQSOWin_.get();
   if (!entry) return;
+  // The operator goes to work the station: a repeating CQ would go out over it.
+  entry->StopAutoCQ();
   RigControl* rig = devices_.Rigs[0].get();
   if (!switches_.UseKelvado || !rig) {
     const int band = LastIndexOf(entry->State().Bands, target.Band);

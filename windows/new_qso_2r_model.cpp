@@ -492,6 +492,11 @@ void TwoRadioModel::StopAutoCQ() {
 }
 
 void TwoRadioModel::CQTimerTimer() {
+  // Switched off meanwhile: the repetition ends here instead of keying on.
+  if (!env_.Options.Properties.AutoCQ) {
+    StopAutoCQ();
+    return;
+  }
   s_.CQCountdown = env_.Options.Properties.AutoCQInterval;
   // With both radios in S&P the timer runs on and sends nothing.
   if (!s_.Radio(1).SPTag || !s_.Radio(2).SPTag) SendMacro2R(static_cast<uint16_t>(env_.Options.Properties.MacroAutoCQ));

@@ -231,6 +231,13 @@ void TNewQSOWin::Connect() {
 
 void TNewQSOWin::ConnectSendTimers() {
   sendTimers_->OnAutoCQ = [this] {
+    // Switched off meanwhile: the repetition ends here instead of keying on.
+    if (!model_->Options().Properties.AutoCQ) {
+      StopAutoCQ();
+      return;
+    }
+    // While searching and pouncing the rig is on another station's frequency.
+    if (State().SPMode) return;
     const int32_t n = model_->Options().Properties.MacroAutoCQ;
     if (n > 0 && n <= 0xFFFF) model_->SendMacro(static_cast<uint16_t>(n));
   };

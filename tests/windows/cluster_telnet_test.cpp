@@ -20,6 +20,7 @@
 #include "engine/ini_file.h"
 #include "scripted_server.h"
 #include "windows/cluster_win.h"
+#include "windows/entry_send_timers.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_2r_win.h"
@@ -366,8 +367,13 @@ TEST_F(ClusterTelnet, TakingASpotWithRigControlTunesRigOne) {
   cluster.AddSpot(FormatSpotLine("UA9CDE", NowHhMm(), "W1AW", 14195000.0), false);
   ASSERT_EQ(ShownCalls(cluster), (std::vector<std::string>{"JA1ABC", "UA9CDE"}));
   cluster.DBGridEh1->setCurrentIndex(cluster.DBGridEh1->model()->index(0, 2));
+  // A repeating CQ must not go out over the station taken.
+  app.Session().Options.Properties.AutoCQ = true;
+  app.NewQSOWin().StartAutoCQ();
+  ASSERT_TRUE(app.NewQSOWin().SendTimers().AutoCQRunning());
   rig.commands.clear();
   cluster.lbSpotsDblClick();
+  EXPECT_FALSE(app.NewQSOWin().SendTimers().AutoCQRunning());
   // The rig's type names an FT- radio: CW is set as reverse CW below 10 MHz.
   EXPECT_EQ(rig.commands, (std::vector<FakeRig::Command>{{"freq", 7012000}, {"freqA", 7012000}, {"mode", kRigModeCWL}}));
   EXPECT_EQ(app.MainForm().SavedFreq, 14200000);

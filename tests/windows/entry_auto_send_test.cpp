@@ -261,6 +261,33 @@ TEST_F(EntryAutoSendTest, AutomaticCQRepeatsUntilAKeyIsTyped) {
   EXPECT_EQ(Panel(2), "A-CQ");
 }
 
+TEST_F(EntryAutoSendTest, AutomaticCQKeysNothingInSPOrOnceSwitchedOff) {
+  options.Properties.AutoCQ = true;
+  options.Properties.MacroAutoCQ = 1;
+  TNewQSOWin& w = OpenWithPlayer();
+  EntrySendTimers& t = w.SendTimers();
+  InCall();
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(t.AutoCQRunning());
+  sent().clear();
+
+  // Gone searching: the rig is on another station's frequency.
+  w.Model().ToggleRunSP();
+  ASSERT_TRUE(w.State().SPMode);
+  t.CQTimerTimer();
+  EXPECT_TRUE(sent().empty());
+  w.Model().ToggleRunSP();
+  t.CQTimerTimer();
+  EXPECT_EQ(sent(), (std::vector<Sent>{CW(1)}));
+
+  // "Auto CQ mode" switched off while the repetition runs.
+  sent().clear();
+  options.Properties.AutoCQ = false;
+  t.CQTimerTimer();
+  EXPECT_TRUE(sent().empty());
+  EXPECT_FALSE(t.AutoCQRunning());
+}
+
 TEST_F(EntryAutoSendTest, PauseAfterTheCallMovesToTheExchange) {
   autoSend.ESMEnabled = false;
   autoSend.AutoCallTerminate = true;

@@ -448,5 +448,17 @@ TEST_F(TwoRadioModelTest, AutomaticCQRunsOnButSendsNothingWithBothRadiosInSP) {
   EXPECT_EQ(m.State().Panel2, "A-CQ");
 }
 
+TEST_F(TwoRadioModelTest, AutomaticCQSwitchedOffWhileRunningKeysNoMore) {
+  options.Properties.AutoCQ = true;
+  TwoRadioModel& m = Make(false, false);
+  m.SendMacro2R(8);
+  ASSERT_TRUE(m.State().CQTimerOn);
+  messages.sent.clear();
+  options.Properties.AutoCQ = false;
+  m.CQTimerTimer();
+  EXPECT_TRUE(messages.sent.empty());
+  EXPECT_FALSE(m.State().CQTimerOn);
+}
+
 }  // namespace
 }  // namespace quorva
