@@ -160,6 +160,7 @@ void DeskApp::AttachBandMapEvents() {
   map.OnSpotSelected = [this](const BandMapSpot& spot, int32_t) {
     TNewQSOWin* entry = newQSOWin_.get();
     if (!entry) return;
+    entry->StopAutoCQ();  // no repeating CQ over the station chosen
     entry->eCall()->setText(QString::fromStdString(spot.Call));
     entry->raise();
     entry->activateWindow();

@@ -457,9 +457,13 @@ TEST_F(ClusterTelnet, BandMapAsksTheStatusOfItsSpotsAndTakesThem) {
   map.OnGetSpotStatus(other);
   EXPECT_EQ(other.Status, 1);
 
-  // A spot chosen on the band map goes into the call field.
+  // A spot chosen on the band map goes into the call field; a repeating CQ
+  // ends there.
+  app.Session().Options.Properties.AutoCQ = true;
+  entry.StartAutoCQ();
   map.OnSpotSelected(other, 0);
   EXPECT_EQ(entry.eCall()->text().toStdString(), "JA2XYZ");
+  EXPECT_FALSE(entry.SendTimers().AutoCQRunning());
 
   // Stored spots reach the band map while "Use BandMaster" is checked.
   app.Switches().UseBandMaster = true;
