@@ -55,9 +55,11 @@ void ClusterSpots::Mark(TSpot& s) {
 }
 
 std::optional<SpotRecord> ClusterSpots::IsDupe(const std::string& call, int32_t hz) const {
-  std::optional<SpotRecord> r = table_.FindCall(call);
-  if (r && std::abs(int64_t{r->Spot.freq} - hz) < kSameSpotHz) return r;
-  return std::nullopt;
+  // Every record of the call counts: a station spotted on two bands would
+  // otherwise pile up rows at the frequency not found first.
+  return table_.FindFirst(SpotOrder::Dx, [&](const TSpot& s) {
+    return s.dx == call && std::abs(int64_t{s.freq} - hz) < kSameSpotHz;
+  });
 }
 
 std::optional<SpotKey> ClusterSpots::AddSpot(const std::string& line, bool resend) {

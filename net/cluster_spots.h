@@ -64,7 +64,7 @@ class ClusterSpots {
   std::optional<SpotKey> AddSpot(const std::string& line, bool resend);
   // A SH/DX reply line; a spot already known within 500 Hz is left as it is.
   std::optional<SpotKey> AddShDX(const std::string& line, bool resend);
-  // The first record of the call, when it lies less than 500 Hz from hz.
+  // The first record of the call that lies less than 500 Hz from hz.
   std::optional<SpotRecord> IsDupe(const std::string& call, int32_t hz) const;
   // Clears the new-multiplier mark of every spot that would bring none now;
   // returns how many changed.

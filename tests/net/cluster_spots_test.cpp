@@ -125,6 +125,19 @@ TEST_F(ClusterSpotsTest, NearbySpotOfTheSameCallIsReplacedAndKeepsItsLock) {
   EXPECT_FALSE(all[1].lock);
 }
 
+TEST_F(ClusterSpotsTest, SpotOfACallAlsoSpottedOnAnotherBandReplacesItsNearbyRecord) {
+  spots.AddSpot(DxDe("JA1ABC", 7025.0), false);
+  const SpotKey on20 = *spots.AddSpot(DxDe("JA1ABC", 14025.0), false);
+  table.SetLock(on20, true);
+  spots.AddSpot(DxDe("JA1ABC", 14025.3), false);
+  const auto all = All();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].freq, 7025000);
+  EXPECT_EQ(all[1].freq, 14025300);
+  EXPECT_TRUE(all[1].lock);
+  EXPECT_TRUE(spots.IsDupe("JA1ABC", 14025500));
+}
+
 TEST_F(ClusterSpotsTest, OwnCQMarkerIsOneAndStaysHome) {
   const std::string first = FormatSpotLine(kCQMarkerCall, "1740", "CQ", 14030000.0);
   const std::string second = FormatSpotLine(kCQMarkerCall, "1745", "CQ", 7010000.0);
