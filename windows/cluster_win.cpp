@@ -304,7 +304,9 @@ bool TClusterWin::StoreSettings() { return StoreFormPlacement(ctx_.Ini, *this, k
 bool TClusterWin::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBGridEh1 && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+    // The numeric pad's Enter always comes with the keypad modifier.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       lbSpotsDblClick();
       return true;
     }

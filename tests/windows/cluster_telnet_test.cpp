@@ -335,6 +335,11 @@ TEST_F(ClusterTelnet, ClusterWindowShowsTakesAndLocksSpots) {
   EXPECT_EQ(entry.State().Band(), "20m");
   EXPECT_TRUE(entry.eCall()->text().isEmpty());
   EXPECT_FALSE(cluster.StepSpot(true));
+  // The Enter of the numeric pad takes the spot as well.
+  cluster.DBGridEh1->setCurrentIndex(cluster.DBGridEh1->model()->index(0, 2));  // JA1ABC, 40 m
+  QTest::keyClick(cluster.DBGridEh1, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(entry.State().Band(), "40m");
+  EXPECT_EQ(entry.eCall()->text().toStdString(), "JA1ABC");
 
   // "7 - Cluster" hides and shows the window; closing it raises the button.
   QAction* button = form.Action("sbCluster");
