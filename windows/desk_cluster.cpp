@@ -51,9 +51,8 @@ void DeskApp::CreateClusterWindows() {
   };
   clusterWin_->CQFreq = [this] { return switches_.CQFreq; };
   clusterWin_->RefreshBandMap = [this] { devices_.BandMapProgram->Refresh(nullptr); };
-  clusterWin_->OnEscape = [this] {
-    if (newQSOWin_) newQSOWin_->TakeFocus();
-  };
+  // Esc goes back to whichever entry windows are showing.
+  clusterWin_->OnEscape = [this] { mainForm_->LogHost().FocusEntryWindows(); };
 
   telnetButtonWin_ = std::make_unique<TTelnetButtonWin>(session_.QuorvaIni);
   telnetWin_ = std::make_unique<TTelnetWin>(session_.QuorvaIni, *telnetButtonWin_);

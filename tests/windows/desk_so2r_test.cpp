@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "desk_fixture.h"
+#include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_2r_win.h"
@@ -43,6 +44,12 @@ TEST(DeskSO2R, TheMenuItemSwitchesTheEntryWindowsAndLeavesNetworkMode) {
   // Both radios have the contest's bands once the window was activated.
   app.NewQSO2RWin().FormActivate();
   EXPECT_FALSE(app.NewQSO2RWin().State().Radio(2).Bands.empty());
+
+  // Esc in the cluster window goes back to the two-radio window's call field.
+  app.ClusterWin().show();
+  app.ClusterWin().activateWindow();
+  QTest::keyClick(&app.ClusterWin(), Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] { return app.NewQSO2RWin().isActiveWindow(); }));
 
   // The CQ/S&P command switches the current radio of the two-radio window.
   const bool before = app.NewQSO2RWin().State().Cur().SPTag;
