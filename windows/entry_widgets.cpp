@@ -1,6 +1,7 @@
 #include "windows/entry_widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,18 @@ QDate ToQDate(TDateTime d) {
 }
 
 TDateTime FromQDate(const QDate& d) { return EncodeDateTime(d.year(), d.month(), d.day()); }
+
+void FillEntryCombo(QComboBox* cb, const std::vector<std::string>& items, int index) {
+  QStringList list;
+  for (const auto& i : items) list << ToQ(i);
+  QStringList current;
+  for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
+  if (current != list) {
+    cb->clear();
+    cb->addItems(list);
+  }
+  if (cb->currentIndex() != index) cb->setCurrentIndex(index);
+}
 
 void SetText(QLineEdit* e, const std::string& s) {
   const QString q = ToQ(s);

@@ -10,6 +10,7 @@
 
 #include "windows/new_qso_model.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -60,6 +61,9 @@ class GuardedDialogs final : public EntryDialogs {
 QDate ToQDate(TDateTime d);
 TDateTime FromQDate(const QDate& d);
 // Set only when the text differs, so that no change handler runs for nothing.
+// Puts the model's list into a band or mode box; the items are replaced only
+// when they differ, so the open list and its selection do not flicker.
+void FillEntryCombo(QComboBox* cb, const std::vector<std::string>& items, int index);
 void SetText(QLineEdit* e, const std::string& s);
 void SetText(QLabel* l, const std::string& s);
 

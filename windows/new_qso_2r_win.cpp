@@ -335,19 +335,8 @@ void TNewQSO2RWin::ShowRadio(int n) {
     pal.setColor(QPalette::Base, base);
     r.eCall->setPalette(pal);
   }
-  auto fillCombo = [](QComboBox* cb, const std::vector<std::string>& items, int index) {
-    QStringList list;
-    for (const auto& i : items) list << ToQ(i);
-    QStringList current;
-    for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
-    if (current != list) {
-      cb->clear();
-      cb->addItems(list);
-    }
-    if (cb->currentIndex() != index) cb->setCurrentIndex(index);
-  };
-  fillCombo(r.cbMode, s.Modes, s.ModeIndex);
-  fillCombo(r.cbBand, s.Bands, s.BandIndex);
+  FillEntryCombo(r.cbMode, s.Modes, s.ModeIndex);
+  FillEntryCombo(r.cbBand, s.Bands, s.BandIndex);
   if (r.gb->title() != ToQ(s.Caption)) r.gb->setTitle(ToQ(s.Caption));
   const bool current = State().CurRadio == n, transmitting = State().TXRadio == n;
   const QString name = r.gb->objectName();

@@ -384,19 +384,8 @@ void TNewQSOWin::Refresh() {
     eCall_->setPalette(pal);
   }
 
-  auto fillCombo = [](QComboBox* cb, const std::vector<std::string>& items, int index) {
-    QStringList list;
-    for (const auto& i : items) list << ToQ(i);
-    QStringList current;
-    for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
-    if (current != list) {
-      cb->clear();
-      cb->addItems(list);
-    }
-    if (cb->currentIndex() != index) cb->setCurrentIndex(index);
-  };
-  fillCombo(cbMode_, s.Modes, s.ModeIndex);
-  fillCombo(cbBand_, s.Bands, s.BandIndex);
+  FillEntryCombo(cbMode_, s.Modes, s.ModeIndex);
+  FillEntryCombo(cbBand_, s.Bands, s.BandIndex);
 
   const bool post = model_->PostContest();
   eDate_->setEnabled(post);
