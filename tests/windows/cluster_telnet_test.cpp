@@ -93,16 +93,8 @@ struct ScriptedNode {
   }
 };
 
-class ClusterTelnet : public ::testing::Test {
+class ClusterTelnet : public DeskTest {
  protected:
-  void SetUp() override {
-    App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
-  }
-  static void Start(DeskApp& app) {
-    app.MainForm().show();
-    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-  }
   static std::vector<std::string> ShownCalls(const TClusterWin& w) {
     std::vector<std::string> calls;
     for (const SpotRecord& r : w.ShownSpots()) calls.push_back(r.Spot.dx);

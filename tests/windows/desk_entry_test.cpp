@@ -23,15 +23,11 @@ using namespace quorva::test;
 
 namespace {
 
-class DeskEntry : public ::testing::Test {
+class DeskEntry : public DeskTest {
  protected:
-  void SetUp() override {
-    App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
-  }
   static void Start(DeskApp& app) {
-    app.MainForm().show();
-    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+    DeskTest::Start(app);
+    if (::testing::Test::HasFatalFailure()) return;
     TNewQSOWin& w = app.NewQSOWin();
     ASSERT_TRUE(w.isVisible());  // its toolbar button is down on a first start
     w.activateWindow();

@@ -17,6 +17,8 @@
 #include "engine/start_dir_scope.h"
 #include "engine/temp_dir.h"
 #include "qt_app.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
 #include "windows/operator_messages.h"
 
 namespace quorva::test {
@@ -112,5 +114,19 @@ inline void WhenModal(QWidget* dialog, std::function<void()> action) {
   });
   timer->start();
 }
+
+// A test of the whole program; skipped without Debian's country file.
+class DeskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  }
+  // Shows the main window and waits for its first set-up.
+  static void Start(DeskApp& app) {
+    app.MainForm().show();
+    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  }
+};
 
 }  // namespace quorva::test

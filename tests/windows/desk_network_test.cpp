@@ -18,17 +18,7 @@ using namespace quorva::test;
 
 namespace {
 
-class DeskNetwork : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
-  }
-  static void Start(DeskApp& app) {
-    app.MainForm().show();
-    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-  }
-};
+class DeskNetwork : public DeskTest {};
 
 }  // namespace
 

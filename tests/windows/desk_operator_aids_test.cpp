@@ -20,19 +20,15 @@ using namespace quorva::test;
 
 namespace {
 
-class DeskOperatorAids : public ::testing::Test {
+class DeskOperatorAids : public DeskTest {
  protected:
   void SetUp() override {
-    App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    DeskTest::SetUp();
+    if (IsSkipped()) return;
     dir_.emplace();
     dir_->Write("default.ini",
                 "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n"
                 "eLat=51.00\r\neLong=-10.00\r\n");
-  }
-  static void Start(DeskApp& app) {
-    app.MainForm().show();
-    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
   }
   std::optional<PreparedDir> dir_;
   RecordingMessages messages_;

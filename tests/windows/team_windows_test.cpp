@@ -21,16 +21,8 @@ using namespace quorva::test;
 
 namespace {
 
-class TeamWindows : public ::testing::Test {
+class TeamWindows : public DeskTest {
  protected:
-  void SetUp() override {
-    App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
-  }
-  static void Start(DeskApp& app) {
-    app.MainForm().show();
-    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-  }
   // Network mode on, connected and logged in.
   static void Connect(DeskApp& app, ScriptedServer& server) {
     app.MainForm().Action("Networkmode1")->trigger();
