@@ -115,6 +115,12 @@ inline void WhenModal(QWidget* dialog, std::function<void()> action) {
   timer->start();
 }
 
+// Shows the main window and waits for its first set-up.
+inline void StartDesk(DeskApp& app) {
+  app.MainForm().show();
+  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
+}
+
 // A test of the whole program; skipped without Debian's country file.
 class DeskTest : public ::testing::Test {
  protected:
@@ -122,11 +128,7 @@ class DeskTest : public ::testing::Test {
     App();
     if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
   }
-  // Shows the main window and waits for its first set-up.
-  static void Start(DeskApp& app) {
-    app.MainForm().show();
-    ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-  }
+  static void Start(DeskApp& app) { StartDesk(app); }
 };
 
 }  // namespace quorva::test

@@ -27,11 +27,6 @@ using namespace quorva::test;
 
 namespace {
 
-void Start(DeskApp& app) {
-  app.MainForm().show();
-  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-}
-
 TQSOData Contact(const std::string& id, const std::string& call) {
   TQSOData q;
   q.QSOId = id;
@@ -71,7 +66,7 @@ class DeskLogCommands : public ::testing::Test {
 
 TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   TMainForm& form = app.MainForm();
   for (const char* name : {"Newtest1", "Exporttoadif1", "Clearlog1", "DeletelastQSO1", "RestorelastQSO1",
                            "EditlastQSO1", "Findqso1", "CQSPmodeonoff1", "Contents1", "mntmRunSP1", "mntmHourrate1"})
@@ -110,7 +105,7 @@ TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
 
 TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   TMainForm& form = app.MainForm();
   ASSERT_TRUE(form.Action("Cabrillo1")->isEnabled());
   TCabrilloWin& cab = app.CabrilloWin();
@@ -154,7 +149,7 @@ TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {
 
 TEST_F(DeskLogCommands, EditLastPutsTheContactBackIntoTheEntryWindow) {
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   TNewQSOWin& entry = app.NewQSOWin();
   messages.Answers = {true};
   app.MainForm().Action("EditlastQSO1")->trigger();
@@ -197,7 +192,7 @@ TEST_F(DeskLogCommands, EditLastPutsTheContactBackIntoTheEntryWindow) {
 
 TEST_F(DeskLogCommands, FindBringsUpThePreviousContactWindowWithItsButtonDown) {
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   TPrevQSOWin& prev = app.PrevQSOWin();
   prev.close();
   ASSERT_FALSE(app.MainForm().Action("sbPrev")->isChecked());
@@ -222,7 +217,7 @@ TEST_F(DeskLogCommands, ANewLogKeepsTheOwnStationAndTheContestOfTheLogBefore) {
   const std::string path = dir.File("logs/new.qdk");
   {
     DeskApp app(&messages);
-    Start(app);
+    StartDesk(app);
     const std::string contestName = app.Session().Contest.CurrentContest->Name;
     messages.Answers = {true};
     app.MainForm().Action("DeletelastQSO1")->trigger();
@@ -262,7 +257,7 @@ TEST_F(DeskLogCommands, AnExistingLogComesWithItsOwnContestAndStation) {
   for (const char* call : {"UA9AA", "UA3BB"}) ASSERT_TRUE(AppendLogRecord(path, Contact(std::string("2_") + call, call)));
   dir.Write("logs/cq.ini", "[General]\r\nContest=1\r\n[StationConfigWin]\r\neCall=UA3AAA\r\neCountry=UA\r\n");
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   ASSERT_TRUE(app.MainForm().OpenLogFile(path));
   const DeskSession& s = app.Session();
   ASSERT_EQ(s.LogQSOs.size(), 2u);
@@ -280,7 +275,7 @@ TEST_F(DeskLogCommands, AnExistingLogComesWithItsOwnContestAndStation) {
 TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
   std::filesystem::create_directory(dir.File("notalog"));
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   const TQSODataArr log = app.Session().LogQSOs;
   const std::string name = app.Session().LogFileName;
   EXPECT_FALSE(app.MainForm().OpenLogFile(dir.File("notalog")));

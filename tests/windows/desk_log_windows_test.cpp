@@ -18,11 +18,6 @@ using namespace quorva::test;
 
 namespace {
 
-void Start(DeskApp& app) {
-  app.MainForm().show();
-  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-}
-
 TQSOData Contact(const std::string& id, const std::string& call) {
   TQSOData q;
   q.QSOId = id;
@@ -54,7 +49,7 @@ TEST_F(DeskLogWindows, ShownByTheirButtonsAndTheLogIsTheSameAfterARestart) {
   TQSODataArr left;
   {
     DeskApp app(&messages);
-    Start(app);
+    StartDesk(app);
     TQSOListWin& list = app.QSOListWin();
     ASSERT_EQ(list.Grid()->model()->rowCount(), 3);
     EXPECT_EQ(list.Grid()->model()->index(1, 2).data().toString(), "K1ABC");
@@ -85,7 +80,7 @@ TEST_F(DeskLogWindows, ShownByTheirButtonsAndTheLogIsTheSameAfterARestart) {
   EXPECT_FALSE(IniFile(dir.File("quorva.ini")).ReadBool("Form1", "sbQSOList", true));
 
   DeskApp again(&messages);
-  Start(again);
+  StartDesk(again);
   EXPECT_EQ(again.Session().LogQSOs, left);
   EXPECT_FALSE(again.QSOListWin().isVisible());
   EXPECT_EQ(again.QSOListWin().Grid()->model()->rowCount(), 2);

@@ -32,11 +32,6 @@ std::string ContestNameOf(std::string_view selectionName) {
 }
 
 // Shows the main window and waits for its set-up.
-void Start(DeskApp& app) {
-  app.MainForm().show();
-  ASSERT_TRUE(WaitFor([&] { return !app.MainForm().FirstActivation; }));
-}
-
 class DeskStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +48,7 @@ TEST_F(DeskStart, FirstStartCreatesLogAndSettingsSelectsFirstContestAndSavesOnCl
   std::string firstName;
   {
     DeskApp app(&messages);
-    Start(app);
+    StartDesk(app);
     DeskSession& s = app.Session();
     EXPECT_TRUE(dir.Exists("default.qdk"));
     EXPECT_TRUE(dir.Exists("default.ini"));
@@ -87,7 +82,7 @@ TEST_F(DeskStart, FirstStartCreatesLogAndSettingsSelectsFirstContestAndSavesOnCl
 
   // A second start finds the same log and the same contest.
   DeskApp again(&messages);
-  Start(again);
+  StartDesk(again);
   EXPECT_EQ(again.Session().LogFileName, dir.File("default.qdk"));
   EXPECT_EQ(again.Session().Contest.CurrentContest->Name, firstName);
 }
@@ -99,7 +94,7 @@ TEST_F(DeskStart, StoredContestBandRuleSingleModeAndStationComeBack) {
             "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=14\r\neCQ=14\r\neCont=EU\r\ncb2=3\r\n");
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   const DeskSession& s = app.Session();
   const std::string name = ContestNameOf(s.ContestNames.at(2));
   EXPECT_EQ(s.Contest.CurrentContest->Name, name);
@@ -118,7 +113,7 @@ TEST_F(DeskStart, StoredIndexOutsideTheListFallsBackToTheFirstContest) {
   dir.Write("default.ini", "[General]\r\nContest=100000\r\n");
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   EXPECT_EQ(app.Session().Contest.CurrentContest->Name, ContestNameOf(app.Session().ContestNames.front()));
   EXPECT_EQ(app.ContestSelectWin().Tag(), 0);
 }
@@ -130,7 +125,7 @@ TEST_F(DeskStart, LogNamedInQuorvaIniBringsItsOwnContestSettings) {
   dir.Write("logs/cq.ini", "[General]\r\nContest=1\r\n");
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   EXPECT_TRUE(dir.Exists("logs/cq.qdk"));
   EXPECT_FALSE(dir.Exists("default.qdk"));
   EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("logs/cq.ini"));
@@ -143,7 +138,7 @@ TEST_F(DeskStart, LogThatCannotBeOpenedIsNamedAndTheDefaultLogTakesOver) {
   dir.Write("quorva.ini", "[Form1]\r\neQSOFile=" + gone + "\r\n");
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   ASSERT_EQ(messages.Errors.size(), 1u);
   EXPECT_TRUE(messages.AnyErrorMentions(gone));
   EXPECT_TRUE(messages.AnyErrorMentions(dir.File("default.qdk")));
@@ -167,7 +162,7 @@ TEST_F(DeskStart, MissingReferenceFilesAreNamedAndTheProgramStillRuns) {
     PreparedDir dir(c.what);
     RecordingMessages messages;
     DeskApp app(&messages);
-    Start(app);
+    StartDesk(app);
     EXPECT_TRUE(messages.AnyErrorMentions(c.named));
     EXPECT_EQ(messages.Errors.size(), 1u);
     // Still a contest to log in.
@@ -182,7 +177,7 @@ TEST_F(DeskStart, HeightIsFixedAndWidthHasItsMinimum) {
   PreparedDir dir;
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   TMainForm& form = app.MainForm();
   ASSERT_GT(form.MainHeight, 0);
   form.resize(300, 900);
@@ -194,7 +189,7 @@ TEST_F(DeskStart, ClosingJoinsTheWorkerThreadsAndRefusesNewOnes) {
   PreparedDir dir;
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   std::atomic<bool> running{false}, ended{false};
   const TQSODataArr* log = &app.Session().LogQSOs;
   ASSERT_TRUE(app.Workers().Start([&, log](std::stop_token stop) {
@@ -216,7 +211,7 @@ TEST_F(DeskStart, ActivationAfterTheSetUpDoesNotSelectAgain) {
   PreparedDir dir;
   RecordingMessages messages;
   DeskApp app(&messages);
-  Start(app);
+  StartDesk(app);
   auto contest = app.Session().Contest.CurrentContest;
   app.MainForm().FormActivate();
   EXPECT_EQ(app.Session().Contest.CurrentContest, contest);
