@@ -20,6 +20,10 @@ class ServerConnection {
   virtual bool Send(const uint8_t* data, std::size_t n) = 0;
   // Bytes queued for this peer that the network has not taken yet.
   virtual std::size_t QueuedBytes() const = 0;
+  // Stops or resumes taking the peer's bytes; while stopped, the network holds
+  // them back at the peer. Bytes that wait when reading resumes are delivered
+  // later from the event loop, never from inside this call.
+  virtual void PauseReading(bool pause) = 0;
   // Closes the connection; with discard, queued bytes are thrown away. The end
   // is reported to the core later by the owner, never from inside Close.
   virtual void Close(bool discard) = 0;

@@ -1,12 +1,18 @@
 #include "server/core/server_core.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <limits>
 
 #include "engine/codepoints.h"
+#include "engine/file_util.h"
+#include "engine/numbers.h"
 #include "server/core/serial_counter.h"
 
 namespace quorva {
@@ -58,6 +64,10 @@ class NullView final : public ServerView {
 
 NullView g_nullView;
 
+// Contacts stored with one write and relayed before the next frames are read:
+// the bound on what one sender queues before it can be held back.
+constexpr std::size_t kMaxContactBatch = 64;
+
 }  // namespace
 
 struct ServerCore::Peer {
@@ -67,6 +77,40 @@ struct ServerCore::Peer {
   bool admitted = false;  // answered L#OK; its login holds name and ID
   std::string loginName, loginId;
   bool closing = false;  // closed by the server; its end has not been reported yet
+  int64_t due = 0;       // by then it must have logged in, or registered its login
+
+  // What was queued for this peer and what of it the network took, in bytes
+  // since it connected, and when it last took any.
+  uint64_t queued = 0, taken = 0;
+  int64_t lastTaken = 0;
+  // The untaken bytes in queue order, each run by the station whose record
+  // caused it (nullptr: none, or one gone).
+  struct Run {
+    Peer* cause;
+    std::size_t bytes;
+  };
+  std::deque<Run> backlog;
+  // The untaken bytes per cause; over while beyond the bound, until half of
+  // the bound is left.
+  struct Share {
+    Peer* cause;
+    std::size_t bytes;
+    bool over;
+  };
+  std::vector<Share> shares;
+
+  std::size_t overAt = 0;  // readers where this station's relays are beyond the bound
+  bool heldBack = false;   // not read until they drain
+
+  // Log transfer: the next record, the records noted at connect, "$$" sent.
+  std::size_t sinhroNext = 0, sinhroCount = 0;
+  bool sinhroEnded = false;
+
+  Share& ShareOf(Peer* cause) {
+    for (Share& s : shares)
+      if (s.cause == cause) return s;
+    return shares.emplace_back(Share{cause, 0, false});
+  }
 };
 
 // Connections that end while an event is being handled are detached after it,
@@ -91,7 +135,15 @@ void ServerCore::SetView(ServerView* view) { view_ = view ? view : &g_nullView; 
 
 std::string ServerCore::TimeText() const { return timeText_ ? timeText_() : LocalTimeText(); }
 
+int64_t ServerCore::NowMs() const {
+  if (nowMs_) return nowMs_();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void ServerCore::Protocol(const std::string& line) { view_->AddProtocolLine(line); }
+
+void ServerCore::AddEvent(const std::string& text) { Protocol(TimeText() + " " + text); }
 
 void ServerCore::ListStations() {
   std::vector<std::string> names;
@@ -105,6 +157,16 @@ bool ServerCore::IsAdmitted(const ServerConnection* conn) const {
   return p && p->admitted && !p->closing;
 }
 
+bool ServerCore::IsHeldBack(const ServerConnection* conn) const {
+  const Peer* p = FindPeer(clients_, conn);
+  return p && p->heldBack && !p->closing;
+}
+
+bool ServerCore::IsRegistered(const Peer& p) const {
+  return std::any_of(stations_.begin(), stations_.end(),
+                     [&](const TAliveRecord& s) { return s.Connection == p.conn; });
+}
+
 ServerCore::Peer* ServerCore::FindPeer(const std::vector<std::unique_ptr<Peer>>& list,
                                        const ServerConnection* conn) const {
   for (const auto& p : list)
@@ -116,9 +178,15 @@ ServerCore::Peer* ServerCore::FindPeer(const std::vector<std::unique_ptr<Peer>>&
 
 LogIoResult ServerCore::LoadServerLog() {
   logFile_.Close();
+  // A log begun anew begins the serials anew too.
+  const bool newLog = !FileExists(logFileName_);
   LogIoResult r = LoadLogRecords(logFileName_, records_);
   serverQSOs_.clear();
-  serialCounter_ = 1;
+  serialMark_ = 0;
+  std::string mark;
+  if (newLog) ::unlink(SerialFileName().c_str());
+  else if (ReadWholeFile(SerialFileName(), mark)) serialMark_ = std::max(0, StrToIntStrict(Trim(mark)).value_or(0));
+  serialCounter_ = std::max(1, serialMark_);
   if (!r) records_.clear();
   serverQSOs_.resize(records_.size());
   for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -137,8 +205,22 @@ LogIoResult ServerCore::FlushPending() {
 }
 
 void ServerCore::ChooseContest(std::string_view contestName) {
-  serialCounter_ = CalcSerialCounter(serverQSOs_, contestName);
+  serialCounter_ = std::max(CalcSerialCounter(serverQSOs_, contestName), serialMark_);
   ShowSerialCounter();
+}
+
+std::string ServerCore::SerialFileName() const { return ChangeFileExt(logFileName_, ".serial"); }
+
+// The counter after a K is kept before anyone hears of it, so that a restart
+// cannot hand out again what was handed out before.
+bool ServerCore::StoreSerialMark(int32_t counter) {
+  if (counter <= serialMark_) return true;
+  if (!WriteFileAtomically(SerialFileName(), IntToStr(counter) + "\r\n")) {
+    Protocol(TimeText() + " The serial counter could not be stored in " + Quoted(SerialFileName()));
+    return false;
+  }
+  serialMark_ = counter;
+  return true;
 }
 
 std::string ServerCore::ShowSerialCounter() {
@@ -155,6 +237,7 @@ void ServerCore::MainConnected(ServerConnection* conn) {
   auto p = std::make_unique<Peer>();
   p->conn = conn;
   p->address = conn->PeerAddress();
+  p->due = NowMs() + limits_.loginMs;
   Protocol(TimeText() + " Connection from " + Quoted(p->address));
   clients_.push_back(std::move(p));
 }
@@ -164,22 +247,35 @@ void ServerCore::MainReceived(ServerConnection* conn, const uint8_t* data, std::
   Peer* p = FindPeer(clients_, conn);
   if (!p || p->closing) return;
   p->frames.Feed(data, n);
-  // Contacts that arrive one after another are stored with one write, then
-  // relayed in order: a write per contact would cost more than its relay.
+  HandleFrames(*p);
+}
+
+// Handles the whole frames that wait, until there are none or the station is
+// held back. Contacts that arrive one after another are stored with one
+// write, then relayed in order: a write per contact would cost more than its relay.
+void ServerCore::HandleFrames(Peer& p) {
   contacts_.clear();
-  while (!p->closing) {
-    std::optional<TNetMessage> m = p->frames.Next();
-    if (m && p->admitted && m->CmdChar(0) == 'N') {
+  while (!p.closing && !p.heldBack) {
+    std::optional<TNetMessage> m = p.frames.Next();
+    if (m && p.admitted && m->CmdChar(0) == 'N') {
       contacts_.push_back(*m);
+      if (contacts_.size() < kMaxContactBatch) continue;
+      StoreContacts(p);
       continue;
     }
     if (!contacts_.empty()) {
-      StoreContacts(*p);
-      if (p->closing) break;
+      StoreContacts(p);
+      if (p.closing) break;
     }
     if (!m) break;
-    HandleMessage(*p, *m);
+    HandleMessage(p, *m);
   }
+  contacts_.clear();
+}
+
+void ServerCore::MainWritten(ServerConnection* conn) {
+  Busy busy(*this);
+  if (Peer* p = FindPeer(clients_, conn); p && !p->closing) Drain(*p);
 }
 
 void ServerCore::MainDisconnected(ServerConnection* conn) {
@@ -189,24 +285,81 @@ void ServerCore::MainDisconnected(ServerConnection* conn) {
     return;
   }
   Busy busy(*this);
+  // What the station sent before it went is still handled, whatever waits
+  // for the readers.
+  if (Peer* p = FindPeer(clients_, conn); p && !p->closing)
+    while (!p->closing && p->frames.PendingBytes() >= kNetMessageSize) {
+      p->heldBack = false;
+      HandleFrames(*p);
+    }
   DetachMain(conn);
 }
 
 void ServerCore::SinhroConnected(ServerConnection* conn) {
   Busy busy(*this);
   if (FindPeer(sinhro_, conn)) return;
+  std::size_t fromAddress = 0, open = 0;
+  const std::string address = conn->PeerAddress();
+  for (const auto& other : sinhro_)
+    if (!other->closing) {
+      ++open;
+      fromAddress += other->address == address;
+    }
   auto owned = std::make_unique<Peer>();
   Peer& p = *owned;
   p.conn = conn;
-  p.address = conn->PeerAddress();
+  p.address = address;
   sinhro_.push_back(std::move(owned));
   Protocol(TimeText() + " Sinhro-Connection from " + Quoted(p.address));
-  // The whole log goes to the station that asked, and to no one else.
-  for (const QSOBytes& rec : records_)
-    if (!SendTo(p, TNetMessage::Contact(net_cmd::kSyncQSO, rec), false)) return;
+  // Each transfer holds a queue of its own: a few at a time, so that the
+  // memory they take stays bounded.
+  if (fromAddress >= limits_.sinhroPerAddress) return DropPeer(p, "too many synchronisations from this address");
+  if (open >= limits_.sinhroTotal) return DropPeer(p, "too many synchronisations at once");
+  // The whole log as it is now goes to the station that asked, and to no one else.
+  p.sinhroCount = records_.size();
+  FillSinhro(p);
+}
+
+void ServerCore::SinhroWritten(ServerConnection* conn) {
+  Busy busy(*this);
+  if (Peer* p = FindPeer(sinhro_, conn); p && !p->closing) {
+    Drain(*p);
+    FillSinhro(*p);
+  }
+}
+
+// Tops the connection's queue up with the next records of the log, then "$$".
+void ServerCore::FillSinhro(Peer& p) {
+  auto room = [&] { return p.conn->QueuedBytes() + kNetMessageSize <= limits_.sinhroQueueBytes || p.conn->QueuedBytes() == 0; };
+  while (!p.closing && p.sinhroNext < p.sinhroCount && room()) {
+    if (!SendTo(p, TNetMessage::Contact(net_cmd::kSyncQSO, records_[p.sinhroNext]), nullptr)) return;
+    ++p.sinhroNext;
+  }
+  if (p.closing || p.sinhroEnded || p.sinhroNext < p.sinhroCount || !room()) return;
   TNetMessage end;
   end.SetCmd(net_cmd::kSyncEnd);
-  SendTo(p, end, false);
+  p.sinhroEnded = SendTo(p, end, nullptr);
+}
+
+void ServerCore::Tick() {
+  Busy busy(*this);
+  const int64_t now = NowMs();
+  for (auto* list : {&clients_, &sinhro_})
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      Peer& p = *(*list)[i];
+      if (p.closing) continue;
+      Drain(p);
+      if (list == &sinhro_) FillSinhro(p);
+      if (p.closing) continue;
+      if (p.conn->QueuedBytes() > 0 && now - p.lastTaken >= limits_.stallMs)
+        DropPeer(p, "it does not read what is sent to it");
+      else if (list == &sinhro_ && p.sinhroEnded && now - p.lastTaken >= limits_.loginMs)
+        DropPeer(p, "it did not close after the log");
+      else if (list == &clients_ && !p.admitted && now >= p.due)
+        DropPeer(p, "it did not log in");
+      else if (list == &clients_ && p.admitted && now >= p.due && !IsRegistered(p))
+        DropPeer(p, "it did not register its login");
+    }
 }
 
 void ServerCore::SinhroDisconnected(ServerConnection* conn) {
@@ -226,6 +379,7 @@ void ServerCore::CloseAll() {
       if (!p->closing) {
         p->closing = true;
         ReleaseStation(*p);
+        ReleaseBacklog(*p);
         p->conn->Close(true);
       }
   FlushPending();
@@ -234,8 +388,11 @@ void ServerCore::CloseAll() {
 void ServerCore::DetachMain(ServerConnection* conn) {
   auto it = std::find_if(clients_.begin(), clients_.end(), [&](const auto& p) { return p->conn == conn; });
   if (it == clients_.end()) return;
-  Protocol(TimeText() + " Disconnect from " + Quoted((*it)->address));
-  ReleaseStation(**it);
+  Peer& p = **it;
+  Protocol(TimeText() + " Disconnect from " + Quoted(p.address));
+  ReleaseStation(p);
+  ReleaseBacklog(p);
+  ForgetCause(p);
   clients_.erase(it);
 }
 
@@ -248,44 +405,122 @@ void ServerCore::DetachSinhro(ServerConnection* conn) {
 
 void ServerCore::RunDeferred() {
   ++busy_;
-  while (!deferredMain_.empty() || !deferredSinhro_.empty()) {
+  while (!deferredMain_.empty() || !deferredSinhro_.empty() || !released_.empty()) {
     std::vector<ServerConnection*> mains, syncs;
     mains.swap(deferredMain_);
     syncs.swap(deferredSinhro_);
     for (ServerConnection* c : mains) DetachMain(c);
     for (ServerConnection* c : syncs) DetachSinhro(c);
+    std::vector<Peer*> released;
+    released.swap(released_);
+    ReadOn(released);
   }
   --busy_;
 }
 
 // ---------------------------------------------------------------- relay
 
-bool ServerCore::SendTo(Peer& p, const TNetMessage& m, bool capped) {
+// A relay is queued whatever the reader's backlog: a station that sends much
+// is held back instead (HoldBack), and one that stops reading is closed by Tick.
+bool ServerCore::SendTo(Peer& p, const TNetMessage& m, Peer* cause) {
   if (p.closing) return false;
-  if (capped && p.conn->QueuedBytes() + kNetMessageSize > maxQueued_) {
-    DropPeer(p, "it does not read what is sent to it");
-    return false;
-  }
+  const std::size_t waiting = p.conn->QueuedBytes();
+  if (waiting == 0) p.lastTaken = NowMs();  // its wait starts now
+  if (p.taken + waiting < p.queued) Drain(p);
   if (!p.conn->Send(m.data(), kNetMessageSize)) {
     DropPeer(p, "it cannot be written to");
     return false;
   }
+  p.queued += kNetMessageSize;
+  if (!p.backlog.empty() && p.backlog.back().cause == cause) p.backlog.back().bytes += kNetMessageSize;
+  else p.backlog.push_back(Peer::Run{cause, kNetMessageSize});
+  if (cause) {
+    Peer::Share& share = p.ShareOf(cause);
+    share.bytes += kNetMessageSize;
+    if (!share.over && share.bytes > limits_.relayBacklogBytes) {
+      share.over = true;
+      if (cause->overAt++ == 0) HoldBack(*cause);
+    }
+  }
   return true;
+}
+
+// Takes what the network took from the reader off its backlog; the stations
+// whose relays fell to half the bound everywhere are read on after the event.
+void ServerCore::Drain(Peer& r) {
+  const std::size_t waiting = r.conn->QueuedBytes();
+  const uint64_t taken = r.queued - std::min<uint64_t>(r.queued, waiting);
+  if (taken <= r.taken) return;
+  uint64_t n = taken - r.taken;
+  r.taken = taken;
+  r.lastTaken = NowMs();
+  while (n > 0 && !r.backlog.empty()) {
+    Peer::Run& run = r.backlog.front();
+    const std::size_t k = static_cast<std::size_t>(std::min<uint64_t>(n, run.bytes));
+    run.bytes -= k;
+    n -= k;
+    if (run.cause) {
+      Peer::Share& share = r.ShareOf(run.cause);
+      share.bytes -= std::min(share.bytes, k);
+      if (share.over && share.bytes <= limits_.relayBacklogBytes / 2) {
+        share.over = false;
+        if (--run.cause->overAt == 0) released_.push_back(run.cause);
+      }
+    }
+    if (run.bytes == 0) r.backlog.pop_front();
+  }
+  std::erase_if(r.shares, [](const Peer::Share& s) { return s.bytes == 0 && !s.over; });
+}
+
+// The reader is gone or going: what it holds back holds nobody any more.
+void ServerCore::ReleaseBacklog(Peer& r) {
+  for (Peer::Share& s : r.shares)
+    if (s.over && s.cause && --s.cause->overAt == 0) released_.push_back(s.cause);
+  r.shares.clear();
+  r.backlog.clear();
+}
+
+// The station is gone: the relays it caused stay queued but count for no one.
+void ServerCore::ForgetCause(Peer& cause) {
+  for (auto& r : clients_) {
+    for (Peer::Run& run : r->backlog)
+      if (run.cause == &cause) run.cause = nullptr;
+    for (Peer::Share& s : r->shares)
+      if (s.cause == &cause) s = Peer::Share{nullptr, s.bytes, false};
+  }
+  std::erase(released_, &cause);
+}
+
+void ServerCore::HoldBack(Peer& p) {
+  if (p.heldBack) return;
+  p.heldBack = true;
+  p.conn->PauseReading(true);
+}
+
+// The held-back stations whose relays drained: first the frames they sent
+// before, then reading goes on.
+void ServerCore::ReadOn(const std::vector<Peer*>& released) {
+  for (Peer* p : released) {
+    if (p->closing || !p->heldBack || p->overAt > 0) continue;
+    p->heldBack = false;
+    HandleFrames(*p);
+    if (!p->heldBack && !p->closing) p->conn->PauseReading(false);
+  }
 }
 
 // Only admitted stations take part: a connection that never logged in, or
 // whose login was refused, gets nothing of the team's traffic.
-void ServerCore::RelayToAll(const TNetMessage& m) {
+void ServerCore::RelayToAll(const TNetMessage& m, Peer& cause) {
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     Peer& p = *clients_[i];
-    if (p.admitted && !p.closing) SendTo(p, m, true);
+    if (p.admitted && !p.closing) SendTo(p, m, &cause);
   }
 }
 
-void ServerCore::RelayToOthers(const TNetMessage& m, const Peer& sender) {
+void ServerCore::RelayToOthers(const TNetMessage& m, Peer& sender) {
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     Peer& p = *clients_[i];
-    if (&p != &sender && p.admitted && !p.closing) SendTo(p, m, true);
+    if (&p != &sender && p.admitted && !p.closing) SendTo(p, m, &sender);
   }
 }
 
@@ -294,6 +529,7 @@ void ServerCore::DropPeer(Peer& p, const std::string& reason) {
   p.closing = true;
   Protocol(TimeText() + " Dropped " + Quoted(p.address) + ": " + reason);
   ReleaseStation(p);
+  ReleaseBacklog(p);
   p.conn->Close(true);
 }
 
@@ -325,11 +561,13 @@ void ServerCore::HandleMessage(Peer& p, TNetMessage& m) {
     case 'K':
       m.SetCmd(net_cmd::kSerial);
       if (serialCounter_ < std::numeric_limits<int32_t>::max()) ++serialCounter_;
+      // Answered even when it cannot be kept: the team must go on logging.
+      StoreSerialMark(serialCounter_);
       m.SetSentExch(ShowSerialCounter());
-      return RelayToAll(m);
+      return RelayToAll(m, p);
     case '#':
       m.SetSentExch(ShowSerialCounter());
-      return RelayToAll(m);
+      return RelayToAll(m, p);
     case 'N':
       contacts_.assign(1, m);
       return StoreContacts(p);
@@ -341,15 +579,31 @@ void ServerCore::HandleMessage(Peer& p, TNetMessage& m) {
     case 'M':
     case 'F':
       Protocol(m.Note());
-      return RelayToAll(m);
+      return RelayToAll(m, p);
     default:
       return;  // no such command
+  }
+}
+
+// A station whose link died without a word logs in again from the same
+// address under the same name and ID: its old connection is stale and gives
+// way at once, rather than when the dead link is noticed.
+void ServerCore::ReplaceStale(Peer& p, const std::string& name, const std::string& id) {
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    Peer& other = *clients_[i];
+    if (&other == &p || other.closing || !other.admitted || other.address != p.address) continue;
+    auto own = std::find_if(stations_.begin(), stations_.end(),
+                            [&](const TAliveRecord& s) { return s.Connection == other.conn; });
+    const bool same = own != stations_.end() ? own->Name == name && own->ID == id
+                                             : other.loginName == name && other.loginId == id;
+    if (same) DropPeer(other, "the station " + Quoted(name) + " logged in again from there");
   }
 }
 
 void ServerCore::Login(Peer& p, TNetMessage& m) {
   std::string name, id;
   SplitLogin(m.Note(), name, id);
+  ReplaceStale(p, name, id);
   // The walk stops at the first entry that shares the name or the ID. Logins
   // accepted but not yet registered hold their name and ID too, so that two
   // connections cannot both be admitted under one identity.
@@ -374,6 +628,8 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
     }
 
   const std::string who = TimeText() + " ";
+  // Until the login is admitted and registered the connection is on time.
+  p.due = NowMs() + (verdict == 0 ? limits_.registerMs : limits_.loginMs);
   if (verdict == 0) {
     m.SetCmd(net_cmd::kLoginOk);
     p.admitted = true;
@@ -387,7 +643,7 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
     m.SetCmd(net_cmd::kErrId);
     Protocol(who + "Refused connection from " + Quoted(p.address) + ". Duplicate ID=" + Trim(id));
   }
-  SendTo(p, m, true);
+  SendTo(p, m, &p);
 }
 
 void ServerCore::Register(Peer& p, const TNetMessage& m) {
@@ -412,6 +668,7 @@ void ServerCore::Leave(Peer& p) {
   // A station leaves with its own entry, whatever name the text gives.
   p.closing = true;
   ReleaseStation(p);
+  ReleaseBacklog(p);
   ListStations();
   p.conn->Close(false);
 }
@@ -469,7 +726,7 @@ void ServerCore::StoreContacts(Peer& p) {
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
   // What is stored is relayed, even should the sender be dropped on the way.
   for (std::size_t i = 0; i < written; ++i)
-    if (contacts_[i].CmdChar(1) != '-') RelayToAll(contacts_[i]);
+    if (contacts_[i].CmdChar(1) != '-') RelayToAll(contacts_[i], p);
   contacts_.clear();
 }
 
@@ -513,12 +770,12 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   records_[i] = rec;
   DecodeQSO(rec.data(), serverQSOs_[i]);
   view_->ShowQSO(serverQSOs_[i], i, false);
-  RelayToAll(m);
+  RelayToAll(m, p);
   if (i + 1 == records_.size()) {
     TNetMessage serial = m;
     serial.SetSentExch(ShowSerialCounter());
     serial.SetCmd(net_cmd::kSerial);
-    RelayToAll(serial);
+    RelayToAll(serial, p);
   }
 }
 

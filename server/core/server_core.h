@@ -8,6 +8,10 @@
 // A record is written to the file before it is relayed, and one that cannot
 // be written is not relayed; the flush to disk is batched: the owner calls
 // FlushPending soon after it is told that something is unflushed.
+//
+// Nothing a station sent is thrown away for lack of room: a station whose
+// relays wait unsent for a reader beyond a bound is not read until they
+// drain, and only a connection that takes nothing for long is closed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,11 +37,31 @@ struct TAliveRecord {
 };
 using TAliveList = std::vector<TAliveRecord>;
 
+// The bounds that keep a weekend's bursts, dead links and strangers from
+// costing the team its connections or the server its memory.
+struct ServerLimits {
+  // Relays one station caused that may wait unsent for one reader; beyond it
+  // the station is not read until half of them are gone.
+  std::size_t relayBacklogBytes = std::size_t{256} << 10;
+  // A connection with bytes waiting that takes none of them for this long
+  // has stopped reading and is closed.
+  int64_t stallMs = 30000;
+  // A connection that does not try to log in this long after it connected,
+  // or after its last refused login, is closed.
+  int64_t loginMs = 30000;
+  // An admitted login not registered by C this long gives its name and ID
+  // back and its connection is closed.
+  int64_t registerMs = 5000;
+  // What the log transfer keeps queued on one synchronisation connection; the
+  // rest follows as it drains.
+  std::size_t sinhroQueueBytes = std::size_t{256} << 10;
+  // Synchronisation connections open at once from one address, and in all.
+  std::size_t sinhroPerAddress = 2;
+  std::size_t sinhroTotal = 16;
+};
+
 class ServerCore {
  public:
-  // What may wait unsent for one station before it counts as not reading.
-  static constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{8} << 20;
-
   explicit ServerCore(std::string logFileName, ServerView* view = nullptr);
   ~ServerCore();
   ServerCore(const ServerCore&) = delete;
@@ -48,7 +72,10 @@ class ServerCore {
   void SetClock(const Clock* clock) { clock_ = clock; }
   // The time of day written in front of connection and login lines.
   void SetTimeText(std::function<std::string()> timeText) { timeText_ = std::move(timeText); }
-  void SetMaxQueuedBytes(std::size_t n) { maxQueued_ = n; }
+  void SetLimits(const ServerLimits& limits) { limits_ = limits; }
+  const ServerLimits& Limits() const { return limits_; }
+  // Milliseconds of a clock that never goes back; nullptr uses the steady clock.
+  void SetMonotonicMs(std::function<int64_t()> nowMs) { nowMs_ = std::move(nowMs); }
 
   // Reads the log file (created empty when missing), shows every contact and
   // keeps the file open for writing; the counter becomes 1. A file that can be
@@ -62,8 +89,12 @@ class ServerCore {
   // Flushes the file to disk if anything was written since the last flush; a
   // failure is also written to the event log.
   LogIoResult FlushPending();
-  // Recomputes the counter from the log for the contest now chosen.
+  // Recomputes the counter from the log for the contest now chosen; it never
+  // falls to a serial handed out before (see SerialFileName).
   void ChooseContest(std::string_view contestName);
+  // The highest serial handed out, kept beside the log and written before
+  // the answer that hands it out: "dorviksrv.serial" beside "dorviksrv.dat".
+  std::string SerialFileName() const;
   // The counter's text, also shown by the view.
   std::string ShowSerialCounter();
   int32_t SerialCounter() const { return serialCounter_; }
@@ -72,11 +103,21 @@ class ServerCore {
   void MainConnected(ServerConnection* conn);
   void MainReceived(ServerConnection* conn, const uint8_t* data, std::size_t n);
   void MainDisconnected(ServerConnection* conn);
-  // Events of the synchronisation port; the log goes out at once on connect.
+  // The connection passed queued bytes on to the network.
+  void MainWritten(ServerConnection* conn);
+  // Events of the synchronisation port; the log goes out from the connect
+  // on, as fast as the station takes it.
   void SinhroConnected(ServerConnection* conn);
+  void SinhroWritten(ServerConnection* conn);
   void SinhroDisconnected(ServerConnection* conn);
+  // Called now and then (a few times a second): closes the connections that
+  // stopped reading, never logged in or never registered.
+  void Tick();
   // Closes every connection of both ports and flushes the file (the server stops).
   void CloseAll();
+
+  // A line of the event log with the time in front.
+  void AddEvent(const std::string& text);
 
   const TAliveList& Stations() const { return stations_; }
   const TQSODataArr& ServerQSOs() const { return serverQSOs_; }
@@ -87,6 +128,8 @@ class ServerCore {
   std::size_t SinhroConnectionCount() const { return sinhro_.size(); }
   // The connection's login was accepted and it has not left.
   bool IsAdmitted(const ServerConnection* conn) const;
+  // Its bytes are not read now, as relays it caused still wait for a reader.
+  bool IsHeldBack(const ServerConnection* conn) const;
 
  private:
   struct Peer;
@@ -110,11 +153,22 @@ class ServerCore {
   void NoteWritten(bool wasUnsynced);
   void NotStored(const Peer& p, const char* what, const std::string& error);
 
-  void RelayToAll(const TNetMessage& m);
-  void RelayToOthers(const TNetMessage& m, const Peer& sender);
-  bool SendTo(Peer& p, const TNetMessage& m, bool capped);
+  void HandleFrames(Peer& p);
+  void RelayToAll(const TNetMessage& m, Peer& cause);
+  void RelayToOthers(const TNetMessage& m, Peer& sender);
+  bool SendTo(Peer& p, const TNetMessage& m, Peer* cause);
+  void Drain(Peer& reader);
+  void ReplaceStale(Peer& p, const std::string& name, const std::string& id);
+  void ReleaseBacklog(Peer& reader);
+  void ForgetCause(Peer& cause);
+  void HoldBack(Peer& p);
+  void ReadOn(const std::vector<Peer*>& released);
+  void FillSinhro(Peer& p);
   void DropPeer(Peer& p, const std::string& reason);
   void ReleaseStation(Peer& p);
+  bool IsRegistered(const Peer& p) const;
+  bool StoreSerialMark(int32_t serial);
+  int64_t NowMs() const;
 
   void DetachMain(ServerConnection* conn);
   void DetachSinhro(ServerConnection* conn);
@@ -126,7 +180,8 @@ class ServerCore {
   ServerView* view_;
   const Clock* clock_ = nullptr;
   std::function<std::string()> timeText_;
-  std::size_t maxQueued_ = kDefaultMaxQueuedBytes;
+  std::function<int64_t()> nowMs_;
+  ServerLimits limits_;
 
   TAliveList stations_;
   std::vector<std::unique_ptr<Peer>> clients_;  // ClientList
@@ -134,11 +189,13 @@ class ServerCore {
   TQSODataArr serverQSOs_;
   std::vector<QSOBytes> records_;
   int32_t serialCounter_ = 1;
+  int32_t serialMark_ = 0;  // the highest serial handed out, as stored
 
   int busy_ = 0;  // > 0 while an event is handled
   std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled
   std::vector<uint8_t> contactBytes_;  // their records as one block for the file
   std::vector<ServerConnection*> deferredMain_, deferredSinhro_;
+  std::vector<Peer*> released_;  // held back, and their relays have drained: read on after the event
 };
 
 }  // namespace quorva

@@ -114,6 +114,20 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   gridTimer_->setSingleShot(true);
   gridTimer_->setInterval(100);
   connect(gridTimer_, &QTimer::timeout, this, &TServerMainForm::UpdateGrid);
+  core_->SetLimits(options_.limits);
+  tickTimer_ = new QTimer(this);
+  tickTimer_->setInterval(options_.tickMs);
+  connect(tickTimer_, &QTimer::timeout, this, [this] { core_->Tick(); });
+  tickTimer_->start();
+  // Out of descriptors, a listener whose pending connection cannot be taken
+  // would be told of it again at once: it waits for a connection to end, or
+  // a second, instead.
+  acceptRetry_ = new QTimer(this);
+  acceptRetry_->setSingleShot(true);
+  acceptRetry_->setInterval(1000);
+  connect(acceptRetry_, &QTimer::timeout, this, &TServerMainForm::ResumeAccepting);
+  connect(DorvikServer, &QTcpServer::acceptError, this, &TServerMainForm::AcceptFailed);
+  connect(SinhroServer, &QTcpServer::acceptError, this, &TServerMainForm::AcceptFailed);
   core_->SetOnUnflushed([this] {
     if (!flushTimer_->isActive()) flushTimer_->start();
   });
@@ -186,6 +200,8 @@ void TServerMainForm::Button1Click() {
 void TServerMainForm::Stop() {
   DorvikServer->close();
   SinhroServer->close();
+  acceptRetry_->stop();
+  acceptPaused_ = false;
   core_->CloseAll();  // flushes the file too
   flushTimer_->stop();
   Button1->setText(QStringLiteral("Start server"));
@@ -201,21 +217,51 @@ void TServerMainForm::closeEvent(QCloseEvent* event) {
 
 void TServerMainForm::AcceptMain() {
   while (QTcpSocket* s = DorvikServer->nextPendingConnection()) {
-    auto* c = new SocketConnection(
-        s, [this](SocketConnection* conn, const uint8_t* data, std::size_t n) { core_->MainReceived(conn, data, n); },
-        [this](SocketConnection* conn) { core_->MainDisconnected(conn); }, this);
-    core_->MainConnected(c);
+    atLimitNoted_ = false;
+    SocketConnection::Handlers h;
+    h.onData = [this](SocketConnection* conn, const uint8_t* data, std::size_t n) { core_->MainReceived(conn, data, n); };
+    h.onWritten = [this](SocketConnection* conn) { core_->MainWritten(conn); };
+    h.onEnd = [this](SocketConnection* conn) {
+      core_->MainDisconnected(conn);
+      ResumeAccepting();
+    };
+    core_->MainConnected(new SocketConnection(s, std::move(h), options_.deadLink, this));
   }
 }
 
 void TServerMainForm::AcceptSinhro() {
   while (QTcpSocket* s = SinhroServer->nextPendingConnection()) {
+    atLimitNoted_ = false;
+    SocketConnection::Handlers h;
     // Nothing is read on this port; what a station sends is thrown away.
-    auto* c = new SocketConnection(
-        s, [](SocketConnection*, const uint8_t*, std::size_t) {},
-        [this](SocketConnection* conn) { core_->SinhroDisconnected(conn); }, this);
-    core_->SinhroConnected(c);
+    h.onData = [](SocketConnection*, const uint8_t*, std::size_t) {};
+    h.onWritten = [this](SocketConnection* conn) { core_->SinhroWritten(conn); };
+    h.onEnd = [this](SocketConnection* conn) {
+      core_->SinhroDisconnected(conn);
+      ResumeAccepting();
+    };
+    core_->SinhroConnected(new SocketConnection(s, std::move(h), options_.deadLink, this));
   }
+}
+
+void TServerMainForm::AcceptFailed() {
+  auto* server = qobject_cast<QTcpServer*>(sender());
+  DorvikServer->pauseAccepting();
+  SinhroServer->pauseAccepting();
+  acceptPaused_ = true;
+  if (!atLimitNoted_) {
+    atLimitNoted_ = true;
+    core_->AddEvent("No new connection can be taken for now: " +
+                    (server ? server->errorString() : QStringLiteral("unknown error")).toStdString());
+  }
+  acceptRetry_->start();
+}
+
+void TServerMainForm::ResumeAccepting() {
+  if (!acceptPaused_ || !running_) return;
+  acceptPaused_ = false;
+  DorvikServer->resumeAccepting();
+  SinhroServer->resumeAccepting();
 }
 
 void TServerMainForm::AddProtocolLine(const std::string& line) { Protocol->appendPlainText(Q(line)); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/core/server_core.h"
+#include "server/ui/socket_connection.h"
 
 class QComboBox;
 class QLabel;
@@ -34,6 +35,11 @@ struct ServerFormOptions {
   std::function<void(const QString&)> showError;
   // How long stored contacts may wait for their flush to disk, in ms.
   int flushDelayMs = 200;
+  // The bounds of the relay core and the timers of dead links.
+  ServerLimits limits;
+  DeadLinkTimers deadLink;
+  // How often the core looks for connections to close, in ms.
+  int tickMs = 500;
 };
 
 class TServerMainForm : public QWidget, private ServerView {
@@ -69,6 +75,8 @@ class TServerMainForm : public QWidget, private ServerView {
   void ShowError(const QString& text);
   void AcceptMain();
   void AcceptSinhro();
+  void AcceptFailed();
+  void ResumeAccepting();
   void UpdateGrid();
 
   // ServerView
@@ -84,6 +92,10 @@ class TServerMainForm : public QWidget, private ServerView {
   QTcpServer* DorvikServer = nullptr;
   QTcpServer* SinhroServer = nullptr;
   QTimer* flushTimer_ = nullptr;
+  QTimer* tickTimer_ = nullptr;
+  QTimer* acceptRetry_ = nullptr;
+  bool acceptPaused_ = false;  // out of descriptors: the listeners wait
+  bool atLimitNoted_ = false;  // said so in the event log since the last accept
   bool running_ = false;  // the button's state: Tag 1
   QTimer* gridTimer_ = nullptr;
   std::size_t selectRow_ = 0;  // the grid row to select when the grid is next updated

@@ -1,9 +1,17 @@
 #include "server/ui/socket_connection.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <QHostAddress>
 
 namespace quorva {
 namespace {
+
+// What one read takes, and what the socket holds unread before it leaves the
+// rest to the network: a station that is not read is held back at its end.
+constexpr qint64 kReadChunk = 64 * 1024;
 
 std::string AddressText(const QHostAddress& a) {
   bool isV4 = false;
@@ -13,18 +21,33 @@ std::string AddressText(const QHostAddress& a) {
 
 }  // namespace
 
-SocketConnection::SocketConnection(QTcpSocket* socket, DataHandler onData,
-                                   std::function<void(SocketConnection*)> onEnd, QObject* parent)
+bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& t) {
+  const int fd = static_cast<int>(descriptor);
+  const int on = 1;
+  const unsigned userTimeout = static_cast<unsigned>(t.userTimeoutMs);
+  return ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &t.idleSeconds, sizeof t.idleSeconds) == 0 &&
+         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &t.intervalSeconds, sizeof t.intervalSeconds) == 0 &&
+         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &t.probes, sizeof t.probes) == 0 &&
+         ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout) == 0;
+}
+
+SocketConnection::SocketConnection(QTcpSocket* socket, Handlers handlers, const DeadLinkTimers& timers,
+                                   QObject* parent)
     : QObject(parent),
       socket_(socket),
       address_(AddressText(socket->peerAddress())),
-      onData_(std::move(onData)),
-      onEnd_(std::move(onEnd)) {
+      handlers_(std::move(handlers)) {
   socket->setParent(this);
   // Every write is whole messages: a relay must not wait for the peer's
   // acknowledgement of the one before (up to 40 ms on a quiet link).
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  socket->setReadBufferSize(kReadChunk);
+  SetDeadLinkTimers(socket->socketDescriptor(), timers);  // refused only for a socket already gone
   connect(socket, &QTcpSocket::readyRead, this, &SocketConnection::ReadAll);
+  connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+    if (!ended_ && handlers_.onWritten) handlers_.onWritten(this);
+  });
   // Queued: a close made by the core must not re-enter it.
   connect(socket, &QTcpSocket::disconnected, this, &SocketConnection::End, Qt::QueuedConnection);
   if (socket->state() != QAbstractSocket::ConnectedState)
@@ -42,6 +65,12 @@ std::size_t SocketConnection::QueuedBytes() const {
   return socket_ ? static_cast<std::size_t>(socket_->bytesToWrite()) : 0;
 }
 
+void SocketConnection::PauseReading(bool pause) {
+  paused_ = pause;
+  // What the socket took in while paused raises no new signal.
+  if (!pause) QMetaObject::invokeMethod(this, &SocketConnection::ReadAll, Qt::QueuedConnection);
+}
+
 void SocketConnection::Close(bool discard) {
   if (!socket_) return;
   if (discard) socket_->abort();
@@ -53,18 +82,21 @@ void SocketConnection::Close(bool discard) {
 void SocketConnection::ReadAll() {
   if (!socket_ || ended_) return;
   // One buffer for every read: a fresh block per read costs more than the relay of its records.
-  if (buffer_.empty()) buffer_.resize(64 * 1024);
-  while (socket_ && socket_->bytesAvailable() > 0) {
+  if (buffer_.empty()) buffer_.resize(kReadChunk);
+  while (socket_ && !paused_ && !ended_ && socket_->bytesAvailable() > 0) {
     qint64 n = socket_->read(reinterpret_cast<char*>(buffer_.data()), static_cast<qint64>(buffer_.size()));
     if (n <= 0) break;
-    onData_(this, buffer_.data(), static_cast<std::size_t>(n));
+    handlers_.onData(this, buffer_.data(), static_cast<std::size_t>(n));
   }
 }
 
 void SocketConnection::End() {
   if (ended_) return;
+  // What came before the end is the station's still, paused or not.
+  paused_ = false;
+  ReadAll();
   ended_ = true;
-  onEnd_(this);
+  handlers_.onEnd(this);
   deleteLater();
 }
 

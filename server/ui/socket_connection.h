@@ -12,19 +12,37 @@
 
 namespace quorva {
 
+// How soon a link that died without a word (a station that lost power or
+// its address) is noticed: keep-alive probes while it is idle, and a limit on
+// how long sent bytes may stay unacknowledged while it is busy.
+struct DeadLinkTimers {
+  int idleSeconds = 10;      // quiet this long: the first probe
+  int intervalSeconds = 5;   // between probes
+  int probes = 3;            // unanswered probes that end it
+  int userTimeoutMs = 25000; // unacknowledged data this long ends it
+};
+
+// Sets the timers on a connected TCP socket; false when the system refuses one.
+bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& timers);
+
 class SocketConnection final : public QObject, public ServerConnection {
   Q_OBJECT
  public:
   using DataHandler = std::function<void(SocketConnection*, const uint8_t* data, std::size_t n)>;
-  // onData gets every byte read; onEnd is called once, after the connection
-  // has ended, from the event loop. The object deletes itself after onEnd.
-  SocketConnection(QTcpSocket* socket, DataHandler onData, std::function<void(SocketConnection*)> onEnd,
-                   QObject* parent);
+  using EventHandler = std::function<void(SocketConnection*)>;
+  struct Handlers {
+    DataHandler onData;       // every byte read
+    EventHandler onWritten;   // queued bytes went to the network
+    EventHandler onEnd;       // once, after the connection has ended, from the event loop
+  };
+  // The object deletes itself after onEnd.
+  SocketConnection(QTcpSocket* socket, Handlers handlers, const DeadLinkTimers& timers, QObject* parent);
   ~SocketConnection() override;
 
   std::string PeerAddress() const override { return address_; }
   bool Send(const uint8_t* data, std::size_t n) override;
   std::size_t QueuedBytes() const override;
+  void PauseReading(bool pause) override;
   void Close(bool discard) override;
 
  private:
@@ -33,9 +51,9 @@ class SocketConnection final : public QObject, public ServerConnection {
 
   QPointer<QTcpSocket> socket_;
   std::string address_;
-  DataHandler onData_;
+  Handlers handlers_;
   std::vector<uint8_t> buffer_;  // what one read takes, kept for the next
-  std::function<void(SocketConnection*)> onEnd_;
+  bool paused_ = false;
   bool ended_ = false;
 };
 

@@ -15,6 +15,7 @@
 
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "server/core/descriptor_limit.h"
 #include "server/core/serial_counter.h"
 #include "server/core/server_core.h"
 #include "engine/temp_dir.h"
@@ -199,8 +200,9 @@ TEST_F(ServerCoreTest, StationIsTiedToItsConnection) {
   FakeConnection& again = Connect();
   EXPECT_EQ(Login(again, "a,1"), "L#OK");
 
-  // An admitted login holds its identity until it registers.
-  FakeConnection& rival = Connect();
+  // An admitted login holds its identity until it registers (against
+  // another address: from the same one a new login replaces it).
+  FakeConnection& rival = Connect("10.0.0.2");
   EXPECT_EQ(Login(rival, "a,1"), "ERR#ID");
   Send(again, TNetMessage::Text("C", "a,1"));
   EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"b,2", "a,1"}));
@@ -672,6 +674,52 @@ TEST_F(ServerCoreTest, CounterAfterRestartFollowsTheChosenContest) {
   EXPECT_EQ(core->SerialCounter(), 1);
 }
 
+// Serials handed out but not yet logged are not handed out again after a
+// restart; a log begun anew begins the serials anew.
+TEST_F(ServerCoreTest, SerialsHandedOutSurviveARestart) {
+  FakeConnection& a = Join("a,1");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA", "001")));
+  core->ChooseContest(kIota);
+  EXPECT_EQ(core->SerialCounter(), 2);
+  for (int i = 0; i < 5; ++i) Send(a, TNetMessage::Text("K", "0"));
+  EXPECT_EQ(core->SerialCounter(), 7);
+  std::string stored;
+  ASSERT_TRUE(ReadWholeFile(dir.File("dorviksrv.serial"), stored));
+  EXPECT_EQ(stored, "7\r\n");
+  EXPECT_EQ(core->SerialFileName(), dir.File("dorviksrv.serial"));
+
+  NewCore();
+  EXPECT_EQ(core->SerialCounter(), 7);
+  core->ChooseContest(kIota);
+  EXPECT_EQ(core->SerialCounter(), 7);
+  EXPECT_EQ(view.lNum, "007");
+  FakeConnection& b = Join("b,2");
+  b.Take();
+  Send(b, TNetMessage::Text("K", "0"));
+  EXPECT_EQ(b.Take().at(0).SentExch(), "008");
+  // A log with higher serials wins over the mark.
+  for (int i = 2; i <= 3; ++i)
+    Send(b, TNetMessage::Contact("N", Contact("2_" + std::to_string(i), "DL2AA", "020")));
+  core->ChooseContest(kIota);
+  EXPECT_EQ(core->SerialCounter(), 21);
+
+  // The mark cannot be written: the answer still goes out, and says so in the event log.
+  {
+    FileSizeLimit nothing(0);
+    Send(b, TNetMessage::Text("K", "0"));
+  }
+  EXPECT_EQ(b.Take().back().SentExch(), "022");
+  EXPECT_EQ(view.lines.back(),
+            "12:00:00 The serial counter could not be stored in \"" + dir.File("dorviksrv.serial") + "\"");
+
+  // A new log (the old one removed) starts from 1.
+  core.reset();
+  std::filesystem::remove(dir.File("dorviksrv.dat"));
+  NewCore();
+  EXPECT_EQ(core->SerialCounter(), 1);
+  EXPECT_FALSE(FileExists(dir.File("dorviksrv.serial")));
+}
+
 // ------------------------------------------------------------------ synchronisation
 
 TEST_F(ServerCoreTest, SynchronisationGoesToTheAskerAndPastAFailedConnection) {
@@ -696,10 +744,154 @@ TEST_F(ServerCoreTest, SynchronisationGoesToTheAskerAndPastAFailedConnection) {
   EXPECT_EQ(core->SinhroConnectionCount(), 1u);
 }
 
+TEST_F(ServerCoreTest, SynchronisationIsSentAsTheStationTakesIt) {
+  int64_t now = 0;
+  core->SetMonotonicMs([&] { return now; });
+  ServerLimits limits;
+  limits.sinhroQueueBytes = 4 * kNetMessageSize;
+  limits.sinhroPerAddress = 2;
+  limits.sinhroTotal = 3;
+  limits.stallMs = 30000;
+  core->SetLimits(limits);
+  FakeConnection& a = Join("a,1");
+  for (int i = 0; i < 10; ++i) Send(a, TNetMessage::Contact("N", Contact("1_" + std::to_string(i), "DL1AA")));
+
+  FakeConnection s1("10.0.0.7"), s2("10.0.0.7"), s3("10.0.0.7"), s4("10.0.0.8"), s5("10.0.0.9");
+  for (FakeConnection* s : {&s1, &s2, &s3, &s4, &s5}) s->stalled = true;
+  core->SinhroConnected(&s1);
+  EXPECT_EQ(s1.queued, 4 * kNetMessageSize);
+  core->SinhroConnected(&s2);
+  core->SinhroConnected(&s3);  // a third from one address
+  EXPECT_TRUE(s3.closed);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Dropped \"10.0.0.7\": too many synchronisations from this address");
+  core->SinhroConnected(&s4);
+  core->SinhroConnected(&s5);  // a fourth in all
+  EXPECT_TRUE(s5.closed);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Dropped \"10.0.0.9\": too many synchronisations at once");
+  core->SinhroDisconnected(&s3);
+  core->SinhroDisconnected(&s5);
+
+  // Records appended after the connect are not part of this transfer; an edit is.
+  Send(a, TNetMessage::Contact("N", Contact("1_99", "DL9AA")));
+  Send(a, TNetMessage::Contact("E", Contact("1_9", "DL9ZZ")));
+  std::vector<TNetMessage> got;
+  for (int round = 0; round < 10 && !s1.closed; ++round) {
+    auto part = s1.Take();
+    got.insert(got.end(), part.begin(), part.end());
+    if (!got.empty() && got.back().Cmd() == "$$") break;
+    s1.queued = 0;
+    core->SinhroWritten(&s1);
+    EXPECT_LE(s1.queued, 4 * kNetMessageSize);
+  }
+  ASSERT_EQ(got.size(), 11u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i].QSOId(), "1_" + std::to_string(i));
+  EXPECT_EQ(got[9].QSO().Call, "DL9ZZ");
+  EXPECT_EQ(got[10].Cmd(), "$$");
+
+  // One that takes nothing is closed after a while, like a station; one that
+  // took everything but stays open, too.
+  now = 29999;
+  core->Tick();
+  EXPECT_FALSE(s2.closed);
+  s1.queued = 0;
+  core->SinhroWritten(&s1);
+  now = 30000;
+  core->Tick();
+  EXPECT_TRUE(s2.closed && s4.closed);
+  EXPECT_FALSE(s1.closed);
+  now = 60000;
+  core->Tick();
+  EXPECT_TRUE(s1.closed);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Dropped \"10.0.0.7\": it did not close after the log");
+}
+
 // ------------------------------------------------------------------ faults
 
-TEST_F(ServerCoreTest, StationThatDoesNotReadIsDroppedAndTheOthersGoOn) {
-  core->SetMaxQueuedBytes(10 * kNetMessageSize);
+// A burst is not thrown away: the sender waits while its relays wait for a
+// reader, and goes on where it stopped once they drain.
+TEST_F(ServerCoreTest, BurstSenderIsHeldBackUntilItsRelaysDrain) {
+  ServerLimits limits;
+  limits.relayBacklogBytes = 10 * kNetMessageSize;
+  core->SetLimits(limits);
+  FakeConnection& a = Join("a,1");
+  FakeConnection& slow = Join("s,2");
+  FakeConnection& c = Join("c,3");
+  TakeAll();
+  slow.stalled = true;
+
+  std::vector<uint8_t> burst;
+  for (int i = 0; i < 30; ++i) {
+    TNetMessage m = TNetMessage::Text("M", "line " + std::to_string(i));
+    burst.insert(burst.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  core->MainReceived(&a, burst.data(), burst.size());
+  // The eleventh relay went beyond the bound: a is not read further.
+  EXPECT_TRUE(a.paused);
+  EXPECT_TRUE(core->IsHeldBack(&a));
+  EXPECT_EQ(c.Take().size(), 11u);
+  EXPECT_EQ(slow.queued, 11 * kNetMessageSize);
+  // Half of it taken is not enough; the rest is.
+  slow.queued = 6 * kNetMessageSize;
+  core->MainWritten(&slow);
+  EXPECT_TRUE(a.paused);
+  slow.queued = 5 * kNetMessageSize;
+  core->MainWritten(&slow);
+  EXPECT_EQ(c.Take().size(), 6u);  // the frames that waited, until held again
+  EXPECT_TRUE(a.paused);
+  slow.stalled = false;
+  slow.queued = 0;
+  core->MainWritten(&slow);
+  EXPECT_FALSE(a.paused);
+  EXPECT_FALSE(core->IsHeldBack(&a));
+
+  std::vector<std::string> lines;
+  for (const TNetMessage& m : slow.Take()) lines.push_back(m.Note());
+  ASSERT_EQ(lines.size(), 30u);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(lines[i], "line " + std::to_string(i));
+  EXPECT_EQ(c.Take().size(), 13u);
+  EXPECT_EQ(a.Take().size(), 30u);
+  EXPECT_FALSE(slow.closed || a.closed || c.closed);
+
+  // Contacts likewise: every one is stored and relayed, none is lost.
+  slow.stalled = true;
+  burst.clear();
+  for (int i = 0; i < 200; ++i) {
+    TNetMessage m = TNetMessage::Contact("N", Contact("1_" + std::to_string(i), "DL1AA"));
+    burst.insert(burst.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  core->MainReceived(&a, burst.data(), burst.size());
+  EXPECT_TRUE(a.paused);
+  EXPECT_LT(core->ServerQSOs().size(), 200u);
+  for (int round = 0; round < 200 && a.paused; ++round) {
+    slow.queued = 0;
+    core->MainWritten(&slow);
+  }
+  EXPECT_EQ(core->ServerQSOs().size(), 200u);
+  EXPECT_EQ(slow.Take().size(), 200u);
+  EXPECT_EQ(c.Take().size(), 200u);
+
+  // A station that goes while held back: what it sent before is still stored and relayed.
+  FakeConnection& d = Join("d,5");
+  TakeAll();
+  burst.clear();
+  for (int i = 0; i < 100; ++i) {
+    TNetMessage m = TNetMessage::Contact("N", Contact("5_" + std::to_string(i), "DL5AA"));
+    burst.insert(burst.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  core->MainReceived(&d, burst.data(), burst.size());
+  EXPECT_TRUE(d.paused);
+  core->MainDisconnected(&d);
+  EXPECT_EQ(core->ServerQSOs().size(), 300u);
+  EXPECT_EQ(c.Take().size(), 100u);
+}
+
+TEST_F(ServerCoreTest, StationThatStopsReadingIsDroppedAfterAWhileAndTheOthersGoOn) {
+  int64_t now = 1000;
+  core->SetMonotonicMs([&] { return now; });
+  ServerLimits limits;
+  limits.relayBacklogBytes = 10 * kNetMessageSize;
+  limits.stallMs = 30000;
+  core->SetLimits(limits);
   FakeConnection& a = Join("a,1");
   FakeConnection& slow = Join("s,2");
   FakeConnection& broken = Join("x,3");
@@ -708,19 +900,116 @@ TEST_F(ServerCoreTest, StationThatDoesNotReadIsDroppedAndTheOthersGoOn) {
   slow.stalled = true;
   broken.failWrites = true;
   for (int i = 0; i < 20; ++i) Send(a, TNetMessage::Text("M", "line " + std::to_string(i)));
-  EXPECT_EQ(a.Take().size(), 20u);
-  EXPECT_EQ(c.Take().size(), 20u);
-  EXPECT_EQ(slow.Take().size(), 10u);
+  EXPECT_TRUE(broken.closed);  // a write that fails ends it at once
+  EXPECT_TRUE(a.paused);
+  now += 29999;
+  core->Tick();
+  EXPECT_FALSE(slow.closed);
+  // Taking something counts as reading.
+  slow.queued -= kNetMessageSize;
+  core->MainWritten(&slow);
+  now += 29999;
+  core->Tick();
+  EXPECT_FALSE(slow.closed);
+  now += 1;
+  core->Tick();
   EXPECT_TRUE(slow.closed && slow.discarded);
-  EXPECT_TRUE(broken.closed);
-  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"a,1", "c,4"}));
   EXPECT_EQ(std::count(view.lines.begin(), view.lines.end(),
                        "12:00:00 Dropped \"10.0.0.1\": it does not read what is sent to it"),
             1);
+  // Its end lets the sender go on.
+  EXPECT_FALSE(a.paused);
+  EXPECT_EQ(a.Take().size(), 20u);
+  EXPECT_EQ(c.Take().size(), 20u);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"a,1", "c,4"}));
   // The dropped station can come back under its name.
   core->MainDisconnected(&slow);
-  FakeConnection& back = Connect();
+  FakeConnection& back = Connect("10.0.0.5");
   EXPECT_EQ(Login(back, "s,2"), "L#OK");
+  // An idle station with nothing waiting is never dropped.
+  now += 1000000;
+  core->Tick();
+  EXPECT_FALSE(c.closed);
+}
+
+TEST_F(ServerCoreTest, LoginsThatNeverComeOrNeverRegisterAreClosed) {
+  int64_t now = 0;
+  core->SetMonotonicMs([&] { return now; });
+  ServerLimits limits;
+  limits.loginMs = 30000;
+  limits.registerMs = 5000;
+  core->SetLimits(limits);
+  FakeConnection& idle = Connect("10.0.0.2");
+  FakeConnection& bare = Connect("10.0.0.3");
+  FakeConnection& refused = Connect("10.0.0.4");
+  FakeConnection& good = Connect("10.0.0.5");
+  EXPECT_EQ(Login(bare, "bare,7"), "L#OK");
+  EXPECT_EQ(Login(good, "good,1"), "L#OK");
+  Send(good, TNetMessage::Text("C", "good,1"));
+  EXPECT_EQ(Login(refused, "x,7"), "ERR#ID");  // the bare login holds ID 7
+  now = 4999;
+  core->Tick();
+  EXPECT_FALSE(bare.closed);
+  now = 5000;
+  core->Tick();
+  EXPECT_TRUE(bare.closed);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Dropped \"10.0.0.3\": it did not register its login");
+  // Its ID is free again; a refused login that tries again keeps its connection.
+  EXPECT_EQ(Login(refused, "good,9"), "ERR#NAME");
+  now = 29999;
+  core->Tick();
+  EXPECT_FALSE(idle.closed);
+  now = 30000;
+  core->Tick();
+  EXPECT_TRUE(idle.closed);
+  EXPECT_EQ(view.lines.back(), "12:00:00 Dropped \"10.0.0.2\": it did not log in");
+  EXPECT_FALSE(refused.closed);
+  EXPECT_EQ(Login(refused, "x,7"), "L#OK");
+  now = 34999;
+  core->Tick();
+  EXPECT_FALSE(refused.closed || good.closed);
+  now = 100000;
+  core->Tick();
+  EXPECT_TRUE(refused.closed);
+  EXPECT_FALSE(good.closed);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"good,1"}));
+}
+
+TEST_F(ServerCoreTest, StaleConnectionGivesWayToTheSameStationFromTheSameAddress) {
+  FakeConnection& old = Connect("192.168.1.5");
+  EXPECT_EQ(Login(old, "a,1"), "L#OK");
+  Send(old, TNetMessage::Text("C", "a,1"));
+  Join("b,2");
+
+  struct Case {
+    const char* address;
+    const char* login;
+    const char* answer;
+  } refused[] = {{"192.168.1.6", "a,1", "ERR#ID"}, {"192.168.1.5", "a,3", "ERR#NAME"}, {"192.168.1.5", "c,1", "ERR#ID"}};
+  for (const Case& c : refused) {
+    FakeConnection& x = Connect(c.address);
+    EXPECT_EQ(Login(x, c.login), c.answer) << c.address << " " << c.login;
+  }
+  EXPECT_FALSE(old.closed);
+
+  FakeConnection& fresh = Connect("192.168.1.5");
+  EXPECT_EQ(Login(fresh, "a,1"), "L#OK");
+  EXPECT_TRUE(old.closed && old.discarded);
+  EXPECT_EQ(view.lines[view.lines.size() - 2],
+            "12:00:00 Dropped \"192.168.1.5\": the station \"a\" logged in again from there");
+  Send(fresh, TNetMessage::Text("C", "a,1"));
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"b,2", "a,1"}));
+  TakeAll();
+  Send(fresh, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  EXPECT_EQ(fresh.Take().size(), 1u);
+  EXPECT_TRUE(old.Take().empty());
+  // A login admitted but not yet registered gives way too.
+  FakeConnection& again = Connect("192.168.1.5");
+  EXPECT_EQ(Login(again, "a,1"), "L#OK");
+  EXPECT_TRUE(fresh.closed);
+  FakeConnection& third = Connect("192.168.1.5");
+  EXPECT_EQ(Login(third, "a,1"), "L#OK");
+  EXPECT_TRUE(again.closed);
 }
 
 TEST_F(ServerCoreTest, ConnectionEndingInsideAnEventIsDetachedAfterIt) {
@@ -802,4 +1091,19 @@ TEST_F(ServerCoreTest, StopClosesEveryConnectionAndFreesTheStations) {
   core->SinhroDisconnected(&s);
   EXPECT_EQ(core->MainConnectionCount(), 0u);
   EXPECT_EQ(core->SinhroConnectionCount(), 0u);
+}
+
+TEST(DescriptorLimit, SoftLimitIsRaisedToTheHardOne) {
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+  if (old.rlim_max < 512) GTEST_SKIP() << "hard limit too low to lower the soft one";
+  rlimit low = old;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  const uint64_t now = RaiseDescriptorLimit();
+  rlimit after{};
+  ::getrlimit(RLIMIT_NOFILE, &after);
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(after.rlim_cur, old.rlim_max);
+  EXPECT_EQ(now, old.rlim_max == RLIM_INFINITY ? UINT64_MAX : old.rlim_max);
 }

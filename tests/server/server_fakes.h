@@ -21,6 +21,7 @@ class FakeConnection final : public ServerConnection {
     return true;
   }
   std::size_t QueuedBytes() const override { return queued; }
+  void PauseReading(bool pause) override { paused = pause; }
   void Close(bool discard) override {
     closed = true;
     discarded = discard;
@@ -38,6 +39,7 @@ class FakeConnection final : public ServerConnection {
   bool discarded = false;
   bool failWrites = false;
   bool stalled = false;
+  bool paused = false;
   std::size_t queued = 0;
   std::function<void()> onClose;
 

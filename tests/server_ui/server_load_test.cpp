@@ -25,9 +25,9 @@ using quorva::test::StationClient;
 namespace {
 
 
-std::unique_ptr<TServerMainForm> OpenServer(const std::string& dir, std::vector<QString>& errors) {
+std::unique_ptr<TServerMainForm> OpenServer(const std::string& dir, std::vector<QString>& errors,
+                                            ServerFormOptions o = {}) {
   test::App();
-  ServerFormOptions o;
   o.workDir = dir;
   o.sinhroPort = 0;
   o.showError = [&errors](const QString& e) { errors.push_back(e); };
@@ -178,9 +178,12 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
 TEST(ServerLoad, FaultyStationsDoNotHoldUpTheOthers) {
   test::TempDir dir;
   std::vector<QString> errors;
-  auto form = OpenServer(dir.Path(), errors);
+  ServerFormOptions o;
+  o.limits.relayBacklogBytes = 64 * 1024;
+  o.limits.stallMs = 1000;
+  o.tickMs = 50;
+  auto form = OpenServer(dir.Path(), errors, o);
   ASSERT_TRUE(form->Running());
-  form->Core().SetMaxQueuedBytes(64 * 1024);
 
   StationClient a(form->MainPort()), b(form->MainPort()), killed(form->MainPort()), deaf(form->MainPort()),
       noisy(form->MainPort());

@@ -12,12 +12,14 @@ namespace quorva::test {
 
 class StationClient {
  public:
-  explicit StationClient(quint16 port) {
+  // from: the loopback address to connect from (any 127.x.y.z), or the usual one.
+  explicit StationClient(quint16 port, const char* from = nullptr) {
     QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
       QByteArray b = socket.readAll();
       frames.Feed(reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size()));
       while (auto m = frames.Next()) received.push_back(*m);
     });
+    if (from) socket.bind(QHostAddress(QString::fromLatin1(from)), 0);
     socket.connectToHost(QHostAddress::LocalHost, port);
   }
   bool WaitConnected(int ms = 5000) {
