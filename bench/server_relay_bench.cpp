@@ -4,6 +4,11 @@
 // 323-byte frames over the same kind of sockets that neither reads the frames
 // nor stores them. The stations are plain sockets served by one thread of
 // their own, so both servers face the same peers.
+//
+// Relay: all ten stations send at once, a few frames at a time. Burst: one
+// station sends a whole big log as fast as it can while it and the nine
+// others read; quorvahub holds the sender back while the relays wait, the
+// bare relay queues all of it.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -45,6 +50,7 @@ namespace {
 constexpr int kStations = 10;
 constexpr int kContactsPerStation = 200;  // per round: 2,000 contacts in all
 constexpr int kContacts = kStations * kContactsPerStation;
+constexpr int kBurstContacts = 20000;  // per burst, from one station
 constexpr std::chrono::seconds kStationLimit{30};  // every wait of the stations
 constexpr int kLoopLimitMs = 40000;                 // every wait of the servers' event loop
 
@@ -129,13 +135,15 @@ class Stations {
     return true;
   }
 
-  // Every station sends its share of the contacts while all of them read
-  // until each has every contact; the time from the first byte sent to the
-  // last byte read, or nothing when that does not happen in time.
-  std::optional<double> Round(const std::vector<std::vector<uint8_t>>& shares) {
+  // Every station sends its share of the contacts, chunkFrames at most per
+  // write, while all of them read until each has every contact; the time
+  // from the first byte sent to the last byte read, or nothing when that does
+  // not happen in time.
+  std::optional<double> Round(const std::vector<std::vector<uint8_t>>& shares, std::size_t chunkFrames = 16) {
     const auto start = SteadyClock::now();
     const auto deadline = start + kStationLimit;
-    const std::size_t expect = std::size_t{kContacts} * kNetMessageSize;
+    std::size_t expect = 0;
+    for (const auto& share : shares) expect += share.size();
     std::vector<std::size_t> sent(kStations, 0), got(kStations, 0);
     std::vector<pollfd> pfd(kStations);
     for (;;) {
@@ -150,8 +158,7 @@ class Stations {
       for (int i = 0; i < kStations; ++i) {
         if (pfd[i].revents & (POLLERR | POLLHUP | POLLNVAL)) return std::nullopt;
         if (pfd[i].revents & POLLOUT) {
-          // A few frames at a time, as a station's contacts come one by one.
-          std::size_t n = std::min<std::size_t>(shares[i].size() - sent[i], 16 * kNetMessageSize);
+          std::size_t n = std::min<std::size_t>(shares[i].size() - sent[i], chunkFrames * kNetMessageSize);
           ssize_t w = ::send(fds_[i], shares[i].data() + sent[i], n, MSG_NOSIGNAL);
           if (w < 0 && errno != EAGAIN && errno != EINTR) return std::nullopt;
           if (w > 0) sent[i] += static_cast<std::size_t>(w);
@@ -197,10 +204,10 @@ class Stations {
 };
 
 // The contacts of one round, as the 323-byte N messages each station sends.
-std::vector<std::vector<uint8_t>> Shares() {
+std::vector<std::vector<uint8_t>> Shares(int senders = kStations, int contactsEach = kContactsPerStation) {
   std::vector<std::vector<uint8_t>> shares(kStations);
-  for (int s = 0; s < kStations; ++s)
-    for (int n = 0; n < kContactsPerStation; ++n) {
+  for (int s = 0; s < senders; ++s)
+    for (int n = 0; n < contactsEach; ++n) {
       TQSOData q;
       q.QSOId = std::to_string(s) + "_45000." + std::to_string(n);
       q.QSODate = EncodeDateTime(2024, 5, 18);
@@ -345,5 +352,48 @@ void BM_RelayToTenStations(benchmark::State& state) {
   state.counters["hub_to_bare"] = Median(ratios);
 }
 BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BM_BurstToNineReaders(benchmark::State& state) {
+  App();
+  // Station 0 sends everything, as fast as the network takes it.
+  const auto shares = Shares(1, kBurstContacts);
+  BareRelay bare;
+  Hub hub;
+  Stations bareStations, hubStations;
+  if (!hub.Running() || !bareStations.Connect(bare.Port()) || !hubStations.Connect(hub.Port()) ||
+      !LoopUntil([&] { return bare.Connections() == kStations && hub.Core().MainConnectionCount() == kStations; }) ||
+      !LoopWhile([&] { return hubStations.Login(); }) ||
+      !LoopUntil([&] { return hub.Core().Stations().size() == kStations; })) {
+    state.SkipWithError("the servers or the stations could not be set up");
+    return;
+  }
+  std::vector<double> bareTimes, hubTimes, ratios;
+  for (auto _ : state) {
+    double round[2] = {};
+    for (int k = 0; k < 2; ++k) {
+      const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
+      Stations& st = hubTurn ? hubStations : bareStations;
+      std::optional<double> t;
+      if (!LoopWhile([&] { return (t = st.Round(shares, 200)).has_value(); })) {
+        state.SkipWithError("a burst did not complete in time");
+        return;
+      }
+      round[hubTurn] = *t;
+    }
+    bareTimes.push_back(round[0]);
+    hubTimes.push_back(round[1]);
+    ratios.push_back(round[0] / round[1]);
+    state.SetIterationTime(round[0] + round[1]);
+  }
+  if (hub.Core().ServerRecords().size() != bareTimes.size() * kBurstContacts ||
+      hub.Core().Stations().size() != kStations) {
+    state.SkipWithError("quorvahub did not store every contact or dropped a station");
+    return;
+  }
+  state.counters["bare_contacts_per_s"] = kBurstContacts / Median(bareTimes);
+  state.counters["hub_contacts_per_s"] = kBurstContacts / Median(hubTimes);
+  state.counters["hub_to_bare"] = Median(ratios);
+}
+BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,15 +51,9 @@ std::string SerialTextOfExchange(std::string_view contestName, std::string_view 
   return std::string(sentExch);
 }
 
-int32_t CalcSerialCounter(const TQSODataArr& log, std::string_view contestName) {
-  int32_t counter = 0;
-  for (const TQSOData& q : log) {
-    if (q.Points < 0) continue;
-    int32_t serial = StrToIntStrict(SerialTextOfExchange(contestName, q.SentExch)).value_or(-1);
-    counter = std::max(counter, serial);
-  }
-  // The largest serial a record can hold would overflow the next one.
-  return counter == std::numeric_limits<int32_t>::max() ? counter : counter + 1;
+int32_t SerialForCounter(const TQSOData& q, std::string_view contestName) {
+  if (q.Points < 0) return -1;
+  return StrToIntStrict(SerialTextOfExchange(contestName, q.SentExch)).value_or(-1);
 }
 
 }  // namespace quorva

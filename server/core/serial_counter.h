@@ -1,7 +1,9 @@
 #pragma once
 // The team serial counter: the next free serial number, recomputed from the
 // server's log under the rule of the contest the operator picked.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,15 @@ namespace quorva {
 std::string SerialCounterText(int32_t counter);
 // The serial text that the contest's rule takes from a sent exchange.
 std::string SerialTextOfExchange(std::string_view contestName, std::string_view sentExch);
+// The serial one contact counts with: -1 when deleted or no number.
+int32_t SerialForCounter(const TQSOData& q, std::string_view contestName);
 // One more than the largest serial among the contacts not deleted (0 and up).
-int32_t CalcSerialCounter(const TQSODataArr& log, std::string_view contestName);
+template <typename Log>
+int32_t CalcSerialCounter(const Log& log, std::string_view contestName) {
+  int32_t counter = 0;
+  for (const TQSOData& q : log) counter = std::max(counter, SerialForCounter(q, contestName));
+  // The largest serial a record can hold would overflow the next one.
+  return counter == std::numeric_limits<int32_t>::max() ? counter : counter + 1;
+}
 
 }  // namespace quorva

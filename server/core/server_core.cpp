@@ -695,7 +695,7 @@ void ServerCore::NotStored(const Peer& p, const char* what, const std::string& e
 void ServerCore::KeepAppended(const uint8_t* rec) {
   records_.emplace_back();
   std::memcpy(records_.back().data(), rec, kQSORecordSize);
-  AppendDecodedQSO(serverQSOs_, rec);
+  DecodeQSO(rec, serverQSOs_.emplace_back());
   view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);
 }
 

@@ -14,6 +14,7 @@
 // drain, and only a connection that takes nothing for long is closed.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ struct TAliveRecord {
   ServerConnection* Connection = nullptr;
 };
 using TAliveList = std::vector<TAliveRecord>;
+// The server's log decoded: grows at its end without moving what it holds.
+using TServerLog = std::deque<TQSOData>;
 
 // The bounds that keep a weekend's bursts, dead links and strangers from
 // costing the team its connections or the server its memory.
@@ -120,7 +123,7 @@ class ServerCore {
   void AddEvent(const std::string& text);
 
   const TAliveList& Stations() const { return stations_; }
-  const TQSODataArr& ServerQSOs() const { return serverQSOs_; }
+  const TServerLog& ServerQSOs() const { return serverQSOs_; }
   // The stored records byte for byte, as in the file.
   const std::vector<QSOBytes>& ServerRecords() const { return records_; }
   const std::string& LogFileName() const { return logFileName_; }
@@ -186,7 +189,7 @@ class ServerCore {
   TAliveList stations_;
   std::vector<std::unique_ptr<Peer>> clients_;  // ClientList
   std::vector<std::unique_ptr<Peer>> sinhro_;   // SinhroList
-  TQSODataArr serverQSOs_;
+  TServerLog serverQSOs_;
   std::vector<QSOBytes> records_;
   int32_t serialCounter_ = 1;
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored

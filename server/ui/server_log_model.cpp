@@ -43,7 +43,7 @@ QStringList QSOGridCells(const TQSOData& q) {
   return cells;
 }
 
-ServerLogModel::ServerLogModel(const TQSODataArr& log, QObject* parent) : QAbstractTableModel(parent), log_(log) {}
+ServerLogModel::ServerLogModel(const TServerLog& log, QObject* parent) : QAbstractTableModel(parent), log_(log) {}
 
 void ServerLogModel::NoteChanged(std::size_t row) {
   if (row >= static_cast<std::size_t>(rows_)) return;  // shown when it is published as new

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "engine/qso_record.h"
+#include "server/core/server_core.h"
 
 namespace quorva {
 
@@ -20,7 +21,7 @@ class ServerLogModel final : public QAbstractTableModel {
   static constexpr int kColumns = 10;
 
   // log must outlive the model's use by a view.
-  ServerLogModel(const TQSODataArr& log, QObject* parent);
+  ServerLogModel(const TServerLog& log, QObject* parent);
 
   // Contact row has changed in place.
   void NoteChanged(std::size_t row);
@@ -33,7 +34,7 @@ class ServerLogModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  const TQSODataArr& log_;
+  const TServerLog& log_;
   int rows_ = 0;  // the rows the views know of
   int changedFirst_ = -1, changedLast_ = -1;
 };
