@@ -330,7 +330,10 @@ void ServerCore::SinhroWritten(ServerConnection* conn) {
 
 // Tops the connection's queue up with the next records of the log, then "$$".
 void ServerCore::FillSinhro(Peer& p) {
-  auto room = [&] { return p.conn->QueuedBytes() + kNetMessageSize <= limits_.sinhroQueueBytes || p.conn->QueuedBytes() == 0; };
+  auto room = [&] {
+    const std::size_t waiting = p.conn->QueuedBytes();
+    return waiting == 0 || waiting + kNetMessageSize <= limits_.sinhroQueueBytes;
+  };
   while (!p.closing && p.sinhroNext < p.sinhroCount && room()) {
     if (!SendTo(p, TNetMessage::Contact(net_cmd::kSyncQSO, records_[p.sinhroNext]), nullptr)) return;
     ++p.sinhroNext;

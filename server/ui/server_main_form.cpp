@@ -219,7 +219,9 @@ void TServerMainForm::AcceptMain() {
   while (QTcpSocket* s = DorvikServer->nextPendingConnection()) {
     atLimitNoted_ = false;
     SocketConnection::Handlers h;
-    h.onData = [this](SocketConnection* conn, const uint8_t* data, std::size_t n) { core_->MainReceived(conn, data, n); };
+    h.onData = [this](SocketConnection* conn, const uint8_t* data, std::size_t n) {
+      core_->MainReceived(conn, data, n);
+    };
     h.onWritten = [this](SocketConnection* conn) { core_->MainWritten(conn); };
     h.onEnd = [this](SocketConnection* conn) {
       core_->MainDisconnected(conn);

@@ -985,7 +985,8 @@ TEST_F(ServerCoreTest, StaleConnectionGivesWayToTheSameStationFromTheSameAddress
     const char* address;
     const char* login;
     const char* answer;
-  } refused[] = {{"192.168.1.6", "a,1", "ERR#ID"}, {"192.168.1.5", "a,3", "ERR#NAME"}, {"192.168.1.5", "c,1", "ERR#ID"}};
+  } refused[] = {
+      {"192.168.1.6", "a,1", "ERR#ID"}, {"192.168.1.5", "a,3", "ERR#NAME"}, {"192.168.1.5", "c,1", "ERR#ID"}};
   for (const Case& c : refused) {
     FakeConnection& x = Connect(c.address);
     EXPECT_EQ(Login(x, c.login), c.answer) << c.address << " " << c.login;

@@ -239,7 +239,8 @@ TEST(ServerWeekend, DeadLinksAreNoticedOnBothPorts) {
     env.insert(kInOwnNetwork, "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare", {"-rn", QString::fromLocal8Bit(self), "--gtest_filter=ServerWeekend.DeadLinksAreNoticedOnBothPorts"});
+    child.start("unshare",
+                {"-rn", QString::fromLocal8Bit(self), "--gtest_filter=ServerWeekend.DeadLinksAreNoticedOnBothPorts"});
     ASSERT_TRUE(child.waitForFinished(90000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     if (!out.contains("in a network of its own"))
