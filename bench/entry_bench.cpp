@@ -18,7 +18,7 @@
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
 #include "engine/ini_file.h"
-#include "platform/keyer_file_writer.h"
+#include "platform/keyer/keyer_file_writer.h"
 #include "tests/engine/call_sample.h"
 #include "windows/new_qso_win.h"
 

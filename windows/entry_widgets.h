@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/new_qso_model.h"
+#include "desk/new_qso_model.h"
 
 class QComboBox;
 class QLabel;

@@ -11,9 +11,9 @@
 #include "engine/translate.h"
 #include "reports/operating_stats.h"
 #include "windows/new_qso_win.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/prev_qso_win.h"
-#include "windows/team_link.h"
+#include "desk/team_link.h"
 
 namespace quorva {
 

@@ -24,7 +24,7 @@
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
-#include "platform/keyer_char_buffer.h"
+#include "platform/cw_buffer/keyer_char_buffer.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <string>
 
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 
 class QTableView;
 
