@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "contests/contact_commit.h"
 #include "contests/exchange_to_send.h"
 #include "contests/log_check.h"
 #include "engine/codepoints.h"
@@ -215,18 +216,12 @@ EntrySaveResult CommitEntryContact(const EntryContact& in, const EntryRoad& road
 
   const ScoringContext& c = road.Ctx;
   q.RcvdExch = NormalizeRcvdExchange(c, q);
-  if (in.CallValid) {
-    const TQSOPoints pts = CalcQSOPoints(c, q);
-    q.Points = pts.Points;
-    q.ExtraPoints = pts.ExtraPoints;
-    q.BonusPoints = pts.BonusPoints;
-  }
-  const MultResult mults = CheckNewMults(c, q, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back(), road.MultRows);
   q.Mark.assign(1, in.SPMode ? 'S' : 'C');
-  q = DecodeQSO(EncodeQSO(q).data());
 
   // The log file first: a contact the file refused is shown and sent nowhere.
-  if (LogIoResult written = AddQSO(c, q, mults); !written) {
+  if (LogIoResult written =
+          CommitContact(c, q, in.CallValid ? ContactPoints::Score : ContactPoints::Keep, road.MultRows);
+      !written) {
     road.Dialogs.Error(Translate("Error writing QSO to log file!") + "\n" + written.error);
     return r;
   }
