@@ -6,7 +6,12 @@
 // for a window or service that is not there, and behave as the absent thing
 // does: not enabled, nothing shown.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+
+#include "contests/contest_state.h"
+#include "desk/previous_contacts.h"
 
 #include "engine/log_index.h"
 #include "engine/qso_record.h"
@@ -35,24 +40,25 @@ class NullLogGrid final : public QSOListView {
 };
 
 // Without the previous-contact window the earlier contacts are still
-// collected: every contact of the log with exactly that call, in log order,
-// found through the log's call index.
+// collected, exactly as the window collects them (previous_contacts.h).
 class LogPreviousContacts final : public PrevQSOView {
  public:
-  LogPreviousContacts(const TQSODataArr& log, LogCallIndex& index, TQSODataArr& prev)
-      : log_(log), index_(index), prev_(prev) {}
+  // mode: the entry's mode, for the matrix of a single-mode contest.
+  LogPreviousContacts(const TQSODataArr& log, ContestSession& contest, TQSODataArr& prev,
+                      std::function<std::string()> mode)
+      : log_(log), contest_(contest), prev_(prev), mode_(std::move(mode)) {}
   void ShowPrevious(const std::string& call) override {
-    prev_.clear();
-    index_.Sync(log_);
-    for (uint32_t i : index_.Find(call))
-      if (i < log_.size() && log_[i].Call == call) prev_.push_back(log_[i]);
+    CollectPreviousContacts(log_, contest_.Scoring.LogIndex, call,
+                            PreviousContactLayout(contest_.CurrentContest.get(), mode_ ? mode_() : std::string()),
+                            prev_);
   }
   void ClearList() override {}
 
  private:
   const TQSODataArr& log_;
-  LogCallIndex& index_;
+  ContestSession& contest_;
   TQSODataArr& prev_;
+  std::function<std::string()> mode_;
 };
 
 // The other windows and threads of the program that follow the entry.

@@ -62,7 +62,7 @@ TwoRadioModel::TwoRadioModel(EntryEnvironment env, TwoRadioPorts ports, EntryRul
     : env_(env),
       ports_(std::move(ports)),
       rules_(rules),
-      logPrevious_(env.LogQSOs, env.Contest.Scoring.LogIndex, env.PrevQSOs) {
+      logPrevious_(env.LogQSOs, env.Contest, env.PrevQSOs, [this] { return s_.Cur().Mode(); }) {
   FillAbsentPorts(ports_.Entry, logPrevious_);
   // Creation: both radios in RUN until the stored tags are back, radio 1
   // current and transmitting.

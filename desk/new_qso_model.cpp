@@ -73,7 +73,7 @@ struct EntryModel::Publisher {
 };
 
 EntryModel::EntryModel(EntryEnvironment env, EntryPorts ports, EntryRules rules)
-    : env_(env), ports_(ports), rules_(rules), logPrevious_(env.LogQSOs, env.Contest.Scoring.LogIndex, env.PrevQSOs) {
+    : env_(env), ports_(ports), rules_(rules), logPrevious_(env.LogQSOs, env.Contest, env.PrevQSOs, [this] { return s_.Mode(); }) {
   FillAbsentPorts(ports_, logPrevious_);
   // Creation: RUN, nothing typed, the lists to be built at the first activation.
   Publisher p(*this);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desk/log_views.h"
+#include "desk/previous_contacts.h"
 
 class QTableView;
 
@@ -41,8 +42,7 @@ class TPrevQSOWin : public QWidget, public PrevQSOView {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  bool MatrixLayout() const;
-  std::vector<std::string> MatrixModes() const;
+  PreviousLayout Layout() const;
 
   LogWindowsContext& ctx_;
   QSOListView& list_;
