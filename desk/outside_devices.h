@@ -20,9 +20,9 @@ namespace quorva {
 struct OutsideDevices {
   KeyerMessageIds MessageIds;
   std::unique_ptr<KeyerCharBuffer> KeyerBuffer = std::make_unique<NullKeyerCharBuffer>();
-  // The keyer window messages; made for the options' port when the options
-  // are restored or on first use. None sends nothing.
-  std::unique_ptr<KeyerMessages> KeyerWindowMessages;
+  // The keyer window messages; the real carrier is made for the options' port
+  // when the options are restored or on first use.
+  std::unique_ptr<KeyerMessages> KeyerWindowMessages = std::make_unique<NullKeyerMessages>();
   std::unique_ptr<VoiceKeyer> Voice = std::make_unique<NullVoiceKeyer>();
   std::unique_ptr<ClusterMonitor> ClusterMon = std::make_unique<NullClusterMonitor>();
   std::unique_ptr<BandMap> BandMapProgram = std::make_unique<NullBandMap>();

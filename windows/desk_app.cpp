@@ -882,7 +882,9 @@ void DeskApp::OpenKeyerMessages() {
   // A carrier put in by a test stays; the UDP carrier follows the port of the options.
   const int port = session_.Options.Devices.KeyerPort;
   auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.KeyerWindowMessages.get());
-  if (devices_.KeyerWindowMessages && (!udp || udp->Port() == port)) return;
+  const bool placeholder = !devices_.KeyerWindowMessages ||
+                           dynamic_cast<NullKeyerMessages*>(devices_.KeyerWindowMessages.get());
+  if (!placeholder && (!udp || udp->Port() == port)) return;
   auto fresh = std::make_unique<UdpKeyerMessages>(port);
   std::string error;
   // Without listening the messages still go out; only the keyer programs' commands are not heard.

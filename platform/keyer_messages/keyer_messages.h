@@ -17,4 +17,13 @@ class KeyerMessages {
   std::function<void(uint16_t msg, uint32_t wParam, int32_t lParam)> OnMessage;
 };
 
+// Before the options name a port: messages go nowhere, and the caller hears why.
+class NullKeyerMessages final : public KeyerMessages {
+ public:
+  bool Broadcast(uint16_t, uint32_t, int32_t, std::string* error) override {
+    if (error) *error = "No port is set for the keyer messages.";
+    return false;
+  }
+};
+
 }  // namespace quorva
