@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "contests/contest_stats.h"
+#include "contests/contact_commit.h"
 #include "contests/log_check.h"
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
@@ -41,14 +42,9 @@ bool Recheck(const ScoringContext& c, TQSOData q, MultRowFinder rows) {
   const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, QSOTimeOfDay(q.QSOTime));
   if (check >= 1 && check <= 3) {
     q.Note = CpCopy(Trim(std::string(kMarks[check - 1]) + " " + TrimLeft(q.Note)), 1, kNoteChars);
-  } else {
-    const TQSOPoints pts = CalcQSOPoints(c, q);
-    q.Points = pts.Points;
-    q.ExtraPoints = pts.ExtraPoints;
-    q.BonusPoints = pts.BonusPoints;
   }
-  const MultResult mults = CheckNewMults(c, q, c.LogQSOs.empty() ? nullptr : &c.LogQSOs.back(), rows);
-  CommitQSOInMemory(c, AsStored(q), mults);
+  const bool marked = check >= 1 && check <= 3;
+  CommitContact(c, q, marked ? ContactPoints::Keep : ContactPoints::Score, rows, ContactStore::MemoryOnly);
   return true;
 }
 

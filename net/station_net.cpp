@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "contests/contact_commit.h"
 #include "contests/log_check.h"
 #include "engine/codepoints.h"
 #include "engine/log_edit.h"
@@ -53,16 +54,8 @@ std::string MarkedNote(const std::string& note, uint8_t check) {
 
 LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q) {
   const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, TimeOfDayText(q.QSOTime));
-  if (check == 0) {
-    const TQSOPoints p = CalcQSOPoints(c, q);
-    q.Points = p.Points;
-    q.ExtraPoints = p.ExtraPoints;
-    q.BonusPoints = p.BonusPoints;
-  } else {
-    q.Note = MarkedNote(q.Note, check);
-  }
-  const MultResult mults = CheckNewMults(c, q);
-  return AddQSO(c, q, mults);
+  if (check != 0) q.Note = MarkedNote(q.Note, check);
+  return CommitContact(c, q, check == 0 ? ContactPoints::Score : ContactPoints::Keep);
 }
 
 void StationNet::ClearTXBusy() {

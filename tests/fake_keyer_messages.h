@@ -3,7 +3,7 @@
 // messages as if another program had sent them.
 #include <vector>
 
-#include "platform/keyer_messages.h"
+#include "platform/keyer_messages/keyer_messages.h"
 
 namespace quorva::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rig_control.h"
+#include "platform/rig/rig_control.h"
 
 namespace quorva::test {
 

@@ -14,7 +14,7 @@
 #include "engine/file_util.h"
 #include "reports/operator_info.h"
 #include "windows/report_widgets.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/qt_convert.h"
 #include "windows/report_preview_win.h"
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "engine/contest_names.h"
-#include "windows/desk_session.h"
+#include "desk/desk_session.h"
 #include "windows/form_persist.h"
 #include "windows/tour_length_win.h"
 

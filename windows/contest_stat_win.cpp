@@ -18,7 +18,7 @@
 #include "engine/file_util.h"
 #include "windows/form_persist.h"
 #include "windows/log_grid_support.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 
 namespace quorva {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "contests/contest_selection.h"
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 
 class QLabel;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/ini_file.h"
-#include "platform/keyer_char_buffer.h"
+#include "platform/cw_buffer/keyer_char_buffer.h"
 
 class QLineEdit;
 class QPushButton;

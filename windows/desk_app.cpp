@@ -23,7 +23,7 @@
 #include "windows/about_win.h"
 #include "windows/auto_send_win.h"
 #include "windows/chat_win.h"
-#include "windows/cluster_host.h"
+#include "desk/cluster_host.h"
 #include "windows/cluster_win.h"
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
@@ -31,7 +31,7 @@
 #include "windows/desk_hot_keys.h"
 #include "windows/entry_macro_player.h"
 #include "windows/keyer_desk.h"
-#include "platform/udp_keyer_messages.h"
+#include "platform/keyer_messages/udp_keyer_messages.h"
 #include "windows/cw_terminal_win.h"
 #include "windows/dx_info_win.h"
 #include "windows/online_score.h"
@@ -52,7 +52,7 @@
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
-#include "windows/rig_commands.h"
+#include "desk/rig_commands.h"
 #include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
 #include "windows/telnet_win.h"
@@ -882,7 +882,9 @@ void DeskApp::OpenKeyerMessages() {
   // A carrier put in by a test stays; the UDP carrier follows the port of the options.
   const int port = session_.Options.Devices.KeyerPort;
   auto* udp = dynamic_cast<UdpKeyerMessages*>(devices_.KeyerWindowMessages.get());
-  if (devices_.KeyerWindowMessages && (!udp || udp->Port() == port)) return;
+  const bool placeholder = !devices_.KeyerWindowMessages ||
+                           dynamic_cast<NullKeyerMessages*>(devices_.KeyerWindowMessages.get());
+  if (!placeholder && (!udp || udp->Port() == port)) return;
   auto fresh = std::make_unique<UdpKeyerMessages>(port);
   std::string error;
   // Without listening the messages still go out; only the keyer programs' commands are not heard.

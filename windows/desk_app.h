@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyer_file_writer.h"
-#include "windows/desk_session.h"
-#include "windows/new_qso_model.h"
-#include "windows/log_views.h"
-#include "windows/operator_messages.h"
-#include "windows/outside_devices.h"
+#include "platform/keyer/keyer_file_writer.h"
+#include "desk/desk_session.h"
+#include "desk/new_qso_model.h"
+#include "desk/log_views.h"
+#include "desk/operator_messages.h"
+#include "desk/outside_devices.h"
 #include "windows/spot_threads.h"
 #include "windows/team_client.h"
 #include "windows/worker_threads.h"

@@ -11,7 +11,7 @@
 #include "engine/codepoints.h"
 #include "engine/guess_exchange.h"
 #include "engine/mult_rules.h"
-#include "windows/cluster_host.h"
+#include "desk/cluster_host.h"
 #include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"

@@ -16,9 +16,9 @@
 #include "engine/log_edit.h"
 #include "engine/translate.h"
 #include "windows/form_persist.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/qt_convert.h"
-#include "windows/team_link.h"
+#include "desk/team_link.h"
 
 namespace quorva {
 namespace {

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string>
 
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 
 class QComboBox;
 class QDateEdit;

@@ -9,8 +9,8 @@
 
 #include "engine/auto_send.h"
 #include "engine/options.h"
-#include "windows/entry_ports.h"
-#include "windows/outside_devices.h"
+#include "desk/entry_ports.h"
+#include "desk/outside_devices.h"
 
 namespace quorva {
 

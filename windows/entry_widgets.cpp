@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -135,6 +137,42 @@ void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header
           break;
       }
     }
+  }
+}
+
+bool RouteEntryKey(QObject* watched, QKeyEvent* e, const EntryKeySteps& steps) {
+  if (steps.WindowKey && steps.WindowKey(e)) return true;
+  if (!e->text().isEmpty()) {
+    if (steps.Typed && steps.Typed(e)) return true;
+    if (steps.CallTyped) return steps.CallTyped(e);
+    if (steps.RcvdTyped) return steps.RcvdTyped(e);
+  }
+  if (IsEnter(e->key()) && watched && watched == steps.Date) {
+    if (auto* time = qobject_cast<QWidget*>(steps.Time)) time->setFocus();
+    return true;
+  }
+  if (IsEnter(e->key()) && watched && watched == steps.Time) {
+    if (steps.CallAfterTime) steps.CallAfterTime->setFocus();
+    return true;
+  }
+  return false;
+}
+
+bool LeavesField(const QFocusEvent& e) {
+  return e.reason() != Qt::ActiveWindowFocusReason && e.reason() != Qt::PopupFocusReason;
+}
+
+void EntryWindowEvent(QWidget& window, QEvent* event, const std::function<void()>& storeSettings,
+                      const std::function<void()>& activate) {
+  switch (event->type()) {
+    case QEvent::Hide:
+      if (storeSettings) storeSettings();
+      break;
+    case QEvent::ActivationChange:
+      if (window.isActiveWindow() && activate) activate();
+      break;
+    default:
+      break;
   }
 }
 

@@ -5,12 +5,16 @@
 #include <QDate>
 #include <QString>
 #include <QValidator>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "windows/new_qso_model.h"
+#include "desk/new_qso_model.h"
 
 class QComboBox;
+class QEvent;
+class QFocusEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -57,6 +61,32 @@ class GuardedDialogs final : public EntryDialogs {
   EntryDialogs& inner_;
   int& depth_;
 };
+
+// A key pressed in an entry window, in the order both windows take it: the
+// window's keys, then its typed characters, then those of the call or the
+// received field it was typed in; Enter in the date field moves to the time,
+// Enter in the time field to the call. Each step returns whether it took the
+// key; an absent step takes nothing.
+struct EntryKeySteps {
+  std::function<bool(QKeyEvent*)> WindowKey;  // keys that act wherever the keyboard is
+  std::function<bool(QKeyEvent*)> Typed;      // characters that act wherever they are typed
+  std::function<bool(QKeyEvent*)> CallTyped;  // set while the key is in a call field
+  std::function<bool(QKeyEvent*)> RcvdTyped;  // set while the key is in a received field
+  QObject* Date = nullptr;
+  QObject* Time = nullptr;
+  QWidget* CallAfterTime = nullptr;
+};
+bool RouteEntryKey(QObject* watched, QKeyEvent* e, const EntryKeySteps& steps);
+
+// Leaving a field, not the window: another program or a menu taking the
+// keyboard leaves the call as it is.
+bool LeavesField(const QFocusEvent& e);
+
+// The window events both entry windows answer alike: hiding stores the
+// settings, closing tells the owner, becoming the active window runs the
+// activation. Called before the base class handler.
+void EntryWindowEvent(QWidget& window, QEvent* event, const std::function<void()>& storeSettings,
+                      const std::function<void()>& activate);
 
 QDate ToQDate(TDateTime d);
 TDateTime FromQDate(const QDate& d);

@@ -11,7 +11,7 @@
 #include "engine/file_util.h"
 #include "engine/ini_file.h"
 #include "windows/entry_macro_player.h"
-#include "windows/new_qso_model.h"
+#include "desk/new_qso_model.h"
 
 namespace quorva {
 

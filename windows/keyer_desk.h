@@ -18,8 +18,8 @@
 #include "engine/options.h"
 #include "net/station_net.h"
 #include "windows/macro_entry.h"
-#include "windows/outside_devices.h"
-#include "windows/team_link.h"
+#include "desk/outside_devices.h"
+#include "desk/team_link.h"
 
 class QTimer;
 class QWidget;

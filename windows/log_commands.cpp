@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "contests/contact_commit.h"
 #include "engine/adif.h"
 #include "engine/contest.h"
 #include "engine/log_edit.h"
@@ -11,9 +12,9 @@
 #include "engine/translate.h"
 #include "reports/operating_stats.h"
 #include "windows/new_qso_win.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/prev_qso_win.h"
-#include "windows/team_link.h"
+#include "desk/team_link.h"
 
 namespace quorva {
 
@@ -69,8 +70,7 @@ bool LogCommands::RestoreLastQSO() {
   TQSOData q = deleted_.back();
   // The multipliers are derived anew against the log as it is now; the
   // points stay as they were stored.
-  const MultResult mults = CheckNewMults(*c, q, LastCountedQSO(ctx_.LogQSOs), ctx_.Rows);
-  if (const LogIoResult written = AddQSO(*c, q, mults); !written) {
+  if (const LogIoResult written = CommitContact(*c, q, ContactPoints::Keep, ctx_.Rows); !written) {
     // The contact stays in the deleted list, so the command can be tried again.
     ctx_.Messages.Error(Translate("Error writing QSO to log file!") + "\n" + written.error);
     return false;

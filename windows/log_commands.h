@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 
 namespace quorva {
 

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {

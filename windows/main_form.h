@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "contests/contest_selection.h"
-#include "windows/desk_session.h"
-#include "windows/outside_devices.h"
+#include "desk/desk_session.h"
+#include "desk/outside_devices.h"
 
 namespace quorva {
 

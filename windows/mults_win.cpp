@@ -12,7 +12,7 @@
 
 #include "engine/file_util.h"
 #include "windows/log_grid_support.h"
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {

@@ -438,32 +438,23 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
   const RadioFocus field = FieldOf(watched);
   switch (event->type()) {
     case QEvent::KeyPress: {
-      auto* e = static_cast<QKeyEvent*>(event);
-      if (FormKeyDown(e)) return true;
-      if (FieldKeyDown(watched, e)) return true;
-      if (!e->text().isEmpty() && FormKeyPress(e)) return true;
-      if (field.Field == RadioField::Call && !e->text().isEmpty()) return eCallKeyPress(e);
-      if (field.Field == RadioField::Rcvd && !e->text().isEmpty()) return eRcvdKeyPress(e);
-      if (IsEnter(e->key()) && watched == eDate_) {
-        eTime_->setFocus();
-        return true;
-      }
-      if (IsEnter(e->key()) && watched == eTime_) {
-        eCall(State().CurRadio)->setFocus();
-        return true;
-      }
+      EntryKeySteps steps;
+      steps.WindowKey = [&](QKeyEvent* e) { return FormKeyDown(e) || FieldKeyDown(watched, e); };
+      steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
+      if (field.Field == RadioField::Call) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
+      if (field.Field == RadioField::Rcvd) steps.RcvdTyped = [this](QKeyEvent* e) { return eRcvdKeyPress(e); };
+      steps.Date = eDate_;
+      steps.Time = eTime_;
+      steps.CallAfterTime = eCall(State().CurRadio);
+      if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
       break;
     }
-    case QEvent::FocusOut: {
-      // Leaving the field, not the window: another program or a menu taking
-      // the keyboard leaves the call as it is.
-      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-      if (field.Field == RadioField::Call && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+    case QEvent::FocusOut:
+      if (field.Field == RadioField::Call && LeavesField(*static_cast<QFocusEvent*>(event))) {
         AutoCallTerminateTimer_->stop();
         Run([&] { model_->CallExit(); });
       }
       break;
-    }
     case QEvent::FocusIn:
       Run([&] { model_->FieldEntered(field); });
       break;
@@ -600,7 +591,7 @@ bool TNewQSO2RWin::eRcvdKeyPress(QKeyEvent* e) {
 // --- Window events ----------------------------------------------------------
 
 void TNewQSO2RWin::hideEvent(QHideEvent* event) {
-  StoreSettings();
+  EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});
   QWidget::hideEvent(event);
 }
 
@@ -610,7 +601,7 @@ void TNewQSO2RWin::closeEvent(QCloseEvent* event) {
 }
 
 void TNewQSO2RWin::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  EntryWindowEvent(*this, event, {}, [this] { FormActivate(); });
   QWidget::changeEvent(event);
 }
 

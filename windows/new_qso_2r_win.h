@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/ini_file.h"
-#include "windows/new_qso_2r_model.h"
+#include "desk/new_qso_2r_model.h"
 
 class QComboBox;
 class QDateEdit;

@@ -24,7 +24,7 @@
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
-#include "platform/keyer_char_buffer.h"
+#include "platform/cw_buffer/keyer_char_buffer.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
@@ -489,35 +489,30 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
   if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::KeyPress: {
-      auto* e = static_cast<QKeyEvent*>(event);
-      if (FormKeyDown(e)) return true;
-      if (e->key() == Qt::Key_Insert && InsertSendsCall()) return true;
-      if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
-          eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
-        OnEditLast();
-        return true;
-      }
-      if (!e->text().isEmpty() && FormKeyPress(e)) return true;
-      if (watched == eCall_ && !e->text().isEmpty()) return eCallKeyPress(e);
-      if (watched == eRcvd_ && !e->text().isEmpty()) return eRcvdKeyPress(e);
-      if (IsEnter(e->key()) && watched == eDate_) {
-        eTime_->setFocus();
-        return true;
-      }
-      if (IsEnter(e->key()) && watched == eTime_) {
-        eCall_->setFocus();
-        return true;
-      }
+      EntryKeySteps steps;
+      steps.WindowKey = [&](QKeyEvent* e) {
+        if (FormKeyDown(e)) return true;
+        if (e->key() == Qt::Key_Insert && InsertSendsCall()) return true;
+        if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
+            eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
+          OnEditLast();
+          return true;
+        }
+        return false;
+      };
+      steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
+      if (watched == eCall_) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
+      if (watched == eRcvd_) steps.RcvdTyped = [this](QKeyEvent* e) { return eRcvdKeyPress(e); };
+      steps.Date = eDate_;
+      steps.Time = eTime_;
+      steps.CallAfterTime = eCall_;
+      if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
       break;
     }
-    case QEvent::FocusOut: {
-      // Leaving the field, not the window: another program or a menu taking
-      // the keyboard leaves the call as it is.
-      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    case QEvent::FocusOut:
       if (watched == eCall_) sendTimers_->StopAutoCallTerminate();
-      if (watched == eCall_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) eCallExit();
+      if (watched == eCall_ && LeavesField(*static_cast<QFocusEvent*>(event))) eCallExit();
       break;
-    }
     case QEvent::FocusIn:
       if (watched == eRcvd_) Run([&] { model_->RcvdEnter(); });
       break;
@@ -651,7 +646,7 @@ bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
 // --- Window events ----------------------------------------------------------
 
 void TNewQSOWin::hideEvent(QHideEvent* event) {
-  StoreSettings();
+  EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});
   QWidget::hideEvent(event);
 }
 
@@ -661,7 +656,7 @@ void TNewQSOWin::closeEvent(QCloseEvent* event) {
 }
 
 void TNewQSOWin::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  EntryWindowEvent(*this, event, {}, [this] { FormActivate(); });
   QWidget::changeEvent(event);
 }
 

@@ -10,7 +10,7 @@
 
 #include "engine/ini_file.h"
 #include "windows/entry_send_timers.h"
-#include "windows/new_qso_model.h"
+#include "desk/new_qso_model.h"
 
 class QComboBox;
 class QDateEdit;

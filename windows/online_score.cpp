@@ -7,8 +7,8 @@
 
 #include "engine/codepage.h"
 #include "engine/translate.h"
-#include "windows/desk_session.h"
-#include "windows/operator_messages.h"
+#include "desk/desk_session.h"
+#include "desk/operator_messages.h"
 
 namespace quorva {
 

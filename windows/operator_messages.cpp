@@ -1,4 +1,4 @@
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -22,12 +22,6 @@ const std::string kSection = "PrevQSOWin";
 constexpr int kColumns = 6;
 const std::string kCaption = "Previous QSO";
 
-int FirstIndex(const std::vector<std::string>& list, const std::string& s) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == s) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace
 
 // The rows of the listing. A row remembers the contact it shows (a copy, so
@@ -129,62 +123,35 @@ TPrevQSOWin::TPrevQSOWin(LogWindowsContext& ctx, QSOListView& list, QWidget* par
 
 TPrevQSOWin::~TPrevQSOWin() = default;
 
-bool TPrevQSOWin::MatrixLayout() const {
-  return ctx_.Contest.CurrentContest && ctx_.Contest.CurrentContest->TourLength == -1;
-}
-
-std::vector<std::string> TPrevQSOWin::MatrixModes() const {
-  const TContest& contest = *ctx_.Contest.CurrentContest;
-  if (!contest.SingleMode) return contest.Modes;
-  std::string mode = ctx_.Host.EntryMode();
-  // Without an entry window to ask, the contest's first mode stands for it.
-  if (mode.empty() && !contest.Modes.empty()) mode = contest.Modes[0];
-  return {mode};
+PreviousLayout TPrevQSOWin::Layout() const {
+  return PreviousContactLayout(ctx_.Contest.CurrentContest.get(), ctx_.Host.EntryMode());
 }
 
 void TPrevQSOWin::ShowPrevious(const std::string& Call) {
   LastCall_ = Call;
   TQSODataArr& prev = ctx_.PrevQSOs;
-  prev.clear();
-  const TQSODataArr& log = ctx_.LogQSOs;
-  LogCallIndex& index = ctx_.Contest.Scoring.LogIndex;
-  index.Sync(log);
+  const PreviousLayout layout = Layout();
+  const std::vector<int> at = CollectPreviousContacts(ctx_.LogQSOs, ctx_.Contest.Scoring.LogIndex, Call, layout, prev);
   std::vector<PrevQSOModel::Row> rows;
-  std::vector<TQSOData> shown;
-  const bool matrix = MatrixLayout();
-  std::vector<std::string> bands, modes;
-  if (matrix) {
-    bands = ctx_.Contest.CurrentContest->Bands;
-    modes = MatrixModes();
-    for (const std::string& b : bands)
-      for (const std::string& m : modes) rows.push_back({b, m});
+  if (layout.Matrix) {
+    for (const std::string& b : layout.Bands)
+      for (const std::string& m : layout.Modes) rows.push_back({b, m});
+    // A later contact on the same band and mode takes the row over.
+    for (std::size_t i = 0; i < at.size(); ++i) rows[static_cast<std::size_t>(at[i])].qso = static_cast<int>(i);
+  } else {
+    for (std::size_t i = 0; i < at.size(); ++i) rows.push_back({{}, {}, static_cast<int>(i)});
+    if (rows.empty()) rows.emplace_back();
   }
-  for (uint32_t i : index.Find(Call)) {
-    if (i >= log.size() || log[i].Call != Call) continue;
-    const TQSOData& q = log[i];
-    if (matrix) {
-      const int b = FirstIndex(bands, q.Band), m = FirstIndex(modes, q.Mode);
-      if (b < 0 || m < 0) continue;
-      // A later contact on the same band and mode takes the row over.
-      rows[static_cast<std::size_t>(b) * modes.size() + static_cast<std::size_t>(m)].qso =
-          static_cast<int>(shown.size());
-    } else {
-      rows.push_back({{}, {}, static_cast<int>(shown.size())});
-    }
-    shown.push_back(q);
-    prev.push_back(q);
-  }
-  if (!matrix && rows.empty()) rows.emplace_back();
-  model_->Set(std::move(rows), std::move(shown));
+  model_->Set(std::move(rows), prev);
   setWindowTitle(ToQ(kCaption + " - " + AnsiUpperCase(Call) + " (" + IntToStr(static_cast<long long>(prev.size())) +
                      ")"));
 }
 
 void TPrevQSOWin::ClearList() {
   std::vector<PrevQSOModel::Row> rows;
-  if (MatrixLayout()) {
-    for (const std::string& b : ctx_.Contest.CurrentContest->Bands)
-      for (const std::string& m : MatrixModes()) rows.push_back({b, m});
+  if (const PreviousLayout layout = Layout(); layout.Matrix) {
+    for (const std::string& b : layout.Bands)
+      for (const std::string& m : layout.Modes) rows.push_back({b, m});
   } else {
     rows.push_back({{}, {}, -1, true});
   }

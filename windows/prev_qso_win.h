@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <string>
 
-#include "windows/log_views.h"
+#include "desk/log_views.h"
+#include "desk/previous_contacts.h"
 
 class QTableView;
 
@@ -41,8 +42,7 @@ class TPrevQSOWin : public QWidget, public PrevQSOView {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  bool MatrixLayout() const;
-  std::vector<std::string> MatrixModes() const;
+  PreviousLayout Layout() const;
 
   LogWindowsContext& ctx_;
   QSOListView& list_;

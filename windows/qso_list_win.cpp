@@ -13,9 +13,9 @@
 #include "windows/edit_qso_win.h"
 #include "windows/form_persist.h"
 #include "windows/log_grid_support.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/qso_list_model.h"
-#include "windows/team_link.h"
+#include "desk/team_link.h"
 
 namespace quorva {
 namespace {

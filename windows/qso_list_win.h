@@ -5,7 +5,7 @@
 // rebuilds every total from the log.
 #include <QWidget>
 
-#include "windows/log_views.h"
+#include "desk/log_views.h"
 
 class QAction;
 class QMenu;

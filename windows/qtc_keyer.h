@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/keyer_char_buffer.h"
+#include "platform/cw_buffer/keyer_char_buffer.h"
 
 namespace quorva {
 

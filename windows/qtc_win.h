@@ -20,10 +20,10 @@
 #include "contests/contest_state.h"
 #include "engine/ini_file.h"
 #include "engine/qtc_traffic.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/qtc_keyer.h"
 #include "windows/qtc_mode_win.h"
-#include "windows/team_link.h"
+#include "desk/team_link.h"
 
 namespace quorva {
 

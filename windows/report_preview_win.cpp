@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "reports/report_save.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {

@@ -13,7 +13,7 @@
 #include "engine/clock.h"
 #include "engine/ini_file.h"
 #include "windows/report_widgets.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 #include "windows/operators_win.h"
 #include "windows/qt_convert.h"
 #include "windows/report_preview_win.h"

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "windows/desk_session.h"
+#include "desk/desk_session.h"
 #include "windows/form_persist.h"
 
 namespace quorva {

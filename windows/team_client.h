@@ -13,10 +13,10 @@
 
 #include "engine/ini_file.h"
 #include "net/station_net.h"
-#include "windows/desk_session.h"
-#include "windows/log_views.h"
-#include "windows/operator_messages.h"
-#include "windows/team_link.h"
+#include "desk/desk_session.h"
+#include "desk/log_views.h"
+#include "desk/operator_messages.h"
+#include "desk/team_link.h"
 
 namespace quorva {
 

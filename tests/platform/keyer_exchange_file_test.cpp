@@ -1,4 +1,4 @@
-#include "platform/keyer_exchange_file.h"
+#include "platform/keyer/keyer_exchange_file.h"
 
 #include <gtest/gtest.h>
 

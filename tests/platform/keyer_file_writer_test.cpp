@@ -1,4 +1,4 @@
-#include "platform/keyer_file_writer.h"
+#include "platform/keyer/keyer_file_writer.h"
 
 #include <gtest/gtest.h>
 

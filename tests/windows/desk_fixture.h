@@ -19,7 +19,7 @@
 #include "qt_app.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
-#include "windows/operator_messages.h"
+#include "desk/operator_messages.h"
 
 namespace quorva::test {
 

@@ -6,31 +6,11 @@
 
 #include "entry_fixture.h"
 #include "fake_keyer_messages.h"
-#include "platform/window_messages.h"
+#include "platform/keyer_messages/window_messages.h"
 #include "windows/entry_macro_player.h"
-#include "windows/outside_devices.h"
+#include "desk/outside_devices.h"
 
 namespace quorva::test {
-
-class RecordingVoiceKeyer final : public VoiceKeyer {
- public:
-  bool Available() const override { return true; }
-  bool Connect(std::string*) override { return true; }
-  void Disconnect() override {}
-  bool Play(int32_t n, int32_t, int32_t, std::string*) override {
-    played.push_back(n);
-    return false;  // a failing voice keyer changes nothing
-  }
-  std::vector<int32_t> played;
-};
-
-class RecordingCharBuffer final : public KeyerCharBuffer {
- public:
-  bool Available() const override { return true; }
-  void ExchangeInit(int32_t) override {}
-  void PutSymToTxBuffer(uint8_t ch) override { text += static_cast<char>(ch); }
-  std::string text;
-};
 
 class KeyerFixture : public EntryFixture {
  public:

@@ -15,9 +15,9 @@
 #include "engine/scoring_fixture.h"
 #include "engine/test_mult_rows.h"
 #include "qt_app.h"
-#include "windows/log_views.h"
-#include "windows/operator_messages.h"
-#include "windows/team_link.h"
+#include "desk/log_views.h"
+#include "desk/operator_messages.h"
+#include "desk/team_link.h"
 
 namespace quorva::test {
 

@@ -15,7 +15,7 @@
 #include "engine/codepage.h"
 #include "engine/contest.h"
 #include "qt_app.h"
-#include "windows/desk_session.h"
+#include "desk/desk_session.h"
 
 using namespace quorva;
 using namespace quorva::test;

@@ -4,7 +4,7 @@
 #include "engine/file_util.h"
 #include "engine/ini_file.h"
 #include "engine/temp_dir.h"
-#include "windows/desk_session.h"
+#include "desk/desk_session.h"
 #include "windows/station_config_win.h"
 
 using namespace quorva;

@@ -1,0 +1,27 @@
+#include "contests/contact_commit.h"
+
+#include "engine/log_edit.h"
+#include "engine/log_totals.h"
+#include "engine/qso_points.h"
+
+namespace quorva {
+
+LogIoResult CommitContact(const ScoringContext& c, TQSOData& q, ContactPoints points, MultRowFinder rows,
+                          ContactStore store) {
+  if (points == ContactPoints::Score) {
+    const TQSOPoints pts = CalcQSOPoints(c, q);
+    q.Points = pts.Points;
+    q.ExtraPoints = pts.ExtraPoints;
+    q.BonusPoints = pts.BonusPoints;
+  }
+  const MultResult mults = CheckNewMults(c, q, LastCountedQSO(c.LogQSOs), rows);
+  // Memory holds what the file holds: every text cut to its field.
+  q = AsStored(q);
+  if (store == ContactStore::MemoryOnly) {
+    CommitQSOInMemory(c, q, mults);
+    return {};
+  }
+  return AddQSO(c, q, mults);
+}
+
+}  // namespace quorva

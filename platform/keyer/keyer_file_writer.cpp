@@ -1,0 +1,78 @@
+#include "platform/keyer/keyer_file_writer.h"
+
+#include <algorithm>
+
+namespace quorva {
+
+KeyerFileWriter::KeyerFileWriter(const std::string& dir)
+    : file_(std::make_unique<KeyerExchangeFile>(dir)),
+      fileName_(file_->FileName()),
+      thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+std::string KeyerFileWriter::FileName() const {
+  std::lock_guard lock(mutex_);
+  return fileName_;
+}
+
+void KeyerFileWriter::SetDir(const std::string& dir) {
+  auto file = std::make_unique<KeyerExchangeFile>(dir);
+  {
+    std::lock_guard lock(mutex_);
+    if (file->FileName() == fileName_) return;
+    fileName_ = file->FileName();
+    Job job;
+    job.newFile = std::move(file);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+KeyerFileWriter::~KeyerFileWriter() {
+  Flush();
+  thread_.request_stop();
+  wake_.notify_all();
+}
+
+void KeyerFileWriter::WriteKeyerIni(const KeyerIniContext& ctx, std::string_view Call, std::string_view RprtSent,
+                                    std::string_view NumberSent, std::string_view RprtRcvd,
+                                    std::string_view NumberRcvd, std::string_view RestCall, uint8_t Event) {
+  {
+    std::lock_guard lock(mutex_);
+    // Only writes to the same file are dropped: none before a change of directory.
+    for (auto it = jobs_.end(); it != jobs_.begin();) {
+      --it;
+      if (it->newFile) break;
+      if (it->event == Event && it->ctx.ContestName == ctx.ContestName) it = jobs_.erase(it);
+    }
+    jobs_.push_back(Job{ctx, std::string(Call), std::string(RprtSent), std::string(NumberSent),
+                        std::string(RprtRcvd), std::string(NumberRcvd), std::string(RestCall), Event, nullptr});
+  }
+  wake_.notify_one();
+}
+
+void KeyerFileWriter::Flush() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
+}
+
+void KeyerFileWriter::Run(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+    if (jobs_.empty()) return;  // asked to stop with nothing left
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    if (job.newFile)
+      file_ = std::move(job.newFile);
+    else
+      file_->WriteKeyerIni(job.ctx, job.call, job.rprtSent, job.numberSent, job.rprtRcvd, job.numberRcvd,
+                           job.restCall, job.event);
+    lock.lock();
+    writing_ = false;
+    if (jobs_.empty()) idle_.notify_all();
+  }
+}
+
+}  // namespace quorva

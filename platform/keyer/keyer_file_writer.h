@@ -1,0 +1,59 @@
+#pragma once
+// The keyer exchange file written off the GUI thread. Each field change of an
+// entry window rewrites the file several times over, which costs milliseconds
+// on a real disk; the window only queues the write and goes on. Writes reach
+// the file in the order they were queued. A write still waiting when a later
+// one of the same event (and contest) arrives is dropped: the later one writes
+// the same keys, so the file ends as it would have ended.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/keyer/keyer_exchange_file.h"
+
+namespace quorva {
+
+class KeyerFileWriter {
+ public:
+  // The file lies in dir (see KeyerExchangeFile).
+  explicit KeyerFileWriter(const std::string& dir);
+  // Writes what is still queued, then stops the thread.
+  ~KeyerFileWriter();
+  KeyerFileWriter(const KeyerFileWriter&) = delete;
+  KeyerFileWriter& operator=(const KeyerFileWriter&) = delete;
+
+  std::string FileName() const;
+  // The options moved the keyer files: writes queued from now on go to dir.
+  void SetDir(const std::string& dir);
+
+  // Queues the write; the arguments are those of KeyerExchangeFile::WriteKeyerIni.
+  void WriteKeyerIni(const KeyerIniContext& ctx, std::string_view Call, std::string_view RprtSent,
+                     std::string_view NumberSent, std::string_view RprtRcvd, std::string_view NumberRcvd,
+                     std::string_view RestCall, uint8_t Event);
+  // Returns once every write queued so far is in the file.
+  void Flush();
+
+ private:
+  struct Job {
+    KeyerIniContext ctx;
+    std::string call, rprtSent, numberSent, rprtRcvd, numberRcvd, restCall;
+    uint8_t event = 0;
+    std::unique_ptr<KeyerExchangeFile> newFile;  // set: a change of directory, no write
+  };
+  void Run(std::stop_token stop);
+
+  std::unique_ptr<KeyerExchangeFile> file_;  // touched by the writer thread only
+  std::string fileName_;
+  mutable std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::condition_variable idle_;
+  std::deque<Job> jobs_;
+  bool writing_ = false;
+  std::jthread thread_;  // last: started after everything it uses
+};
+
+}  // namespace quorva
