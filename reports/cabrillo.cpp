@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/claimed_score.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
@@ -21,8 +22,6 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
     if (name == n) return true;
   return false;
 }
-
-bool IsRussianCup(std::string_view name) { return IsOneOf(name, {kRusCupCw, kRusCupSsb}); }
 
 bool IsRussianChampOrCup(std::string_view name) {
   return IsOneOf(name, {kRusCupCw, kRusCupSsb, kRusChampCw, kRusChampSsb});
@@ -272,7 +271,7 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   out.push_back("CATEGORY-TRANSMITTER: " + a.CatTransmitter);
   if (!Trim(a.Location).empty()) out.push_back("LOCATION: " + a.Location);
   if (!Trim(a.EMail).empty()) out.push_back("EMAIL: " + a.EMail);
-  if (IsRussianCup(name))
+  if (PointsInHundredths(name))
     out.push_back("CLAIMED-SCORE: " + R(report::Hundredths(src.ClaimedScore), 10));
   else
     out.push_back("CLAIMED-SCORE: " + IntToStr(src.ClaimedScore));

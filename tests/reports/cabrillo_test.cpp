@@ -174,6 +174,7 @@ TEST(Cabrillo, ClaimedScoreOfTheCupsIsInHundredths) {
   const std::pair<std::string_view, std::string> cases[] = {
       {kRusCupSsb, "CLAIMED-SCORE:    1234.56"},
       {kRusCupCw, "CLAIMED-SCORE:    1234.56"},
+      {kRusCupDigi, "CLAIMED-SCORE:    1234.56"},
       {kRusChampSsb, "CLAIMED-SCORE: 123456"},
   };
   for (auto& [name, line] : cases)
