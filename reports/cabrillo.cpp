@@ -58,7 +58,11 @@ Common MakeCommon(const TQSOData& q, const StartFreqFn& startFreq) {
   // log keeps 0, so the report never changes what was recorded.
   c.freqHz = q.Freq;
   if (c.freqHz == 0) c.freqHz = startFreq ? startFreq(q.Band) : -1;
-  c.freq = FreqToKHzText(c.freqHz);
+  // Cabrillo takes kilohertz up to 30 MHz and the band designator above; a
+  // contact without a frequency on a band above 30 MHz has its designator too
+  // (the contest may name the band otherwise than the band plan does).
+  const bool above30 = c.freqHz / 1000 > 30000 || (q.Freq == 0 && IsCabrilloDesignator(BandToCabrilloFreq(q.Band)));
+  c.freq = above30 ? BandToCabrilloFreq(q.Band) : FreqToKHzText(c.freqHz);
   c.mode = ModeToCabrillo(q.Mode);
   c.time = CpCopy(q.QSOTime, 1, 2) + CpCopy(q.QSOTime, 4, 2);
   return c;
@@ -132,13 +136,12 @@ std::string QsoLayout1(const TQSOData& q, const Common& c, const std::string& da
     sent = CqRjRttyColumn(sent, q.SentExch);
     rcvd = CqRjRttyColumn(rcvd, q.RcvdExch);
   }
-  std::string freq = c.freqHz / 1000 > 30000 ? BandToCabrilloFreq(q.Band) : c.freq;
   std::string last = " ";
   if (a.CatOperator == "MULTI-OP" && a.CatTransmitter == "TWO")
     last = transmitter;
   else if (name == kCqmm)
     last = "0";
-  return Layout1Line(freq, c, date, a.Call, sent, q.Call, rcvd, last);
+  return Layout1Line(c.freq, c, date, a.Call, sent, q.Call, rcvd, last);
 }
 
 std::string QsoLayout2(const TQSOData& q, const Common& c, const std::string& date, const CabrilloAnswers& a) {
@@ -357,13 +360,24 @@ std::string BandToCabrilloFreq(std::string_view band) {
   static constexpr Row kRows[] = {
       {{"160", "160m"}, "1800"},  {{"80", "80m"}, "3500"},     {{"40", "40m"}, "7000"},
       {{"20", "20m"}, "14000"},   {{"15", "15m"}, "21000"},    {{"10", "10m"}, "28000"},
-      {{"6", "6m", "50"}, "50"},  {{"2", "2m", "144"}, "144"}, {{"222", "1.25m"}, "222"},
-      {{"432", "70cm"}, "432"},   {{"902", "35cm"}, "902"},    {{"1260", "23cm"}, "1.2G"},
+      {{"6", "6m", "50"}, "50"},  {{"4m", "70"}, "70"},        {{"2", "2m", "144"}, "144"},
+      {{"222", "1.25m"}, "222"},  {{"432", "70cm"}, "432"},    {{"902", "35cm", "33cm"}, "902"},
+      {{"1260", "23cm"}, "1.2G"}, {{"13cm"}, "2.3G"},          {{"9cm"}, "3.4G"},
+      {{"6cm"}, "5.7G"},          {{"3cm"}, "10G"},            {{"1.25cm"}, "24G"},
   };
   for (const Row& r : kRows)
     for (std::string_view b : r.bands)
       if (!b.empty() && band == b) return std::string(r.freq);
   return std::string(band);
+}
+
+bool IsCabrilloDesignator(std::string_view freq) {
+  static constexpr std::string_view kDesignators[] = {"50",   "70",   "144",  "222", "432", "902", "1.2G",
+                                                      "2.3G", "3.4G", "5.7G", "10G", "24G", "47G", "75G",
+                                                      "122G", "134G", "241G", "LIGHT"};
+  for (std::string_view d : kDesignators)
+    if (freq == d) return true;
+  return false;
 }
 
 std::string ModeToCabrillo(std::string_view mode) {
