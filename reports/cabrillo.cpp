@@ -8,6 +8,7 @@
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
 #include "engine/numbers.h"
+#include "engine/qtc_traffic.h"
 #include "engine/text_utils.h"
 #include "reports/report_format.h"
 
@@ -192,9 +193,23 @@ std::string QsoLayout8or9(const TQSOData& q, const Common& c, const std::string&
   return l.Take();
 }
 
-bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list, std::string& error) {
+// A QTC this station passed of a contact that a team station has since
+// deleted: the log holds the contact (same call and time) only as deleted.
+bool PassedOfDeletedContact(const TQSODataArr& log, const std::string& time, const std::string& call) {
+  bool deleted = false;
+  for (const TQSOData& q : log) {
+    if (q.Call != call || QTCTimeOfQSO(q.QSOTime) != time) continue;
+    if (q.Points != -1) return false;
+    deleted = true;
+  }
+  return deleted;
+}
+
+bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list,
+                 const TQSODataArr& log, const std::string& ownCall, std::string& error) {
   std::string mode = contest == kWaeCw ? "CW" : contest == kWaeSsb ? "PH" : "RY";
   for (const QTCData& g : list) {
+    const bool sentByUs = !Trim(ownCall).empty() && Trim(g.SendCall) == Trim(ownCall);
     std::string freq = BandToCabrilloFreq(Trim(g.Freq));
     std::size_t bar = g.DateTime.find('|');
     std::string datePart = bar == std::string::npos ? std::string() : g.DateTime.substr(0, bar);
@@ -223,6 +238,7 @@ bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, cons
         qtcCall = CpCopy(line, static_cast<long long>(p1) + 1, static_cast<long long>(p2 - p1) - 1);
         serial = CpCopy(line, static_cast<long long>(p2) + 1, 5);
       }
+      if (sentByUs && PassedOfDeletedContact(log, qtcTime, qtcCall)) continue;
       out.push_back("QTC: " + R(freq, 5) + ' ' + R(mode, 2) + ' ' + R(ymd, 10) + ' ' + R(hhmm, 4) + ' ' +
                     L(g.RcvCall, 13) + ' ' + L(g.NumCount, 6) + "     " + L(g.SendCall, 13) + ' ' + R(qtcTime, 4) +
                     ' ' + L(qtcCall, 13) + ' ' + R(serial, 4));
@@ -334,7 +350,7 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
     out.push_back(std::move(line));
   }
 
-  if (IsWae(name) && src.QTCList && !AddQtcLines(out, name, *src.QTCList, result.error)) {
+  if (IsWae(name) && src.QTCList && !AddQtcLines(out, name, *src.QTCList, src.Log, a.Call, result.error)) {
     out.clear();
     return result;
   }
