@@ -21,6 +21,7 @@
 #include "platform/rig/rig_control.h"
 #include "platform/voice_keyer/voice_keyer.h"
 #include "desk/entry_road.h"
+#include "desk/rig_commands.h"
 
 namespace quorva {
 
@@ -208,7 +209,7 @@ void TwoRadioModel::CallChanged() {
 
 void TwoRadioModel::Predict() {
   RadioState& r = s_.Cur();
-  const auto rcvd = PredictedRcvd(Ctx(), rules_.GuessExchange, EntryModel::LogCall(r.Call), s_.RcvdTyped, r.Rcvd);
+  const auto rcvd = PredictedRcvd(Ctx(), rules_.GuessExchange, EntryModel::LogCall(r.Call), r.RcvdTyped, r.Rcvd);
   if (rcvd) SetRcvd(s_.CurRadio, *rcvd);
 }
 
@@ -352,7 +353,7 @@ void TwoRadioModel::LoadForEdit(const TQSOData& q) {
   SetSent(1, q.SentExch);
   SetSent(2, q.SentExch);
   s_.Cur().Rcvd = q.RcvdExch;
-  s_.RcvdTyped = true;
+  s_.Cur().RcvdTyped = true;
   // The analysis runs even when the field already held this call.
   s_.Cur().Call = q.Call;
   CallChanged();
@@ -415,6 +416,15 @@ void TwoRadioModel::SelectBand(int radio, int index) {
   RadioState& r = s_.Radio(radio);
   r.BandIndex = index >= 0 && index < static_cast<int>(r.Bands.size()) ? index : -1;
   BandChange(Clamp12(radio));
+}
+
+void TwoRadioModel::StepBand(bool up) {
+  RadioState& r = s_.Cur();
+  const int next = NextBandIndex(r.BandIndex, static_cast<int>(r.Bands.size()), up);
+  if (next < 0) return;
+  // The operator's step reaches the rig even when the band came from it.
+  r.BandFromRig = false;
+  SelectBand(s_.CurRadio, next);
 }
 
 void TwoRadioModel::BandChange(int n) {
@@ -682,6 +692,12 @@ bool TwoRadioModel::Save() {
       case EntryField::Date:
         focus_ = {0, RadioField::Date};
         break;
+      case EntryField::Band:
+        focus_ = {n, RadioField::Band};
+        break;
+      case EntryField::Mode:
+        focus_ = {n, RadioField::Mode};
+        break;
       default:
         break;
     }
@@ -706,7 +722,7 @@ bool TwoRadioModel::Save() {
   Clear();
   NextSentExchange();
   focus_ = env_.Switches.PostContest ? RadioFocus{0, RadioField::Time} : RadioFocus{n, RadioField::Call};
-  s_.RcvdTyped = false;
+  s_.Radio(n).RcvdTyped = false;
   s_.AutoCallSent = false;
   return true;
 }
@@ -718,7 +734,7 @@ void TwoRadioModel::Clear() {
   ports_.Entry.Previous->ClearList();
   env_.PrevQSOs.clear();
   focus_ = {n, RadioField::Call};
-  s_.RcvdTyped = false;
+  s_.Radio(n).RcvdTyped = false;
   s_.Cur().CallColor = CallColour::Window;
   s_.CheckResult = 0;
   WriteKeyer(8, false);

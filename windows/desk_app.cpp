@@ -652,16 +652,21 @@ void DeskApp::GetTXBandMode() {
   if (newQSOWin_) newQSOWin_->PollRig();
 }
 
-// Band and mode stepping work on the single-radio window, also in SO2R mode.
-void DeskApp::BandUp1Click() {
-  StepBand(newQSOWin_->Model(), true);
+// Band stepping works on the radio being worked: in SO2R mode the two-radio
+// window's current radio with its own rig. Mode stepping stays with the
+// single-radio window.
+void DeskApp::StepEntryBand(bool up) {
+  if (mainForm_->SO2RMode() && newQSO2RWin_) {
+    newQSO2RWin_->StepBand(up);
+    return;
+  }
+  StepBand(newQSOWin_->Model(), up);
   newQSOWin_->Refresh();
 }
 
-void DeskApp::BandDn1Click() {
-  StepBand(newQSOWin_->Model(), false);
-  newQSOWin_->Refresh();
-}
+void DeskApp::BandUp1Click() { StepEntryBand(true); }
+
+void DeskApp::BandDn1Click() { StepEntryBand(false); }
 
 void DeskApp::Showmults1Click() {
   StepMode(newQSOWin_->Model());

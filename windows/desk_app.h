@@ -145,6 +145,7 @@ class DeskApp {
   void GetTXBandMode();
 
   // Commands of the main window that move the radio.
+  void StepEntryBand(bool up);
   void BandUp1Click();
   void BandDn1Click();
   void Showmults1Click();

@@ -472,6 +472,10 @@ void TNewQSOWin::ApplyFocus() {
     case EntryField::Date:
       eDate_->setFocus();
       return;
+    case EntryField::Band:
+    case EntryField::Mode:
+      if (isVisible()) (r.Field == EntryField::Band ? cbBand_ : cbMode_)->setFocus();
+      return;
     default:
       return;
   }
