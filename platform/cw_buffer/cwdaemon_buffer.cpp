@@ -63,9 +63,7 @@ void CwdaemonCharBuffer::Connect() {
 }
 
 void CwdaemonCharBuffer::Connected(const QHostAddress& address) {
-  // A connected datagram socket hears a refusal when nobody listens on the port.
-  socket_->connectToHost(address, static_cast<quint16>(port_));
-  connected_ = true;
+  address_ = address;
   while (!outbox_.empty()) {
     Send(outbox_.front());
     outbox_.pop_front();
@@ -73,14 +71,17 @@ void CwdaemonCharBuffer::Connected(const QHostAddress& address) {
 }
 
 void CwdaemonCharBuffer::Send(const std::string& datagram) {
-  if (!connected_) {
+  if (address_.isNull()) {
     if (!resolving_) Connect();
-    if (!connected_) {
+    if (address_.isNull()) {
       if (outbox_.size() >= kOutboxLimit) outbox_.pop_front();
       outbox_.push_back(datagram);
       return;
     }
   }
+  // A connected datagram socket hears a refusal when nobody listens on the
+  // port; after one it may have let go of the connection.
+  if (socket_->state() != QAbstractSocket::ConnectedState) socket_->connectToHost(address_, static_cast<quint16>(port_));
   // A failed write is reported through errorOccurred; the socket never blocks.
   socket_->write(datagram.data(), static_cast<qint64>(datagram.size()));
 }

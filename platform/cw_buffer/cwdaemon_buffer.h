@@ -70,7 +70,7 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   int port_;
   int wpm_;
   QUdpSocket* socket_;
-  bool connected_ = false;
+  QHostAddress address_;  // null until the host is resolved
   bool resolving_ = false;
   int lookupId_ = -1;
   std::deque<std::string> outbox_;  // waiting for the host's address

@@ -30,18 +30,17 @@ class KeyerCharBuffer {
 // hears so through OnStatus.
 class NullKeyerCharBuffer final : public KeyerCharBuffer {
  public:
-  static constexpr const char* kNoSender = "No CW sender is set up: Properties, "Radios and keyers", "Send CW through cwdaemon"";
+  static constexpr const char* kNoSender =
+      "No CW sender is set up: Properties, \"Radios and keyers\", \"Send CW through cwdaemon\"";
 
   bool Available() const override { return false; }
   void ExchangeInit(int32_t) override {}
-  void PutSymToTxBuffer(uint8_t) override { Tell(); }
-  void AbortSending() override {}
-  void ChangeSpeed(bool) override { Tell(); }
-
- private:
-  void Tell() {
+  void PutSymToTxBuffer(uint8_t) override {
     if (OnStatus) OnStatus(kNoSender);
   }
+  // The stop and speed keys also serve the keyer programs, so they say nothing.
+  void AbortSending() override {}
+  void ChangeSpeed(bool) override {}
 };
 
 }  // namespace quorva
