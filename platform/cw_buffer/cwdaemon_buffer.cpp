@@ -82,8 +82,12 @@ void CwdaemonCharBuffer::Send(const std::string& datagram) {
   // A connected datagram socket hears a refusal when nobody listens on the
   // port; after one it may have let go of the connection.
   if (socket_->state() != QAbstractSocket::ConnectedState) socket_->connectToHost(address_, static_cast<quint16>(port_));
-  // A failed write is reported through errorOccurred; the socket never blocks.
-  socket_->write(datagram.data(), static_cast<qint64>(datagram.size()));
+  // The socket never blocks; a refusal from the last datagram shows on this write.
+  if (socket_->write(datagram.data(), static_cast<qint64>(datagram.size())) < 0) Silent(NotAnswering());
+}
+
+std::string CwdaemonCharBuffer::NotAnswering() const {
+  return "cwdaemon at " + host_ + ":" + std::to_string(port_) + " does not answer: no CW is keyed";
 }
 
 void CwdaemonCharBuffer::ExchangeInit(int32_t) {
@@ -115,10 +119,13 @@ void CwdaemonCharBuffer::Flush() {
   text.swap(pending_);
   const int64_t now = clock_.elapsed();
   keyedUntil_ = std::max(now, keyedUntil_) + CwKeyingBoundMs(text.size(), wpm_);
+  // cwdaemon keeps one reply and sends it when it has keyed everything, so
+  // no answer is due before the end of all that was sent.
+  const std::string datagram = text;
+  outstanding_.push_back({seq, std::move(text)});
+  ArmWatchdog();
   Send(CwdaemonReplyRequest(std::to_string(seq)));
-  Send(text);
-  outstanding_.push_back({seq, std::move(text), keyedUntil_ + kGraceMs});
-  if (!watchdog_.isActive()) ArmWatchdog();
+  Send(datagram);
 }
 
 void CwdaemonCharBuffer::AbortSending() {
@@ -187,9 +194,8 @@ void CwdaemonCharBuffer::Answered(uint64_t seq) {
 
 void CwdaemonCharBuffer::OnSocketError() {
   const QAbstractSocket::SocketError error = socket_->error();
-  if (error == QAbstractSocket::ConnectionRefusedError || error == QAbstractSocket::NetworkError ||
-      error == QAbstractSocket::HostNotFoundError)
-    Silent("cwdaemon at " + host_ + ":" + std::to_string(port_) + " does not answer: no CW is keyed");
+  if (error == QAbstractSocket::ConnectionRefusedError || error == QAbstractSocket::NetworkError)
+    Silent(NotAnswering());
 }
 
 void CwdaemonCharBuffer::Silent(const std::string& why) {
@@ -204,16 +210,16 @@ void CwdaemonCharBuffer::Silent(const std::string& why) {
 
 void CwdaemonCharBuffer::ArmWatchdog() {
   if (outstanding_.empty()) return;
-  watchdog_.start(static_cast<int>(std::max<int64_t>(0, outstanding_.front().deadline - clock_.elapsed())));
+  watchdog_.start(static_cast<int>(std::max<int64_t>(0, keyedUntil_ + kGraceMs - clock_.elapsed())));
 }
 
 void CwdaemonCharBuffer::CheckWatchdog() {
   if (outstanding_.empty()) return;
-  if (outstanding_.front().deadline > clock_.elapsed()) {
+  if (keyedUntil_ + kGraceMs > clock_.elapsed()) {
     ArmWatchdog();
     return;
   }
-  Silent("cwdaemon at " + host_ + ":" + std::to_string(port_) + " does not answer: no CW is keyed");
+  Silent(NotAnswering());
 }
 
 void CwdaemonCharBuffer::Report(const std::string& text) {

@@ -23,7 +23,7 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   Q_OBJECT
  public:
   // Time beyond the keying bound before a missing answer counts as silence.
-  static constexpr int kGraceMs = 3000;
+  static constexpr int kGraceMs = 4000;
 
   CwdaemonCharBuffer(std::string host, int port, int wpm, QObject* parent = nullptr);
   ~CwdaemonCharBuffer() override;
@@ -51,7 +51,6 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   struct Batch {
     uint64_t seq;
     std::string text;
-    int64_t deadline;  // on clock_
   };
 
   void Flush();
@@ -65,6 +64,7 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   void ArmWatchdog();
   void CheckWatchdog();
   void Report(const std::string& text);
+  std::string NotAnswering() const;
 
   std::string host_;
   int port_;

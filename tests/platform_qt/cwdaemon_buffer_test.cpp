@@ -10,6 +10,7 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,17 @@ class CwdaemonBufferTest : public ::testing::Test {
     return keyed_.size() >= text.size() ? t.elapsed() : -1;
   }
 
+  // Runs the event loop until cond holds; false after limitMs.
+  static bool WaitFor(const std::function<bool()>& cond, int limitMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+      if (t.elapsed() > limitMs) return false;
+      QTest::qWait(5);
+    }
+    return true;
+  }
+
   test::Cwdaemon cwdaemon_;
   std::string keyed_;
   std::vector<std::string> status_;
@@ -61,10 +73,11 @@ TEST_F(CwdaemonBufferTest, QueuedCharactersAreKeyedInQueueOrder) {
     QTest::qWait(1);
   }
   const std::string expected = "CQ DE UA3ABW*59";
-  QTRY_COMPARE_WITH_TIMEOUT(keyed_, expected, 15000);
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == expected; }, 15000)) << keyed_;
   EXPECT_EQ(b->Unanswered(), 0u);
   // cwdaemon's own account of what it queued, in its order (it hands AR on as "+").
-  QTRY_COMPARE_WITH_TIMEOUT(cwdaemon_.QueuedCharacters(), std::string("CQ DE UA3ABW+59"), 2000);
+  EXPECT_TRUE(WaitFor([&] { return cwdaemon_.QueuedCharacters() == "CQ DE UA3ABW+59"; }, 2000))
+      << cwdaemon_.QueuedCharacters();
   EXPECT_TRUE(status_.empty());
   EXPECT_TRUE(b->Answering());
 }
@@ -112,7 +125,8 @@ TEST_F(CwdaemonBufferTest, AStoppedCwdaemonIsToldOnceAndBlocksNothing) {
   t.start();
   for (int i = 0; i < 50; ++i) Put(*b, "CQ TEST ");
   EXPECT_LT(t.elapsed(), 500) << "putting characters waited";
-  QTRY_COMPARE_WITH_TIMEOUT(status_.size(), std::size_t{1}, 5000);
+  ASSERT_TRUE(WaitFor([&] { return !status_.empty(); }, 5000));
+  EXPECT_EQ(status_.size(), 1u);
   EXPECT_NE(status_[0].find("does not answer"), std::string::npos) << status_[0];
   EXPECT_FALSE(b->Answering());
   // More keys: still told only once.
@@ -127,8 +141,8 @@ TEST_F(CwdaemonBufferTest, AStoppedCwdaemonIsToldOnceAndBlocksNothing) {
   // Started again, it is heard again and the warning is taken back.
   ASSERT_TRUE(cwdaemon_.Start(port));
   EXPECT_GT(KeyedAfter(*b, "E", 10000), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(status_.size(), std::size_t{2}, 2000);
-  EXPECT_EQ(status_[1], "");
+  ASSERT_TRUE(WaitFor([&] { return status_.size() >= 2; }, 2000));
+  EXPECT_EQ(status_, (std::vector<std::string>{status_[0], ""}));
   EXPECT_TRUE(b->Answering());
 }
 
@@ -138,7 +152,8 @@ TEST_F(CwdaemonBufferTest, AListenerThatNeverAnswersIsFoundSilent) {
   ASSERT_TRUE(mute.bind(QHostAddress::LocalHost, 0));
   auto b = Buffer(60, mute.localPort());
   Put(*b, "EE");
-  QTRY_COMPARE_WITH_TIMEOUT(status_.size(), std::size_t{1}, CwdaemonCharBuffer::kGraceMs + 3000);
+  ASSERT_TRUE(WaitFor([&] { return !status_.empty(); }, CwdaemonCharBuffer::kGraceMs + 3000));
+  EXPECT_EQ(status_.size(), 1u);
   EXPECT_NE(status_[0].find("does not answer"), std::string::npos);
   // What it got: reset, speed, then each text behind its reply request.
   std::vector<std::string> got;
