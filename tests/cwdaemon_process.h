@@ -3,6 +3,7 @@
 // loopback port of its own and in the foreground, so that the test ends it.
 // Its informational output names every character it queues for keying.
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
