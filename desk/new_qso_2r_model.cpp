@@ -39,8 +39,6 @@ constexpr std::string_view kPhoneModes[] = {"SSB", "FM", "Phone"};
 
 // Keyer message codes beside the macro numbers.
 constexpr uint32_t kSwitchTXCode = 35;
-constexpr uint32_t kSpeedDown = 120;
-constexpr uint32_t kSpeedUp = 121;
 
 template <std::size_t N>
 bool OneOf(std::string_view s, const std::string_view (&set)[N]) {
@@ -469,6 +467,9 @@ void TwoRadioModel::ToggleRunSP(int radio) {
 // --- Sending ----------------------------------------------------------------
 
 void TwoRadioModel::SendMacro2R(uint16_t n) {
+  // The keyer's Esc stops this station's CW whatever the team does.
+  if (n == 0)
+    if (KeyerCharBuffer* buffer = Get(ports_.KeyerBuffer)) buffer->AbortSending();
   if (ports_.Entry.Team->TXBusy()) return;
   if (SO2RMode() && s_.CurRadio != s_.TXRadio) SwitchTXRadio();
   s_.PendingRXSwitch = false;
@@ -642,7 +643,10 @@ void TwoRadioModel::SendDXToCluster() {
   ports_.TelnetSend("DX " + FormatFixed(*f / 1000.0, 1) + " " + s_.Cur().Call);
 }
 
-void TwoRadioModel::CWSpeed(bool up) { Broadcast(ports_.Ids.CWMsgId, up ? kSpeedUp : kSpeedDown); }
+void TwoRadioModel::CWSpeed(bool up) {
+  if (KeyerCharBuffer* buffer = Get(ports_.KeyerBuffer)) buffer->ChangeSpeed(up);
+  Broadcast(ports_.Ids.CWMsgId, up ? kKeyerSpeedUp : kKeyerSpeedDown);
+}
 
 void TwoRadioModel::TakePartialCall(const std::string& call) {
   const std::string c = Trim(call);

@@ -140,6 +140,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   SetMessageBox(ruleMessages_.get());
   devices_.MessageIds = RegisterKeyerMessages();
   devices_.KeyerBuffer->ExchangeInit(1);
+  devices_.KeyerBuffer->OnStatus = [this](const std::string& text) { ShowCwStatus(text); };
 
   // The windows are created once each, the main window first; every window
   // that later parts of the program add takes its place in this order.
@@ -233,6 +234,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
     OpenKeyerMessages();
+    OpenCwSender();
     masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
@@ -249,6 +251,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
 
 DeskApp::~DeskApp() {
   SetMessageBox(nullptr);
+  if (devices_.KeyerBuffer) devices_.KeyerBuffer->OnStatus = nullptr;
   hotKeys_.reset();
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
   team_.Leave();

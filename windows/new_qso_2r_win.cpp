@@ -352,6 +352,8 @@ void TNewQSO2RWin::ShowRadio(int n) {
   ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows);
 }
 
+void TNewQSO2RWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
+
 void TNewQSO2RWin::Refresh() {
   const bool was = refreshing_;
   refreshing_ = true;

@@ -93,6 +93,8 @@ class TNewQSO2RWin : public QWidget {
   QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
   QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
   QLabel* lMessage() const { return lMessage_; }
+  // Why no CW is keyed (status panel 0); empty once it is again.
+  void ShowCwStatus(const QString& text);
   QTimer* CQTimer() const { return CQTimer_; }
 
  protected:

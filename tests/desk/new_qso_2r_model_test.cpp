@@ -412,6 +412,21 @@ TEST_F(TwoRadioModelTest, InsertTypesTheCallAheadIntoTheCWBuffer) {
   EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{35, 9}));  // the right radio transmits it
 }
 
+TEST_F(TwoRadioModelTest, TheStopAndSpeedKeysReachTheCWSender) {
+  TwoRadioModel& m = Make();
+  m.CWSpeed(true);
+  m.CWSpeed(true);
+  m.CWSpeed(false);
+  EXPECT_EQ(buffer.speed, 1);
+  EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{121, 121, 120}));
+  // Esc stops this station's CW even while another station transmits.
+  team->txBusy = true;
+  m.SendMacro2R(0);
+  EXPECT_EQ(buffer.aborts, 1);
+  m.SendMacro2R(1);
+  EXPECT_EQ(buffer.aborts, 1);
+}
+
 TEST_F(TwoRadioModelTest, SpotsGoOutWithTheCurrentRadiosFrequency) {
   switches.UseKelvado = true;
   TwoRadioModel& m = Make();
