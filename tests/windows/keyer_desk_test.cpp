@@ -207,7 +207,7 @@ TEST_F(KeyerDeskTest, TwoSaveCommandsWithinTheDelaySaveOnce) {
   EXPECT_TRUE(log.empty());
   ASSERT_TRUE(desk->TykorinTimer()->isActive());
   EXPECT_EQ(desk->TykorinTimer()->interval(), 50);
-  QTRY_COMPARE_WITH_TIMEOUT(desk->TykorinTimer()->isActive(), false, 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !desk->TykorinTimer()->isActive(); }, 2000));
   EXPECT_EQ(log.size(), 1u);
   EXPECT_EQ(sent(), (std::vector<Sent>{CW(kCmdFillSave2, 1)}));
   EXPECT_EQ(w.eCall()->text(), "");
