@@ -127,8 +127,66 @@ LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
   return AppendLogBytes(logFileName, EncodeQSO(q));
 }
 
+LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n) {
+  if (n == 0) return {};
+  std::vector<uint8_t> bytes(n * kQSORecordSize);
+  for (std::size_t i = 0; i < n; ++i) EncodeQSO(qs[i], bytes.data() + i * kQSORecordSize);
+  int fd = OpenForWrite(logFileName, true);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
+  if (!WriteAllAt(fd, bytes.data(), bytes.size(), at) || ::fdatasync(fd) != 0) {
+    int err = errno;
+    // Whole records of a failed batch must not stay behind unknown to memory.
+    if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
+}
+
 LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {
   return RewriteLogBytes(logFileName, index, EncodeQSO(q));
+}
+
+LogIoResult RewriteLogRecords(const std::string& logFileName,
+                              const std::vector<std::pair<std::size_t, TQSOData>>& records) {
+  if (records.empty()) return {};
+  int fd = OpenForWrite(logFileName, false);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  const std::size_t count = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  for (const auto& [index, q] : records) {
+    // A file cut short behind our back must not grow a gap of empty records.
+    if (index >= count) {
+      ::close(fd);
+      return LogIoResult{false, "The log file \"" + logFileName + "\" has no record " + std::to_string(index + 1)};
+    }
+    const QSOBytes rec = EncodeQSO(q);
+    if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
+      int err = errno;
+      ::close(fd);
+      return Fail("Cannot write the log file", logFileName, err);
+    }
+  }
+  if (::fdatasync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
 }
 
 LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {
