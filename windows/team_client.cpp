@@ -328,9 +328,11 @@ LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, 
 LogIoResult TeamClient::AppendRecords(const TQSODataArr& qs) {
   TQSODataArr& log = session_.LogQSOs;
   const std::size_t before = log.size();
-  if (!session_.Contest.CurrentContest) {
+  if (!session_.Contest.CurrentContest || totalsStale_) {
+    // Counted once a contest is selected, or by the count that follows a
+    // merge which replaced counted contacts.
     for (const TQSOData& q : qs) log.push_back(AsStored(q));
-    totalsStale_ = true;  // counted once a contest is selected
+    totalsStale_ = true;
   } else {
     // Counted in as they come, with the points they came with: what a
     // rebuild of the whole log gives, at the cost of these contacts only.
