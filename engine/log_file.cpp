@@ -68,6 +68,29 @@ LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRec
   return {};
 }
 
+// Appends whole records after the whole records of the file (over a torn last
+// one) with one write and one flush. What a failed append wrote is cut off
+// again, so that record n of the file stays record n of the log in memory.
+LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* data, std::size_t size) {
+  int fd = OpenForWrite(logFileName, true);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
+  if (!WriteAllAt(fd, data, size, at) || ::fdatasync(fd) != 0) {
+    int err = errno;
+    if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
+}
+
 }  // namespace
 
 LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
@@ -93,22 +116,7 @@ LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>
 }
 
 LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) {
-  int fd = OpenForWrite(logFileName, true);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
-  if (!WriteAllAt(fd, rec.data(), rec.size(), at) || ::fdatasync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
-  return {};
+  return AppendWholeRecords(logFileName, rec.data(), rec.size());
 }
 
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec) {
@@ -131,24 +139,7 @@ LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs,
   if (n == 0) return {};
   std::vector<uint8_t> bytes(n * kQSORecordSize);
   for (std::size_t i = 0; i < n; ++i) EncodeQSO(qs[i], bytes.data() + i * kQSORecordSize);
-  int fd = OpenForWrite(logFileName, true);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
-  if (!WriteAllAt(fd, bytes.data(), bytes.size(), at) || ::fdatasync(fd) != 0) {
-    int err = errno;
-    // Whole records of a failed batch must not stay behind unknown to memory.
-    if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
-  return {};
+  return AppendWholeRecords(logFileName, bytes.data(), bytes.size());
 }
 
 LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {

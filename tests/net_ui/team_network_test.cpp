@@ -385,6 +385,25 @@ TEST_F(TeamNetworkTest, ServerAwayIsReportedWithoutBlocking) {
 namespace quorva {
 namespace {
 
+// The logging program, shown and past its first activation.
+bool StartDesk(DeskApp& app) {
+  app.MainForm().show();
+  return test::WaitFor([&] { return !app.MainForm().FirstActivation; });
+}
+
+// The logging program in network mode with station ID id, connecting to the server.
+void JoinDesk(DeskApp& app, int id, TServerMainForm& server, int loginRetryMs = 5000, int mergeSliceMs = 20) {
+  TeamClient& team = app.Team();
+  team.Config().ServerAddr = "127.0.0.1";
+  team.Config().Port = server.MainPort();
+  team.Config().StationID = id;
+  team.SyncPort = server.SinhroPort();
+  team.LoginRetryMs = loginRetryMs;
+  team.MergeSliceMs = mergeSliceMs;
+  app.MainForm().Action("Networkmode1")->trigger();
+  app.MainForm().Action("Connecttoserver1")->trigger();
+}
+
 // The whole logging program as one of the stations: what the other station
 // logs lands in its log grid.
 TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
@@ -392,14 +411,8 @@ TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
   test::PreparedDir dir;
   test::RecordingMessages messages;
   DeskApp app(&messages);
-  app.MainForm().show();
-  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
-  app.Team().Config().ServerAddr = "127.0.0.1";
-  app.Team().Config().Port = server->MainPort();
-  app.Team().Config().StationID = 2;
-  app.Team().SyncPort = server->SinhroPort();
-  app.MainForm().Action("Networkmode1")->trigger();
-  app.MainForm().Action("Connecttoserver1")->trigger();
+  ASSERT_TRUE(StartDesk(app));
+  JoinDesk(app, 2, *server);
   ASSERT_TRUE(QTest::qWaitFor([&] { return app.Team().Connected(); }, kWaitMs));
 
   Station& a = Add(1);
@@ -440,16 +453,9 @@ TEST_F(TeamNetworkTest, TheNetworkIndicatorShowsARefusedLoginUntilItIsAdmitted) 
   test::PreparedDir dir;
   test::RecordingMessages messages;
   DeskApp app(&messages);
-  app.MainForm().show();
-  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  ASSERT_TRUE(StartDesk(app));
+  JoinDesk(app, 2, *server, 100);
   TeamClient& team = app.Team();
-  team.Config().ServerAddr = "127.0.0.1";
-  team.Config().Port = server->MainPort();
-  team.Config().StationID = 2;
-  team.SyncPort = server->SinhroPort();
-  team.LoginRetryMs = 100;
-  app.MainForm().Action("Networkmode1")->trigger();
-  app.MainForm().Action("Connecttoserver1")->trigger();
   auto* indicator = app.NewQSOWin().findChild<QLabel*>(QStringLiteral("shNetwork"));
   ASSERT_NE(indicator, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return team.Refused(); }, kWaitMs));
@@ -494,16 +500,9 @@ TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
   test::PreparedDir dir;
   test::RecordingMessages messages;
   DeskApp app(&messages);
-  app.MainForm().show();
-  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
+  ASSERT_TRUE(StartDesk(app));
+  JoinDesk(app, 2, *server, 5000, 2);
   TeamClient& team = app.Team();
-  team.Config().ServerAddr = "127.0.0.1";
-  team.Config().Port = server->MainPort();
-  team.Config().StationID = 2;
-  team.SyncPort = server->SinhroPort();
-  team.MergeSliceMs = 2;
-  app.MainForm().Action("Networkmode1")->trigger();
-  app.MainForm().Action("Connecttoserver1")->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return team.Connected(); }, kWaitMs));
 
   TWaitWin& wait = app.WaitWin();
