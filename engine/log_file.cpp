@@ -96,8 +96,10 @@ LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* da
 LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   log.clear();
   if (logFileName.empty()) logFileName = JoinPath(StartDir(), "default.qdk");
+  // Room to grow: a log that outgrows its block moves every record at once,
+  // a stall of its own at tens of thousands of contacts.
   LogIoResult r = ReadRecords(
-      logFileName, [&](std::size_t n) { log.reserve(n); },
+      logFileName, [&](std::size_t n) { log.reserve(n + n / 2 + 1024); },
       [&](const uint8_t* rec) { AppendDecodedQSO(log, rec); });
   if (!r) log.clear();
   return r;

@@ -16,7 +16,11 @@ namespace quorva {
 // must not change in between; the context's references must outlive it.
 class LogTotalsRecount {
  public:
-  explicit LogTotalsRecount(const ScoringContext& c, MultRowFinder rows = FindMultRow);
+  // With indexCurrent the caller vouches that every change in place since
+  // the call index was built went through LogCallIndex::Update: the index
+  // then only takes in the records appended since, instead of being built
+  // anew (a pause of its own at tens of thousands of contacts).
+  explicit LogTotalsRecount(const ScoringContext& c, MultRowFinder rows = FindMultRow, bool indexCurrent = false);
   // Counts up to n more records; true once the whole log is counted and the
   // statistics grid and labels are written.
   bool Step(std::size_t n);

@@ -287,10 +287,13 @@ void CommitQSOInMemory(const ScoringContext& c, const TQSOData& QSO, const MultR
 
 void ResetLogTotals(ScoringState& s) { ResetTotals(s); }
 
-LogTotalsRecount::LogTotalsRecount(const ScoringContext& c, MultRowFinder rows)
+LogTotalsRecount::LogTotalsRecount(const ScoringContext& c, MultRowFinder rows, bool indexCurrent)
     : c_(c), rows_(rows), derive_(rows(c.CurrentContest.Name) != nullptr) {
   ScoringState& s = c.Scoring;
-  s.LogIndex.Rebuild(c.LogQSOs);
+  if (indexCurrent)
+    s.LogIndex.Sync(c.LogQSOs);
+  else
+    s.LogIndex.Rebuild(c.LogQSOs);
   for (int k = 0; k < 3; ++k) s.MultIndex[k].Rebuild(s.Mults(k + 1));
 }
 

@@ -238,6 +238,11 @@ void StationNet::BeginSync(SyncScope scope) {
   sinhroQSOs_.clear();
   merge_ = Merge{};
   scope_ = scope;
+  // The server's log is about as long as this one: room for it now spares
+  // the moves of a growing list while it comes.
+  const std::size_t expected = host_.Log().size() + host_.Log().size() / 2 + 1024;
+  sinhroQSOs_.reserve(expected);
+  merge_.sameId.reserve(expected);
 }
 
 bool StationNet::HandleSyncRecord(const TNetMessage& m) {

@@ -240,7 +240,9 @@ void TeamClient::RunMerge() {
       totalsStale_ = false;
       ResetLogTotals(session_.Contest.Scoring);
       ClearMultBands(session_.Contest.Scoring);
-      recount_ = std::make_unique<LogTotalsRecount>(session_.Scoring());
+      // Replaced records went through the call index's Update, appended ones
+      // are taken in by its Sync.
+      recount_ = std::make_unique<LogTotalsRecount>(session_.Scoring(), FindMultRow, true);
     }
   }
   if (recount_ && !RecountStep()) {
