@@ -45,7 +45,7 @@ LogIoResult RemoveLogRecord(TQSODataArr& log, LogCallIndex& index, const std::st
   return r;
 }
 
-LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows) {
+LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows, WriteBack writeBack) {
   ResetLogTotals(c.Scoring);
   if (!listsRebuilt) ClearMultBands(c.Scoring);
   // RecalcLogTotals ends with UpdateQSOStatGrid and the label texts.
@@ -54,6 +54,7 @@ LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRow
 
 LogIoResult WriteBackRecords(const ScoringContext& c, const std::vector<std::size_t>& changed) {
   if (changed.empty()) return {};
+  if (writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
   if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
   std::vector<std::pair<std::size_t, TQSOData>> records;
   for (std::size_t i : changed) records.emplace_back(i, c.LogQSOs[i]);
