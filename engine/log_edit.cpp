@@ -49,12 +49,13 @@ LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRow
   ResetLogTotals(c.Scoring);
   if (!listsRebuilt) ClearMultBands(c.Scoring);
   // RecalcLogTotals ends with UpdateQSOStatGrid and the label texts.
-  return WriteBackRecords(c, RecalcLogTotals(c, rows));
+  const std::vector<std::size_t> changed = RecalcLogTotals(c, rows);
+  if (!changed.empty() && writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
+  return WriteBackRecords(c, changed);
 }
 
 LogIoResult WriteBackRecords(const ScoringContext& c, const std::vector<std::size_t>& changed) {
   if (changed.empty()) return {};
-  if (writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
   if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
   std::vector<std::pair<std::size_t, TQSOData>> records;
   for (std::size_t i : changed) records.emplace_back(i, c.LogQSOs[i]);
