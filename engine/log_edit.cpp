@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/log_recount.h"
 #include "engine/log_totals.h"
 
 namespace quorva {
@@ -49,13 +50,16 @@ LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRow
   if (!listsRebuilt) ClearMultBands(c.Scoring);
   // RecalcLogTotals ends with UpdateQSOStatGrid and the label texts.
   const std::vector<std::size_t> changed = RecalcLogTotals(c, rows);
+  if (!changed.empty() && writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
+  return WriteBackRecords(c, changed);
+}
+
+LogIoResult WriteBackRecords(const ScoringContext& c, const std::vector<std::size_t>& changed) {
   if (changed.empty()) return {};
-  if (writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
   if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
-  LogIoResult first;
-  for (std::size_t i : changed)
-    if (LogIoResult r = RewriteLogRecord(c.LogFileName, i, c.LogQSOs[i]); !r && first) first = r;
-  return first;
+  std::vector<std::pair<std::size_t, TQSOData>> records;
+  for (std::size_t i : changed) records.emplace_back(i, c.LogQSOs[i]);
+  return RewriteLogRecords(c.LogFileName, records);
 }
 
 }  // namespace quorva

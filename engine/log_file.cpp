@@ -68,13 +68,38 @@ LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRec
   return {};
 }
 
+// Appends whole records after the whole records of the file (over a torn last
+// one) with one write and one flush. What a failed append wrote is cut off
+// again, so that record n of the file stays record n of the log in memory.
+LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* data, std::size_t size) {
+  int fd = OpenForWrite(logFileName, true);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
+  if (!WriteAllAt(fd, data, size, at) || ::fdatasync(fd) != 0) {
+    int err = errno;
+    if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
+}
+
 }  // namespace
 
 LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   log.clear();
   if (logFileName.empty()) logFileName = JoinPath(StartDir(), "default.qdk");
+  // Room to grow: a log that outgrows its block moves every record at once,
+  // a stall of its own at tens of thousands of contacts.
   LogIoResult r = ReadRecords(
-      logFileName, [&](std::size_t n) { log.reserve(n); },
+      logFileName, [&](std::size_t n) { log.reserve(n + n / 2 + 1024); },
       [&](const uint8_t* rec) { AppendDecodedQSO(log, rec); });
   if (!r) log.clear();
   return r;
@@ -93,22 +118,7 @@ LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>
 }
 
 LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) {
-  int fd = OpenForWrite(logFileName, true);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
-  if (!WriteAllAt(fd, rec.data(), rec.size(), at) || ::fdatasync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
-  return {};
+  return AppendWholeRecords(logFileName, rec.data(), rec.size());
 }
 
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec) {
@@ -127,8 +137,49 @@ LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
   return AppendLogBytes(logFileName, EncodeQSO(q));
 }
 
+LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n) {
+  if (n == 0) return {};
+  std::vector<uint8_t> bytes(n * kQSORecordSize);
+  for (std::size_t i = 0; i < n; ++i) EncodeQSO(qs[i], bytes.data() + i * kQSORecordSize);
+  return AppendWholeRecords(logFileName, bytes.data(), bytes.size());
+}
+
 LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {
   return RewriteLogBytes(logFileName, index, EncodeQSO(q));
+}
+
+LogIoResult RewriteLogRecords(const std::string& logFileName,
+                              const std::vector<std::pair<std::size_t, TQSOData>>& records) {
+  if (records.empty()) return {};
+  int fd = OpenForWrite(logFileName, false);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  const std::size_t count = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  for (const auto& [index, q] : records) {
+    // A file cut short behind our back must not grow a gap of empty records.
+    if (index >= count) {
+      ::close(fd);
+      return LogIoResult{false, "The log file \"" + logFileName + "\" has no record " + std::to_string(index + 1)};
+    }
+    const QSOBytes rec = EncodeQSO(q);
+    if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
+      int err = errno;
+      ::close(fd);
+      return Fail("Cannot write the log file", logFileName, err);
+    }
+  }
+  if (::fdatasync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Fail("Cannot write the log file", logFileName, err);
+  }
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
+  return {};
 }
 
 LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {

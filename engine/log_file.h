@@ -4,6 +4,7 @@
 // A piece shorter than a record at the end (a write cut by a crash) is never
 // read and is overwritten by the next append.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/qso_record.h"
@@ -23,8 +24,16 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log);
 // Appends one record (creating the file when it is absent) and flushes it to
 // disk before returning.
 LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q);
+// Appends n records with one write and one flush to disk. When it fails the
+// file is cut back to the records it held before, so that record n of the
+// file stays record n of the log in memory.
+LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n);
 // Writes record index in place; the file must exist.
 LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q);
+// Writes each record at its index in place, with one flush to disk for all;
+// every index must be in the file. When it fails some may have been written.
+LogIoResult RewriteLogRecords(const std::string& logFileName,
+                              const std::vector<std::pair<std::size_t, TQSOData>>& records);
 // The same on records kept as the bytes they arrived with (a relayed record
 // must keep every byte its command did not change).
 LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>& records);

@@ -6,6 +6,7 @@
 
 #include "engine/claimed_score.h"
 #include "engine/codepoints.h"
+#include "engine/log_recount.h"
 #include "engine/contest_names.h"
 #include "engine/numbers.h"
 #include "engine/rule_table.h"
@@ -283,36 +284,48 @@ void CommitQSOInMemory(const ScoringContext& c, const TQSOData& QSO, const MultR
 
 void ResetLogTotals(ScoringState& s) { ResetTotals(s); }
 
-std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows) {
+LogTotalsRecount::LogTotalsRecount(const ScoringContext& c, MultRowFinder rows, bool indexCurrent)
+    : c_(c), rows_(rows), derive_(rows(c.CurrentContest.Name) != nullptr) {
   ScoringState& s = c.Scoring;
-  TQSODataArr& log = c.LogQSOs;
-  s.LogIndex.Rebuild(log);
+  if (indexCurrent)
+    s.LogIndex.Sync(c.LogQSOs);
+  else
+    s.LogIndex.Rebuild(c.LogQSOs);
   for (int k = 0; k < 3; ++k) s.MultIndex[k].Rebuild(s.Mults(k + 1));
-  const bool derive = rows(c.CurrentContest.Name) != nullptr;
-  std::vector<std::size_t> changed;
+}
+
+bool LogTotalsRecount::Step(std::size_t n) {
+  TQSODataArr& log = c_.LogQSOs;
   // Rows see the contact before as they saw it live: the last counted one.
-  std::optional<std::size_t> lastCounted;
-  for (std::size_t i = 0; i < log.size(); ++i) {
+  for (; next_ < log.size() && n > 0; ++next_, --n) {
+    const std::size_t i = next_;
     MultResult r;
     if (log[i].Points != -1) {
-      if (derive) {
+      if (derive_) {
         TQSOData q = log[i];
-        r = CheckNewMults(c, q, lastCounted ? &log[*lastCounted] : nullptr, rows);
+        r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_);
         if (!(q == log[i])) {
           log[i] = std::move(q);
-          changed.push_back(i);
+          changed_.push_back(i);
         }
       } else {
-        r = FindQSOMults(c, log[i]);
+        r = FindQSOMults(c_, log[i]);
       }
     }
-    MarkQSOMults(c, log[i], r);
-    AddToTotals(c, log[i], r.Flags);
-    if (log[i].Points != -1) lastCounted = i;
+    MarkQSOMults(c_, log[i], r);
+    AddToTotals(c_, log[i], r.Flags);
+    if (log[i].Points != -1) lastCounted_ = i;
   }
-  UpdateQSOStatGrid(c);
-  WriteStatLabels(c);
-  return changed;
+  if (next_ < log.size()) return false;
+  UpdateQSOStatGrid(c_);
+  WriteStatLabels(c_);
+  return true;
+}
+
+std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows) {
+  LogTotalsRecount recount(c, rows);
+  recount.Step(c.LogQSOs.size());
+  return recount.Changed();
 }
 
 void UpdateQSOStatGrid(const ScoringContext& c) {

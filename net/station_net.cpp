@@ -1,5 +1,6 @@
 #include "net/station_net.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "contests/contact_commit.h"
@@ -18,6 +19,9 @@ namespace {
 // gets a few more tries before a record is given up.
 constexpr int kWriteAttempts = 10;
 constexpr std::size_t kNoteCapacity = 127;
+constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+// Records written with one flush to disk during a synchronisation.
+constexpr std::size_t kBatch = 100;
 
 // Time of day of an "hh:nn" text as a fraction of a day.
 TDateTime TimeOfDayText(const std::string& text) {
@@ -122,7 +126,17 @@ bool StationNet::NetRequestSerial() {
   return false;
 }
 
-bool StationNet::SendLogin() { return host_.Send(TNetMessage::Text(net_cmd::kLogin, LoginText(cfg_))); }
+bool StationNet::SendLogin() {
+  if (!host_.Send(TNetMessage::Text(net_cmd::kLogin, LoginText(cfg_)))) return false;
+  // A login tried again stays refused until the server admits it.
+  if (login_ != LoginState::Refused) login_ = LoginState::Waiting;
+  return true;
+}
+
+void StationNet::ConnectionClosed() {
+  login_ = LoginState::None;
+  refusal_.clear();
+}
 
 bool StationNet::SendLeave() { return host_.Send(TNetMessage::Text(net_cmd::kLeave, cfg_.PCName)); }
 
@@ -149,16 +163,26 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     }
   } else if (cmd == net_cmd::kLoginOk) {
     if (m.Note() != LoginText(cfg_)) return;
+    const bool afterRefusal = login_ == LoginState::Refused;
+    login_ = LoginState::Admitted;
+    refusal_.clear();
     TNetMessage c = m;
     c.SetCmd(net_cmd::kRegister);
     if (!host_.Send(c)) return;
     NetRequestSerial();
+    host_.LoginAnswered(true, afterRefusal);
   } else if (cmd == net_cmd::kErrName || cmd == net_cmd::kErrId) {
     // Two stations with one ID would each drop the other's contacts as their
-    // own: the operator must hear of the refusal to change the settings.
+    // own: the operator must hear of the refusal to change the settings. The
+    // login is tried again while it is refused; one message tells of it.
     if (m.Note() != LoginText(cfg_)) return;
-    host_.ShowError(cmd == net_cmd::kErrName ? "The server refused the login: another station has this computer name"
-                                             : "The server refused the login: another station has this computer ID");
+    const bool first = login_ != LoginState::Refused;
+    login_ = LoginState::Refused;
+    refusal_ = cmd == net_cmd::kErrName ? "The server refused the login: another station has this computer name"
+                                        : "The server refused the login: another station has this computer ID";
+    // The indicator tells it before the box goes up.
+    host_.LoginAnswered(false, !first);
+    if (first) host_.ShowError(refusal_);
   } else if (m.CmdChar(0) == 'R') {
     ReceivedDelete(m);
   } else if (cmd == net_cmd::kSerial) {
@@ -210,51 +234,173 @@ void StationNet::ReceivedNew(const TNetMessage& m) {
   host_.ShowQSO(host_.Log().back(), -1);
 }
 
+void StationNet::BeginSync(SyncScope scope) {
+  sinhroQSOs_.clear();
+  merge_ = Merge{};
+  scope_ = scope;
+  // The server's log is about as long as this one: room for it now spares
+  // the moves of a growing list while it comes.
+  const std::size_t expected = host_.Log().size() + host_.Log().size() / 2 + 1024;
+  sinhroQSOs_.reserve(expected);
+  merge_.sameId.reserve(expected);
+}
+
 bool StationNet::HandleSyncRecord(const TNetMessage& m) {
   if (m.Cmd() == net_cmd::kSyncEnd) {
-    SinhronizeLogs();
-    host_.SyncDone();
+    StartMerge();
     return true;
   }
+  // Indexed as it comes, so that the merge finds each entry by identifier
+  // without a pass of its own over the server's log.
+  const std::size_t p = sinhroQSOs_.size();
   sinhroQSOs_.push_back(m.QSO());
+  merge_.sameId.push_back(kNoEntry);
+  auto [last, fresh] = merge_.lastById.try_emplace(sinhroQSOs_.back().QSOId, p);
+  if (fresh) {
+    merge_.firstById.emplace(sinhroQSOs_.back().QSOId, p);
+  } else {
+    merge_.sameId[last->second] = p;
+    last->second = p;
+  }
   return false;
 }
 
-void StationNet::SinhronizeLogs() {
-  host_.SyncWaiting(true);
+TQSODataArr StationNet::SinhroQSOs() const {
+  if (merge_.taken.size() != sinhroQSOs_.size()) return sinhroQSOs_;
+  TQSODataArr left;
+  for (std::size_t p = 0; p < sinhroQSOs_.size(); ++p)
+    if (!merge_.taken[p]) left.push_back(sinhroQSOs_[p]);
+  return left;
+}
+
+void StationNet::StartMerge() {
+  const std::size_t n = sinhroQSOs_.size();
+  merge_.phase = MergePhase::Upload;
+  merge_.lastById = {};
   // Contacts the server lacks go out as N- only when its log was empty: then
   // every station already holds its own and nothing is to be relayed. Once the
   // server has a log, a contact it lacks is news to the whole team.
-  const bool serverEmpty = sinhroQSOs_.empty();
-  // A connection that fails in the middle would put up one box per contact:
-  // after the first failure (reported) nothing more is sent, and the next
-  // synchronisation sends what is still missing.
-  bool sending = true;
-  const std::size_t count = host_.Log().size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const TQSOData local = host_.Log()[i];
-    auto it = sinhroQSOs_.begin();
-    if (!serverEmpty)
-      while (it != sinhroQSOs_.end() && it->QSOId != local.QSOId) ++it;
-    if (serverEmpty || it == sinhroQSOs_.end()) {
-      if (sending) sending = NetAddQSO(local, serverEmpty ? "-" : "");
-      continue;
-    }
-    const TQSOData server = *it;
-    sinhroQSOs_.erase(it);
-    if (SameModTime(local.ModTime, server.ModTime)) continue;
+  merge_.serverEmpty = n == 0;
+  merge_.sending = true;
+  merge_.count = host_.Log().size();
+  merge_.next = merge_.done = 0;
+  merge_.total = merge_.count + (scope_ == SyncScope::Both ? n : 0);
+  merge_.taken.assign(n, 0);
+  merge_.waiting = scope_ == SyncScope::Both;
+  if (merge_.waiting) host_.SyncWaiting(true);
+  host_.SyncProgress(0, merge_.total);
+}
+
+void StationNet::UploadOne(std::size_t i) {
+  const TQSOData& local = host_.Log()[i];
+  if (auto it = merge_.firstById.find(local.QSOId); it != merge_.firstById.end()) {
+    const std::size_t p = it->second;
+    if (merge_.sameId[p] == kNoEntry)
+      merge_.firstById.erase(it);
+    else
+      it->second = merge_.sameId[p];
+    merge_.taken[p] = 1;
+    const TQSOData& server = sinhroQSOs_[p];
+    if (SameModTime(local.ModTime, server.ModTime)) return;
     if (local.ModTime > server.ModTime) {
-      if (sending && !NetEditQSO(local)) {
+      // A connection that fails in the middle would put up one box per
+      // contact: after the first failure (reported) nothing more is sent, and
+      // the next synchronisation sends what is still missing.
+      if (merge_.sending && !NetEditQSO(local)) {
         host_.ShowError("Net edit QSO error!");
-        sending = false;
+        merge_.sending = false;
       }
-    } else {
-      StoreRecord(i, server);
+    } else if (scope_ == SyncScope::Both) {
+      merge_.replace.emplace_back(i, server);
     }
+    return;
   }
-  for (const TQSOData& q : sinhroQSOs_)
-    if (q.Points != -1) StoreRecord(host_.Log().size(), q);
-  host_.SyncWaiting(false);
+  if (merge_.sending) merge_.sending = NetAddQSO(local, merge_.serverEmpty ? "-" : "");
+}
+
+void StationNet::FlushReplacements() {
+  if (merge_.replace.empty()) return;
+  // One flush for the batch; a batch the file refuses is tried record by
+  // record, each as often as a single record is.
+  bool stored = false;
+  for (int attempt = 0; attempt < kWriteAttempts && !stored; ++attempt) stored = bool(host_.ReplaceRecords(merge_.replace));
+  for (const auto& [index, q] : merge_.replace) {
+    if (stored)
+      host_.ShowQSO(host_.Log()[index], static_cast<int>(index));
+    else
+      StoreRecord(index, q);
+  }
+  merge_.replace.clear();
+}
+
+bool StationNet::DownloadBatch() {
+  // Each batch reaches the disk with one flush, and the grid shows it once.
+  TQSODataArr batch;
+  while (merge_.next < sinhroQSOs_.size() && batch.size() < kBatch) {
+    const std::size_t p = merge_.next++;
+    ++merge_.done;
+    // Deleted on the server and never held here: nothing to take over.
+    if (!merge_.taken[p] && sinhroQSOs_[p].Points != -1) batch.push_back(sinhroQSOs_[p]);
+  }
+  if (batch.empty()) return false;
+  std::size_t stored = 0;
+  for (int attempt = 0; attempt < kWriteAttempts && stored < batch.size(); ++attempt) {
+    const std::size_t before = host_.Log().size();
+    if (stored == 0)
+      host_.AppendRecords(batch);
+    else
+      host_.AppendRecords(TQSODataArr(batch.begin() + static_cast<std::ptrdiff_t>(stored), batch.end()));
+    stored += host_.Log().size() - before;
+  }
+  if (stored > 0) host_.ShowQSO(host_.Log().back(), -1);
+  return true;
+}
+
+bool StationNet::MergeStep(std::chrono::microseconds budget) {
+  if (merge_.phase == MergePhase::Idle) return true;
+  const auto until = std::chrono::steady_clock::now() + budget;
+  for (;;) {
+    if (merge_.phase == MergePhase::Upload) {
+      // Contacts the operator removed meanwhile are not looked for.
+      const std::size_t end = std::min(merge_.count, host_.Log().size());
+      if (merge_.next < end) {
+        UploadOne(merge_.next++);
+        if (merge_.replace.size() >= kBatch) FlushReplacements();
+        if (++merge_.done % 16 != 0) continue;  // the clock is read now and then
+      } else {
+        FlushReplacements();
+        merge_.phase = scope_ == SyncScope::Both ? MergePhase::Download : MergePhase::Idle;
+        merge_.next = 0;
+      }
+    } else if (merge_.phase == MergePhase::Download && !DownloadBatch()) {
+      merge_.phase = MergePhase::Idle;
+    }
+    if (merge_.phase == MergePhase::Idle) {
+      EndMerge();
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  // What the slice changed is on disk and shown before the event loop runs.
+  FlushReplacements();
+  host_.SyncProgress(merge_.done, merge_.total);
+  return false;
+}
+
+void StationNet::EndMerge() {
+  merge_.phase = MergePhase::Idle;
+  merge_.firstById = {};
+  merge_.sameId = {};
+  host_.SyncProgress(merge_.total, merge_.total);
+  if (merge_.waiting) host_.SyncWaiting(false);
+  merge_.waiting = false;
+  host_.SyncDone();
+}
+
+void StationNet::SinhronizeLogs() {
+  StartMerge();
+  while (!MergeStep(std::chrono::seconds(1))) {
+  }
 }
 
 }  // namespace quorva

@@ -4,9 +4,12 @@
 // log and the windows, and the merge of a log synchronisation. The program
 // around it supplies the connection, the log's storage and the windows
 // through StationNetHost; tests supply fakes.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/log_file.h"
@@ -49,6 +52,22 @@ class StationNetHost {
   // memory (index equal to the number of records appends); nothing has
   // changed when the file could not be written.
   virtual LogIoResult PutRecord(std::size_t index, const TQSOData& q) = 0;
+  // Writes a batch of records in place with one flush to disk for all of
+  // them, then puts them into the log in memory; nothing has changed in
+  // memory when it failed (the default stores them one by one).
+  virtual LogIoResult ReplaceRecords(const std::vector<std::pair<std::size_t, TQSOData>>& rs) {
+    for (const auto& [index, q] : rs)
+      if (LogIoResult r = PutRecord(index, q); !r) return r;
+    return {};
+  }
+  // Appends a batch of records with one flush to disk for all of them, then
+  // puts them into the log in memory. On failure the records that did get in
+  // are at the end of the log (the default stores them one by one).
+  virtual LogIoResult AppendRecords(const TQSODataArr& qs) {
+    for (const TQSOData& q : qs)
+      if (LogIoResult r = PutRecord(Log().size(), q); !r) return r;
+    return {};
+  }
   // Shows record index of the log in the grid; -1 appends a row.
   virtual void ShowQSO(const TQSOData& q, int row) = 0;
   // Checks, scores and commits a contact of another station; false when no
@@ -65,6 +84,11 @@ class StationNetHost {
   virtual void UpdateFreq(const std::string&) {}
   // The merge of a synchronisation starts (true) and ends: the wait window.
   virtual void SyncWaiting(bool) {}
+  // How far the merge has come: done of total steps.
+  virtual void SyncProgress(std::size_t /*done*/, std::size_t /*total*/) {}
+  // The server answered the login: admitted (true) or refused. A station
+  // admitted after a refusal owes the server what it logged meanwhile.
+  virtual void LoginAnswered(bool /*admitted*/, bool /*afterRefusal*/) {}
   // The synchronisation has ended: the exchange to send is asked for again.
   virtual void SyncDone() {}
 };
@@ -79,6 +103,18 @@ std::string MarkedNote(const std::string& note, uint8_t check);
 // Log check, points when valid, multipliers and commit of another station's
 // contact under the selected contest.
 LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q);
+
+// How the station stands with the server on the main connection.
+enum class LoginState {
+  None,      // no login sent on this connection
+  Waiting,   // sent, not yet answered
+  Admitted,  // L#OK came back
+  Refused,   // ERR#NAME or ERR#ID came back: the server ignores what is sent
+};
+
+// What a synchronisation does: the whole merge, or only its upload half
+// (what the server lacks or holds older goes up; the local log stays as it is).
+enum class SyncScope { Both, UploadOnly };
 
 class StationNet {
  public:
@@ -99,20 +135,39 @@ class StationNet {
   bool NetAddQSO(const TQSOData& q, std::string_view flag = "");
   bool NetEditQSO(const TQSOData& q);
   bool NetRequestSerial();
-  // The login right after connecting and the leave message.
+  // The login right after connecting (and again while it is refused) and
+  // the leave message.
   bool SendLogin();
   bool SendLeave();
+  LoginState Login() const { return login_; }
+  // The text of the last refusal (empty unless refused).
+  const std::string& Refusal() const { return refusal_; }
+  // The main connection closed: the next one starts a new login.
+  void ConnectionClosed();
 
   // One record of the main connection.
   void HandleMessage(const TNetMessage& m);
 
   // Synchronisation: Begin empties the server's list; each record of the
   // synchronisation connection goes to HandleSyncRecord, which answers true
-  // when it was the end of the log (the merge has then run).
-  void BeginSync() { sinhroQSOs_.clear(); }
+  // at the end of the log: the merge has begun, and MergeStep runs it on a
+  // piece at a time so that the caller's event loop keeps going. The whole
+  // merge costs time in proportion to the two logs: the server's entries are
+  // found by identifier, and what is taken over is appended in batches.
+  void BeginSync(SyncScope scope = SyncScope::Both);
+  // A running synchronisation that only uploads does the whole merge after all.
+  void WidenSync() { scope_ = SyncScope::Both; }
+  SyncScope Scope() const { return scope_; }
   bool HandleSyncRecord(const TNetMessage& m);
+  // Works on the merge for about budget; true once it has ended (the wait
+  // window closed and SyncDone called).
+  bool MergeStep(std::chrono::microseconds budget);
+  bool Merging() const { return merge_.phase != MergePhase::Idle; }
+  // The whole merge at once.
   void SinhronizeLogs();
-  const TQSODataArr& SinhroQSOs() const { return sinhroQSOs_; }
+  // The server's entries that the upload pass did not match (those the
+  // download pass skipped or added).
+  TQSODataArr SinhroQSOs() const;
 
  private:
   bool SendText(std::string_view cmd, const std::string& text, const char* error);
@@ -123,10 +178,38 @@ class StationNet {
   void ReceivedEdit(const TNetMessage& m);
   void ReceivedNew(const TNetMessage& m);
 
+  enum class MergePhase { Idle, Upload, Download };
+  void StartMerge();
+  void UploadOne(std::size_t i);
+  // Writes the server's newer versions collected so far, shown row by row.
+  void FlushReplacements();
+  // Appends the next batch of server entries; false when none was left.
+  bool DownloadBatch();
+  void EndMerge();
+
   TNetwork& cfg_;
   StationNetHost& host_;
   bool txBusy_ = false;
+  LoginState login_ = LoginState::None;
+  std::string refusal_;
+  SyncScope scope_ = SyncScope::Both;
   TQSODataArr sinhroQSOs_;
+  struct Merge {
+    MergePhase phase = MergePhase::Idle;
+    bool serverEmpty = false;
+    bool sending = true;
+    std::size_t count = 0;  // local contacts when the merge began
+    std::size_t next = 0;   // next local contact, then next server entry
+    std::size_t done = 0, total = 0;
+    bool waiting = false;  // the wait window is up
+    std::vector<uint8_t> taken;  // server entries matched by a local contact
+    std::vector<std::pair<std::size_t, TQSOData>> replace;  // local index, server's newer version
+    // Per identifier, the first server entry not yet matched; further entries
+    // with the same identifier follow through sameId.
+    std::unordered_map<std::string, std::size_t> firstById;
+    std::vector<std::size_t> sameId;
+    std::unordered_map<std::string, std::size_t> lastById;  // while the entries come
+  } merge_;
 };
 
 }  // namespace quorva

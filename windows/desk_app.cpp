@@ -263,6 +263,8 @@ DeskApp::~DeskApp() {
   team_.OnChat = nullptr;
   team_.OnFreq = nullptr;
   team_.OnSyncWaiting = nullptr;
+  team_.OnSyncProgress = nullptr;
+  team_.OnLoginChanged = nullptr;
   if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
@@ -463,7 +465,7 @@ void DeskApp::ConnectTeam() {
   f.ConnectCommand(QStringLiteral("Networkmode1"), [] {});
   f.ConnectCommand(QStringLiteral("Connecttoserver1"), [this, conn] {
     team_.Connect1Click();
-    if (conn) conn->setChecked(team_.Connected());
+    if (conn) conn->setChecked(team_.LinkUp());
   });
   f.ConnectCommand(QStringLiteral("Sinhronize1"), [this] { team_.Sinhronize1Click(); });
   f.ConnectCommand(QStringLiteral("Networksetup1"), [this] { networkSetupWin_->Execute(); });
@@ -486,6 +488,12 @@ void DeskApp::ConnectTeam() {
     if (conn) conn->setChecked(on);
     // Once connected the chat stays at hand, its lines kept after a disconnect.
     if (on && chat) chat->setEnabled(true);
+    ShowNetworkState();
+    if (newQSOWin_) newQSOWin_->Refresh();
+  };
+  // A refused login keeps the connection but counts as none: the indicator
+  // says so, and the entry window takes the road of a station without a team.
+  team_.OnLoginChanged = [this] {
     ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
@@ -520,6 +528,14 @@ void DeskApp::ShowNetworkState() {
   auto* indicator = newQSOWin_->findChild<QLabel*>(QStringLiteral("shNetwork"));
   if (!indicator) return;
   indicator->setVisible(team_.NetworkMode());
+  if (team_.Refused()) {
+    indicator->setText(QStringLiteral("REFUSED"));
+    indicator->setStyleSheet(QStringLiteral("color: white; background: red"));
+    indicator->setToolTip(QString::fromStdString(Translate(team_.Net().Refusal())) +
+                          QStringLiteral(" - the login is tried again"));
+    return;
+  }
+  indicator->setStyleSheet(QString());
   indicator->setText(team_.Connected() ? QStringLiteral("NET") : QStringLiteral("net"));
   indicator->setToolTip(team_.Connected() ? QStringLiteral("Connected to the team server")
                                           : QStringLiteral("Not connected to the team server"));

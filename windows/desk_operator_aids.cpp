@@ -66,11 +66,18 @@ void DeskApp::CreateOperatorAids() {
 
   waitWin_ = std::make_unique<TWaitWin>();
   windows_.push_back(waitWin_.get());
+  // The merge runs in slices with the event loop going between them; the
+  // window stands in front of the others meanwhile, so that the log is not
+  // changed by hand under the merge.
+  waitWin_->setWindowModality(Qt::ApplicationModal);
   team_.OnSyncWaiting = [this](bool on) {
     if (on)
       waitWin_->ShowText("Sinhronizing with server");
     else
       waitWin_->close();
+  };
+  team_.OnSyncProgress = [this](std::size_t done, std::size_t total) {
+    if (waitWin_->isVisible()) waitWin_->SetProgress(done, total);
   };
 
   dxInfoWin_ = std::make_unique<TDXinfoWin>(session_.Contest, session_.QuorvaIni);

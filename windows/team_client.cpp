@@ -1,15 +1,28 @@
 #include "windows/team_client.h"
 
+#include <chrono>
+
+#include "contests/contact_commit.h"
+#include "engine/contest.h"
 #include "engine/log_edit.h"
+#include "engine/log_totals.h"
 #include "engine/translate.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
+namespace {
+
+// Records of the server's log taken in one turn of the event loop.
+constexpr int kSyncRecordsPerTurn = 250;
+
+}  // namespace
 
 TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject* parent)
     : QObject(parent), session_(session), messages_(messages) {
   mainTimer_.setSingleShot(true);
   syncTimer_.setSingleShot(true);
+  loginRetry_.setSingleShot(true);
+  connect(&loginRetry_, &QTimer::timeout, this, &TeamClient::RetryLogin);
   connect(&main_, &QTcpSocket::connected, this, &TeamClient::MainConnected);
   connect(&main_, &QTcpSocket::disconnected, this, &TeamClient::MainDisconnected);
   connect(&main_, &QTcpSocket::errorOccurred, this, [this] {
@@ -79,6 +92,10 @@ void TeamClient::MainFailed() {
 void TeamClient::MainDisconnected() {
   if (main_.bytesAvailable() > 0) Read(main_, mainFrames_, false);
   mainFrames_.Reset();
+  loginRetry_.stop();
+  const bool wasRefused = Refused();
+  net_.ConnectionClosed();
+  if (wasRefused && OnLoginChanged) OnLoginChanged();
   if (!cfg_.Connected) return;
   cfg_.Connected = false;
   if (OnConnectedChanged) OnConnectedChanged(false);
@@ -100,6 +117,8 @@ void TeamClient::Reconnect() {
   net_.SendLeave();
   main_.flush();
   main_.abort();
+  loginRetry_.stop();
+  net_.ConnectionClosed();
   if (cfg_.Connected) {
     cfg_.Connected = false;
     if (OnConnectedChanged) OnConnectedChanged(false);
@@ -112,14 +131,50 @@ void TeamClient::Sinhronize1Click() {
     messages_.Error(Translate("Please connect to server first"));
     return;
   }
-  if (sync_.state() != QAbstractSocket::UnconnectedState || syncPending_) return;  // one at a time
-  net_.BeginSync();
+  if (Refused()) {
+    messages_.Error(Translate(net_.Refusal()));
+    return;
+  }
+  StartSync(SyncScope::Both);
+}
+
+void TeamClient::StartSync(SyncScope scope) {
+  if (sync_.state() != QAbstractSocket::UnconnectedState || syncPending_) {
+    // One at a time; an upload that has not begun its merge does the whole one.
+    if (scope == SyncScope::Both && !net_.Merging()) net_.WidenSync();
+    return;
+  }
+  net_.BeginSync(scope);
   syncFrames_.Reset();
   sync_.connectToHost(main_.peerName().isEmpty() ? ToQ(cfg_.ServerAddr) : main_.peerName(), SyncPort);
   syncTimer_.start(SyncTimeoutMs);
 }
 
 void TeamClient::SyncConnected() { syncTimer_.stop(); }
+
+void TeamClient::SetNetworkMode(bool on) {
+  networkMode_ = on;
+  if (on && Refused() && !loginRetry_.isActive()) loginRetry_.start(LoginRetryMs);
+}
+
+void TeamClient::LoginAnswered(bool admitted, bool afterRefusal) {
+  if (!admitted) {
+    if (networkMode_) loginRetry_.start(LoginRetryMs);
+    if (!afterRefusal && OnLoginChanged) OnLoginChanged();
+    return;
+  }
+  loginRetry_.stop();
+  if (!afterRefusal) return;
+  if (OnLoginChanged) OnLoginChanged();
+  // What was logged while the server would not listen goes up now.
+  StartSync(SyncScope::UploadOnly);
+}
+
+void TeamClient::RetryLogin() {
+  // Network mode switched off holds the retries until it is on again.
+  if (!networkMode_ || !cfg_.Connected || !Refused()) return;
+  net_.SendLogin();
+}
 
 void TeamClient::Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync) {
   const QByteArray bytes = socket.readAll();
@@ -146,19 +201,83 @@ void TeamClient::ScheduleDrain() {
 void TeamClient::Drain() {
   drainScheduled_ = false;
   // A message box of the message being handled runs the event loop: the next
-  // message waits until this one is done.
-  if (handling_ || queue_.empty()) return;
+  // message waits until this one is done. Messages that come during the
+  // merge of a synchronisation wait for its end.
+  if (handling_ || queue_.empty() || net_.Merging() || recount_) return;
   handling_ = true;
   Received r = std::move(queue_.front());
   queue_.pop_front();
+  bool merge = false;
   if (r.sync) {
-    if (net_.HandleSyncRecord(r.message)) syncPending_ = false;
+    // The server's log is only collected until its end: the records of it
+    // that wait are all taken in this turn.
+    merge = net_.HandleSyncRecord(r.message);
+    for (int more = 0; !merge && more < kSyncRecordsPerTurn && !queue_.empty() && queue_.front().sync; ++more) {
+      merge = net_.HandleSyncRecord(queue_.front().message);
+      queue_.pop_front();
+    }
   } else {
     net_.HandleMessage(r.message);
   }
   handling_ = false;
+  if (merge) {
+    RunMerge();
+    return;
+  }
   if (queue_.empty()) RebuildTotalsIfStale();
   else ScheduleDrain();
+}
+
+void TeamClient::RunMerge() {
+  // One slice, then the event loop runs (the windows paint, the wait window
+  // shows its progress, the keys are read) before the next one.
+  if (net_.Merging()) {
+    if (!net_.MergeStep(std::chrono::milliseconds(MergeSliceMs))) {
+      QTimer::singleShot(0, this, &TeamClient::RunMerge);
+      return;
+    }
+    if (totalsStale_ && session_.Contest.CurrentContest) {
+      totalsStale_ = false;
+      ResetLogTotals(session_.Contest.Scoring);
+      ClearMultBands(session_.Contest.Scoring);
+      // Replaced records went through the call index's Update, appended ones
+      // are taken in by its Sync.
+      recount_ = std::make_unique<LogTotalsRecount>(session_.Scoring(), FindMultRow, true);
+    }
+  }
+  if (recount_ && !RecountStep()) {
+    QTimer::singleShot(0, this, &TeamClient::RunMerge);
+    return;
+  }
+  syncPending_ = false;
+  if (queue_.empty()) RebuildTotalsIfStale();
+  else ScheduleDrain();
+}
+
+bool TeamClient::RecountStep() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MergeSliceMs);
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < until) done = recount_->Step(256);
+  if (!done) return false;
+  LogIoResult r = WriteBackRecords(session_.Scoring(), recount_->Changed());
+  recount_.reset();
+  totalsMoved_ = true;  // the windows show the new totals
+  if (closeWaitAfterRecount_) {
+    closeWaitAfterRecount_ = false;
+    if (OnSyncWaiting) OnSyncWaiting(false);
+  }
+  if (!r) messages_.Error(r.error);
+  return true;
+}
+
+void TeamClient::SyncWaiting(bool on) {
+  // The wait window stays up while the totals are counted again, so that
+  // nothing is logged by hand into half-counted totals.
+  if (!on && totalsStale_ && session_.Contest.CurrentContest) {
+    closeWaitAfterRecount_ = true;
+    return;
+  }
+  if (OnSyncWaiting) OnSyncWaiting(on);
 }
 
 bool TeamClient::Send(const TNetMessage& m) {
@@ -188,12 +307,62 @@ LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
   return r;
 }
 
+LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, TQSOData>>& rs) {
+  TQSODataArr& log = session_.LogQSOs;
+  std::vector<std::pair<std::size_t, TQSOData>> stored;
+  stored.reserve(rs.size());
+  for (const auto& [index, q] : rs) {
+    if (index >= log.size()) return LogIoResult{false, "The log has no record " + std::to_string(index + 1)};
+    stored.emplace_back(index, AsStored(q));
+  }
+  LogIoResult r = RewriteLogRecords(session_.LogFileName, stored);
+  if (!r) return r;
+  // Counted contacts changed: the totals are counted again after the merge.
+  for (auto& [index, q] : stored) {
+    const std::string oldCall = log[index].Call;
+    log[index] = std::move(q);
+    session_.Contest.Scoring.LogIndex.Update(log, index, oldCall);
+  }
+  totalsStale_ = true;
+  return r;
+}
+
+LogIoResult TeamClient::AppendRecords(const TQSODataArr& qs) {
+  TQSODataArr& log = session_.LogQSOs;
+  const std::size_t before = log.size();
+  if (!session_.Contest.CurrentContest || totalsStale_) {
+    // Counted once a contest is selected, or by the count that follows a
+    // merge which replaced counted contacts.
+    for (const TQSOData& q : qs) log.push_back(AsStored(q));
+    totalsStale_ = true;
+  } else {
+    // Counted in as they come, with the points they came with: what a
+    // rebuild of the whole log gives, at the cost of these contacts only.
+    const ScoringContext c = session_.Scoring();
+    for (TQSOData q : qs) CommitContact(c, q, ContactPoints::Keep, FindMultRow, ContactStore::MemoryOnly);
+    WriteStatLabels(c);
+    totalsMoved_ = true;
+  }
+  LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + before, log.size() - before);
+  if (!r) {
+    // The file did not take them: memory holds what the file holds, and the
+    // totals are counted again.
+    log.resize(before);
+    session_.Contest.Scoring.LogIndex.Rebuild(log);
+    totalsStale_ = true;
+  }
+  return r;
+}
+
 void TeamClient::RebuildTotalsIfStale() {
-  if (!totalsStale_) return;
-  totalsStale_ = false;
+  if (!totalsStale_ && !totalsMoved_) return;
+  const bool rebuild = totalsStale_;
+  totalsStale_ = totalsMoved_ = false;
   if (!session_.Contest.CurrentContest) return;
-  LogIoResult r = RebuildLogTotals(session_.Scoring(), false);
-  if (!r) messages_.Error(r.error);
+  if (rebuild) {
+    LogIoResult r = RebuildLogTotals(session_.Scoring(), false);
+    if (!r) messages_.Error(r.error);
+  }
   if (OnTotalsChanged) OnTotalsChanged();
 }
 

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "engine/ini_file.h"
+#include "engine/log_recount.h"
 #include "net/station_net.h"
 #include "desk/desk_session.h"
 #include "desk/log_views.h"
@@ -37,17 +39,25 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   std::function<void(bool)> OnConnectedChanged;
   // Totals were rebuilt after team edits or deletions changed logged contacts.
   std::function<void()> OnTotalsChanged;
-  // The merge of a synchronisation begins (true) and ends.
+  // The merge of a synchronisation begins (true) and ends, and how far it is.
   std::function<void(bool)> OnSyncWaiting;
+  std::function<void(std::size_t done, std::size_t total)> OnSyncProgress;
+  // The server refused the login, or admitted it after a refusal.
+  std::function<void()> OnLoginChanged;
   // Spot lines, SH/DX lines, chat lines and frequency lines of other stations.
   std::function<void(const std::string&)> OnSpot, OnShDX, OnChat, OnFreq;
   // Time-outs of the connects, in ms, and the synchronisation port.
   int ConnectTimeoutMs = 3000;
   int SyncTimeoutMs = 5000;
   quint16 SyncPort = 1002;
+  // A refused login is tried again this often (ms) while network mode is on.
+  int LoginRetryMs = 5000;
+  // The merge of a synchronisation works in slices of this many ms, the
+  // event loop running between them.
+  int MergeSliceMs = 20;
 
   // "Network mode".
-  void SetNetworkMode(bool on) { networkMode_ = on; }
+  void SetNetworkMode(bool on);
   // "Connect to server": connects when not connected, else sends D and closes.
   void Connect1Click();
   // Connects to the server of the settings; the result comes later.
@@ -58,6 +68,11 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void Leave();
   // The set-up ran again while connected: the login is made anew.
   void Reconnect();
+  // The main connection is up ("Connect to server" checked), whether or not
+  // the server admitted the login.
+  bool LinkUp() const { return cfg_.Connected; }
+  // The server refused the login; it is tried again.
+  bool Refused() const { return net_.Login() == LoginState::Refused; }
   // A synchronisation is running.
   bool Synchronizing() const { return sync_.state() != QAbstractSocket::UnconnectedState || syncPending_; }
   // Messages waiting to be handled.
@@ -65,7 +80,10 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
 
   // TeamLink.
   bool NetworkMode() const override { return networkMode_; }
-  bool Connected() const override { return cfg_.Connected; }
+  // Connected and not refused: a refused station's messages reach no one, so
+  // the windows take the road of a station without a connection, and what
+  // they log goes up once the login is admitted.
+  bool Connected() const override { return cfg_.Connected && !Refused(); }
   bool NetEditQSO(const TQSOData& QSO) override { return Connected() && net_.NetEditQSO(QSO); }
   bool NetDeleteQSO(const TQSOData& QSO) override;
   int32_t StationID() const override { return cfg_.StationID; }
@@ -97,14 +115,18 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void ShowError(const std::string& text) override;
   TQSODataArr& Log() override { return session_.LogQSOs; }
   LogIoResult PutRecord(std::size_t index, const TQSOData& q) override;
+  LogIoResult AppendRecords(const TQSODataArr& qs) override;
+  LogIoResult ReplaceRecords(const std::vector<std::pair<std::size_t, TQSOData>>& rs) override;
   void ShowQSO(const TQSOData& q, int row) override;
   LogIoResult CommitTeamQSO(TQSOData& q) override;
   void SetSentExchange(const std::string& s) override;
   void TXBusyChanged(bool busy) override;
   void SyncDone() override;
-  void SyncWaiting(bool on) override {
-    if (OnSyncWaiting) OnSyncWaiting(on);
+  void SyncWaiting(bool on) override;
+  void SyncProgress(std::size_t done, std::size_t total) override {
+    if (OnSyncProgress) OnSyncProgress(done, total);
   }
+  void LoginAnswered(bool admitted, bool afterRefusal) override;
   void AddSpot(const std::string& s) override { Pass(OnSpot, s); }
   void AddShDX(const std::string& s) override { Pass(OnShDX, s); }
   void AddChat(const std::string& s) override { Pass(OnChat, s); }
@@ -117,6 +139,12 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void MainDisconnected();
   void MainFailed();
   void SyncConnected();
+  void StartSync(SyncScope scope);
+  void RetryLogin();
+  void RunMerge();
+  // The totals of a merge that replaced counted contacts are counted again in
+  // slices too; false while some are left.
+  bool RecountStep();
   void Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync);
   void ScheduleDrain();
   void Drain();
@@ -132,13 +160,17 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   QTcpSocket sync_;
   QTimer mainTimer_;
   QTimer syncTimer_;
+  QTimer loginRetry_;
   NetFrameAssembler mainFrames_;
   NetFrameAssembler syncFrames_;
   std::deque<Received> queue_;
   bool handling_ = false;
   bool drainScheduled_ = false;
   bool totalsStale_ = false;  // a logged contact was replaced since the last rebuild
+  bool totalsMoved_ = false;  // contacts were counted in since the windows last showed the totals
   bool syncPending_ = false;  // "$$" has come but not been handled yet
+  std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
+  bool closeWaitAfterRecount_ = false;
   bool quiet_ = false;        // the connection is closed on purpose, without a message
 };
 

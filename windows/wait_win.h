@@ -1,10 +1,13 @@
 #pragma once
 // "Please wait...": a plain box shown, not modally, while a long operation
-// runs on the user-interface thread.
+// runs. An operation that lets the event loop run between its pieces shows
+// how far it has come in the bar under the text.
 #include <QDialog>
+#include <cstddef>
 #include <string>
 
 class QLabel;
+class QProgressBar;
 
 namespace quorva {
 
@@ -13,11 +16,15 @@ class TWaitWin : public QDialog {
  public:
   explicit TWaitWin(QWidget* parent = nullptr);
 
-  // Puts the text up, centred on the screen, and paints it at once: the
-  // operation that follows keeps the event loop busy.
+  // Puts the text up, centred on the screen, and paints it at once: an
+  // operation that follows may keep the event loop busy. The bar is hidden
+  // until SetProgress.
   void ShowText(const std::string& text);
+  // done of total; the bar shows from the first call after ShowText.
+  void SetProgress(std::size_t done, std::size_t total);
 
   QLabel* Label1;
+  QProgressBar* Progress;
 };
 
 }  // namespace quorva

@@ -18,6 +18,13 @@
 namespace quorva {
 namespace {
 
+// The identifier bytes of a record, cut to their capacity as SameQSOId reads them.
+std::string IdKey(const uint8_t* rec) {
+  const std::size_t off = qso_layout::QSOId.offset, cap = qso_layout::QSOId.capacity;
+  const std::size_t len = rec[off] > cap ? cap : rec[off];
+  return std::string(reinterpret_cast<const char*>(rec + off + 1), len);
+}
+
 // Day counts: 1 January 1900, 1 January 10000 and 1 January of year 1.
 constexpr TDateTime kFirstDay1900 = 2.0;
 constexpr TDateTime kFirstDay10000 = 2958466.0;
@@ -189,7 +196,9 @@ LogIoResult ServerCore::LoadServerLog() {
   serialCounter_ = std::max(1, serialMark_);
   if (!r) records_.clear();
   serverQSOs_.resize(records_.size());
+  lastById_.clear();
   for (std::size_t i = 0; i < records_.size(); ++i) {
+    lastById_[IdKey(records_[i].data())] = i;
     DecodeQSO(records_[i].data(), serverQSOs_[i]);
     view_->ShowQSO(serverQSOs_[i], i, true);
   }
@@ -698,6 +707,7 @@ void ServerCore::NotStored(const Peer& p, const char* what, const std::string& e
 void ServerCore::KeepAppended(const uint8_t* rec) {
   records_.emplace_back();
   std::memcpy(records_.back().data(), rec, kQSORecordSize);
+  lastById_[IdKey(rec)] = records_.size() - 1;
   DecodeQSO(rec, serverQSOs_.emplace_back());
   view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);
 }
@@ -733,11 +743,15 @@ void ServerCore::StoreContacts(Peer& p) {
   contacts_.clear();
 }
 
+std::size_t ServerCore::LastWithId(const uint8_t* rec) const {
+  auto it = lastById_.find(IdKey(rec));
+  return it == lastById_.end() ? 0 : it->second + 1;
+}
+
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
   if (!PlausibleDates(m)) return;
   // The last edit received wins; modification times are not compared.
-  std::size_t i = records_.size();
-  while (i > 0 && !SameQSOId(records_[i - 1].data(), m.Record())) --i;
+  std::size_t i = LastWithId(m.Record());
   QSOBytes rec = m.RecordBytes();
   if (i == 0) {
     if (!AppendRecord(p, rec)) return;
@@ -752,8 +766,7 @@ void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
 }
 
 void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
-  std::size_t i = records_.size();
-  while (i > 0 && !SameQSOId(records_[i - 1].data(), m.Record())) --i;
+  std::size_t i = LastWithId(m.Record());
   if (i == 0) return;  // not held: nothing stored, nothing relayed
   --i;
   QSOBytes rec = records_[i];

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/clock.h"
@@ -151,6 +152,8 @@ class ServerCore {
   void EditContact(Peer& p, const TNetMessage& m);
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
+  // 1 + the index of the last record with rec's identifier; 0 when none has it.
+  std::size_t LastWithId(const uint8_t* rec) const;
   void KeepAppended(const uint8_t* rec);
   bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
   void NoteWritten(bool wasUnsynced);
@@ -191,6 +194,9 @@ class ServerCore {
   std::vector<std::unique_ptr<Peer>> sinhro_;   // SinhroList
   TServerLog serverQSOs_;
   std::vector<QSOBytes> records_;
+  // The last record of each identifier: edits and deletions find their
+  // contact without a walk through a log of tens of thousands.
+  std::unordered_map<std::string, std::size_t> lastById_;
   int32_t serialCounter_ = 1;
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/clock.h"
 #include "engine/contest_names.h"
 #include "engine/log_file.h"
@@ -43,6 +45,20 @@ class FakeHost : public StationNetHost {
   void SetSentExchange(const std::string& s) override { sentExch.push_back(s); }
   void TXBusyChanged(bool busy) override { txStates.push_back(busy); }
   void SyncDone() override { ++syncDone; }
+  void SyncWaiting(bool on) override { waiting.push_back(on); }
+  void SyncProgress(std::size_t done, std::size_t total) override { progress.emplace_back(done, total); }
+  LogIoResult AppendRecords(const TQSODataArr& qs) override {
+    batches.push_back(qs.size());
+    if (failBatches > 0) {
+      // Half the batch gets in before the disk gives up.
+      --failBatches;
+      for (std::size_t i = 0; i < qs.size() / 2; ++i) log.push_back(qs[i]);
+      return {false, "disk full"};
+    }
+    log.insert(log.end(), qs.begin(), qs.end());
+    return {};
+  }
+  void LoginAnswered(bool admitted, bool afterRefusal) override { answers.emplace_back(admitted, afterRefusal); }
 
   bool sendOk = true;
   int failWrites = 0;
@@ -54,6 +70,11 @@ class FakeHost : public StationNetHost {
   std::vector<bool> txStates;
   TQSODataArr log;
   int syncDone = 0;
+  std::vector<bool> waiting;
+  std::vector<std::pair<std::size_t, std::size_t>> progress;
+  std::vector<std::size_t> batches;
+  int failBatches = 0;
+  std::vector<std::pair<bool, bool>> answers;
 };
 
 TQSOData Contact(const std::string& id, const std::string& call, TDateTime mod) {
@@ -79,6 +100,13 @@ class StationNetTest : public ::testing::Test {
     std::vector<std::string> v;
     for (const TNetMessage& m : host.sent) v.push_back(m.Cmd());
     return v;
+  }
+  // The end of the server's log: the merge begins and runs to its end.
+  bool EndSync() {
+    if (!net.HandleSyncRecord(TNetMessage::Text("$$", ""))) return false;
+    while (!net.MergeStep(std::chrono::milliseconds(5))) {
+    }
+    return true;
   }
   TNetwork cfg;
   FakeHost host;
@@ -172,13 +200,12 @@ TEST_F(StationNetTest, LoginReplySerialAndTX) {
   EXPECT_EQ(SentCmds(), (std::vector<std::string>{"C", "#"}));
   EXPECT_EQ(host.sent[0].Note(), "PC1,1");
 
-  // A refused login is told to the operator; the connection stays.
+  // A refused login is told to the operator once; the connection stays.
   net.HandleMessage(TNetMessage::Text("ERR#ID", "PC1,1"));
   net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC1,1"));
   net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC9,9"));
-  EXPECT_EQ(host.errors, (std::vector<std::string>{
-                             "The server refused the login: another station has this computer ID",
-                             "The server refused the login: another station has this computer name"}));
+  EXPECT_EQ(host.errors,
+            (std::vector<std::string>{"The server refused the login: another station has this computer ID"}));
   EXPECT_EQ(host.sent.size(), 2u);
 
   TNetMessage serial;
@@ -224,13 +251,13 @@ TEST_F(StationNetTest, SendersReportFailures) {
 TEST_F(StationNetTest, SyncWithEmptyServerUploadsEverythingUnrelayed) {
   host.log = {Contact("1_1", "A", t0), Contact("1_2", "B", t0)};
   net.BeginSync();
-  EXPECT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
+  EXPECT_TRUE(EndSync());
   EXPECT_EQ(SentCmds(), (std::vector<std::string>{"N-", "N-"}));
   EXPECT_EQ(host.syncDone, 1);
   // A connection lost during the upload is reported once, not per contact.
   host.sendOk = false;
   net.BeginSync();
-  net.HandleSyncRecord(TNetMessage::Text("$$", ""));
+  EndSync();
   EXPECT_EQ(host.errors, std::vector<std::string>{"Net add QSO error!"});
 }
 
@@ -240,7 +267,7 @@ TEST_F(StationNetTest, SyncReportsALostConnectionOnceAndStillTakesTheServersCont
   net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("1_1", "A", t0)));
   net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_1", "THERE", t0)));
   host.sendOk = false;
-  net.HandleSyncRecord(TNetMessage::Text("$$", ""));
+  EndSync();
   EXPECT_EQ(host.errors, std::vector<std::string>{"Net edit QSO error!"});
   ASSERT_EQ(host.log.size(), 4u);
   EXPECT_EQ(host.log[3].Call, "THERE");
@@ -260,7 +287,7 @@ TEST_F(StationNetTest, SyncMergesBothWays) {
                                 }()};
   net.BeginSync();
   for (const TQSOData& q : serverLog) EXPECT_FALSE(net.HandleSyncRecord(TNetMessage::Contact("!!", q)));
-  EXPECT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
+  EXPECT_TRUE(EndSync());
 
   // The server lacks 1_5 and has an older 1_2; a contact it lacks goes to the team.
   ASSERT_EQ(SentCmds(), (std::vector<std::string>{"E", "N"}));
@@ -272,6 +299,110 @@ TEST_F(StationNetTest, SyncMergesBothWays) {
   EXPECT_EQ(host.log[3].Call, "TAKEN");
   EXPECT_EQ(host.log[5].Call, "ONLY-THERE");  // deleted contacts never had are not added
   EXPECT_EQ(host.rows, (std::vector<int>{2, 3, -1}));
+}
+
+// A refused login is retried by the caller; the operator hears of it once per
+// connection, and the admission after a refusal says that the station owes
+// the server what it logged meanwhile.
+TEST_F(StationNetTest, ARefusedLoginIsToldOnceAndItsAdmissionOwesAnUpload) {
+  const std::string byId = "The server refused the login: another station has this computer ID";
+  ASSERT_TRUE(net.SendLogin());
+  EXPECT_EQ(net.Login(), LoginState::Waiting);
+  net.HandleMessage(TNetMessage::Text("ERR#ID", "PC1,1"));
+  EXPECT_EQ(net.Login(), LoginState::Refused);
+  EXPECT_EQ(net.Refusal(), byId);
+  for (int retry = 0; retry < 3; ++retry) {
+    ASSERT_TRUE(net.SendLogin());
+    EXPECT_EQ(net.Login(), LoginState::Refused);  // until the server says otherwise
+    net.HandleMessage(TNetMessage::Text("ERR#ID", "PC1,1"));
+  }
+  EXPECT_EQ(host.errors, std::vector<std::string>{byId});
+  net.HandleMessage(TNetMessage::Text("L#OK", "PC1,1"));
+  EXPECT_EQ(net.Login(), LoginState::Admitted);
+  EXPECT_EQ(net.Refusal(), "");
+  EXPECT_EQ(SentCmds(), (std::vector<std::string>{"L", "L", "L", "L", "C", "#"}));
+  EXPECT_EQ(host.answers, (std::vector<std::pair<bool, bool>>{
+                              {false, false}, {false, true}, {false, true}, {false, true}, {true, true}}));
+
+  // A plain admission owes nothing; a new connection tells a refusal again.
+  net.ConnectionClosed();
+  EXPECT_EQ(net.Login(), LoginState::None);
+  net.HandleMessage(TNetMessage::Text("L#OK", "PC1,1"));
+  EXPECT_EQ(host.answers.back(), std::make_pair(true, false));
+  net.ConnectionClosed();
+  net.HandleMessage(TNetMessage::Text("ERR#NAME", "PC1,1"));
+  EXPECT_EQ(host.errors.size(), 2u);
+}
+
+// The merge goes by identifier: a server entry is matched once, entries that
+// share an identifier are matched by the local copies in turn, and what is
+// left is appended in batches, each written with one flush and shown once.
+TEST_F(StationNetTest, SyncMatchesByIdentifierAndTakesOverInBatches) {
+  host.log = {Contact("2_1", "TWICE", t0), Contact("2_1", "TWICE", t0)};
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_1", "TWICE", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_1", "TWICE-NEWER", t1)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_1", "THIRD", t1)));
+  for (int i = 0; i < 1200; ++i)
+    net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("3_" + std::to_string(i), "C" + std::to_string(i), t0)));
+  // The first batch gets only half way to disk: the retry brings the rest, none twice.
+  host.failBatches = 1;
+  ASSERT_TRUE(EndSync());
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_EQ(host.log[0].Call, "TWICE");
+  EXPECT_EQ(host.log[1].Call, "TWICE-NEWER");
+  ASSERT_EQ(host.log.size(), 2u + 1 + 1200);
+  EXPECT_EQ(host.log[2].Call, "THIRD");  // a third entry of that identifier is the server's own
+  for (int i = 0; i < 1200; ++i) ASSERT_EQ(host.log[3 + i].Call, "C" + std::to_string(i));
+  // Batches of 100, the first one written in two goes; each shown once.
+  std::vector<std::size_t> batches{100, 50};
+  batches.insert(batches.end(), 11, 100);
+  batches.push_back(1);
+  EXPECT_EQ(host.batches, batches);
+  std::vector<int> rows{1};
+  rows.insert(rows.end(), 13, -1);
+  EXPECT_EQ(host.rows, rows);
+  EXPECT_EQ(host.waiting, (std::vector<bool>{true, false}));
+  EXPECT_EQ(host.syncDone, 1);
+  EXPECT_TRUE(net.SinhroQSOs().size() == 1201u);
+}
+
+// A merge run in slices: each slice gives the caller's loop back with the
+// progress, and the whole merge ends as one run at once would.
+TEST_F(StationNetTest, SyncMergesInSlicesWithProgress) {
+  for (int i = 0; i < 1000; ++i) host.log.push_back(Contact("1_" + std::to_string(i), "L" + std::to_string(i), t0));
+  net.BeginSync();
+  ASSERT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
+  EXPECT_TRUE(net.Merging());
+  EXPECT_FALSE(net.MergeStep(std::chrono::microseconds(0)));
+  EXPECT_LT(host.sent.size(), 1000u);
+  EXPECT_EQ(host.progress.back(), std::make_pair(host.sent.size(), std::size_t{1000}));
+  EXPECT_EQ(host.syncDone, 0);
+  int slices = 1;
+  while (!net.MergeStep(std::chrono::microseconds(0))) ++slices;
+  EXPECT_GT(slices, 1);
+  EXPECT_FALSE(net.Merging());
+  EXPECT_EQ(host.sent.size(), 1000u);
+  EXPECT_EQ(host.sent.back().Cmd(), "N-");
+  EXPECT_EQ(host.progress.back(), std::make_pair(std::size_t{1000}, std::size_t{1000}));
+  EXPECT_EQ(host.syncDone, 1);
+}
+
+// The upload half: what the server lacks or holds older goes up; the local
+// log stays as it is and no wait window stands in the way.
+TEST_F(StationNetTest, AnUploadOnlySyncLeavesTheLocalLogAlone) {
+  host.log = {Contact("1_1", "MINE-NEWER", t1), Contact("1_2", "SERVER-NEWER", t0), Contact("1_3", "ONLY-HERE", t0)};
+  const TQSODataArr before = host.log;
+  net.BeginSync(SyncScope::UploadOnly);
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("1_1", "OLD", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("1_2", "TAKEN", t1)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("2_9", "ONLY-THERE", t0)));
+  ASSERT_TRUE(EndSync());
+  EXPECT_EQ(SentCmds(), (std::vector<std::string>{"E", "N"}));
+  EXPECT_EQ(host.sent[1].QSO().Call, "ONLY-HERE");
+  EXPECT_TRUE(host.log == before);
+  EXPECT_TRUE(host.waiting.empty());
+  EXPECT_EQ(host.syncDone, 1);
 }
 
 // Another station's contact under a real contest: points when the log check

@@ -3,12 +3,15 @@
 // synchronisation brings a late station into step. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTcpServer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -23,8 +26,10 @@
 #include "windows/desk_app.h"
 #include "windows/desk_fixture.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/team_client.h"
+#include "windows/wait_win.h"
 
 namespace quorva {
 namespace {
@@ -299,6 +304,56 @@ TEST_F(TeamNetworkTest, ASecondStationWithTheSameIDIsTold) {
   EXPECT_TRUE(b.serials.empty());
 }
 
+// A station refused for a name in use keeps its connection and tries again
+// by itself; while refused it counts as not connected (nothing it logs looks
+// sent), the operator is told once, and once admitted what it logged
+// meanwhile reaches the server and the team with no hand on it.
+TEST_F(TeamNetworkTest, ARefusedStationRetriesAndUploadsWhatItLoggedMeanwhile) {
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  const TQSOData first = a.Save("DL1AA", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(first));
+  Station& c = Add(3);
+  ASSERT_TRUE(c.Join());
+
+  Station& b = Add(2);
+  b.client.Config().PCName = "PC1";
+  b.client.LoginRetryMs = 100;
+  int loginChanges = 0;
+  b.client.OnLoginChanged = [&] { ++loginChanges; };
+  b.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Refused(); }, kWaitMs));
+  EXPECT_TRUE(b.client.LinkUp());
+  EXPECT_FALSE(b.client.Connected());
+  EXPECT_EQ(loginChanges, 1);
+  // Logged while refused: the entry windows see no connection and send nothing.
+  const TQSOData q1 = b.Save("OK1AA", t0);
+  const TQSOData q2 = b.Save("OK2AA", t0 + 0.001);
+  // Refused again at every try, told once.
+  QTest::qWait(600);
+  EXPECT_TRUE(b.client.Refused());
+  EXPECT_TRUE(b.client.LinkUp());
+  EXPECT_EQ(b.messages.errors,
+            std::vector<std::string>{"The server refused the login: another station has this computer name"});
+  b.messages.errors.clear();
+
+  // The name comes free: the next try gets in and the contacts go up.
+  a.client.Leave();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Connected(); }, kWaitMs));
+  EXPECT_EQ(loginChanges, 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.Find(q1.QSOId) && c.Find(q2.QSOId); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.client.Synchronizing(); }, kWaitMs));
+  ASSERT_TRUE(b.Settle());
+  ASSERT_TRUE(c.Settle());
+  // Each once on the server; the upload took nothing into B's log.
+  std::vector<std::string> ids;
+  for (const QSOBytes& rec : server->Core().ServerRecords()) ids.push_back(DecodeQSO(rec.data()).QSOId);
+  EXPECT_EQ(ids, (std::vector<std::string>{first.QSOId, q1.QSOId, q2.QSOId}));
+  EXPECT_EQ(b.session.LogQSOs.size(), 2u);
+  EXPECT_EQ(c.session.LogQSOs.size(), 2u);  // C came after the first contact
+  EXPECT_TRUE(b.messages.errors.empty());
+}
+
 TEST_F(TeamNetworkTest, ServerAwayIsReportedWithoutBlocking) {
   Station& a = Add(1);
   a.client.Sinhronize1Click();
@@ -330,6 +385,25 @@ TEST_F(TeamNetworkTest, ServerAwayIsReportedWithoutBlocking) {
 namespace quorva {
 namespace {
 
+// The logging program, shown and past its first activation.
+bool StartDesk(DeskApp& app) {
+  app.MainForm().show();
+  return test::WaitFor([&] { return !app.MainForm().FirstActivation; });
+}
+
+// The logging program in network mode with station ID id, connecting to the server.
+void JoinDesk(DeskApp& app, int id, TServerMainForm& server, int loginRetryMs = 5000, int mergeSliceMs = 20) {
+  TeamClient& team = app.Team();
+  team.Config().ServerAddr = "127.0.0.1";
+  team.Config().Port = server.MainPort();
+  team.Config().StationID = id;
+  team.SyncPort = server.SinhroPort();
+  team.LoginRetryMs = loginRetryMs;
+  team.MergeSliceMs = mergeSliceMs;
+  app.MainForm().Action("Networkmode1")->trigger();
+  app.MainForm().Action("Connecttoserver1")->trigger();
+}
+
 // The whole logging program as one of the stations: what the other station
 // logs lands in its log grid.
 TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
@@ -337,14 +411,8 @@ TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
   test::PreparedDir dir;
   test::RecordingMessages messages;
   DeskApp app(&messages);
-  app.MainForm().show();
-  ASSERT_TRUE(test::WaitFor([&] { return !app.MainForm().FirstActivation; }));
-  app.Team().Config().ServerAddr = "127.0.0.1";
-  app.Team().Config().Port = server->MainPort();
-  app.Team().Config().StationID = 2;
-  app.Team().SyncPort = server->SinhroPort();
-  app.MainForm().Action("Networkmode1")->trigger();
-  app.MainForm().Action("Connecttoserver1")->trigger();
+  ASSERT_TRUE(StartDesk(app));
+  JoinDesk(app, 2, *server);
   ASSERT_TRUE(QTest::qWaitFor([&] { return app.Team().Connected(); }, kWaitMs));
 
   Station& a = Add(1);
@@ -366,6 +434,109 @@ TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs[0].Points == -1; }, kWaitMs));
   EXPECT_EQ(grid->rowCount(), 1);
   EXPECT_TRUE(rowShows(0, "DL1AA"));
+  app.MainForm().close();
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+}  // namespace
+}  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// The logging program's network indicator tells a refused login plainly and
+// comes back to "connected" by itself once the login is admitted.
+TEST_F(TeamNetworkTest, TheNetworkIndicatorShowsARefusedLoginUntilItIsAdmitted) {
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  Station& a = Add(2);
+  ASSERT_TRUE(a.Join());
+  test::PreparedDir dir;
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  ASSERT_TRUE(StartDesk(app));
+  JoinDesk(app, 2, *server, 100);
+  TeamClient& team = app.Team();
+  auto* indicator = app.NewQSOWin().findChild<QLabel*>(QStringLiteral("shNetwork"));
+  ASSERT_NE(indicator, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return team.Refused(); }, kWaitMs));
+  EXPECT_EQ(indicator->text(), "REFUSED");
+  EXPECT_TRUE(indicator->toolTip().contains("computer ID"));
+  EXPECT_TRUE(app.MainForm().Action("Connecttoserver1")->isChecked());  // the connection stays
+  EXPECT_EQ(messages.Errors, std::vector<std::string>{"The server refused the login: another station has this computer ID"});
+
+  a.client.Leave();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return team.Connected(); }, kWaitMs));
+  EXPECT_EQ(indicator->text(), "NET");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !team.Synchronizing(); }, kWaitMs));
+  EXPECT_EQ(messages.Errors.size(), 1u);
+  app.MainForm().close();
+}
+
+// "Sinhronize!" in the logging program: the wait window stands with its text
+// and a title that fits for the whole merge, while the event loop keeps
+// going and the window's bar moves on; what is taken over is in the file, in
+// the log and in the grid at the end.
+TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  constexpr std::size_t kContacts = 3000;
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  TQSOData q;
+  q.QSODate = EncodeDateTime(2024, 3, 5);
+  q.QSOTime = "12:00";
+  q.Band = "20m";
+  q.Mode = "CW";
+  q.RSTSent = q.RSTRcvd = "599";
+  q.RcvdExch = "14";
+  q.Points = 1;
+  q.ModTime = t0;
+  for (std::size_t i = 0; i < kContacts; ++i) {
+    q.QSOId = "1_" + std::to_string(i);
+    q.Call = "DL" + std::to_string(i % 10) + "A" + static_cast<char>('A' + i % 26) + static_cast<char>('A' + i / 26 % 26);
+    ASSERT_TRUE(a.client.NetAddQSO(q));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().ServerRecords().size() == kContacts; }, kWaitMs * 4));
+
+  test::PreparedDir dir;
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  ASSERT_TRUE(StartDesk(app));
+  JoinDesk(app, 2, *server, 5000, 2);
+  TeamClient& team = app.Team();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return team.Connected(); }, kWaitMs));
+
+  TWaitWin& wait = app.WaitWin();
+  int ticksWhileMerging = 0, shownWrong = 0;
+  std::vector<int> bar;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!team.Net().Merging()) return;
+    ++ticksWhileMerging;
+    if (!wait.isVisible() || wait.Label1->text() != "Sinhronizing with server") ++shownWrong;
+    if (wait.Progress->isVisible()) bar.push_back(wait.Progress->value());
+  });
+  tick.start(1);
+  app.MainForm().Action("Sinhronize1")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs.size() == kContacts && !team.Synchronizing(); },
+                              kWaitMs * 4))
+      << app.Session().LogQSOs.size() << " contacts, merging " << team.Net().Merging() << " sync "
+      << team.Synchronizing() << " errors " << messages.Errors.size() << (messages.Errors.empty() ? "" : messages.Errors[0]);
+  tick.stop();
+  EXPECT_GT(ticksWhileMerging, 2);
+  EXPECT_EQ(shownWrong, 0);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+  EXPECT_LT(bar.front(), wait.Progress->maximum());
+  EXPECT_FALSE(wait.isVisible());
+  // The title is not cut: the window is far wider than its text.
+  EXPECT_GT(wait.width(), wait.fontMetrics().horizontalAdvance(wait.windowTitle()) * 2);
+
+  TQSODataArr disk;
+  std::string name = app.Session().LogFileName;
+  ASSERT_TRUE(LoadLogFile(name, disk));
+  EXPECT_EQ(disk.size(), kContacts);
+  EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), static_cast<int>(kContacts));
+  EXPECT_EQ(disk.back().Call, app.Session().LogQSOs.back().Call);
   app.MainForm().close();
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
