@@ -15,6 +15,16 @@ LogIoResult NoRecord(const std::string& logFileName, std::size_t at) {
   return LogIoResult{false, "The log file \"" + logFileName + "\" has no record " + std::to_string(at + 1)};
 }
 
+// The records whose multiplier text a derivation changed go to the file.
+LogIoResult WriteBack(const ScoringContext& c, const std::vector<std::size_t>& changed) {
+  if (changed.empty()) return {};
+  if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
+  LogIoResult first;
+  for (std::size_t i : changed)
+    if (LogIoResult r = RewriteLogRecord(c.LogFileName, i, c.LogQSOs[i]); !r && first) first = r;
+  return first;
+}
+
 }  // namespace
 
 TQSOData AsStored(const TQSOData& q) { return DecodeQSO(EncodeQSO(q).data()); }
@@ -48,13 +58,14 @@ LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRow
   ResetLogTotals(c.Scoring);
   if (!listsRebuilt) ClearMultBands(c.Scoring);
   // RecalcLogTotals ends with UpdateQSOStatGrid and the label texts.
-  const std::vector<std::size_t> changed = RecalcLogTotals(c, rows);
-  if (changed.empty()) return {};
-  if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
-  LogIoResult first;
-  for (std::size_t i : changed)
-    if (LogIoResult r = RewriteLogRecord(c.LogFileName, i, c.LogQSOs[i]); !r && first) first = r;
-  return first;
+  return WriteBack(c, RecalcLogTotals(c, rows));
+}
+
+std::optional<LogIoResult> UpdateTotalsAfterReplace(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                                                    MultRowFinder rows) {
+  std::vector<std::size_t> changed;
+  if (!UpdateTotalsForEdit(c, at, old, changed, rows)) return std::nullopt;
+  return WriteBack(c, changed);
 }
 
 }  // namespace quorva

@@ -4,6 +4,7 @@
 // is written first and the in-memory log follows only when that succeeded, so
 // memory and file agree whatever the disk does.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/log_file.h"
@@ -34,5 +35,12 @@ LogIoResult RemoveLogRecord(TQSODataArr& log, LogCallIndex& index, const std::st
 // written back, so that a restart reads what the windows show; a failed write
 // is returned after the totals were rebuilt.
 LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows = FindMultRow);
+
+// After record at was replaced (it held old): the totals follow through the
+// contact's multiplier groups (UpdateTotalsForEdit) and the records whose
+// multiplier text moved are written back. None, with nothing changed, when
+// only RebuildLogTotals can tell.
+std::optional<LogIoResult> UpdateTotalsAfterReplace(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                                                    MultRowFinder rows = FindMultRow);
 
 }  // namespace quorva

@@ -138,6 +138,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool handling_ = false;
   bool drainScheduled_ = false;
   bool totalsStale_ = false;  // a logged contact was replaced since the last rebuild
+  bool totalsMoved_ = false;  // the totals followed an edit; the windows are still to show them
   bool syncPending_ = false;  // "$$" has come but not been handled yet
   bool quiet_ = false;        // the connection is closed on purpose, without a message
 };
