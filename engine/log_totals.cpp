@@ -457,18 +457,17 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
   for (const MultGroupIndex::Key& key : keys) {
     const int k = std::get<0>(key);
     const std::size_t kk = static_cast<std::size_t>(k);
-    const uint16_t bit = std::get<2>(key);
-    const std::set<uint32_t> members = groups.Members(key);
-    // The group's multipliers leave the counts (the edited contact's left above)...
-    for (uint32_t j : members)
-      if (j != at && groups.At(j).kind[kk].flagged) s.MultCounts[kk] -= MultIncrements(c, log[j], 1u << k)[kk];
-    // ...its entries lose the marks only its members made...
+    const std::string& name = std::get<1>(key);
+    const MultGroupIndex::Group& group = groups.Members(key);
     TMultArray& list = s.Mults(k + 1);
-    const std::vector<uint32_t> entries = s.MultIndex[kk].Find(list, std::get<1>(key));
-    for (uint32_t e : entries)
-      for (uint16_t& v : list[e].Bands) v = groups.BandLocal(k) ? static_cast<uint16_t>(v & ~bit) : uint16_t{0};
-    // ...and the members are derived again in log order.
-    for (uint32_t j : members) {
+    // The group's entries lose their marks: only its members made them.
+    {
+      const std::vector<uint32_t> entries = s.MultIndex[kk].Find(list, name);
+      for (uint32_t e : entries)
+        for (uint16_t& v : list[e].Bands)
+          v = groups.BandLocal(k) ? static_cast<uint16_t>(v & ~std::get<2>(key)) : uint16_t{0};
+    }
+    const auto derive = [&](uint32_t j) {
       GroupedContact& g = groups.Mutable(j);
       GroupedKind& gk = g.kind[kk];
       KindResult found = ApplyMultKind(c, k, KindForm{gk.applies, gk.name, gk.slot, gk.growing}, g.bit);
@@ -479,10 +478,51 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
         r.Name[kk] = found.Name;
       }
       MarkQSOMults(c, log[j], r);
-      s.MultCounts[kk] += MultIncrements(c, log[j], r.Flags)[kk];
-      gk.flagged = r.Flags != 0;
       gk.word = found.Word;
-      touched.insert(j);
+      return r.Flags != 0;
+    };
+    // No member can be new any more: every entry of the name holds every
+    // bit in every slot the members read.
+    const auto saturated = [&] {
+      if (group.bandless) return false;
+      const std::vector<uint32_t>& entries = s.MultIndex[kk].Find(list, name);
+      // A name no entry holds is new only where it may be added.
+      if (entries.empty()) return !group.growing || name.empty();
+      for (uint32_t e : entries)
+        for (int slot = 0; slot < 4; ++slot)
+          if ((group.slotMask >> slot & 1) && (list[e].Bands[static_cast<std::size_t>(slot)] & group.bits) != group.bits)
+            return false;
+      return true;
+    };
+    const auto flag = [&](uint32_t j, bool now) {
+      GroupedKind& gk = groups.Mutable(j).kind[kk];
+      if (gk.flagged == now) return;
+      gk.flagged = now;
+      if (!now) gk.word = "-";
+      s.MultCounts[kk] += (now ? 1 : -1) * MultIncrements(c, log[j], 1u << k)[kk];
+      groups.SetFlag(key, j, now);
+    };
+    // The members before the edited contact come out as they did; of them
+    // only those that brought the multiplier marked anything.
+    const std::vector<uint32_t> earlier(group.flagged.begin(), group.flagged.lower_bound(static_cast<uint32_t>(at)));
+    for (uint32_t j : earlier) derive(j);
+    // From the edited contact on, each is derived again until none can be
+    // new; those after that point that were new are not any more.
+    std::optional<uint32_t> stop;
+    for (auto it = group.members.lower_bound(static_cast<uint32_t>(at)); it != group.members.end(); ++it) {
+      if (saturated()) {
+        stop = *it;
+        break;
+      }
+      flag(*it, derive(*it));
+      touched.insert(*it);
+    }
+    if (stop) {
+      const std::vector<uint32_t> later(group.flagged.lower_bound(*stop), group.flagged.end());
+      for (uint32_t j : later) {
+        flag(j, false);
+        touched.insert(j);
+      }
     }
   }
   s.TotalMults = s.MultCounts[0] + s.MultCounts[1] + s.MultCounts[2];

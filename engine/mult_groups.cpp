@@ -26,8 +26,17 @@ MultGroupIndex::Key MultGroupIndex::KeyOf(int kind, const GroupedContact& g) con
 
 void MultGroupIndex::Enter(std::size_t i, const GroupedContact& g) {
   if (!g.counted) return;
-  for (int k = 0; k < g.kinds && k < 3; ++k)
-    if (g.kind[k].applies) groups_[KeyOf(k, g)].insert(static_cast<uint32_t>(i));
+  for (int k = 0; k < g.kinds && k < 3; ++k) {
+    const GroupedKind& gk = g.kind[k];
+    if (!gk.applies) continue;
+    Group& group = groups_[KeyOf(k, g)];
+    group.members.insert(static_cast<uint32_t>(i));
+    if (gk.flagged) group.flagged.insert(static_cast<uint32_t>(i));
+    group.slotMask |= static_cast<uint8_t>(1u << gk.slot);
+    group.bits |= g.bit;
+    group.bandless |= g.bit == 0;
+    group.growing |= gk.growing;
+  }
 }
 
 void MultGroupIndex::Leave(std::size_t i, const GroupedContact& g) {
@@ -36,9 +45,19 @@ void MultGroupIndex::Leave(std::size_t i, const GroupedContact& g) {
     if (!g.kind[k].applies) continue;
     auto it = groups_.find(KeyOf(k, g));
     if (it == groups_.end()) continue;
-    it->second.erase(static_cast<uint32_t>(i));
-    if (it->second.empty()) groups_.erase(it);
+    it->second.members.erase(static_cast<uint32_t>(i));
+    it->second.flagged.erase(static_cast<uint32_t>(i));
+    if (it->second.members.empty()) groups_.erase(it);
   }
+}
+
+void MultGroupIndex::SetFlag(const Key& key, std::size_t i, bool flagged) {
+  auto it = groups_.find(key);
+  if (it == groups_.end()) return;
+  if (flagged)
+    it->second.flagged.insert(static_cast<uint32_t>(i));
+  else
+    it->second.flagged.erase(static_cast<uint32_t>(i));
 }
 
 void MultGroupIndex::Set(std::size_t i, GroupedContact g) {
@@ -51,8 +70,8 @@ void MultGroupIndex::Set(std::size_t i, GroupedContact g) {
   records_[i] = std::move(g);
 }
 
-const std::set<uint32_t>& MultGroupIndex::Members(const Key& key) const {
-  static const std::set<uint32_t> none;
+const MultGroupIndex::Group& MultGroupIndex::Members(const Key& key) const {
+  static const Group none;
   auto it = groups_.find(key);
   return it == groups_.end() ? none : it->second;
 }

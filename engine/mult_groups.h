@@ -49,8 +49,19 @@ class MultGroupIndex {
   GroupedContact& Mutable(std::size_t i) { return records_[i]; }
   bool BandLocal(int kind) const { return bandLocal_[kind]; }
   Key KeyOf(int kind, const GroupedContact& g) const;
-  // The records of a group in log order.
-  const std::set<uint32_t>& Members(const Key& key) const;
+  // The records of a group in log order; those of them that brought the
+  // multiplier; and every slot and band bit its members read (gathered as
+  // they join, never taken back).
+  struct Group {
+    std::set<uint32_t> members, flagged;
+    uint8_t slotMask = 0;
+    uint16_t bits = 0;
+    bool bandless = false;  // a member whose band has no bit: it is always new
+    bool growing = false;   // a member may add its name to the list
+  };
+  const Group& Members(const Key& key) const;
+  // Record i of the group of key now brings its multiplier, or no longer does.
+  void SetFlag(const Key& key, std::size_t i, bool flagged);
 
  private:
   void Enter(std::size_t i, const GroupedContact& g);
@@ -60,7 +71,7 @@ class MultGroupIndex {
   std::string contest_, ownCall_;
   bool bandLocal_[3] = {true, true, true};
   std::vector<GroupedContact> records_;
-  std::map<Key, std::set<uint32_t>> groups_;
+  std::map<Key, Group> groups_;
 };
 
 }  // namespace quorva

@@ -118,8 +118,7 @@ std::optional<SpotKey> ClusterSpots::AddShDX(const std::string& line, bool resen
 int ClusterSpots::UpdateMultStatus() {
   Busy busy(*this, "Трындец 4!");
   int changed = 0;
-  for (const SpotRecord& r : table_.List(SpotOrder::Time)) {
-    if (r.Spot.mult != kNewMultMark) continue;
+  for (const SpotRecord& r : table_.List(SpotOrder::Time, [](const TSpot& s) { return s.mult == kNewMultMark; })) {
     if (!host_.IsSpotNewMult(r.Spot.dx, r.Spot.band, r.Spot.mode) && table_.SetMult(r.Key, false)) ++changed;
   }
   return changed;
