@@ -16,7 +16,7 @@ LogIoResult NoRecord(const std::string& logFileName, std::size_t at) {
 }
 
 // The records whose multiplier text a derivation changed go to the file.
-LogIoResult WriteBack(const ScoringContext& c, const std::vector<std::size_t>& changed) {
+LogIoResult WriteChanged(const ScoringContext& c, const std::vector<std::size_t>& changed) {
   if (changed.empty()) return {};
   if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
   LogIoResult first;
@@ -54,18 +54,20 @@ LogIoResult RemoveLogRecord(TQSODataArr& log, LogCallIndex& index, const std::st
   return r;
 }
 
-LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows) {
+LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows, WriteBack writeBack) {
   ResetLogTotals(c.Scoring);
   if (!listsRebuilt) ClearMultBands(c.Scoring);
   // RecalcLogTotals ends with UpdateQSOStatGrid and the label texts.
-  return WriteBack(c, RecalcLogTotals(c, rows));
+  const std::vector<std::size_t> changed = RecalcLogTotals(c, rows);
+  if (!changed.empty() && writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
+  return WriteChanged(c, changed);
 }
 
 std::optional<LogIoResult> UpdateTotalsAfterReplace(const ScoringContext& c, std::size_t at, const TQSOData& old,
                                                     MultRowFinder rows) {
   std::vector<std::size_t> changed;
   if (!UpdateTotalsForEdit(c, at, old, changed, rows)) return std::nullopt;
-  return WriteBack(c, changed);
+  return WriteChanged(c, changed);
 }
 
 }  // namespace quorva
