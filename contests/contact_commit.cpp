@@ -14,14 +14,18 @@ LogIoResult CommitContact(const ScoringContext& c, TQSOData& q, ContactPoints po
     q.ExtraPoints = pts.ExtraPoints;
     q.BonusPoints = pts.BonusPoints;
   }
-  const MultResult mults = CheckNewMults(c, q, LastCountedQSO(c.LogQSOs), rows);
+  MultForm form;
+  const MultResult mults = CheckNewMults(c, q, LastCountedQSO(c.LogQSOs), rows, &form);
   // Memory holds what the file holds: every text cut to its field.
   q = AsStored(q);
   if (store == ContactStore::MemoryOnly) {
     CommitQSOInMemory(c, q, mults);
+    NoteCommittedMults(c, form, mults);
     return {};
   }
-  return AddQSO(c, q, mults);
+  LogIoResult added = AddQSO(c, q, mults);
+  if (added) NoteCommittedMults(c, form, mults);
+  return added;
 }
 
 }  // namespace quorva

@@ -139,6 +139,7 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
 
   c.LogQSOs.clear();
   c.Scoring.LogIndex.Rebuild(c.LogQSOs);
+  c.Scoring.MultGroups.Clear();
   ClearMultBands(c.Scoring);
   ResetLogTotals(c.Scoring);
   UpdateQSOStatGrid(c);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log_index.h"
+#include "engine/mult_groups.h"
 
 namespace quorva {
 
@@ -75,6 +76,8 @@ struct ScoringState {
   // their sources by themselves, also behind a const reference.
   mutable LogCallIndex LogIndex;
   mutable std::array<MultNameIndex, 3> MultIndex;
+  // The multiplier groups of the log's contacts, for updates after an edit.
+  MultGroupIndex MultGroups;
 
   TMultArray& Mults(int kind) { return kind == 1 ? Mults1 : kind == 2 ? Mults2 : Mults3; }
   const TMultArray& Mults(int kind) const { return kind == 1 ? Mults1 : kind == 2 ? Mults2 : Mults3; }

@@ -62,4 +62,11 @@ LogIoResult WriteBackRecords(const ScoringContext& c, const std::vector<std::siz
   return RewriteLogRecords(c.LogFileName, records);
 }
 
+std::optional<LogIoResult> UpdateTotalsAfterReplace(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                                                    MultRowFinder rows) {
+  std::vector<std::size_t> changed;
+  if (!UpdateTotalsForEdit(c, at, old, changed, rows)) return std::nullopt;
+  return WriteBackRecords(c, changed);
+}
+
 }  // namespace quorva

@@ -4,6 +4,7 @@
 // is written first and the in-memory log follows only when that succeeded, so
 // memory and file agree whatever the disk does.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/log_file.h"
@@ -41,5 +42,12 @@ enum class WriteBack {
 // is returned after the totals were rebuilt.
 LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows = FindMultRow,
                              WriteBack writeBack = WriteBack::InPlace);
+
+// After record at was replaced (it held old): the totals follow through the
+// contact's multiplier groups (UpdateTotalsForEdit) and the records whose
+// multiplier text moved are written back. None, with nothing changed, when
+// only RebuildLogTotals can tell.
+std::optional<LogIoResult> UpdateTotalsAfterReplace(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                                                    MultRowFinder rows = FindMultRow);
 
 }  // namespace quorva

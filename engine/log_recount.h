@@ -31,6 +31,7 @@ class LogTotalsRecount {
   ScoringContext c_;
   MultRowFinder rows_;
   bool derive_;
+  bool grouped_ = false;
   std::size_t next_ = 0;
   std::optional<std::size_t> lastCounted_;
   std::vector<std::size_t> changed_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "engine/claimed_score.h"
 #include "engine/codepoints.h"
 #include "engine/log_recount.h"
 #include "engine/contest_names.h"
+#include "engine/mult_tours.h"
 #include "engine/numbers.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
@@ -182,16 +184,84 @@ void AddToTotals(const ScoringContext& c, const TQSOData& q, uint8_t flags) {
   s.TotalMults = s.MultCounts[0] + s.MultCounts[1] + s.MultCounts[2];
 }
 
-void CountInGrid(const ScoringContext& c, const TQSOData& q) {
+void CountInGrid(const ScoringContext& c, const TQSOData& q, int32_t n = 1) {
   ContestStatModel& m = c.Scoring.Stat;
   int32_t row = ContestModeIndex(c.CurrentContest, q.Mode);
   int32_t col = ContestBandIndex(c.CurrentContest, q.Band);
   // Contacts of a band or mode the contest lacks count only in the total.
-  if (row >= 0 && row < 3 && col >= 0 && col < 16) ++m.QSOStat[row][col];
-  ++m.QSOStatTotal;
+  if (row >= 0 && row < 3 && col >= 0 && col < 16) m.QSOStat[row][col] += n;
+  m.QSOStatTotal += n;
+}
+
+// Marks of kind (0..2) never reach beyond the contact's own band, whatever
+// its band and mode: tried on a scratch entry.
+bool MarksStayOnBand(const ScoringContext& c, int kind) {
+  const MarkRow* row = MarkIndex().Find(ContestNameOrDefault(c.CurrentContest));
+  if (!row) return true;
+  ScoringState scratch;
+  for (int k = 1; k <= 3; ++k) scratch.Mults(k).push_back(TMultData{"", {}});
+  const ScoringContext probe{c.CurrentContest, scratch,      c.LogQSOs,  c.Countries, c.AltCountries,
+                             c.DomesticList,   c.StationCFG, c.PrevQSOs, c.LogFileName};
+  MultResult r;
+  r.Flags = 0b111;
+  r.Index = {0, 0, 0};
+  std::vector<std::string> modes = c.CurrentContest.Modes;
+  if (modes.empty()) modes.emplace_back();
+  for (const std::string& mode : modes)
+    for (const std::string& band : c.CurrentContest.Bands) {
+      ClearMultBands(scratch);
+      TQSOData q;
+      q.Mode = mode;
+      q.Band = band;
+      const uint16_t bit = BandBit(ContestBandIndex(c.CurrentContest, band));
+      const Marker m{probe, q, r, bit};
+      row->mark(m);
+      for (uint16_t v : scratch.Mults(kind + 1)[0].Bands)
+        if (v & ~bit) return false;
+    }
+  return true;
 }
 
 constexpr std::size_t kMultStringCapacity = 10;
+
+// What the groups keep of a derived contact. The words of the kinds come
+// from mults: the rebuild's own flags.
+GroupedContact Grouped(const ScoringContext& c, const TQSOData& q, const MultForm& form, const MultResult& mults,
+                       bool counted) {
+  GroupedContact g;
+  g.counted = counted;
+  g.bit = BandBit(ContestBandIndex(c.CurrentContest, q.Band));
+  if (!counted || form.keepText || form.text) return g;
+  g.kinds = std::clamp(form.kinds, 0, 3);
+  for (int k = 0; k < g.kinds; ++k) {
+    const KindForm& f = form.kind[static_cast<std::size_t>(k)];
+    GroupedKind& gk = g.kind[static_cast<std::size_t>(k)];
+    gk.applies = f.applies && f.slot >= 0 && f.slot < 4;
+    gk.name = f.name;
+    gk.slot = f.slot;
+    gk.growing = f.growing;
+    gk.flagged = (mults.Flags >> k) & 1;
+    gk.word = gk.flagged ? mults.Name[static_cast<std::size_t>(k)] : "-";
+  }
+  return g;
+}
+
+bool Groupable(const ScoringContext& c, MultRowFinder rows) {
+  return rows(c.CurrentContest.Name) != nullptr && !ContestHasTours(c.CurrentContest.Name);
+}
+
+void TakeFromTotals(const ScoringContext& c, const TQSOData& q, uint8_t flags) {
+  ScoringState& s = c.Scoring;
+  if (q.Points != -1) {
+    s.TotalPoints -= q.Points + q.ExtraPoints + q.BonusPoints;
+    s.BasePointsTotal -= q.Points;
+    s.ExtraPointsTotal -= q.ExtraPoints;
+    s.BonusPointsTotal -= q.BonusPoints;
+  }
+  auto inc = MultIncrements(c, q, flags);
+  for (int k = 0; k < 3; ++k) s.MultCounts[k] -= inc[k];
+  s.TotalMults = s.MultCounts[0] + s.MultCounts[1] + s.MultCounts[2];
+}
 
 }  // namespace
 
@@ -292,10 +362,19 @@ LogTotalsRecount::LogTotalsRecount(const ScoringContext& c, MultRowFinder rows, 
   else
     s.LogIndex.Rebuild(c.LogQSOs);
   for (int k = 0; k < 3; ++k) s.MultIndex[k].Rebuild(s.Mults(k + 1));
+  grouped_ = Groupable(c, rows);
+  if (grouped_) {
+    bool bandLocal[3];
+    for (int k = 0; k < 3; ++k) bandLocal[k] = MarksStayOnBand(c, k);
+    s.MultGroups.Start(c.CurrentContest.Name, c.StationCFG.Call, bandLocal);
+  } else {
+    s.MultGroups.Clear();
+  }
 }
 
 bool LogTotalsRecount::Step(std::size_t n) {
   TQSODataArr& log = c_.LogQSOs;
+  ScoringState& s = c_.Scoring;
   // Rows see the contact before as they saw it live: the last counted one.
   for (; next_ < log.size() && n > 0; ++next_, --n) {
     const std::size_t i = next_;
@@ -303,15 +382,18 @@ bool LogTotalsRecount::Step(std::size_t n) {
     if (log[i].Points != -1) {
       if (derive_) {
         TQSOData q = log[i];
-        r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_);
+        MultForm form;
+        r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_, &form);
         if (!(q == log[i])) {
           log[i] = std::move(q);
           changed_.push_back(i);
         }
+        if (grouped_) s.MultGroups.Set(i, Grouped(c_, log[i], form, r, true));
       } else {
         r = FindQSOMults(c_, log[i]);
       }
     }
+    if (grouped_ && log[i].Points == -1) s.MultGroups.Set(i, Grouped(c_, log[i], {}, {}, false));
     MarkQSOMults(c_, log[i], r);
     AddToTotals(c_, log[i], r.Flags);
     if (log[i].Points != -1) lastCounted_ = i;
@@ -326,6 +408,149 @@ std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder 
   LogTotalsRecount recount(c, rows);
   recount.Step(c.LogQSOs.size());
   return recount.Changed();
+}
+
+void NoteCommittedMults(const ScoringContext& c, const MultForm& form, const MultResult& mults) {
+  MultGroupIndex& groups = c.Scoring.MultGroups;
+  const std::size_t at = c.LogQSOs.size() - 1;
+  // A deleted contact committed with its multipliers is not what a rebuild makes of it.
+  if (c.LogQSOs.empty() || c.LogQSOs[at].Points == -1 ||
+      !groups.Covers(at, c.CurrentContest.Name, c.StationCFG.Call)) {
+    groups.Clear();
+    return;
+  }
+  groups.Set(at, Grouped(c, c.LogQSOs[at], form, mults, true));
+}
+
+bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                         std::vector<std::size_t>& changed, MultRowFinder rows) {
+  ScoringState& s = c.Scoring;
+  TQSODataArr& log = c.LogQSOs;
+  MultGroupIndex& groups = s.MultGroups;
+  if (at >= log.size() || !Groupable(c, rows) || !groups.Covers(log.size(), c.CurrentContest.Name, c.StationCFG.Call))
+    return false;
+  const TQSOData stored = log[at];
+  const GroupedContact before = groups.At(at);
+
+  // The old record leaves the totals and the grid.
+  uint8_t oldFlags = 0;
+  for (int k = 0; k < 3; ++k)
+    if (before.kind[static_cast<std::size_t>(k)].flagged) oldFlags |= static_cast<uint8_t>(1u << k);
+  TakeFromTotals(c, old, oldFlags);
+  CountInGrid(c, old, -1);
+
+  // The new one is formed as the rebuild forms it (a row may rewrite it);
+  // whether it is new on anything is left to its groups below.
+  const bool counted = log[at].Points != -1;
+  GroupedContact now;
+  if (counted) {
+    TQSOData q = log[at];
+    MultForm form;
+    CheckNewMults(c, q, nullptr, rows, &form);
+    if (form.keepText) q.MultString = stored.MultString;
+    log[at] = std::move(q);
+    now = Grouped(c, log[at], form, {}, true);
+  } else {
+    now = Grouped(c, log[at], {}, {}, false);
+  }
+  groups.Set(at, now);
+  AddToTotals(c, log[at], 0);
+  CountInGrid(c, log[at]);
+
+  std::set<MultGroupIndex::Key> keys;
+  for (const GroupedContact* g : {&before, static_cast<const GroupedContact*>(&now)})
+    if (g->counted)
+      for (int k = 0; k < g->kinds; ++k)
+        if (g->kind[static_cast<std::size_t>(k)].applies) keys.insert(groups.KeyOf(k, *g));
+
+  std::set<std::size_t> touched;
+  if (now.kinds > 0) touched.insert(at);
+  for (const MultGroupIndex::Key& key : keys) {
+    const int k = std::get<0>(key);
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const std::string& name = std::get<1>(key);
+    const MultGroupIndex::Group& group = groups.Members(key);
+    TMultArray& list = s.Mults(k + 1);
+    // The group's entries lose their marks: only its members made them.
+    {
+      const std::vector<uint32_t> entries = s.MultIndex[kk].Find(list, name);
+      for (uint32_t e : entries)
+        for (uint16_t& v : list[e].Bands)
+          v = groups.BandLocal(k) ? static_cast<uint16_t>(v & ~std::get<2>(key)) : uint16_t{0};
+    }
+    const auto derive = [&](uint32_t j) {
+      GroupedContact& g = groups.Mutable(j);
+      GroupedKind& gk = g.kind[kk];
+      KindResult found = ApplyMultKind(c, k, KindForm{gk.applies, gk.name, gk.slot, gk.growing}, g.bit);
+      MultResult r;
+      if (found.Index != kNoMult) {
+        r.Flags = static_cast<uint8_t>(1u << k);
+        r.Index[kk] = found.Index;
+        r.Name[kk] = found.Name;
+      }
+      MarkQSOMults(c, log[j], r);
+      gk.word = found.Word;
+      return r.Flags != 0;
+    };
+    // No member can be new any more: every entry of the name holds every
+    // bit in every slot the members read.
+    const auto saturated = [&] {
+      if (group.bandless) return false;
+      const std::vector<uint32_t>& entries = s.MultIndex[kk].Find(list, name);
+      // A name no entry holds is new only where it may be added.
+      if (entries.empty()) return !group.growing || name.empty();
+      for (uint32_t e : entries)
+        for (int slot = 0; slot < 4; ++slot)
+          if ((group.slotMask >> slot & 1) && (list[e].Bands[static_cast<std::size_t>(slot)] & group.bits) != group.bits)
+            return false;
+      return true;
+    };
+    const auto flag = [&](uint32_t j, bool now) {
+      GroupedKind& gk = groups.Mutable(j).kind[kk];
+      if (gk.flagged == now) return;
+      gk.flagged = now;
+      if (!now) gk.word = "-";
+      s.MultCounts[kk] += (now ? 1 : -1) * MultIncrements(c, log[j], 1u << k)[kk];
+      groups.SetFlag(key, j, now);
+    };
+    // The members before the edited contact come out as they did; of them
+    // only those that brought the multiplier marked anything.
+    const std::vector<uint32_t> earlier(group.flagged.begin(), group.flagged.lower_bound(static_cast<uint32_t>(at)));
+    for (uint32_t j : earlier) derive(j);
+    // From the edited contact on, each is derived again until none can be
+    // new; those after that point that were new are not any more.
+    std::optional<uint32_t> stop;
+    for (auto it = group.members.lower_bound(static_cast<uint32_t>(at)); it != group.members.end(); ++it) {
+      if (saturated()) {
+        stop = *it;
+        break;
+      }
+      flag(*it, derive(*it));
+      touched.insert(*it);
+    }
+    if (stop) {
+      const std::vector<uint32_t> later(group.flagged.lower_bound(*stop), group.flagged.end());
+      for (uint32_t j : later) {
+        flag(j, false);
+        touched.insert(j);
+      }
+    }
+  }
+  s.TotalMults = s.MultCounts[0] + s.MultCounts[1] + s.MultCounts[2];
+
+  for (std::size_t j : touched) {
+    const GroupedContact& g = groups.At(j);
+    std::vector<std::string> words;
+    for (int k = 0; k < g.kinds; ++k) words.push_back(g.kind[static_cast<std::size_t>(k)].word);
+    std::string text = MultText(words);
+    if (text == log[j].MultString) continue;
+    log[j].MultString = std::move(text);
+    if (j != at) changed.push_back(j);
+  }
+  if (!(log[at] == stored)) changed.push_back(at);
+  std::sort(changed.begin(), changed.end());
+  WriteStatLabels(c);
+  return true;
 }
 
 void UpdateQSOStatGrid(const ScoringContext& c) {

@@ -34,6 +34,19 @@ void ResetLogTotals(ScoringState& s);
 // the records whose MultString changed, for the caller to write back.
 std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows = FindMultRow);
 
+// After record at of the log was replaced (it held old): the totals, marks,
+// statistics and multiplier texts become what RecalcLogTotals would make of
+// the log, by deriving again only the contacts that share a multiplier group
+// with the old or the new record. changed receives the records whose text
+// changed. False, with nothing changed, where only a rebuild can tell: the
+// contest's multipliers follow the order of the whole log (tours, stored
+// words) or the groups do not hold this log.
+bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                         std::vector<std::size_t>& changed, MultRowFinder rows = FindMultRow);
+// A contact just committed to the end of the log, with what its derivation
+// formed and found, joins the groups.
+void NoteCommittedMults(const ScoringContext& c, const MultForm& form, const MultResult& mults);
+
 // The flags and entries named by the contact's stored multiplier words; a
 // word that no entry holds is appended.
 MultResult FindQSOMults(const ScoringContext& c, const TQSOData& QSO);

@@ -54,6 +54,29 @@ void RefuseRestricted(const ScoringContext& c, const TQSOData& QSO, MultForm& fo
 const MultRow* FindMultRow(std::string_view name) { return Index().Find(name); }
 const std::vector<std::string_view>& MultRowDuplicates() { return Index().Duplicates(); }
 
+KindResult ApplyMultKind(const ScoringContext& c, int k, const KindForm& f, uint16_t bit) {
+  KindResult r;
+  if (!f.applies || f.slot < 0 || f.slot >= 4) return r;
+  ScoringState& s = c.Scoring;
+  const TMultArray& list = s.Mults(k + 1);
+  const auto& found = s.MultIndex[k].Find(list, f.name);
+  for (uint32_t i : found) {
+    if ((list[i].Bands[f.slot] & bit) == 0) {
+      r.Index = static_cast<int32_t>(i);
+      r.Name = list[i].Name;
+      r.Word = list[i].Name;
+      break;
+    }
+  }
+  // An empty name is never a multiplier of its own.
+  if (r.Index == kNoMult && found.empty() && f.growing && !f.name.empty()) {
+    r.Index = kMultToAppend;
+    r.Name = f.name;
+    r.Word = f.name;
+  }
+  return r;
+}
+
 MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm& form) {
   MultResult r;
   ScoringState& s = c.Scoring;
@@ -67,29 +90,12 @@ MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm&
   std::string text;
   const int kinds = std::min(form.kinds, 3);
   for (int k = 0; k < kinds; ++k) {
-    const KindForm& f = form.kind[k];
-    std::string word = "-";
-    if (f.applies && f.slot >= 0 && f.slot < 4) {
-      const TMultArray& list = s.Mults(k + 1);
-      const auto& found = s.MultIndex[k].Find(list, f.name);
-      for (uint32_t i : found) {
-        if ((list[i].Bands[f.slot] & bit) == 0) {
-          r.Index[k] = static_cast<int32_t>(i);
-          r.Name[k] = list[i].Name;
-          word = list[i].Name;
-          break;
-        }
-      }
-      // An empty name is never a multiplier of its own.
-      if (r.Index[k] == kNoMult && found.empty() && f.growing && !f.name.empty()) {
-        r.Index[k] = kMultToAppend;
-        r.Name[k] = f.name;
-        word = f.name;
-      }
-      if (r.Index[k] != kNoMult) r.Flags |= static_cast<uint8_t>(1u << k);
-    }
+    KindResult kr = ApplyMultKind(c, k, form.kind[k], bit);
+    r.Index[k] = kr.Index;
+    r.Name[k] = std::move(kr.Name);
+    if (r.Index[k] != kNoMult) r.Flags |= static_cast<uint8_t>(1u << k);
     if (k > 0) text += ' ';
-    text += word;
+    text += kr.Word;
   }
   QSO.MultString = CpCopy(text, 1, kMultStringCapacity);
   s.CurMult1Index = r.Index[0];
@@ -98,7 +104,17 @@ MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm&
   return r;
 }
 
-MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged, MultRowFinder rows) {
+std::string MultText(const std::vector<std::string>& words) {
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k > 0) text += ' ';
+    text += words[k];
+  }
+  return CpCopy(text, 1, kMultStringCapacity);
+}
+
+MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged, MultRowFinder rows,
+                         MultForm* formOut) {
   const MultRow* row = rows(c.CurrentContest.Name);
   if (!row) {
     c.Scoring.CurMult1Index = c.Scoring.CurMult2Index = c.Scoring.CurMult3Index = kNoMult;
@@ -109,7 +125,9 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
   MultForm form;
   row->rule(in, QSO, form);
   RefuseRestricted(c, QSO, form);
-  return ApplyMultForm(c, QSO, form);
+  MultResult r = ApplyMultForm(c, QSO, form);
+  if (formOut) *formOut = std::move(form);
+  return r;
 }
 
 const TQSOData* LastCountedQSO(const TQSODataArr& log) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/rule_table.h"
 #include "engine/scoring_context.h"
@@ -97,8 +98,9 @@ const TQSOData* LastCountedQSO(const TQSODataArr& log);
 // MultString and returns the flags and entries. lastLogged is the last counted
 // contact logged before it (LastCountedQSO of the log when committing live).
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO);
+// formOut, when given, receives what the row formed.
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged,
-                         MultRowFinder rows = FindMultRow);
+                         MultRowFinder rows = FindMultRow, MultForm* formOut = nullptr);
 
 // A contact that the contest does not accept from this own station (wrong
 // country or continent) brings no multiplier: every kind of the form is
@@ -108,5 +110,16 @@ void RefuseRestricted(const ScoringContext& c, const TQSOData& QSO, MultForm& fo
 // The common steps after a row formed the names: search, growing lists,
 // flags, text. Also leaves the indexes in CurMult1Index .. CurMult3Index.
 MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm& form);
+
+// One kind (0..2) of a formed contact against its list: the entry it is new
+// on (kMultToAppend for a name to be added), none when it brings nothing.
+struct KindResult {
+  int32_t Index = kNoMult;
+  std::string Name;
+  std::string Word = "-";  // its word in the multiplier text
+};
+KindResult ApplyMultKind(const ScoringContext& c, int k, const KindForm& f, uint16_t bit);
+// The multiplier text of the words, cut to the field.
+std::string MultText(const std::vector<std::string>& words);
 
 }  // namespace quorva

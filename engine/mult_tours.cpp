@@ -55,6 +55,8 @@ uint8_t TourSlots(const MultRuleInput& in, const TQSOData& QSO) {
   return row ? row->slots(in, QSO, *row) : 0;
 }
 
+bool ContestHasTours(const std::string& name) { return Tours().Find(name) != nullptr; }
+
 void StartTour(const ScoringContext& c, uint8_t slots) {
   if (slots == 0) return;
   for (TMultData& e : c.Scoring.Mults1)

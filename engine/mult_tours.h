@@ -23,5 +23,7 @@ uint8_t TourSlots(const MultRuleInput& in, const TQSOData& QSO);
 
 // Clears those slots of every entry of the first list.
 void StartTour(const ScoringContext& c, uint8_t slots);
+// The contest starts tours: a contact's multipliers then depend on the one before it.
+bool ContestHasTours(const std::string& name);
 
 }  // namespace quorva

@@ -57,9 +57,14 @@ void ClusterSpots::Mark(TSpot& s) {
 std::optional<SpotRecord> ClusterSpots::IsDupe(const std::string& call, int32_t hz) const {
   // Every record of the call counts: a station spotted on two bands would
   // otherwise pile up rows at the frequency not found first.
-  return table_.FindFirst(SpotOrder::Dx, [&](const TSpot& s) {
-    return s.dx == call && std::abs(int64_t{s.freq} - hz) < kSameSpotHz;
-  });
+  return table_.FindCallNear(call, hz);
+}
+
+std::size_t ClusterSpots::DeleteExpired(int32_t spotLifeSeconds) {
+  // Without a spot life every unlocked spot would count as expired.
+  if (spotLifeSeconds <= 0) return 0;
+  const TDateTime now = UtcClock().NowUtc();
+  return table_.DeleteWhere([&](const TSpot& s) { return SpotExpired(s, now, spotLifeSeconds); });
 }
 
 std::optional<SpotKey> ClusterSpots::AddSpot(const std::string& line, bool resend) {
@@ -113,8 +118,7 @@ std::optional<SpotKey> ClusterSpots::AddShDX(const std::string& line, bool resen
 int ClusterSpots::UpdateMultStatus() {
   Busy busy(*this, "Трындец 4!");
   int changed = 0;
-  for (const SpotRecord& r : table_.List(SpotOrder::Time)) {
-    if (r.Spot.mult != kNewMultMark) continue;
+  for (const SpotRecord& r : table_.List(SpotOrder::Time, [](const TSpot& s) { return s.mult == kNewMultMark; })) {
     if (!host_.IsSpotNewMult(r.Spot.dx, r.Spot.band, r.Spot.mode) && table_.SetMult(r.Key, false)) ++changed;
   }
   return changed;
@@ -134,11 +138,7 @@ std::optional<SpotKey> ClusterSpots::TelnetAddSpot(const std::string& line, bool
   // The known spot is found by its record rather than by its identifier:
   // spots from the team or the entry windows carry none, and two telnet
   // spots of one millisecond share one.
-  const std::string call = s.dx;
-  const int32_t hz = s.freq;
-  const std::optional<SpotRecord> known = table_.FindFirst(SpotOrder::Time, [&](const TSpot& t) {
-    return t.dx == call && std::abs(int64_t{t.freq} - hz) < kSameSpotHz;
-  });
+  const std::optional<SpotRecord> known = table_.FindCallNear(s.dx, s.freq);
   if (known) {
     table_.Edit(known->Key, [&](TSpot& t) {
       t.freq = s.freq;

@@ -66,6 +66,9 @@ class ClusterSpots {
   std::optional<SpotKey> AddShDX(const std::string& line, bool resend);
   // The first record of the call that lies less than 500 Hz from hz.
   std::optional<SpotRecord> IsDupe(const std::string& call, int32_t hz) const;
+  // Deletes the spots older than the spot life, whoever sent them (locked
+  // spots and the own-CQ marker stay); returns how many went.
+  std::size_t DeleteExpired(int32_t spotLifeSeconds);
   // Clears the new-multiplier mark of every spot that would bring none now;
   // returns how many changed.
   int UpdateMultStatus();

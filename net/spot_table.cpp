@@ -29,31 +29,45 @@ int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
 }  // namespace
 
+void SpotTable::Insert(SpotKey key, TSpot spot) {
+  byFreq_.emplace(spot.freq, key);
+  byDx_.emplace(spot.dx, key);
+  spots_.emplace(key, std::move(spot));
+}
+
+void SpotTable::Erase(Spots::const_iterator it) {
+  byFreq_.erase({it->second.freq, it->first});
+  byDx_.erase({it->second.dx, it->first});
+  spots_.erase(it);
+}
+
 SpotKey SpotTable::Append(TSpot spot) {
   CutFields(spot);
   std::lock_guard lock(mutex_);
   const SpotKey key = nextKey_++;
-  spots_.emplace(key, std::move(spot));
+  Insert(key, std::move(spot));
   Changed();
   return key;
 }
 
 bool SpotTable::Update(SpotKey key, TSpot spot) {
-  CutFields(spot);
-  std::lock_guard lock(mutex_);
-  auto it = spots_.find(key);
-  if (it == spots_.end()) return false;
-  it->second = std::move(spot);
-  Changed();
-  return true;
+  return Edit(key, [&spot](TSpot& s) { s = std::move(spot); });
 }
 
 bool SpotTable::Edit(SpotKey key, const std::function<void(TSpot&)>& change) {
   std::lock_guard lock(mutex_);
   auto it = spots_.find(key);
   if (it == spots_.end()) return false;
-  change(it->second);
-  CutFields(it->second);
+  TSpot spot = it->second;
+  change(spot);
+  CutFields(spot);
+  if (spot.freq != it->second.freq || spot.dx != it->second.dx) {
+    // The record keeps its key, so its place among equal keys stays too.
+    Erase(it);
+    Insert(key, std::move(spot));
+  } else {
+    it->second = std::move(spot);
+  }
   Changed();
   return true;
 }
@@ -72,7 +86,9 @@ bool SpotTable::SetLock(SpotKey key, bool lock) {
 
 bool SpotTable::Delete(SpotKey key) {
   std::lock_guard lock(mutex_);
-  if (spots_.erase(key) == 0) return false;
+  auto it = spots_.find(key);
+  if (it == spots_.end()) return false;
+  Erase(it);
   Changed();
   return true;
 }
@@ -80,20 +96,34 @@ bool SpotTable::Delete(SpotKey key) {
 SpotKey SpotTable::ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot spot) {
   CutFields(spot);
   std::lock_guard lock(mutex_);
-  for (const Row& r : Ordered(order))
-    if (!filter || filter(*r.spot)) {
-      spots_.erase(r.key);
-      break;
-    }
+  auto first = Walk(order, [&filter](const Spots::value_type& r) { return !filter || filter(r.second); });
+  if (first != spots_.end()) Erase(first);
   const SpotKey key = nextKey_++;
-  spots_.emplace(key, std::move(spot));
+  Insert(key, std::move(spot));
   Changed();
   return key;
+}
+
+std::size_t SpotTable::DeleteWhere(const SpotFilter& filter) {
+  std::lock_guard lock(mutex_);
+  std::size_t gone = 0;
+  for (auto it = spots_.begin(); it != spots_.end();) {
+    auto next = std::next(it);
+    if (filter(it->second)) {
+      Erase(it);
+      ++gone;
+    }
+    it = next;
+  }
+  if (gone) Changed();
+  return gone;
 }
 
 void SpotTable::Clear() {
   std::lock_guard lock(mutex_);
   spots_.clear();
+  byFreq_.clear();
+  byDx_.clear();
   Changed();
 }
 
@@ -109,43 +139,79 @@ std::size_t SpotTable::Size() const {
   return spots_.size();
 }
 
-std::vector<SpotTable::Row> SpotTable::Ordered(SpotOrder order) const {
-  std::vector<Row> rows;
-  rows.reserve(spots_.size());
-  for (const auto& [key, spot] : spots_) rows.push_back({key, &spot});
-  // Stable sorts: records with equal keys stay in the order they were added.
+SpotTable::Spots::const_iterator SpotTable::Walk(SpotOrder order,
+                                                 const std::function<bool(const Spots::value_type&)>& visit) const {
+  const auto at = [this](SpotKey key) { return spots_.find(key); };
   switch (order) {
     case SpotOrder::FreqAsc:
-      std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.spot->freq < b.spot->freq; });
+      for (const auto& [freq, key] : byFreq_)
+        if (auto it = at(key); visit(*it)) return it;
       break;
     case SpotOrder::FreqDesc:
-      std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.spot->freq > b.spot->freq; });
+      // Frequencies from the top, records of one frequency in the order they came.
+      for (auto group = byFreq_.end(); group != byFreq_.begin();) {
+        const int32_t freq = std::prev(group)->first;
+        const auto from = byFreq_.lower_bound({freq, 0});
+        for (auto r = from; r != group; ++r)
+          if (auto it = at(r->second); visit(*it)) return it;
+        group = from;
+      }
       break;
     case SpotOrder::Dx:
     case SpotOrder::Time:
-      std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.spot->dx < b.spot->dx; });
+      for (const auto& [dx, key] : byDx_)
+        if (auto it = at(key); visit(*it)) return it;
       break;
   }
-  return rows;
+  return spots_.end();
+}
+
+SpotTable::Spots::const_iterator SpotTable::FindNear(std::string_view call, int32_t hz) const {
+  for (auto r = byDx_.lower_bound({std::string(call), 0}); r != byDx_.end() && r->first == call; ++r) {
+    auto it = spots_.find(r->second);
+    if (Distance(it->second.freq, hz) < kSameSpotHz) return it;
+  }
+  return spots_.end();
 }
 
 std::vector<SpotRecord> SpotTable::List(SpotOrder order, const SpotFilter& filter) const {
   std::lock_guard lock(mutex_);
   std::vector<SpotRecord> out;
-  for (const Row& r : Ordered(order))
-    if (!filter || filter(*r.spot)) out.push_back({r.key, *r.spot});
+  out.reserve(spots_.size());
+  Walk(order, [&](const Spots::value_type& r) {
+    if (!filter || filter(r.second)) out.push_back({r.first, r.second});
+    return false;
+  });
   return out;
 }
 
 std::optional<SpotRecord> SpotTable::FindFirst(SpotOrder order, const SpotFilter& filter) const {
   std::lock_guard lock(mutex_);
-  for (const Row& r : Ordered(order))
-    if (!filter || filter(*r.spot)) return SpotRecord{r.key, *r.spot};
-  return std::nullopt;
+  auto it = Walk(order, [&filter](const Spots::value_type& r) { return !filter || filter(r.second); });
+  if (it == spots_.end()) return std::nullopt;
+  return SpotRecord{it->first, it->second};
 }
 
 std::optional<SpotRecord> SpotTable::FindCall(std::string_view call) const {
-  return FindFirst(SpotOrder::Dx, [call](const TSpot& s) { return s.dx == call; });
+  std::lock_guard lock(mutex_);
+  auto r = byDx_.lower_bound({std::string(call), 0});
+  if (r == byDx_.end() || r->first != call) return std::nullopt;
+  return SpotRecord{r->second, spots_.at(r->second)};
+}
+
+std::vector<SpotRecord> SpotTable::CallSpots(std::string_view call) const {
+  std::lock_guard lock(mutex_);
+  std::vector<SpotRecord> out;
+  for (auto r = byDx_.lower_bound({std::string(call), 0}); r != byDx_.end() && r->first == call; ++r)
+    out.push_back({r->second, spots_.at(r->second)});
+  return out;
+}
+
+std::optional<SpotRecord> SpotTable::FindCallNear(std::string_view call, int32_t hz) const {
+  std::lock_guard lock(mutex_);
+  auto it = FindNear(call, hz);
+  if (it == spots_.end()) return std::nullopt;
+  return SpotRecord{it->first, it->second};
 }
 
 std::optional<SpotRecord> SpotTable::FindId(std::string_view id) const {
@@ -155,23 +221,33 @@ std::optional<SpotRecord> SpotTable::FindId(std::string_view id) const {
 std::optional<SpotRecord> SpotTable::Neighbour(SpotOrder order, SpotKey key, bool forward,
                                                const SpotFilter& filter) const {
   std::lock_guard lock(mutex_);
-  std::vector<Row> rows = Ordered(order);
-  if (filter) std::erase_if(rows, [&filter](const Row& r) { return !filter(*r.spot); });
-  auto it = std::find_if(rows.begin(), rows.end(), [key](const Row& r) { return r.key == key; });
-  if (it == rows.end()) return std::nullopt;
-  if (forward) {
-    if (++it == rows.end()) return std::nullopt;
-  } else {
-    if (it == rows.begin()) return std::nullopt;
-    --it;
-  }
-  return SpotRecord{it->key, *it->spot};
+  if (spots_.find(key) == spots_.end()) return std::nullopt;
+  // Walks the order once: the accepted record before key, or the first after it.
+  Spots::const_iterator before = spots_.end(), after = spots_.end();
+  bool seen = false, keyAccepted = false;
+  Walk(order, [&](const Spots::value_type& r) {
+    if (r.first == key) {
+      seen = true;
+      keyAccepted = !filter || filter(r.second);
+      return !keyAccepted || !forward;
+    }
+    if (filter && !filter(r.second)) return false;
+    if (!seen) {
+      before = spots_.find(r.first);
+      return false;
+    }
+    after = spots_.find(r.first);
+    return true;
+  });
+  if (!keyAccepted) return std::nullopt;
+  const Spots::const_iterator it = forward ? after : before;
+  if (it == spots_.end()) return std::nullopt;
+  return SpotRecord{it->first, it->second};
 }
 
 std::string SpotTable::FindSpotId(std::string_view call, int32_t freq) const {
   const std::string dx = Trim(call);
-  const std::optional<SpotRecord> r = FindFirst(
-      SpotOrder::Time, [&dx, freq](const TSpot& s) { return s.dx == dx && Distance(s.freq, freq) < kSameSpotHz; });
+  const std::optional<SpotRecord> r = FindCallNear(dx, freq);
   return r ? r->Spot.id : std::string();
 }
 
@@ -181,12 +257,11 @@ std::optional<OnFreqSpot> SpotTable::NearestOnFreq(int32_t reqFreq, int32_t tole
   // The first added wins among equal frequencies, as the ordered search finds it.
   const TSpot* above = nullptr;
   const TSpot* below = nullptr;
-  for (const auto& [key, s] : spots_) {
-    if (s.freq >= reqFreq) {
-      if (!above || s.freq < above->freq) above = &s;
-    } else if (!below || s.freq > below->freq) {
-      below = &s;
-    }
+  auto up = byFreq_.lower_bound({reqFreq, 0});
+  if (up != byFreq_.end()) above = &spots_.at(up->second);
+  if (up != byFreq_.begin()) {
+    const int32_t freq = std::prev(up)->first;
+    below = &spots_.at(byFreq_.lower_bound({freq, 0})->second);
   }
   const int64_t a = above ? above->freq : 0;
   const int64_t b = below ? below->freq : 0;

@@ -4,13 +4,16 @@
 // on the GUI thread; the on-frequency and spot-update workers read it from
 // their own threads. Every operation takes the table's own lock and works on
 // copies, so a reader never sees a record half changed. Records are named by
-// a key that stays valid until the record is deleted.
+// a key that stays valid until the record is deleted. The orders are kept as
+// records come and go, so that neither an arriving spot nor a lookup by call
+// or frequency sorts the table.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +101,8 @@ class SpotTable {
   // Deletes the first record in order that filter accepts (if any), then
   // appends spot, as one step: a telnet spot takes the place of an expired one.
   SpotKey ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot spot);
+  // Deletes every record that filter accepts; returns how many went.
+  std::size_t DeleteWhere(const SpotFilter& filter);
   void Clear();
 
   std::optional<TSpot> Get(SpotKey key) const;
@@ -110,6 +115,11 @@ class SpotTable {
   std::optional<SpotRecord> FindFirst(SpotOrder order, const SpotFilter& filter) const;
   // The first record of exactly this call in the call order.
   std::optional<SpotRecord> FindCall(std::string_view call) const;
+  // The first record of exactly this call lying less than 500 Hz from hz, in
+  // the call order.
+  std::optional<SpotRecord> FindCallNear(std::string_view call, int32_t hz) const;
+  // The records of exactly this call in the call order.
+  std::vector<SpotRecord> CallSpots(std::string_view call) const;
   std::optional<SpotRecord> FindId(std::string_view id) const;
   // The first record in order after (forward) or before the one of key, among
   // those filter accepts; none at either end or when key is not among them.
@@ -124,15 +134,21 @@ class SpotTable {
   std::optional<OnFreqSpot> NearestOnFreq(int32_t reqFreq, int32_t tolerance) const;
 
  private:
-  struct Row {
-    SpotKey key;
-    const TSpot* spot;
-  };
-  std::vector<Row> Ordered(SpotOrder order) const;  // lock held
+  using Spots = std::map<SpotKey, TSpot>;
+  // Calls the visit with the records in order until it returns true; the
+  // record it stopped at (end when none). Lock held.
+  Spots::const_iterator Walk(SpotOrder order, const std::function<bool(const Spots::value_type&)>& visit) const;
+  // The first record of call within 500 Hz of hz in the call order. Lock held.
+  Spots::const_iterator FindNear(std::string_view call, int32_t hz) const;
+  void Insert(SpotKey key, TSpot spot);   // lock held
+  void Erase(Spots::const_iterator it);  // lock held
   void Changed() { ++version_; }
 
   mutable std::mutex mutex_;
-  std::map<SpotKey, TSpot> spots_;  // key order is the order of addition
+  Spots spots_;  // key order is the order of addition
+  // The orders as indexes; ties go by key, that is by the order of addition.
+  std::set<std::pair<int32_t, SpotKey>> byFreq_;
+  std::set<std::pair<std::string, SpotKey>> byDx_;
   SpotKey nextKey_ = 1;
   std::atomic<uint64_t> version_{0};
 };

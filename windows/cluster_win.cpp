@@ -283,7 +283,12 @@ void TClusterWin::lbSpotsDblClick() {
   if (OnTakeSpot) OnTakeSpot(at->Spot, target);
 }
 
-void TClusterWin::Timer1Timer() { ShowListKeepingPlace(); }
+void TClusterWin::Timer1Timer() {
+  // Spots past their life leave the table, not only the list: over a weekend
+  // the team's spots would otherwise pile up.
+  ctx_.Spots.DeleteExpired(ctx_.Options.SpotLifeTime);
+  ShowListKeepingPlace();
+}
 
 void TClusterWin::dsSpotBaseAfterScroll() {
   const std::optional<SpotRecord> at = CurrentSpot();

@@ -62,7 +62,7 @@ class TClusterWin : public QWidget {
   void lbSpotsDblClick();
   // Moves the selection one shown spot forward or back; false at either end.
   bool StepSpot(bool forward);
-  // The list shown again (expired spots leave it), the selection kept.
+  // Expired spots leave the table and the list is shown again, the selection kept.
   void Timer1Timer();
   void mntmLockClick();
 

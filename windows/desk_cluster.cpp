@@ -68,9 +68,11 @@ void DeskApp::CreateClusterWindows() {
     clusterWin_->lbSpotsDblClick();
   };
 
-  // Lines of the other stations.
-  team_.OnSpot = [this](const std::string& line) { clusterWin_->AddSpot(line, false); };
-  team_.OnShDX = [this](const std::string& line) { clusterWin_->AddShDX(line, false); };
+  // Lines of the other stations go into the table at once; the list shows
+  // them with its next look at the table, so a burst of spots costs one
+  // showing of the list rather than one per spot.
+  team_.OnSpot = [this](const std::string& line) { clusterSpots_->AddSpot(line, false); };
+  team_.OnShDX = [this](const std::string& line) { clusterSpots_->AddShDX(line, false); };
 
   // "7 - Cluster" and "8 - Telnet" show their windows while down; closing a
   // window raises its button.

@@ -294,9 +294,19 @@ LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
   TQSODataArr& log = session_.LogQSOs;
   if (index < log.size()) {
     // A team edit, deletion or synchronised copy changes a counted contact:
-    // the totals follow once the messages that came together are all handled.
+    // the totals follow for that contact alone where the contest allows it,
+    // else by a rebuild once the messages that came together are all handled.
+    const TQSOData old = log[index];
     LogIoResult r = ReplaceLogRecord(log, session_.Contest.Scoring.LogIndex, session_.LogFileName, index, q);
-    if (r) totalsStale_ = true;
+    if (!r) return r;
+    if (!totalsStale_ && session_.Contest.CurrentContest) {
+      if (std::optional<LogIoResult> updated = UpdateTotalsAfterReplace(session_.Scoring(), index, old)) {
+        if (!*updated) messages_.Error(updated->error);
+        totalsMoved_ = true;
+        return r;
+      }
+    }
+    totalsStale_ = true;
     return r;
   }
   LogIoResult r = AppendLogRecord(session_.LogFileName, q);

@@ -167,7 +167,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool handling_ = false;
   bool drainScheduled_ = false;
   bool totalsStale_ = false;  // a logged contact was replaced since the last rebuild
-  bool totalsMoved_ = false;  // contacts were counted in since the windows last showed the totals
+  bool totalsMoved_ = false;  // the totals moved (contacts counted in, an edit followed) since the windows showed them
   bool syncPending_ = false;  // "$$" has come but not been handled yet
   std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
   bool closeWaitAfterRecount_ = false;

@@ -23,6 +23,13 @@ std::string DxDe(const char* call, double khz, const char* spotter = "W3LPL", co
   return buf;
 }
 
+// A SH/DX reply line of today.
+std::string ShDx(const char* call, double khz, const char* time) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%8.1f  %-12.12s12-Dec-2026 %s  %-29.29s<W3LPL>", khz, call, time, "CQ");
+  return buf;
+}
+
 // The station around the spot table: a band plan of four bands, a contest
 // on 40 m and 20 m only, scripted multiplier and log answers, and a record
 // of what went to the team and the band map.
@@ -329,6 +336,32 @@ TEST_F(ClusterSpotsTest, TelnetSpotsIgnoreTheEntryWindowsBands) {
   spots.TelnetAddSpot("DX de W3LPL: broken", true, 300);
   EXPECT_EQ(host.sentSpots.size(), 3u);
   EXPECT_EQ(All().size(), 2u);
+}
+
+// Spots of the team come without a telnet id and were never replaced by a
+// newer telnet spot: they leave the table with the spot life like any other.
+TEST_F(ClusterSpotsTest, ExpiredSpotsLeaveTheTableWhoeverSentThem) {
+  clock.Set(At(17, 0));
+  spots.AddSpot(DxDe("DL1AA", 14010.0), false);             // from the team
+  spots.AddShDX(ShDx("UA9CDE", 14020.0, "1700Z"), false);  // a SH/DX reply from the team
+  spots.TelnetAddSpot(DxDe("JA1ABC", 14030.0), false, 300);
+  const auto locked = spots.AddSpot(DxDe("K1AA", 14040.0), false);
+  table.SetLock(*locked, true);
+  spots.AddSpot(DxDe(std::string(kCQMarkerCall).c_str(), 7010.0, "CQ"), false);
+  clock.Set(At(17, 3));
+  spots.AddSpot(DxDe("F5AA", 7020.0), false);
+  ASSERT_EQ(table.Size(), 6u);
+
+  EXPECT_EQ(spots.DeleteExpired(0), 0u);  // no spot life: nothing is old
+  EXPECT_EQ(spots.DeleteExpired(300), 0u);
+  clock.Set(At(17, 5, 1));
+  EXPECT_EQ(spots.DeleteExpired(300), 3u);
+  std::vector<std::string> left;
+  for (const TSpot& s : All()) left.push_back(s.dx);
+  EXPECT_EQ(left, (std::vector<std::string>{std::string(kCQMarkerCall), "F5AA", "K1AA"}));
+  // The call index forgot them too: the same spot is new again.
+  EXPECT_FALSE(spots.IsDupe("DL1AA", 14010000));
+  EXPECT_TRUE(spots.AddShDX(ShDx("UA9CDE", 14020.0, "1705Z"), false));
 }
 
 TEST(TakeSpotTarget, BandAndModeOfTheFrequency) {

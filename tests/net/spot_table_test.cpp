@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <thread>
 
 using namespace quorva;
@@ -166,6 +169,84 @@ TEST(SpotTable, SpotAge) {
   s.lock = false;
   s.dx = std::string(kCQMarkerCall);
   EXPECT_FALSE(SpotExpired(s, now, 100));
+}
+
+// The orders stay right while records come, move and go: each is the stable
+// sort of the records in the order they were added.
+TEST(SpotTable, KeptOrdersFollowEveryChange) {
+  SpotTable t;
+  std::map<SpotKey, TSpot> added;  // key order is the order of addition
+  std::mt19937 rng(5);
+  const auto call = [&] { return std::string(1, static_cast<char>('A' + rng() % 5)) + "1A"; };
+  const auto freq = [&] { return static_cast<int32_t>(7000000 + (rng() % 8) * 250); };
+  const auto anyKey = [&] {
+    auto it = added.begin();
+    std::advance(it, static_cast<long>(rng() % added.size()));
+    return it->first;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const unsigned what = added.empty() ? 0 : rng() % 6;
+    if (what <= 1) {
+      TSpot s = Spot(call().c_str(), freq());
+      added[t.Append(s)] = s;
+    } else if (what == 2) {
+      const SpotKey k = anyKey();
+      added[k].freq = freq();
+      ASSERT_TRUE(t.Edit(k, [&](TSpot& s) { s.freq = added[k].freq; }));
+    } else if (what == 3) {
+      const SpotKey k = anyKey();
+      added[k].dx = call();
+      ASSERT_TRUE(t.Update(k, added[k]));
+    } else if (what == 4) {
+      const SpotKey k = anyKey();
+      ASSERT_TRUE(t.Delete(k));
+      added.erase(k);
+    } else {
+      const int32_t below = freq();
+      TSpot s = Spot(call().c_str(), freq());
+      std::optional<SpotKey> gone;
+      std::vector<std::pair<SpotKey, TSpot>> byDx(added.begin(), added.end());
+      std::stable_sort(byDx.begin(), byDx.end(), [](const auto& a, const auto& b) { return a.second.dx < b.second.dx; });
+      for (const auto& [k, r] : byDx)
+        if (r.freq < below) {
+          gone = k;
+          break;
+        }
+      const SpotKey k = t.ReplaceFirst(SpotOrder::Dx, [below](const TSpot& r) { return r.freq < below; }, s);
+      if (gone) added.erase(*gone);
+      added[k] = s;
+    }
+    for (SpotOrder order : {SpotOrder::FreqAsc, SpotOrder::FreqDesc, SpotOrder::Dx}) {
+      std::vector<std::pair<SpotKey, TSpot>> want(added.begin(), added.end());
+      std::stable_sort(want.begin(), want.end(), [order](const auto& a, const auto& b) {
+        return order == SpotOrder::FreqAsc    ? a.second.freq < b.second.freq
+               : order == SpotOrder::FreqDesc ? a.second.freq > b.second.freq
+                                              : a.second.dx < b.second.dx;
+      });
+      const std::vector<SpotRecord> got = t.List(order);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i].Key, want[i].first) << "step " << step;
+    }
+    const std::string c = call();
+    const std::vector<SpotRecord> ofCall = t.CallSpots(c);
+    const std::vector<SpotRecord> listed = t.List(SpotOrder::Dx, [&c](const TSpot& s) { return s.dx == c; });
+    ASSERT_EQ(Calls(ofCall), Calls(listed));
+  }
+}
+
+TEST(SpotTable, DeleteWhereTakesEveryAcceptedRecord) {
+  SpotTable t;
+  for (int i = 0; i < 10; ++i) t.Append(Spot(("K" + std::to_string(i)).c_str(), 7000000 + i * 1000));
+  const uint64_t version = t.Version();
+  EXPECT_EQ(t.DeleteWhere([](const TSpot& s) { return s.freq % 2000 == 0; }), 5u);
+  EXPECT_GT(t.Version(), version);
+  EXPECT_EQ(Calls(t.List(SpotOrder::FreqDesc)),
+            (std::vector<std::string>{"K9@7009000", "K7@7007000", "K5@7005000", "K3@7003000", "K1@7001000"}));
+  EXPECT_FALSE(t.FindCall("K4"));
+  ASSERT_TRUE(t.NearestOnFreq(7004600, 500));
+  EXPECT_EQ(t.NearestOnFreq(7004600, 500)->call, "K5");
+  EXPECT_FALSE(t.NearestOnFreq(7004100, 500));  // the neighbours left 900 and 1100 Hz gaps
+  EXPECT_EQ(t.DeleteWhere([](const TSpot&) { return false; }), 0u);
 }
 
 TEST(SpotTable, ReadersOnOtherThreadsSeeWholeRecords) {

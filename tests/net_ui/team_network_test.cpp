@@ -18,6 +18,7 @@
 #include "engine/clock.h"
 #include "engine/contest_names.h"
 #include "engine/log_edit.h"
+#include "engine/log_totals.h"
 #include "engine/numbers.h"
 #include "engine/scoring_fixture.h"
 #include "engine/temp_dir.h"
@@ -207,6 +208,59 @@ TEST_F(TeamNetworkTest, ContactsEditsAndDeletionsReachTheOtherStation) {
   EXPECT_EQ(chat[0], "<PC1>:QRV 20m");
   EXPECT_EQ(spots[0], "DX de PC1: 14025.0 K1ABC");
   EXPECT_TRUE(a.messages.errors.empty());
+  EXPECT_TRUE(b.messages.errors.empty());
+}
+
+// B holds a scored log as after loading it; A corrects a call. B's totals
+// follow that one edit and come out as a rebuild of B's log makes them, and
+// the contact that now brings the multiplier says so on disk too.
+TEST_F(TeamNetworkTest, AnEditFromTheTeamMovesTheTotalsAsARebuildWould) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  // The lists a CQ WW selection builds: countries and zones.
+  ScoringState& lists = b.session.Contest.Scoring;
+  for (const TCountry& country : b.session.Contest.Countries.Countries) lists.Mults1.push_back({country.Prefix, {}});
+  for (int z = 1; z <= 40; ++z) lists.Mults2.push_back({(z < 10 ? "0" : "") + std::to_string(z), {}});
+  for (const char* call : {"DL1AA", "DL1AB", "K1AA", "JA1AA", "DL1AC"}) b.Save(call, t0);
+  for (TQSOData& q : b.session.LogQSOs) q.DXPrefix = b.session.Scoring().Country(q.Call).Prefix;
+  ASSERT_TRUE(RewriteLogFile(b.session.LogFileName, b.session.LogQSOs, false));
+  ASSERT_TRUE(RebuildLogTotals(b.session.Scoring(), false));
+  const int32_t before = b.session.Contest.Scoring.TotalMults;
+  int totalsChanged = 0;
+  b.client.OnTotalsChanged = [&] { ++totalsChanged; };
+
+  TQSOData edited = b.session.LogQSOs[0];
+  edited.Call = "F1AA";
+  edited.DXPrefix = "F";
+  edited.ModTime = t0 + 0.01;
+  ASSERT_TRUE(a.client.NetEditQSO(edited));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.session.LogQSOs[0].Call == "F1AA"; }, kWaitMs));
+  ASSERT_TRUE(b.Settle());
+  EXPECT_EQ(totalsChanged, 1);
+
+  ScoringState rebuilt = b.session.Contest.Scoring;
+  TQSODataArr records = b.session.LogQSOs;
+  const ScoringContext c = b.session.Scoring();
+  const ScoringContext r{c.CurrentContest, rebuilt, records, c.Countries, c.AltCountries, c.DomesticList,
+                         c.StationCFG, c.PrevQSOs, c.LogFileName};
+  ResetLogTotals(rebuilt);
+  ClearMultBands(rebuilt);
+  RecalcLogTotals(r);
+  const ScoringState& live = b.session.Contest.Scoring;
+  EXPECT_EQ(live.TotalPoints, rebuilt.TotalPoints);
+  EXPECT_EQ(live.MultCounts, rebuilt.MultCounts);
+  EXPECT_EQ(live.TotalMults, rebuilt.TotalMults);
+  EXPECT_GT(live.TotalMults, 0);
+  EXPECT_GE(live.TotalMults, before);  // the corrected call is a country of its own
+  EXPECT_EQ(live.Stat.lblScore, rebuilt.Stat.lblScore);
+  const TQSODataArr disk = b.Disk();
+  ASSERT_EQ(disk.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(b.session.LogQSOs[i].MultString, records[i].MultString) << i;
+    EXPECT_EQ(disk[i].MultString, records[i].MultString) << i;
+  }
   EXPECT_TRUE(b.messages.errors.empty());
 }
 
