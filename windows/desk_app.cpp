@@ -749,6 +749,7 @@ void DeskApp::CreateQTCWindow() {
     if (c && (c->Name == kWaeCw || c->Name == kWaeSsb)) {
       qtcWin_->LoadQTC(session_.Contest.StationCFG.Cont == "EU");
       WriteStatLabels(session_.Scoring());
+    qtcWin_->OfferSharedFile();
       contestStatWin_->ShowStat();
     }
     if (afterRescore) afterRescore();
