@@ -869,7 +869,8 @@ QWidget* DeskApp::HotkeyWindow(int n) const {
     case 5: return masterDatWin_.get();
     case 6: return multsWin_.get();
     case 7: return clusterWin_.get();
-    case 8: return dxInfoWin_.get();
+    case 8: return telnetWin_.get();
+    case 0: return dxInfoWin_.get();
     default: return nullptr;
   }
 }

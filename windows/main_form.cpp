@@ -102,17 +102,21 @@ struct ToolButton {
   const char* name;
   const char* caption;
   bool visible;
+  bool down = true;  // before the stored state comes
 };
+// Buttons 1 to 8, the band map's, and the DX information's (Alt+0).
 const ToolButton kToolButtons[] = {
     {"sbNew", "1- New", true},           {"sbContestStat", "2 - Stat.", true}, {"sbPrev", "3 - Prev.", true},
     {"sbQSOList", "4 - List", true},     {"sbMaster", "5 - Calls", true},      {"sbMults", "6 - Mults", true},
     {"sbCluster", "7 - Cluster", true},  {"sbTelnet", "8 - Telnet", true},     {"sbBandmap", "9 - Bandmap", false},
-    {"sbDXinfo", "8 - DX info", false},
+    {"sbDXinfo", "0 - DX info", true, false},
 };
 
+
+constexpr int kDXinfoButton = 9;  // its index in the table
 // Buttons whose Down state is kept, and the menu items whose check is kept.
-const char* const kKeptButtons[] = {"sbNew",     "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
-                                    "sbMults",   "sbCluster",     "sbTelnet",  "sbBandmap"};
+const char* const kKeptButtons[] = {"sbNew",    "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
+                                    "sbMults",  "sbCluster",     "sbTelnet",  "sbBandmap", "sbDXinfo"};
 const char* const kKeptChecks[] = {"UseSoniket1", "UseCluster", "UseKelvado", "UseBandMaster", "AutoCQmodeonoff2",
                                    "SO2Rmode1"};
 constexpr const char* kLogFileKey = "eQSOFile";
@@ -120,8 +124,8 @@ constexpr const char* kBandmapVisibleKey = "sbBandmap.Visible";
 
 // The tool windows follow their buttons in this order at the set-up, the
 // entry window last.
-const char* const kSetupToggleOrder[] = {"sbContestStat", "sbPrev",    "sbQSOList", "sbMults",
-                                         "sbMaster",      "sbCluster", "sbTelnet",  "sbNew"};
+const char* const kSetupToggleOrder[] = {"sbContestStat", "sbPrev",   "sbQSOList", "sbMults", "sbMaster",
+                                         "sbCluster",     "sbTelnet", "sbDXinfo",  "sbNew"};
 
 constexpr int kMinWidth = 460;
 constexpr int kMinWidthWithBandmap = 520;
@@ -248,7 +252,7 @@ void TMainForm::BuildToolbar() {
     QAction* a = toolbar_->addAction(QString::fromLatin1(b.caption));
     a->setObjectName(QString::fromLatin1(b.name));
     a->setCheckable(true);
-    a->setChecked(true);  // every button is down until the stored states come
+    a->setChecked(b.down);
     a->setVisible(b.visible);
     actions_[a->objectName()] = a;
     const QString name = a->objectName();
@@ -273,8 +277,8 @@ void TMainForm::ConnectToggle(const QString& name, std::function<void(bool)> tog
 }
 
 void TMainForm::sbGeneralClick(int n) {
-  if (n < 1 || n > 8) return;
-  QAction* a = Action(QString::fromLatin1(kToolButtons[n - 1].name));
+  if (n < 0 || n > 8) return;
+  QAction* a = Action(QString::fromLatin1(kToolButtons[n == 0 ? kDXinfoButton : n - 1].name));
   if (!a) return;
   a->setChecked(true);
   ToolButtonToggled(a->objectName(), true);
