@@ -113,6 +113,7 @@ const ToolButton kToolButtons[] = {
 };
 
 
+
 constexpr int kDXinfoButton = 9;  // its index in the table
 // Buttons whose Down state is kept, and the menu items whose check is kept.
 const char* const kKeptButtons[] = {"sbNew",    "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
@@ -795,8 +796,9 @@ void TMainForm::Newtest1Click() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // a new name starts a new log
-    dialog.setNameFilters({QStringLiteral("Quorva log files (*.qdk)"), QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    const QString ext = QString::fromLatin1(kLogFileExt).mid(1);
+    dialog.setNameFilters({QStringLiteral("Quorva log files (*.%1)").arg(ext), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(ext);
     dialog.selectFile(QStringLiteral("newlog"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       chosen = dialog.selectedFiles().front().toStdString();
@@ -807,7 +809,8 @@ void TMainForm::Newtest1Click() {
 bool TMainForm::OpenLogFile(const std::string& path) {
   // The new log is read before anything changes: one that cannot be read
   // leaves the log in use as it was, instead of a window over no file.
-  std::string name = path;
+  // A new log typed without an extension gets the one that the dialog lists.
+  std::string name = LogFileNameOf(path);
   TQSODataArr loaded;
   if (const LogIoResult r = LoadLogFile(name, loaded); !r) {
     messages_.Error(Translate("The log could not be opened:") + " " + r.error);

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -287,3 +291,37 @@ TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
 }
 
 }  // namespace
+TEST_F(DeskLogCommands, ALogNameTypedWithoutExtensionGetsTheLogExtension) {
+  DeskApp app(&messages);
+  StartDesk(app);
+  // Through the program's own file dialog: the name is typed, the dialog accepted.
+  bool shown = false;
+  auto* timer = new QTimer(&app.MainForm());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->stop();
+    shown = true;
+    EXPECT_EQ(dialog->defaultSuffix(), "qdk");
+    EXPECT_TRUE(dialog->nameFilters().front().contains("*.qdk"));
+    dialog->selectFile(QString::fromStdString(dir.File("contest1")));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  timer->start();
+  app.MainForm().Action("Newtest1")->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(app.Session().LogFileName, dir.File("contest1.qdk"));
+  EXPECT_TRUE(dir.Exists("contest1.qdk"));
+  EXPECT_TRUE(dir.Exists("contest1.ini"));
+  EXPECT_FALSE(dir.Exists("contest1.dat"));
+
+  // A name given another way gets it too; an existing file is opened as it is named.
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("contest2")));
+  EXPECT_EQ(app.Session().LogFileName, dir.File("contest2.qdk"));
+  dir.Write("plain", "");
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("plain")));
+  EXPECT_EQ(app.Session().LogFileName, dir.File("plain"));
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
