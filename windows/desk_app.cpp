@@ -545,8 +545,15 @@ void DeskApp::ConnectLogCommands() {
     else
       newQSOWin_->sbCQClick();
   });
-  form.ConnectCommand(QStringLiteral("Contents1"), [] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(JoinPath(StartDir(), "quorva.chm"))));
+  form.ConnectCommand(QStringLiteral("Contents1"), [this] {
+    const std::string help = FindFileNoCase(StartDir(), "quorva.chm");
+    if (!FileExists(help)) {
+      messages_.Error(Translate("The help file is not there:") + " " + help + "\n" +
+                      Translate("The program's README describes its use."));
+      return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help))))
+      messages_.Error(Translate("No program on this computer opens the help file:") + " " + help);
   });
   form.ConnectCommand(QStringLiteral("Findqso1"), [this] {
     if (!logCommands_->FindQSO()) return;

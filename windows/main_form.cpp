@@ -111,10 +111,8 @@ const ToolButton kToolButtons[] = {
     {"sbCluster", "7 - Cluster", true},  {"sbTelnet", "8 - Telnet", true},     {"sbBandmap", "9 - Bandmap", false},
     {"sbDXinfo", "0 - DX info", true, false},
 };
-
-
-
 constexpr int kDXinfoButton = 9;  // its index in the table
+
 // Buttons whose Down state is kept, and the menu items whose check is kept.
 const char* const kKeptButtons[] = {"sbNew",    "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
                                     "sbMults",  "sbCluster",     "sbTelnet",  "sbBandmap", "sbDXinfo"};
@@ -405,17 +403,27 @@ void TMainForm::AttachWindows(const Windows& windows) {
       }
     }
   });
+  // Switched on by the operator, a program that does not answer says why (at
+  // the set-up its item is only unchecked).
   ConnectCommand(QStringLiteral("UseSoniket1"), [this] {
-    if (Checked("UseSoniket1"))
-      SetChecked("UseSoniket1", devices_.Voice->Connect(nullptr));
-    else
+    if (!Checked("UseSoniket1")) {
       devices_.Voice->Disconnect();
+      return;
+    }
+    std::string error;
+    if (devices_.Voice->Connect(&error)) return;
+    SetChecked("UseSoniket1", false);
+    messages_.Error(error + "\n" + Translate("Voice macros go to the keyer programs as \"Dorvik_SSB\" messages."));
   });
   ConnectCommand(QStringLiteral("UseCluster"), [this] {
-    if (Checked("UseCluster"))
-      SetChecked("UseCluster", devices_.ClusterMon->Connect(nullptr) && devices_.ClusterMon->RequestUpdate(nullptr));
-    else
+    if (!Checked("UseCluster")) {
       devices_.ClusterMon->Disconnect();
+      return;
+    }
+    std::string error;
+    if (devices_.ClusterMon->Connect(&error) && devices_.ClusterMon->RequestUpdate(&error)) return;
+    SetChecked("UseCluster", false);
+    messages_.Error(error + "\n" + Translate("Spots come from the cluster node of the \"8 - Telnet\" window."));
   });
   ConnectCommand(QStringLiteral("UseBandMaster"), [this] {
     QAction* button = Action(QStringLiteral("sbBandmap"));
