@@ -175,13 +175,14 @@ std::string SpotTable::FindSpotId(std::string_view call, int32_t freq) const {
   return r ? r->Spot.id : std::string();
 }
 
-std::optional<OnFreqSpot> SpotTable::NearestOnFreq(int32_t reqFreq, int32_t tolerance) const {
+std::optional<OnFreqSpot> SpotTable::NearestOnFreq(int32_t reqFreq, int32_t tolerance, const SpotFilter& usable) const {
   std::lock_guard lock(mutex_);
   // Above: the lowest at or above the request; below: the highest under it.
   // The first added wins among equal frequencies, as the ordered search finds it.
   const TSpot* above = nullptr;
   const TSpot* below = nullptr;
   for (const auto& [key, s] : spots_) {
+    if (usable && !usable(s)) continue;
     if (s.freq >= reqFreq) {
       if (!above || s.freq < above->freq) above = &s;
     } else if (!below || s.freq > below->freq) {

@@ -610,6 +610,8 @@ void DeskApp::CreateSpotThreads() {
     newQSOWin_->Refresh();
   };
   ports.Tolerance = [this] { return newQSOWin_->State().OnFreqTolerance; };
+  ports.SpotLifeTime = [this] { return int32_t{session_.Options.SpotLifeTime}; };
+  ports.NowUtc = [] { return UtcClock().NowUtc(); };
   ports.IsNewMult = [this](const std::string& call, const std::string& band, const std::string& mode) {
     return IsSpotNewMult(call, band, mode);
   };
@@ -747,6 +749,7 @@ void DeskApp::CreateQTCWindow() {
   };
   mainForm_->OnQtcRequested = [this](const QtcRequest& r) {
     qtcWin_->SetRTTYMode(r.RTTYMode);
+    qtcWin_->OfferSharedFile();
     qtcWin_->LoadQTC(r.OwnContinentIsEU);
   };
   cabrilloWin_->QTCList = &qtcWin_->QTCList();
@@ -756,7 +759,6 @@ void DeskApp::CreateQTCWindow() {
     if (c && (c->Name == kWaeCw || c->Name == kWaeSsb)) {
       qtcWin_->LoadQTC(session_.Contest.StationCFG.Cont == "EU");
       WriteStatLabels(session_.Scoring());
-    qtcWin_->OfferSharedFile();
       contestStatWin_->ShowStat();
     }
     if (afterRescore) afterRescore();
