@@ -210,6 +210,24 @@ TEST_F(DeskLogCommands, FindBringsUpThePreviousContactWindowWithItsButtonDown) {
   EXPECT_TRUE(app.MainForm().Action("sbPrev")->isChecked());
   EXPECT_EQ(app.Session().PrevQSOs.size(), 2u);
   EXPECT_EQ(prev.windowTitle(), "Previous QSO - DL* (2)");
+  // The matches have different calls: each row shows its own, right after the time.
+  QTableView* grid = prev.Grid();
+  const QAbstractItemModel* m = grid->model();
+  int callColumn = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == "Call") callColumn = c;
+  ASSERT_GE(callColumn, 0);
+  EXPECT_FALSE(grid->isColumnHidden(callColumn));
+  EXPECT_EQ(grid->horizontalHeader()->visualIndex(callColumn), 2);
+  EXPECT_GT(grid->columnWidth(callColumn), grid->fontMetrics().horizontalAdvance("DL2YY"));
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->index(0, callColumn).data().toString(), "DL1XX");
+  EXPECT_EQ(m->index(1, callColumn).data().toString(), "DL2YY");
+
+  // The listing of one call while typing needs no call column.
+  QTest::keyClicks(app.NewQSOWin().eCall(), "K1ABC");
+  EXPECT_EQ(prev.windowTitle(), "Previous QSO - K1ABC (1)");
+  EXPECT_TRUE(grid->isColumnHidden(callColumn));
 }
 
 TEST_F(DeskLogCommands, ANewLogKeepsTheOwnStationAndTheContestOfTheLogBefore) {
@@ -290,7 +308,6 @@ TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
   EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 3);
 }
 
-}  // namespace
 TEST_F(DeskLogCommands, ALogNameTypedWithoutExtensionGetsTheLogExtension) {
   DeskApp app(&messages);
   StartDesk(app);
@@ -325,3 +342,4 @@ TEST_F(DeskLogCommands, ALogNameTypedWithoutExtensionGetsTheLogExtension) {
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
+}  // namespace
