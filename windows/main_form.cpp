@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QTimer>
 #include <utility>
@@ -485,6 +487,9 @@ void TMainForm::FormCreate() {
 
   // Missing or unreadable settings leave the design values.
   RestoreMainSettings(session_.QuorvaIni);
+  // The main bar's place on a first start: the top of the screen.
+  if (!session_.QuorvaIni.ValueExists(objectName().toStdString(), "Left"))
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().topLeft());
 
   // The log; an empty name becomes "default.qdk" in the start directory.
   const LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
@@ -595,6 +600,8 @@ void TMainForm::FormActivate() {
   if (TeamSetupDone) TeamSetupDone();
   UpdateFontColors();
   inSetup_ = false;
+  // The thin bar stays in sight over the windows that the set-up showed.
+  raise();
   setFocus();
 }
 

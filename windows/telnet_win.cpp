@@ -157,7 +157,7 @@ TTelnetFrame::TTelnetFrame(QWidget* parent) : QWidget(parent) {
   top->addWidget(btnDisconnect);
   top->addStretch();
   auto* command = new QHBoxLayout;
-  label->setFixedWidth(86);
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // never narrower than its text
   command->addWidget(label);
   command->addWidget(edtSendCommand, 1);
   auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "windows/mults_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/telnet_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -327,6 +329,33 @@ TEST_F(DeskStats, TheMultipliersWindowShowsTheContestOfTheLogInUse) {
   app.MainForm().Action("sbMults")->trigger();
   shows(first);
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskStats, TextsFitTheirCellsAndCaptionsAtTheDefaultSizes) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  const auto fits = [](const QTableWidget* g, int row, int col) {
+    const QTableWidgetItem* it = g->item(row, col);
+    if (!it || it->text().trimmed().isEmpty()) return true;
+    QFont bold = it->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(it->text()) + 4 <= g->columnWidth(col);
+  };
+  // Every multiplier name of the multipliers window ("3D2/C" among them).
+  const TMultsWin& mults = app.MultsWin();
+  for (const QTableWidget* g : mults.Grids)
+    for (int r = 0; r < g->rowCount(); ++r)
+      for (int c = 0; c < g->columnCount(); ++c) EXPECT_TRUE(fits(g, r, c)) << g->item(r, c)->text().toStdString();
+  // The band headers of the entry window's multiplier grid ("160").
+  const auto* grid = app.NewQSOWin().findChild<QTableWidget*>("sgMults");
+  ASSERT_TRUE(grid);
+  ASSERT_GT(grid->columnCount(), 1);
+  for (int c = 0; c < grid->columnCount(); ++c) EXPECT_TRUE(fits(grid, 0, c)) << grid->item(0, c)->text().toStdString();
+  // The caption of the telnet window's command line.
+  for (const QLabel* l : app.TelnetWin().findChildren<QLabel*>())
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
 }
 
 }  // namespace
