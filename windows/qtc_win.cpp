@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/app_paths.h"
 #include "engine/clock.h"
@@ -58,8 +59,10 @@ TQTCWin::TQTCWin(QtcWinContext ctx, QWidget* parent)
   setWindowTitle(QStringLiteral("QTC"));
   setModal(true);
   BuildControls();
-  setMinimumWidth(kMinWidth);
-  setFixedHeight(kHeight);
+  // The design's size where the controls fit in it, else as much as they need.
+  setMinimumWidth(std::max(kMinWidth, minimumSizeHint().width()));
+  setFixedHeight(std::max(kHeight, sizeHint().height()));
+  resize(std::max(width(), sizeHint().width()), height());
   RestoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
   AskMode = [this] { return modeWin_->Ask(); };
   utcTimer_.setInterval(1000);

@@ -85,6 +85,12 @@ class QtcWinTest : public ::testing::Test {
   IniFile ini{dir.File("quorva.ini")};
 };
 
+TEST_F(QtcWinTest, OpensWideAndHighEnoughForItsControls) {
+  auto w = MakeWindow();
+  EXPECT_GE(w->height(), w->sizeHint().height());
+  EXPECT_GE(w->width(), w->sizeHint().width());
+}
+
 TEST_F(QtcWinTest, SendsTheRestOfTheTenKeyedRowByRowAndMarksThem) {
   session.StationCFG = {};
   session.StationCFG.Call = "K1AR";
