@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/app_paths.h"
@@ -93,9 +94,21 @@ LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* da
 
 }  // namespace
 
+std::string LogFileNameOf(const std::string& typed) {
+  std::error_code ec;
+  if (typed.empty() || typed.back() == '/' || std::filesystem::exists(typed, ec)) return typed;
+  const std::size_t slash = typed.find_last_of('/');
+  const std::string base = slash == std::string::npos ? typed : typed.substr(slash + 1);
+  // A leading dot names a hidden file, not an extension.
+  const std::size_t dot = base.find_last_of('.');
+  if (dot != std::string::npos && dot > 0 && dot + 1 < base.size()) return typed;
+  if (!base.empty() && base.back() == '.') return typed.substr(0, typed.size() - 1) + kLogFileExt;
+  return typed + kLogFileExt;
+}
+
 LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   log.clear();
-  if (logFileName.empty()) logFileName = JoinPath(StartDir(), "default.qdk");
+  if (logFileName.empty()) logFileName = JoinPath(StartDir(), std::string("default") + kLogFileExt);
   // Room to grow: a log that outgrows its block moves every record at once,
   // a stall of its own at tens of thousands of contacts.
   LogIoResult r = ReadRecords(

@@ -17,6 +17,13 @@ struct LogIoResult {
   explicit operator bool() const { return ok; }
 };
 
+// The one extension of log files: the default log, the file dialog and a
+// log name typed without an extension all use it.
+inline constexpr const char* kLogFileExt = ".qdk";
+// A log name as the operator gave it: a name without an extension that names
+// no existing file gets the log extension.
+std::string LogFileNameOf(const std::string& typed);
+
 // Reads the whole log. An empty name becomes "default.qdk" in the start
 // directory (the caller shows the new name). A missing file is created empty;
 // an existing file that cannot be read is left alone and reported.

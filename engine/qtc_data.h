@@ -1,5 +1,5 @@
 #pragma once
-// QTC groups of the WAE contests as kept in "QTC.dorvik", and the date and
+// QTC groups of the WAE contests as kept in a log's QTC file, and the date and
 // time texts of that file.
 #include <optional>
 #include <string>

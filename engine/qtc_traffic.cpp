@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
@@ -118,6 +119,35 @@ QTCTraffic ParseQTCFile(std::string_view bytes, const QTCSide& side) {
     group.clear();
   }
   return t;
+}
+
+std::string QTCFileOf(const std::string& logFileName) {
+  std::string path = ChangeFileExt(logFileName, std::string(kQTCFileExt));
+  // A log that itself carries the QTC extension must not have QTC lines appended to it.
+  if (path == logFileName) path += kQTCFileExt;
+  return path;
+}
+
+bool AdoptSharedQTCFile(const std::string& shared, const std::string& qtcFile, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::exists(qtcFile, ec)) {
+    error = "The QTC file exists already: " + qtcFile;
+    return false;
+  }
+  std::filesystem::rename(shared, qtcFile, ec);
+  if (!ec) return true;
+  // Another file system: a copy that is on disk, then the shared file goes.
+  std::string bytes;
+  if (!ReadWholeFile(shared, bytes)) {
+    error = "Cannot read " + shared;
+    return false;
+  }
+  if (!WriteFileAtomically(qtcFile, bytes)) {
+    error = "Cannot write " + qtcFile;
+    return false;
+  }
+  std::filesystem::remove(shared, ec);
+  return true;
 }
 
 QTCTraffic LoadQTCFile(const std::string& path, const QTCSide& side) {

@@ -1,5 +1,5 @@
 #pragma once
-// QTC traffic of the WAE contests: the groups of "QTC.dorvik" read back into
+// QTC traffic of the WAE contests: the groups of a log's QTC file read back into
 // the QTC list and the per-partner counters, a group appended durably, and the
 // rules of the QTC window that need no widget (which contacts go out, the
 // phrases keyed, the short times completed).
@@ -13,7 +13,13 @@
 
 namespace quorva {
 
-inline constexpr std::string_view kQTCFile = "QTC.dorvik";
+// Each log keeps its QTC traffic beside it, under its own name with this
+// extension ("cq.qdk" keeps it in "cq.qtc"), so that the QTCs of one log never
+// count in another.
+inline constexpr std::string_view kQTCFileExt = ".qtc";
+// The one QTC file of every log that earlier versions kept in the working
+// directory; a log may take it over as its own.
+inline constexpr std::string_view kSharedQTCFile = "QTC.dorvik";
 // A station pair exchanges at most this many QTCs.
 inline constexpr int32_t kMaxQTCPerPartner = 10;
 
@@ -44,6 +50,13 @@ struct QTCSide {
   bool OwnContinentIsEU = false;
   std::string OwnCall;
 };
+
+// The QTC file of a log.
+std::string QTCFileOf(const std::string& logFileName);
+// Makes the shared file of earlier versions the QTC file of a log that has
+// none yet (moved, so that no other log takes it too). False with the reason
+// when it could not be moved; the shared file is then as it was.
+bool AdoptSharedQTCFile(const std::string& shared, const std::string& qtcFile, std::string& error);
 
 // Reads the groups of the file's bytes (Windows-1251). Loading stops quietly
 // at a group of fewer than four lines; lines after the last "#" are ignored.

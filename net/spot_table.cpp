@@ -251,17 +251,23 @@ std::string SpotTable::FindSpotId(std::string_view call, int32_t freq) const {
   return r ? r->Spot.id : std::string();
 }
 
-std::optional<OnFreqSpot> SpotTable::NearestOnFreq(int32_t reqFreq, int32_t tolerance) const {
+std::optional<OnFreqSpot> SpotTable::NearestOnFreq(int32_t reqFreq, int32_t tolerance, const SpotFilter& usable) const {
   std::lock_guard lock(mutex_);
   // Above: the lowest at or above the request; below: the highest under it.
   // The first added wins among equal frequencies, as the ordered search finds it.
   const TSpot* above = nullptr;
   const TSpot* below = nullptr;
-  auto up = byFreq_.lower_bound({reqFreq, 0});
-  if (up != byFreq_.end()) above = &spots_.at(up->second);
-  if (up != byFreq_.begin()) {
-    const int32_t freq = std::prev(up)->first;
-    below = &spots_.at(byFreq_.lower_bound({freq, 0})->second);
+  const auto ok = [&](const auto& entry) -> const TSpot* {
+    const TSpot& spot = spots_.at(entry.second);
+    return !usable || usable(spot) ? &spot : nullptr;
+  };
+  const auto up = byFreq_.lower_bound({reqFreq, 0});
+  for (auto it = up; it != byFreq_.end() && !above; ++it) above = ok(*it);
+  // Downwards the highest usable frequency comes first; among its spots the
+  // first added is the last one met.
+  for (auto it = std::make_reverse_iterator(up); it != byFreq_.rend(); ++it) {
+    if (below && it->first != below->freq) break;
+    if (const TSpot* spot = ok(*it)) below = spot;
   }
   const int64_t a = above ? above->freq : 0;
   const int64_t b = below ? below->freq : 0;

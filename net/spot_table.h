@@ -130,8 +130,9 @@ class SpotTable {
   std::string FindSpotId(std::string_view call, int32_t freq) const;
   // The spot nearest to reqFreq: the lowest at or above it against the
   // highest below it; the nearer one is taken when it lies within tolerance,
-  // an equal distance goes to the one below. A spot at 0 Hz is never taken.
-  std::optional<OnFreqSpot> NearestOnFreq(int32_t reqFreq, int32_t tolerance) const;
+  // an equal distance goes to the one below. A spot at 0 Hz is never taken,
+  // nor one that usable (when given) rejects.
+  std::optional<OnFreqSpot> NearestOnFreq(int32_t reqFreq, int32_t tolerance, const SpotFilter& usable = {}) const;
 
  private:
   using Spots = std::map<SpotKey, TSpot>;

@@ -28,11 +28,12 @@ bool RequestSlot::Take() {
   return was;
 }
 
-void OnFreqWorker::RequestFreq(int32_t hz, int32_t tolerance) {
+void OnFreqWorker::RequestFreq(int32_t hz, int32_t tolerance, SpotFilter usable) {
   {
     std::lock_guard lock(mutex_);
     reqFreq_ = hz;
     tolerance_ = tolerance;
+    usable_ = std::move(usable);
   }
   slot_.Post();
 }
@@ -50,12 +51,14 @@ bool OnFreqWorker::ServePending() {
 void OnFreqWorker::Serve() {
   OnFreqResult r;
   int32_t tolerance;
+  SpotFilter usable;
   {
     std::lock_guard lock(mutex_);
     r.ReqFreq = reqFreq_;
     tolerance = tolerance_;
+    usable = usable_;
   }
-  r.Spot = table_.NearestOnFreq(r.ReqFreq, tolerance);
+  r.Spot = table_.NearestOnFreq(r.ReqFreq, tolerance, usable);
   if (r.Spot) r.Text = OnFreqText(*r.Spot);
   if (OnResult) OnResult(r);
 }

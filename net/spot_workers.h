@@ -44,8 +44,9 @@ class OnFreqWorker {
  public:
   explicit OnFreqWorker(const SpotTable& table) : table_(table) {}
 
-  // The rig is at hz; spots up to tolerance Hz away count as on frequency.
-  void RequestFreq(int32_t hz, int32_t tolerance);
+  // The rig is at hz; spots up to tolerance Hz away count as on frequency,
+  // among those that usable (when given) accepts.
+  void RequestFreq(int32_t hz, int32_t tolerance, SpotFilter usable = {});
   // Serves requests until stop is asked.
   void Run(std::stop_token stop);
   // Serves a waiting request now; false when none waited.
@@ -63,6 +64,7 @@ class OnFreqWorker {
   std::mutex mutex_;
   int32_t reqFreq_ = 0;
   int32_t tolerance_ = kDefaultOnFreqTolerance;
+  SpotFilter usable_;
 };
 
 // After a saved contact: the spots still marked as new multipliers, to be

@@ -207,6 +207,7 @@ void TClusterWin::ShowList(std::optional<SpotKey> key, int32_t freq) {
   model_->SetRows(std::move(shown));
   if (row >= 0) DBGridEh1->setCurrentIndex(model_->index(row, kColCall));
   dsSpotBaseAfterScroll();
+  if (OnListShown) OnListShown();
 }
 
 void TClusterWin::ShowListKeepingPlace() {

@@ -85,6 +85,8 @@ class TClusterWin : public QWidget {
   // Esc: the entry window takes the focus. Closed: the main window's button rises.
   std::function<void()> OnEscape;
   std::function<void()> OnClosed;
+  // The list was shown again: spots came, changed or aged out of it.
+  std::function<void()> OnListShown;
 
   QTabBar* BandPages = nullptr;
   QTableView* DBGridEh1 = nullptr;

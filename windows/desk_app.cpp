@@ -564,8 +564,15 @@ void DeskApp::ConnectLogCommands() {
     else
       newQSOWin_->sbCQClick();
   });
-  form.ConnectCommand(QStringLiteral("Contents1"), [] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(JoinPath(StartDir(), "quorva.chm"))));
+  form.ConnectCommand(QStringLiteral("Contents1"), [this] {
+    const std::string help = FindFileNoCase(StartDir(), "quorva.chm");
+    if (!FileExists(help)) {
+      messages_.Error(Translate("The help file is not there:") + " " + help + "\n" +
+                      Translate("The program's README describes its use."));
+      return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help))))
+      messages_.Error(Translate("No program on this computer opens the help file:") + " " + help);
   });
   form.ConnectCommand(QStringLiteral("Findqso1"), [this] {
     if (!logCommands_->FindQSO()) return;
@@ -622,6 +629,8 @@ void DeskApp::CreateSpotThreads() {
     newQSOWin_->Refresh();
   };
   ports.Tolerance = [this] { return newQSOWin_->State().OnFreqTolerance; };
+  ports.SpotLifeTime = [this] { return int32_t{session_.Options.SpotLifeTime}; };
+  ports.NowUtc = [] { return UtcClock().NowUtc(); };
   ports.IsNewMult = [this](const std::string& call, const std::string& band, const std::string& mode) {
     return IsSpotNewMult(call, band, mode);
   };
@@ -764,6 +773,7 @@ void DeskApp::CreateQTCWindow() {
   };
   mainForm_->OnQtcRequested = [this](const QtcRequest& r) {
     qtcWin_->SetRTTYMode(r.RTTYMode);
+    qtcWin_->OfferSharedFile();
     qtcWin_->LoadQTC(r.OwnContinentIsEU);
   };
   cabrilloWin_->QTCList = &qtcWin_->QTCList();
@@ -892,7 +902,8 @@ QWidget* DeskApp::HotkeyWindow(int n) const {
     case 5: return masterDatWin_.get();
     case 6: return multsWin_.get();
     case 7: return clusterWin_.get();
-    case 8: return dxInfoWin_.get();
+    case 8: return telnetWin_.get();
+    case 0: return dxInfoWin_.get();
     default: return nullptr;
   }
 }

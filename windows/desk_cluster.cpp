@@ -53,6 +53,11 @@ void DeskApp::CreateClusterWindows() {
   clusterWin_->RefreshBandMap = [this] { devices_.BandMapProgram->Refresh(nullptr); };
   // Esc goes back to whichever entry windows are showing.
   clusterWin_->OnEscape = [this] { mainForm_->LogHost().FocusEntryWindows(); };
+  // The on-frequency field follows the list: a spot that ages out of it or a
+  // new one near the rig shows there without the rig being read again.
+  clusterWin_->OnListShown = [this] {
+    if (spotThreads_) spotThreads_->RefreshOnFreq();
+  };
 
   telnetButtonWin_ = std::make_unique<TTelnetButtonWin>(session_.QuorvaIni);
   telnetWin_ = std::make_unique<TTelnetWin>(session_.QuorvaIni, *telnetButtonWin_);

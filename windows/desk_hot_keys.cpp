@@ -8,11 +8,15 @@ namespace quorva {
 
 namespace {
 
-// The key left of "1": back quote, its shifted tilde, and the letter that
-// lies there on a Russian keyboard.
-bool IsBackQuoteKey(int key) { return key == Qt::Key_QuoteLeft || key == Qt::Key_AsciiTilde || key == 0x401; }
+// The key left of "1": back quote and its shifted tilde. The letter Ё that a
+// Russian layout puts there is a letter to type, not the clear key.
+bool IsBackQuoteKey(int key) { return key == Qt::Key_QuoteLeft || key == Qt::Key_AsciiTilde; }
 
-int DigitOf(int key) { return key >= Qt::Key_1 && key <= Qt::Key_8 ? key - Qt::Key_1 + 1 : 0; }
+// The window of Alt+digit: 1 to 8, and 0 for the DX information; -1 for none.
+int WindowOfDigit(int key) {
+  if (key == Qt::Key_0) return 0;
+  return key >= Qt::Key_1 && key <= Qt::Key_8 ? key - Qt::Key_1 + 1 : -1;
+}
 
 int FunctionKeyOf(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F12 ? key - Qt::Key_F1 + 1 : 0; }
 
@@ -25,8 +29,9 @@ bool DeskHotKeys::Takes(const QKeyEvent& e) const {
   const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
   const bool alt = mods & Qt::AltModifier;
   const bool ctrl = mods & Qt::ControlModifier;
-  if (IsBackQuoteKey(key)) return alt;  // without Alt the key goes on after clearing
-  if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_C || DigitOf(key) ||
+  // Without Alt the key goes on after clearing.
+  if (IsBackQuoteKey(key)) return alt && !TakesText(QApplication::focusWidget());
+  if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_C || WindowOfDigit(key) >= 0 ||
                        FunctionKeyOf(key)))
     return true;
   // The other Alt keys of the main window are swallowed only as key presses,
@@ -42,6 +47,7 @@ bool DeskHotKeys::KeyDown(QWidget* widget, const QKeyEvent& e) {
   const bool inMain = widget && widget->window() == mainWindow_;
 
   if (IsBackQuoteKey(key)) {
+    if (TakesText(widget)) return false;
     Run(ClearEntries);
     // With Alt the key types nothing, as an Alt key never does.
     return alt;
@@ -67,7 +73,7 @@ bool DeskHotKeys::KeyDown(QWidget* widget, const QKeyEvent& e) {
     Run(NextSpot);
     return true;
   }
-  if (const int n = DigitOf(key)) {
+  if (const int n = WindowOfDigit(key); n >= 0) {
     if (inMain || (WindowVisible && WindowVisible(n))) {
       if (BringToFront) BringToFront(n);
     } else if (PressToolButton) {

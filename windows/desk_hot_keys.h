@@ -1,22 +1,29 @@
 #pragma once
 // The program's hot keys, seen in every one of its windows (an event filter
-// on the application): back quote and Alt+C clear the entry windows, Alt+Up
-// and Alt+Down step through the spots, Alt+1 to Alt+8 bring the operating
-// windows up, Alt+F1 to Alt+F12 play the Alt macros and Ctrl+Up and Ctrl+Down
-// step the band. While a modal dialog is open the keys are the dialog's.
+// on the application): back quote (except in a free-text field) and Alt+C
+// clear the entry windows, Alt+Up and Alt+Down step through the spots, Alt+1
+// to Alt+8 and Alt+0 bring the operating windows up, Alt+F1 to Alt+F12 play
+// the Alt macros and Ctrl+Up and Ctrl+Down step the band. While a modal dialog is open the keys are the dialog's.
 #include <QObject>
+#include <QVariant>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 
 class QKeyEvent;
-class QWidget;
 
 namespace quorva {
+
+// Set (true) on a field that takes free text: the back quote is typed there
+// instead of clearing the entry windows.
+inline constexpr char kTakesTextProperty[] = "takesText";
+inline void MarkTakesText(QWidget* field) { field->setProperty(kTakesTextProperty, true); }
+inline bool TakesText(const QWidget* field) { return field && field->property(kTakesTextProperty).toBool(); }
 
 class DeskHotKeys final : public QObject {
   Q_OBJECT
  public:
-  // mainWindow: Alt+1 to Alt+8 pressed there bring the window up whether it is shown or not.
+  // mainWindow: Alt+digit pressed there brings the window up whether it is shown or not.
   explicit DeskHotKeys(QWidget* mainWindow, QObject* parent = nullptr);
 
   std::function<void()> ClearEntries;
@@ -25,7 +32,8 @@ class DeskHotKeys final : public QObject {
   // Alt+F1 to Alt+F12: the keyer code 25 to 36.
   std::function<void(uint32_t code)> SendKeyerCode;
   // Windows 1 to 8: entry, statistics, previous contacts, log list, partial
-  // calls, multipliers, cluster, DX information; and the toolbar buttons 1 to 8.
+  // calls, multipliers, cluster, telnet; 0 the DX information; and the
+  // toolbar buttons of the same numbers.
   std::function<bool(int n)> WindowVisible;
   std::function<void(int n)> BringToFront;
   std::function<void(int n)> PressToolButton;

@@ -82,9 +82,8 @@ void DeskApp::CreateOperatorAids() {
 
   dxInfoWin_ = std::make_unique<TDXinfoWin>(session_.Contest, session_.QuorvaIni);
   windows_.push_back(dxInfoWin_.get());
-  // Its button is never shown; the window keys press it.
+  // "0 - DX info" and Alt+0 show it; the button's state is kept like the others'.
   mainForm_->ConnectToggle(QStringLiteral("sbDXinfo"), [this](bool down) { dxInfoWin_->setVisible(down); });
-  if (QAction* button = mainForm_->Action(QStringLiteral("sbDXinfo"))) button->setChecked(false);
   dxInfoWin_->OnButton = [this](bool down) {
     if (QAction* button = mainForm_->Action(QStringLiteral("sbDXinfo"))) button->setChecked(down);
   };

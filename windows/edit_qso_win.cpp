@@ -1,5 +1,6 @@
 #include "windows/edit_qso_win.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -150,7 +152,15 @@ bool TEditQSOWin::LoadQSO(int Index) {
 
 bool TEditQSOWin::EditQSO(int Index) {
   if (!LoadQSO(Index)) return false;
-  return exec() == QDialog::Accepted;
+  // The editor belongs to the log window, but it is opened from other windows
+  // too: whichever the operator was in gets the keyboard back, saved or not.
+  QPointer<QWidget> caller = QApplication::activeWindow();
+  const bool saved = exec() == QDialog::Accepted;
+  if (caller && caller != this && caller->isVisible()) {
+    caller->raise();
+    caller->activateWindow();
+  }
+  return saved;
 }
 
 int TEditQSOWin::FindRecord() const {

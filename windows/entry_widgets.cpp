@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "windows/qt_convert.h"
 
@@ -16,6 +18,8 @@ namespace quorva {
 
 namespace {
 const QColor kWorkedColour(0x80, 0x80, 0x80);
+// Room left and right of a text in a cell (the grid draws a margin and a line).
+constexpr int kMultCellPadding = 4;
 }
 
 QValidator::State UpperCaseValidator::validate(QString& input, int&) const {
@@ -101,10 +105,21 @@ void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header
   auto setText = [](QTableWidgetItem* it, const QString& t) {
     if (it->text() != t) it->setText(t);
   };
-  if (grid->columnWidth(0) != 39) grid->setColumnWidth(0, 39);
+  // Narrow columns as long as the texts fit: "160" and the marks in bold.
+  QFont bold = grid->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const auto fitting = [&fm](int least, const QString& text) {
+    return std::max(least, fm.horizontalAdvance(text) + 2 * kMultCellPadding);
+  };
+  int nameWidth = 39;
+  for (const MultGridRow& row : rows) nameWidth = fitting(nameWidth, ToQ(row.Name));
+  if (grid->columnWidth(0) != nameWidth) grid->setColumnWidth(0, nameWidth);
   for (int c = 1; c < cols; ++c) {
-    if (grid->columnWidth(c) != 17) grid->setColumnWidth(c, 17);
-    setText(cell(0, c), ToQ(header[static_cast<std::size_t>(c - 1)]));
+    const QString band = ToQ(header[static_cast<std::size_t>(c - 1)]);
+    const int width = fitting(17, band);
+    if (grid->columnWidth(c) != width) grid->setColumnWidth(c, width);
+    setText(cell(0, c), band);
   }
   for (int r = 1; r < rowCount; ++r) {
     const MultGridRow& row = rows[static_cast<std::size_t>(r - 1)];

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <cstdlib>
 
 #include "engine/numbers.h"
 
@@ -14,7 +16,35 @@ std::optional<int32_t> Read(const IniFile& ini, const std::string& section, cons
   if (!ini.ValueExists(section, key)) return std::nullopt;
   return StrToIntStrict(ini.ReadString(section, key));
 }
+// How far apart a rectangle and a screen are (0 when they overlap).
+int64_t Gap(const QRect& r, const QRect& screen) {
+  const int64_t dx = std::max<int64_t>({0, int64_t{screen.left()} - r.right(), int64_t{r.left()} - screen.right()});
+  const int64_t dy = std::max<int64_t>({0, int64_t{screen.top()} - r.bottom(), int64_t{r.top()} - screen.bottom()});
+  return dx * dx + dy * dy;
+}
 }  // namespace
+
+QPoint PlaceOnScreen(const QRect& stored, const QList<QRect>& screens) {
+  if (screens.isEmpty()) return stored.topLeft();
+  // The screen that holds most of the window, else the nearest one.
+  const QRect* best = nullptr;
+  int64_t bestArea = -1, bestGap = 0;
+  for (const QRect& screen : screens) {
+    const QRect common = screen.intersected(stored);
+    const int64_t area = common.isEmpty() ? 0 : int64_t{common.width()} * common.height();
+    const int64_t gap = Gap(stored, screen);
+    if (!best || area > bestArea || (area == bestArea && area == 0 && gap < bestGap)) {
+      best = &screen;
+      bestArea = area;
+      bestGap = gap;
+    }
+  }
+  // Moved in just as far as it must; a window larger than the screen keeps its top left corner on it.
+  const QRect& to = *best;
+  const int x = std::max(to.left(), std::min(stored.left(), to.right() + 1 - stored.width()));
+  const int y = std::max(to.top(), std::min(stored.top(), to.bottom() + 1 - stored.height()));
+  return {x, y};
+}
 
 void RestoreFormPlacement(const IniFile& ini, QWidget& w, int what) {
   const std::string s = Section(w);
@@ -25,11 +55,10 @@ void RestoreFormPlacement(const IniFile& ini, QWidget& w, int what) {
   }
   if (what & kPlacePosition) {
     auto left = Read(ini, s, "Left"), top = Read(ini, s, "Top");
-    if (left && top) {
-      const QPoint at(*left, *top);
-      bool onScreen = false;
-      for (QScreen* screen : QGuiApplication::screens()) onScreen |= screen->availableGeometry().contains(at);
-      if (onScreen) w.move(at);
+    if (left && top && std::abs(*left) < 100000 && std::abs(*top) < 100000) {
+      QList<QRect> screens;
+      for (QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
+      w.move(PlaceOnScreen(QRect(QPoint(*left, *top), w.size()), screens));
     }
   }
   if (what & kPlaceState) {

@@ -42,6 +42,8 @@ bool StoreColumnWidths(IniFile& ini, const std::string& section, const QTableVie
   const int columns = grid.model() ? grid.model()->columnCount() : 0;
   bool ok = true;
   for (int c = 0; c < columns; ++c) {
+    // A hidden column has no width to keep (it shows 0).
+    if (grid.isColumnHidden(c)) continue;
     const int w = grid.columnWidth(c);
     // Every write saves the whole file: leave unchanged widths alone.
     if (ini.ValueExists(section, WidthKey(c)) && ini.ReadInteger(section, WidthKey(c), -1) == w) continue;

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QTimer>
 #include <utility>
@@ -102,17 +104,20 @@ struct ToolButton {
   const char* name;
   const char* caption;
   bool visible;
+  bool down = true;  // before the stored state comes
 };
+// Buttons 1 to 8, the band map's, and the DX information's (Alt+0).
 const ToolButton kToolButtons[] = {
     {"sbNew", "1- New", true},           {"sbContestStat", "2 - Stat.", true}, {"sbPrev", "3 - Prev.", true},
     {"sbQSOList", "4 - List", true},     {"sbMaster", "5 - Calls", true},      {"sbMults", "6 - Mults", true},
     {"sbCluster", "7 - Cluster", true},  {"sbTelnet", "8 - Telnet", true},     {"sbBandmap", "9 - Bandmap", false},
-    {"sbDXinfo", "8 - DX info", false},
+    {"sbDXinfo", "0 - DX info", true, false},
 };
+constexpr int kDXinfoButton = 9;  // its index in the table
 
 // Buttons whose Down state is kept, and the menu items whose check is kept.
-const char* const kKeptButtons[] = {"sbNew",     "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
-                                    "sbMults",   "sbCluster",     "sbTelnet",  "sbBandmap"};
+const char* const kKeptButtons[] = {"sbNew",    "sbContestStat", "sbPrev",    "sbQSOList", "sbMaster",
+                                    "sbMults",  "sbCluster",     "sbTelnet",  "sbBandmap", "sbDXinfo"};
 const char* const kKeptChecks[] = {"UseSoniket1", "UseCluster", "UseKelvado", "UseBandMaster", "AutoCQmodeonoff2",
                                    "SO2Rmode1"};
 constexpr const char* kLogFileKey = "eQSOFile";
@@ -120,8 +125,8 @@ constexpr const char* kBandmapVisibleKey = "sbBandmap.Visible";
 
 // The tool windows follow their buttons in this order at the set-up, the
 // entry window last.
-const char* const kSetupToggleOrder[] = {"sbContestStat", "sbPrev",    "sbQSOList", "sbMults",
-                                         "sbMaster",      "sbCluster", "sbTelnet",  "sbNew"};
+const char* const kSetupToggleOrder[] = {"sbContestStat", "sbPrev",   "sbQSOList", "sbMults", "sbMaster",
+                                         "sbCluster",     "sbTelnet", "sbDXinfo",  "sbNew"};
 
 constexpr int kMinWidth = 460;
 constexpr int kMinWidthWithBandmap = 520;
@@ -248,7 +253,7 @@ void TMainForm::BuildToolbar() {
     QAction* a = toolbar_->addAction(QString::fromLatin1(b.caption));
     a->setObjectName(QString::fromLatin1(b.name));
     a->setCheckable(true);
-    a->setChecked(true);  // every button is down until the stored states come
+    a->setChecked(b.down);
     a->setVisible(b.visible);
     actions_[a->objectName()] = a;
     const QString name = a->objectName();
@@ -273,8 +278,8 @@ void TMainForm::ConnectToggle(const QString& name, std::function<void(bool)> tog
 }
 
 void TMainForm::sbGeneralClick(int n) {
-  if (n < 1 || n > 8) return;
-  QAction* a = Action(QString::fromLatin1(kToolButtons[n - 1].name));
+  if (n < 0 || n > 8) return;
+  QAction* a = Action(QString::fromLatin1(kToolButtons[n == 0 ? kDXinfoButton : n - 1].name));
   if (!a) return;
   a->setChecked(true);
   ToolButtonToggled(a->objectName(), true);
@@ -400,17 +405,27 @@ void TMainForm::AttachWindows(const Windows& windows) {
       }
     }
   });
+  // Switched on by the operator, a program that does not answer says why (at
+  // the set-up its item is only unchecked).
   ConnectCommand(QStringLiteral("UseSoniket1"), [this] {
-    if (Checked("UseSoniket1"))
-      SetChecked("UseSoniket1", devices_.Voice->Connect(nullptr));
-    else
+    if (!Checked("UseSoniket1")) {
       devices_.Voice->Disconnect();
+      return;
+    }
+    std::string error;
+    if (devices_.Voice->Connect(&error)) return;
+    SetChecked("UseSoniket1", false);
+    messages_.Error(error + "\n" + Translate("Voice macros go to the keyer programs as \"Dorvik_SSB\" messages."));
   });
   ConnectCommand(QStringLiteral("UseCluster"), [this] {
-    if (Checked("UseCluster"))
-      SetChecked("UseCluster", devices_.ClusterMon->Connect(nullptr) && devices_.ClusterMon->RequestUpdate(nullptr));
-    else
+    if (!Checked("UseCluster")) {
       devices_.ClusterMon->Disconnect();
+      return;
+    }
+    std::string error;
+    if (devices_.ClusterMon->Connect(&error) && devices_.ClusterMon->RequestUpdate(&error)) return;
+    SetChecked("UseCluster", false);
+    messages_.Error(error + "\n" + Translate("Spots come from the cluster node of the \"8 - Telnet\" window."));
   });
   ConnectCommand(QStringLiteral("UseBandMaster"), [this] {
     QAction* button = Action(QStringLiteral("sbBandmap"));
@@ -472,6 +487,9 @@ void TMainForm::FormCreate() {
 
   // Missing or unreadable settings leave the design values.
   RestoreMainSettings(session_.QuorvaIni);
+  // The main bar's place on a first start: the top of the screen.
+  if (!session_.QuorvaIni.ValueExists(objectName().toStdString(), "Left"))
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().topLeft());
 
   // The log; an empty name becomes "default.qdk" in the start directory.
   const LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
@@ -582,6 +600,8 @@ void TMainForm::FormActivate() {
   if (TeamSetupDone) TeamSetupDone();
   UpdateFontColors();
   inSetup_ = false;
+  // The thin bar stays in sight over the windows that the set-up showed.
+  raise();
   setFocus();
 }
 
@@ -800,8 +820,9 @@ void TMainForm::Newtest1Click() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // a new name starts a new log
-    dialog.setNameFilters({QStringLiteral("Quorva log files (*.qdk)"), QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    const QString ext = QString::fromLatin1(kLogFileExt).mid(1);
+    dialog.setNameFilters({QStringLiteral("Quorva log files (*.%1)").arg(ext), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(ext);
     dialog.selectFile(QStringLiteral("newlog"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       chosen = dialog.selectedFiles().front().toStdString();
@@ -812,7 +833,8 @@ void TMainForm::Newtest1Click() {
 bool TMainForm::OpenLogFile(const std::string& path) {
   // The new log is read before anything changes: one that cannot be read
   // leaves the log in use as it was, instead of a window over no file.
-  std::string name = path;
+  // A new log typed without an extension gets the one that the dialog lists.
+  std::string name = LogFileNameOf(path);
   TQSODataArr loaded;
   if (const LogIoResult r = LoadLogFile(name, loaded); !r) {
     messages_.Error(Translate("The log could not be opened:") + " " + r.error);

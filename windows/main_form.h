@@ -106,7 +106,7 @@ class TMainForm : public QMainWindow {
   void ConnectCommand(const QString& name, std::function<void()> command);
   // What a toolbar button does when it goes down (true) or up.
   void ConnectToggle(const QString& name, std::function<void(bool)> toggle);
-  // Presses toolbar button n (1 "1- New" to 8 "8 - Telnet") and runs it.
+  // Presses toolbar button n (1 "1- New" to 8 "8 - Telnet", 0 "0 - DX info") and runs it.
   void sbGeneralClick(int n);
 
   // The team connection: made again after a new set-up while it is open, and

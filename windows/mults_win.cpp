@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ constexpr int kCellWidth = 45;
 constexpr int kColumnPitch = 46;
 constexpr int kGridMargin = 15;
 constexpr int kModeSlots = 3;
+constexpr int kCellPadding = 8;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -129,9 +131,28 @@ void TMultsWin::ApplyColors(const ProgramOptions& options) {
   FillMultGrids();
 }
 
+int TMultsWin::CellWidth(int kind) const {
+  // 45 pixels, wider when a name of the kind would not fit (in bold, as the missing ones are drawn).
+  const TContest* contest = contest_.CurrentContest.get();
+  if (!contest || kind >= std::clamp(contest->MultCount, 0, 3)) return kCellWidth;
+  QFont bold = font_;
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  int width = kCellWidth;
+  for (const TMultData& m : contest_.Scoring.Mults(kind + 1))
+    width = std::max(width, fm.horizontalAdvance(Q(m.Name)) + kCellPadding);
+  return width;
+}
+
 void TMultsWin::FitColumns(int kind) {
   QTableWidget* g = Grids[static_cast<std::size_t>(kind)];
-  const int cols = std::max(1, (g->width() - kGridMargin) / kColumnPitch);
+  const int cell = CellWidth(kind);
+  QHeaderView* header = g->horizontalHeader();
+  if (header->defaultSectionSize() != cell) {
+    header->setDefaultSectionSize(cell);
+    for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, cell);
+  }
+  const int cols = std::max(1, (g->width() - kGridMargin) / (cell + kColumnPitch - kCellWidth));
   if (g->columnCount() != cols) g->setColumnCount(cols);
 }
 
@@ -150,6 +171,9 @@ void TMultsWin::FillMultGrids() {
   int total = 0;
   for (int k = 1; k <= kinds; ++k) {
     const TMultArray& list = contest_.Scoring.Mults(k);
+    // Names wider than the cells widen the columns, and fewer fit.
+    if (Grids[static_cast<std::size_t>(k - 1)]->horizontalHeader()->defaultSectionSize() != CellWidth(k - 1))
+      FitColumns(k - 1);
     QTableWidget* g = Grids[static_cast<std::size_t>(k - 1)];
     const int cols = std::max(1, g->columnCount());
     const int n = static_cast<int>(list.size());

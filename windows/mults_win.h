@@ -60,6 +60,7 @@ class TMultsWin : public QWidget {
 
  private:
   void FitColumns(int kind);
+  int CellWidth(int kind) const;
 
   const ContestSession& contest_;
   LogWindowsHost& host_;

@@ -1,5 +1,7 @@
 #include "windows/new_qso_2r_win.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -210,6 +212,9 @@ void TNewQSO2RWin::Connect() {
 }
 
 void TNewQSO2RWin::RestoreSettings() {
+  // Until a size is stored, the one its fields need; never lower than they need.
+  setMaximumHeight(std::max(maximumHeight(), sizeHint().height()));
+  resize(sizeHint().expandedTo(size()).boundedTo(maximumSize()));
   RestoreFormPlacement(ini_, *this, kPlacement);
   const std::string section(kEntry2RSection);
   model_->RestoreRunState(ini_.ReadInteger(section, kKeyTag[0], 0) != 0,

@@ -25,6 +25,7 @@
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
 #include "platform/cw_buffer/keyer_char_buffer.h"
+#include "windows/desk_hot_keys.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
@@ -78,6 +79,7 @@ void TNewQSOWin::BuildControls() {
   eSent_ = edit("eSent", true);
   eRcvd_ = edit("eRcvd", true);
   eNote_ = edit("eNote", false);
+  MarkTakesText(eNote_);
   eTime_ = edit("eTime", false);
   eTime_->setInputMask("90:00; ");
   eTime_->setMaxLength(5);
@@ -584,7 +586,8 @@ bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
     SpotToCall();
     return true;
   }
-  if (t == "`" || t == "~") {
+  // The note takes the characters as text.
+  if ((t == "`" || t == "~") && !TakesText(QApplication::focusWidget())) {
     ClearButtonClick();
     return true;
   }

@@ -19,7 +19,10 @@ namespace {
 
 constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 const std::string kSection = "PrevQSOWin";
-constexpr int kColumns = 6;
+constexpr int kColumns = 7;
+// The call: shown after the time only in the listing of "Find qso", whose rows have different calls.
+constexpr int kCallColumn = 6;
+constexpr int kCallPlace = 2;
 const std::string kCaption = "Previous QSO";
 
 }  // namespace
@@ -63,6 +66,7 @@ class PrevQSOModel final : public QAbstractTableModel {
         case 3: return ToQ(q->Mode);
         case 4: return ToQ(q->RSTSent + " " + q->SentExch);
         case 5: return ToQ(q->RSTRcvd + " " + q->RcvdExch);
+        case kCallColumn: return ToQ(q->Call);
       }
       return {};
     }
@@ -74,8 +78,9 @@ class PrevQSOModel final : public QAbstractTableModel {
     return QString();
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* const kHeaders[kColumns] = {"Date", "Time", "Band", "Mode", "Sent", "Rcvd"};
-    static const char* const kSamples[kColumns] = {"28-Dec-2026", "23:59", "160m", "RTTY", "599 1234", "599 1234"};
+    static const char* const kHeaders[kColumns] = {"Date", "Time", "Band", "Mode", "Sent", "Rcvd", "Call"};
+    static const char* const kSamples[kColumns] = {"28-Dec-2026", "23:59",    "160m",       "RTTY",
+                                                   "599 1234",    "599 1234", "UA9ABC/MM"};
     if (role == kWidthSampleRole && orientation == Qt::Horizontal)
       return section >= 0 && section < kColumns ? QString::fromLatin1(kSamples[section]) : QVariant();
     if (role != Qt::DisplayRole) return {};
@@ -116,6 +121,8 @@ TPrevQSOWin::TPrevQSOWin(LogWindowsContext& ctx, QSOListView& list, QWidget* par
           [this](const QModelIndex& at) { sgPrevQSODblClick(at.row()); });
 
   resize(330, 200);
+  sgPrevQSO_->horizontalHeader()->moveSection(kCallColumn, kCallPlace);
+  sgPrevQSO_->setColumnHidden(kCallColumn, true);
   RestoreColumnWidths(ctx_.QuorvaIni, kSection, *sgPrevQSO_);
   RestoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
   ClearList();
@@ -129,6 +136,8 @@ PreviousLayout TPrevQSOWin::Layout() const {
 
 void TPrevQSOWin::ShowPrevious(const std::string& Call) {
   LastCall_ = Call;
+  lastMask_.reset();
+  sgPrevQSO_->setColumnHidden(kCallColumn, true);
   TQSODataArr& prev = ctx_.PrevQSOs;
   const PreviousLayout layout = Layout();
   const std::vector<int> at = CollectPreviousContacts(ctx_.LogQSOs, ctx_.Contest.Scoring.LogIndex, Call, layout, prev);
@@ -156,6 +165,8 @@ void TPrevQSOWin::ClearList() {
     rows.push_back({{}, {}, -1, true});
   }
   model_->Set(std::move(rows), {});
+  lastMask_.reset();
+  sgPrevQSO_->setColumnHidden(kCallColumn, true);
   setWindowTitle(ToQ(kCaption));
 }
 
@@ -173,6 +184,8 @@ void TPrevQSOWin::ShowMatches(const std::string& mask) {
   }
   if (rows.empty()) rows.emplace_back();
   model_->Set(std::move(rows), std::move(shown));
+  lastMask_ = mask;
+  sgPrevQSO_->setColumnHidden(kCallColumn, false);
   setWindowTitle(ToQ(kCaption + " - " + upper + " (" + IntToStr(static_cast<long long>(prev.size())) + ")"));
   activateWindow();
   sgPrevQSO_->setFocus();
@@ -183,7 +196,13 @@ void TPrevQSOWin::sgPrevQSODblClick(int row) {
   if (!q) return;
   const TQSOData shown = *q;  // the listing is rebuilt below
   list_.EditQSORecord(shown);
-  ShowPrevious(LastCall_);
+  // The listing the operator was in comes back, with the edit.
+  if (lastMask_) {
+    const std::string mask = *lastMask_;
+    ShowMatches(mask);
+  } else {
+    ShowPrevious(LastCall_);
+  }
 }
 
 void TPrevQSOWin::ApplyColors(const ProgramOptions& options) { ApplyListColors(*sgPrevQSO_, options, true); }

@@ -4,6 +4,7 @@
 // tours a plain list. The listing also fills PrevQSOs, which the exchange
 // prediction and the points rules read.
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "desk/log_views.h"
@@ -25,7 +26,7 @@ class TPrevQSOWin : public QWidget, public PrevQSOView {
   void ShowPrevious(const std::string& Call) override;
   void ClearList() override;
   // "Find qso": every contact whose call matches the mask ("*" and "?",
-  // letter case ignored), one row each, also into PrevQSOs.
+  // letter case ignored), one row each with its call, also into PrevQSOs.
   void ShowMatches(const std::string& mask);
   void ApplyColors(const ProgramOptions& options);
   // Double click: edits the contact of the row, then lists LastCall again.
@@ -49,6 +50,7 @@ class TPrevQSOWin : public QWidget, public PrevQSOView {
   PrevQSOModel* model_;
   QTableView* sgPrevQSO_;
   std::string LastCall_;
+  std::optional<std::string> lastMask_;  // the listing shows the matches of this mask
 };
 
 }  // namespace quorva

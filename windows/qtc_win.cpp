@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/app_paths.h"
 #include "engine/clock.h"
@@ -58,8 +59,10 @@ TQTCWin::TQTCWin(QtcWinContext ctx, QWidget* parent)
   setWindowTitle(QStringLiteral("QTC"));
   setModal(true);
   BuildControls();
-  setMinimumWidth(kMinWidth);
-  setFixedHeight(kHeight);
+  // The design's size where the controls fit in it, else as much as they need.
+  setMinimumWidth(std::max(kMinWidth, minimumSizeHint().width()));
+  setFixedHeight(std::max(kHeight, sizeHint().height()));
+  resize(std::max(width(), sizeHint().width()), height());
   RestoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
   AskMode = [this] { return modeWin_->Ask(); };
   utcTimer_.setInterval(1000);
@@ -191,7 +194,20 @@ void TQTCWin::BuildControls() {
   QTCRPanel->hide();
 }
 
-std::string TQTCWin::QTCFileName() const { return JoinPath(StartDir(), std::string(kQTCFile)); }
+std::string TQTCWin::QTCFileName() const { return QTCFileOf(ctx_.LogFileName); }
+
+void TQTCWin::OfferSharedFile() {
+  const std::string own = QTCFileName();
+  if (FileExists(own)) return;
+  const std::string shared = FindFileNoCase(StartDir(), std::string(kSharedQTCFile));
+  if (!FileExists(shared)) return;
+  // The shared file may hold the QTCs of other logs too: only the operator knows whose they are.
+  if (!ctx_.Messages.Confirm(Translate("The QTC traffic of earlier runs is kept in one file for all logs:") + " " +
+                             shared + "\n" + Translate("Take it over as the QTC traffic of this log?") + " " +
+                             ctx_.LogFileName))
+    return;
+  if (std::string error; !AdoptSharedQTCFile(shared, own, error)) ctx_.Messages.Error(error);
+}
 
 void TQTCWin::LoadQTC(bool OwnContinentIsEU) {
   ownEU_ = OwnContinentIsEU;

@@ -1,7 +1,7 @@
 #pragma once
 // The QTC window of the WAE contests: one QTC group at a time, sent (the
 // contacts picked from the log, keyed phrase by phrase or, in RTTY, at once)
-// or received (typed as the partner keys them), then written to "QTC.dorvik";
+// or received (typed as the partner keys them), then appended to the log's QTC file;
 // sent contacts are marked in the log. It also holds the QTC list and the
 // per-partner counters that the file gives.
 #include <QDateEdit>
@@ -66,7 +66,11 @@ class TQTCWin : public QDialog {
   int32_t GetQTCForCall(const std::string& call) const { return quorva::GetQTCForCall(traffic_.QTCCounts, call); }
   const QTCTraffic& Traffic() const { return traffic_; }
   const TQTCList& QTCList() const { return traffic_.QTCList; }
+  // The log's own QTC file, beside the log.
   std::string QTCFileName() const;
+  // A log without a QTC file of its own may take over the one file that
+  // earlier versions kept for every log, when the operator says so.
+  void OfferSharedFile();
 
   // Opens the window for a partner; refusals are told to the operator. The
   // dialog's result, or -1 when it was not shown.

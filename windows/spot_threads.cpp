@@ -31,8 +31,20 @@ bool SpotThreads::Start() {
 void SpotThreads::RequestFreq(int32_t hz) {
   QMetaObject::invokeMethod(
       &context_,
-      [this, hz] { onFreq_.RequestFreq(hz, ports_.Tolerance ? ports_.Tolerance() : kDefaultOnFreqTolerance); },
+      [this, hz] {
+        lastHz_ = hz;
+        SpotFilter live;
+        if (ports_.SpotLifeTime && ports_.NowUtc)
+          live = [now = ports_.NowUtc(), life = ports_.SpotLifeTime()](const TSpot& s) {
+            return !SpotExpired(s, now, life);
+          };
+        onFreq_.RequestFreq(hz, ports_.Tolerance ? ports_.Tolerance() : kDefaultOnFreqTolerance, std::move(live));
+      },
       Qt::QueuedConnection);
+}
+
+void SpotThreads::RefreshOnFreq() {
+  if (lastHz_) RequestFreq(*lastHz_);
 }
 
 void SpotThreads::StartSpotUpdate() { update_.RequestPass(); }

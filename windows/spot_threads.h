@@ -10,6 +10,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class SpotThreads {
     std::function<void(const std::string& text, bool struckOut)> ShowOnFreq;
     // The tolerance the entry window set from its mode (Hz).
     std::function<int32_t()> Tolerance;
+    // The spot life of the options (seconds): an older spot is not on frequency
+    // any more, as it is no longer in the cluster list. Unset: every spot counts.
+    std::function<int32_t()> SpotLifeTime;
+    std::function<TDateTime()> NowUtc;
     // Whether a spotted station would still bring a new multiplier.
     std::function<bool(const std::string& call, const std::string& band, const std::string& mode)> IsNewMult;
     // Marks were dropped: the cluster window shows the table again.
@@ -49,6 +54,9 @@ class SpotThreads {
   // The entry window read the rig at hz. The request leaves once the reading
   // is finished, so that it takes the tolerance of the mode just read.
   void RequestFreq(int32_t hz);
+  // Searches again for the frequency last requested (the spots changed or
+  // aged since); nothing before the first request.
+  void RefreshOnFreq();
   // After each saved contact.
   void StartSpotUpdate();
 
@@ -66,6 +74,7 @@ class SpotThreads {
   QObject context_;
   OnFreqWorker onFreq_;
   SpotUpdateWorker update_;
+  std::optional<int32_t> lastHz_;  // GUI thread
 };
 
 }  // namespace quorva

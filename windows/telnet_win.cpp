@@ -18,6 +18,7 @@
 #include "engine/options.h"
 #include "net/cluster_lines.h"
 #include "net/cluster_spots.h"
+#include "windows/desk_hot_keys.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
 #include "windows/telnet_connection.h"
@@ -62,6 +63,8 @@ TTelnetButtonWin::TTelnetButtonWin(IniFile& ini, QWidget* parent) : QDialog(pare
     caption->setObjectName(ToQ(CaptionName(n)));
     auto* command = new QLineEdit(QString::fromLatin1(kButtonDefaults[n - 1].command), this);
     command->setObjectName(QStringLiteral("eCmd%1").arg(n));
+    MarkTakesText(caption);
+    MarkTakesText(command);
     grid->addWidget(caption, n - 1, 1);
     grid->addWidget(command, n - 1, 2);
     captions_[std::size_t(n - 1)] = caption;
@@ -141,6 +144,7 @@ TTelnetFrame::TTelnetFrame(QWidget* parent) : QWidget(parent) {
   edtSendCommand = new QLineEdit(this);
   edtSendCommand->setObjectName(QStringLiteral("edtSendCommand"));
   edtSendCommand->installEventFilter(this);
+  MarkTakesText(edtSendCommand);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
@@ -153,7 +157,7 @@ TTelnetFrame::TTelnetFrame(QWidget* parent) : QWidget(parent) {
   top->addWidget(btnDisconnect);
   top->addStretch();
   auto* command = new QHBoxLayout;
-  label->setFixedWidth(86);
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // never narrower than its text
   command->addWidget(label);
   command->addWidget(edtSendCommand, 1);
   auto* layout = new QVBoxLayout(this);

@@ -252,3 +252,19 @@ TEST_F(LogFileTest, HeldLogReportsWhatItCannotWriteOrFlush) {
   EXPECT_TRUE(later.IsOpen());
   EXPECT_EQ(fs::file_size(dir_ + "/sub/test.qdk"), kQSORecordSize);
 }
+
+TEST_F(LogFileTest, ANameWithoutExtensionGetsTheLogExtensionUnlessItNamesAFile) {
+  { std::ofstream(dir_ + "/existing"); }
+  const struct {
+    std::string typed, opened;
+  } cases[] = {
+      {dir_ + "/cq2026", dir_ + "/cq2026.qdk"},
+      {dir_ + "/cq2026.", dir_ + "/cq2026.qdk"},
+      {dir_ + "/cq2026.qdk", dir_ + "/cq2026.qdk"},
+      {dir_ + "/cq2026.log", dir_ + "/cq2026.log"},  // an extension of the operator's own
+      {dir_ + "/.hidden", dir_ + "/.hidden.qdk"},
+      {dir_ + "/existing", dir_ + "/existing"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LogFileNameOf(c.typed), c.opened) << c.typed;
+}

@@ -185,5 +185,33 @@ TEST(QtcTraffic, QtcPointsSurviveEveryResetOfTheTotals) {
   EXPECT_EQ(s.TotalPoints, 0);
 }
 
+TEST(QtcTraffic, EachLogHasItsQtcFileBesideIt) {
+  const struct {
+    const char* log;
+    const char* qtc;
+  } cases[] = {
+      {"/logs/cq.qdk", "/logs/cq.qtc"},
+      {"/logs/wae", "/logs/wae.qtc"},
+      {"/logs.2026/wae", "/logs.2026/wae.qtc"},
+      {"/logs/odd.qtc", "/logs/odd.qtc.qtc"},  // never the log itself
+  };
+  for (const auto& c : cases) EXPECT_EQ(QTCFileOf(c.log), c.qtc) << c.log;
+}
+
+TEST(QtcTraffic, TheSharedFileIsMovedToALogThatHasNoneAndNeverOverAnother) {
+  test::TempDir dir;
+  dir.Write("QTC.dorvik", "DL1ABC\r\n1/1\r\nd|t\r\nf\r\na|b|c\r\n#\r\n");
+  dir.Write("b.qtc", "mine");
+  std::string error;
+  EXPECT_FALSE(AdoptSharedQTCFile(dir.File("QTC.dorvik"), dir.File("b.qtc"), error));
+  EXPECT_EQ(dir.Read("b.qtc"), "mine");
+  EXPECT_TRUE(std::filesystem::exists(dir.File("QTC.dorvik")));
+
+  ASSERT_TRUE(AdoptSharedQTCFile(dir.File("QTC.dorvik"), dir.File("a.qtc"), error)) << error;
+  EXPECT_EQ(dir.Read("a.qtc"), "DL1ABC\r\n1/1\r\nd|t\r\nf\r\na|b|c\r\n#\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("QTC.dorvik")));
+  EXPECT_FALSE(AdoptSharedQTCFile(dir.File("QTC.dorvik"), dir.File("c.qtc"), error));  // gone
+}
+
 }  // namespace
 }  // namespace quorva

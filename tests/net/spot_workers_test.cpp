@@ -45,6 +45,37 @@ TEST(OnFreqWorker, ServesTheLastRequestWithTheTextToShow) {
   EXPECT_FALSE(got[1].Spot);
 }
 
+TEST(OnFreqWorker, SpotsTheRequestLeavesOutAreNotOnFrequency) {
+  SpotTable t;
+  TSpot old = Spot("K1OLD", 14000000);
+  old.dt = EncodeDateTime(2026, 8, 9);
+  old.rtm = EncodeDateTime(1899, 12, 30, 12, 0);
+  TSpot fresh = old;
+  fresh.dx = "K1NEW";
+  fresh.freq = 14000400;
+  fresh.rtm = EncodeDateTime(1899, 12, 30, 12, 8);
+  t.Append(old);
+  t.Append(fresh);
+  OnFreqWorker w(t);
+  std::vector<OnFreqResult> got;
+  w.OnResult = [&](const OnFreqResult& r) { got.push_back(r); };
+  // At 12:10 with a spot life of 300 s the spot of 12:00 has aged out: the one
+  // 400 Hz away is the nearest left; a little later none is.
+  const auto liveAt = [](TDateTime now) {
+    return [now](const TSpot& s) { return !SpotExpired(s, now, 300); };
+  };
+  w.RequestFreq(14000000, 500, liveAt(EncodeDateTime(2026, 8, 9, 12, 10)));
+  ASSERT_TRUE(w.ServePending());
+  w.RequestFreq(14000000, 500, liveAt(EncodeDateTime(2026, 8, 9, 12, 14)));
+  ASSERT_TRUE(w.ServePending());
+  w.RequestFreq(14000000, 500);  // no filter: every spot counts
+  ASSERT_TRUE(w.ServePending());
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].Text, "14000.4 - K1NEW");
+  EXPECT_EQ(got[1].Text, "No Data");
+  EXPECT_EQ(got[2].Text, "14000.0 - K1OLD");
+}
+
 TEST(OnFreqWorker, ThreadWakesOnRequestAndEndsOnStop) {
   SpotTable t;
   t.Append(Spot("K1A", 14000000));

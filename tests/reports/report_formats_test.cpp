@@ -92,7 +92,7 @@ TEST_F(ReportFormats, WaeLogWithQtcsKeepsToCabrilloAndAdif) {
   // A team station deletes the contact with UR5AB after it was passed.
   log[2].Points = -1;
 
-  const std::string qtcFile = JoinPath(dir_, std::string(kQTCFile));
+  const std::string qtcFile = QTCFileOf(JoinPath(dir_, "wae.qdk"));
   std::string error;
   QTCGroup g{"DL1AB", "1/3",
              FormatQTCDate(EncodeDateTime(2026, 6, 20)) + "|" + FormatQTCTime(EncodeDateTime(2026, 6, 20, 23, 30)),

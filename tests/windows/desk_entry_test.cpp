@@ -94,4 +94,28 @@ TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
   EXPECT_TRUE(w.isVisible());
 }
 
+TEST_F(DeskEntry, ACyrillicNoteIsTypedAndTheBackQuoteClearsOnlyOutsideTheNote) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  TNewQSOWin& w = app.NewQSOWin();
+  auto* note = w.findChild<QLineEdit*>("eNote");
+  ASSERT_TRUE(note);
+  QTest::keyClicks(w.eCall(), "K1ABC");
+  note->setFocus();
+  // "Ёж" on a Russian layout: the first letter lies on the back-quote key.
+  QTest::sendKeyEvent(QTest::Click, note, static_cast<Qt::Key>(0x401), QStringLiteral("Ё"), Qt::ShiftModifier);
+  QTest::sendKeyEvent(QTest::Click, note, static_cast<Qt::Key>(0x416), QStringLiteral("ж"), Qt::NoModifier);
+  QTest::keyClick(note, Qt::Key_QuoteLeft);
+  EXPECT_EQ(note->text(), QStringLiteral("Ёж`"));
+  EXPECT_EQ(w.eCall()->text(), "K1ABC");
+
+  // In the call field the key clears the contact.
+  w.eCall()->setFocus();
+  QTest::keyClick(w.eCall(), Qt::Key_QuoteLeft);
+  EXPECT_EQ(w.eCall()->text(), "");
+  EXPECT_EQ(note->text(), "");
+}
+
 }  // namespace

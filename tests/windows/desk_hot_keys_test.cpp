@@ -91,6 +91,27 @@ TEST_F(DeskHotKeysTest, BackQuoteClearsAndGoesOn) {
   EXPECT_EQ(field->text(), "`a");
 }
 
+TEST_F(DeskHotKeysTest, CyrillicLetterOnTheKeyAndFreeTextFieldsTypeInsteadOfClearing) {
+  // What a Russian layout gives on the key left of "1": the letter is typed.
+  Press(other.get(), Qt::Key_A);
+  field->clear();
+  for (const QString letter : {QStringLiteral("Ё"), QStringLiteral("ё")})
+    QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(0x401), letter, Qt::NoModifier);
+  EXPECT_TRUE(done.empty());
+  EXPECT_EQ(field->text(), QStringLiteral("Ёё"));
+
+  // A field that takes free text keeps the back quote, with Alt too.
+  MarkTakesText(field);
+  field->clear();
+  Press(other.get(), Qt::Key_QuoteLeft);
+  Press(other.get(), Qt::Key_QuoteLeft, Qt::AltModifier);
+  EXPECT_TRUE(done.empty());
+  EXPECT_EQ(field->text().left(1), "`");
+  // Alt+C there still clears: it types nothing.
+  Press(other.get(), Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ(done, std::vector<std::string>{"clear"});
+}
+
 TEST_F(DeskHotKeysTest, AltDigitBringsTheWindowUpOrPressesItsButton) {
   Press(other.get(), Qt::Key_8, Qt::AltModifier);
   dxInfoVisible = true;
@@ -101,6 +122,11 @@ TEST_F(DeskHotKeysTest, AltDigitBringsTheWindowUpOrPressesItsButton) {
   Press(main.get(), Qt::Key_8, Qt::AltModifier);
   EXPECT_EQ(done, (std::vector<std::string>{"button 8", "front 8", "front 8", "front 8"}));
   EXPECT_EQ(field->text(), "");
+  // Alt+0 is the DX information's.
+  done.clear();
+  Press(other.get(), Qt::Key_0, Qt::AltModifier);
+  Press(main.get(), Qt::Key_0, Qt::AltModifier);
+  EXPECT_EQ(done, (std::vector<std::string>{"button 0", "front 0"}));
 }
 
 TEST_F(DeskHotKeysTest, ModalDialogKeepsItsKeys) {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
@@ -237,6 +241,24 @@ TEST_F(DeskLogCommands, FindBringsUpThePreviousContactWindowWithItsButtonDown) {
   EXPECT_TRUE(app.MainForm().Action("sbPrev")->isChecked());
   EXPECT_EQ(app.Session().PrevQSOs.size(), 2u);
   EXPECT_EQ(prev.windowTitle(), "Previous QSO - DL* (2)");
+  // The matches have different calls: each row shows its own, right after the time.
+  QTableView* grid = prev.Grid();
+  const QAbstractItemModel* m = grid->model();
+  int callColumn = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == "Call") callColumn = c;
+  ASSERT_GE(callColumn, 0);
+  EXPECT_FALSE(grid->isColumnHidden(callColumn));
+  EXPECT_EQ(grid->horizontalHeader()->visualIndex(callColumn), 2);
+  EXPECT_GT(grid->columnWidth(callColumn), grid->fontMetrics().horizontalAdvance("DL2YY"));
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->index(0, callColumn).data().toString(), "DL1XX");
+  EXPECT_EQ(m->index(1, callColumn).data().toString(), "DL2YY");
+
+  // The listing of one call while typing needs no call column.
+  QTest::keyClicks(app.NewQSOWin().eCall(), "K1ABC");
+  EXPECT_EQ(prev.windowTitle(), "Previous QSO - K1ABC (1)");
+  EXPECT_TRUE(grid->isColumnHidden(callColumn));
 }
 
 TEST_F(DeskLogCommands, ANewLogKeepsTheOwnStationAndTheContestOfTheLogBefore) {
@@ -372,6 +394,40 @@ TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
   EXPECT_EQ(app.Session().LogQSOs, log);
   EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("default.ini"));
   EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 3);
+}
+
+TEST_F(DeskLogCommands, ALogNameTypedWithoutExtensionGetsTheLogExtension) {
+  DeskApp app(&messages);
+  StartDesk(app);
+  // Through the program's own file dialog: the name is typed, the dialog accepted.
+  bool shown = false;
+  auto* timer = new QTimer(&app.MainForm());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->stop();
+    shown = true;
+    EXPECT_EQ(dialog->defaultSuffix(), "qdk");
+    EXPECT_TRUE(dialog->nameFilters().front().contains("*.qdk"));
+    dialog->selectFile(QString::fromStdString(dir.File("contest1")));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  timer->start();
+  app.MainForm().Action("Newtest1")->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(app.Session().LogFileName, dir.File("contest1.qdk"));
+  EXPECT_TRUE(dir.Exists("contest1.qdk"));
+  EXPECT_TRUE(dir.Exists("contest1.ini"));
+  EXPECT_FALSE(dir.Exists("contest1.dat"));
+
+  // A name given another way gets it too; an existing file is opened as it is named.
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("contest2")));
+  EXPECT_EQ(app.Session().LogFileName, dir.File("contest2.qdk"));
+  dir.Write("plain", "");
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("plain")));
+  EXPECT_EQ(app.Session().LogFileName, dir.File("plain"));
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
 }  // namespace

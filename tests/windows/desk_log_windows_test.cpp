@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 
@@ -10,6 +13,7 @@
 #include "engine/log_file.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
 #include "windows/qso_list_win.h"
 
@@ -85,6 +89,51 @@ TEST_F(DeskLogWindows, ShownByTheirButtonsAndTheLogIsTheSameAfterARestart) {
   EXPECT_FALSE(again.QSOListWin().isVisible());
   EXPECT_EQ(again.QSOListWin().Grid()->model()->rowCount(), 2);
   EXPECT_EQ(again.QSOListWin().Grid()->columnWidth(2), 91);
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskLogWindows, TheContactEditorGivesTheKeyboardBackToTheWindowItWasOpenedFrom) {
+  PreparedDir dir;
+  for (const char* call : {"DL1XX", "K1ABC"})
+    ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  ASSERT_TRUE(app.QSOListWin().isVisible());
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+  entry.eCall()->setFocus();
+  QTest::keyClicks(entry.eCall(), "K1ABC");
+  TPrevQSOWin& prev = app.PrevQSOWin();
+  ASSERT_EQ(app.Session().PrevQSOs.size(), 1u);
+
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "saved" : "Esc");
+    prev.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prev));
+    prev.Grid()->setFocus();
+    int row = -1;
+    for (int r = 0; r < prev.Grid()->model()->rowCount() && row < 0; ++r)
+      if (!prev.Grid()->model()->index(r, 0).data().toString().trimmed().isEmpty()) row = r;
+    ASSERT_GE(row, 0);
+    bool opened = false;
+    auto* timer = new QTimer(&prev);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      QWidget* editor = QApplication::activeModalWidget();
+      if (!editor) return;
+      timer->stop();
+      opened = true;
+      QTest::keyClick(editor->focusWidget() ? editor->focusWidget() : editor, save ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    timer->start();
+    prev.sgPrevQSODblClick(row);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &prev; }, 2000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_EQ(QApplication::focusWidget(), prev.Grid());
+  }
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 

@@ -13,6 +13,7 @@
 #include "windows/dx_info_win.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#include "windows/telnet_win.h"
 #include "windows/wait_win.h"
 
 using namespace quorva;
@@ -34,29 +35,53 @@ class DeskOperatorAids : public DeskTest {
   RecordingMessages messages_;
 };
 
-TEST_F(DeskOperatorAids, TheDXInformationFollowsTheCallAndItsHiddenButton) {
-  DeskApp app(&messages_);
-  Start(app);
-  TDXinfoWin& dx = app.DXinfoWin();
-  QAction* button = app.MainForm().Action(QStringLiteral("sbDXinfo"));
-  ASSERT_NE(button, nullptr);
-  EXPECT_FALSE(button->isVisible());
-  EXPECT_FALSE(dx.isVisible());
+TEST_F(DeskOperatorAids, TheDXInformationFollowsTheCallAndHasItsButtonAndKey) {
+  {
+    DeskApp app(&messages_);
+    Start(app);
+    TDXinfoWin& dx = app.DXinfoWin();
+    QAction* button = app.MainForm().Action(QStringLiteral("sbDXinfo"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "0 - DX info");
+    EXPECT_FALSE(button->isChecked());  // up on a first start
+    EXPECT_FALSE(dx.isVisible());
 
-  TNewQSOWin& entry = app.NewQSOWin();
-  entry.eCall()->setFocus();
-  QTest::keyClicks(entry.eCall(), "K1ABC");
-  EXPECT_EQ(dx.CountryLbl->text(), "United States of America");
-  EXPECT_EQ(dx.ContLbl->text(), "NA");
-  EXPECT_TRUE(dx.DistanceLbl->text().endsWith(" km")) << dx.DistanceLbl->text().toStdString();
-  EXPECT_TRUE(dx.HeadLbl->text().contains(" / "));
+    TNewQSOWin& entry = app.NewQSOWin();
+    entry.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+    entry.eCall()->setFocus();
+    QTest::keyClicks(entry.eCall(), "K1ABC");
+    EXPECT_EQ(dx.CountryLbl->text(), "United States of America");
+    EXPECT_EQ(dx.ContLbl->text(), "NA");
+    EXPECT_TRUE(dx.DistanceLbl->text().endsWith(" km")) << dx.DistanceLbl->text().toStdString();
+    EXPECT_TRUE(dx.HeadLbl->text().contains(" / "));
 
-  button->trigger();
-  EXPECT_TRUE(dx.isVisible());
-  dx.close();
-  EXPECT_FALSE(button->isChecked());
-  EXPECT_TRUE(messages_.Errors.empty());
-  EXPECT_TRUE(app.MainForm().close());
+    // Alt+0 in the entry window presses the button; Alt+8 stays the telnet window's.
+    QTest::keyClick(entry.eCall(), Qt::Key_0, Qt::AltModifier);
+    EXPECT_TRUE(dx.isVisible());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(entry.eCall()->text(), "K1ABC");
+    app.TelnetWin().close();
+    ASSERT_FALSE(app.MainForm().Action(QStringLiteral("sbTelnet"))->isChecked());
+    entry.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+    entry.eCall()->setFocus();
+    QTest::keyClick(entry.eCall(), Qt::Key_8, Qt::AltModifier);
+    EXPECT_TRUE(app.TelnetWin().isVisible());
+    EXPECT_TRUE(dx.isVisible());
+    dx.close();
+    EXPECT_FALSE(button->isChecked());
+    button->trigger();
+    EXPECT_TRUE(dx.isVisible());
+    EXPECT_TRUE(messages_.Errors.empty());
+    EXPECT_TRUE(app.MainForm().close());
+  }
+  // The button's state comes back with the next start.
+  DeskApp again(&messages_);
+  Start(again);
+  EXPECT_TRUE(again.MainForm().Action(QStringLiteral("sbDXinfo"))->isChecked());
+  EXPECT_TRUE(again.DXinfoWin().isVisible());
 }
 
 TEST_F(DeskOperatorAids, TheCWTerminalTellsTheKeyerProgramsThroughTheWindowMessages) {

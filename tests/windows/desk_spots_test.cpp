@@ -3,6 +3,8 @@
 // that move the radio.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 
 #include "desk_fixture.h"
 #include "fake_rig.h"
+#include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
@@ -91,13 +94,17 @@ class DeskSpots : public ::testing::Test {
     rig_->freq = hz;
     Entry().PollRig();
   }
-  SpotKey AddSpot(const char* call, int32_t hz, const char* band, bool mult = false) {
+  // A spot received secondsAgo before now.
+  SpotKey AddSpot(const char* call, int32_t hz, const char* band, bool mult = false, int secondsAgo = 0) {
     TSpot s;
     s.dx = call;
     s.freq = hz;
     s.band = band;
     s.mode = "CW";
     s.mult = mult ? "*" : "";
+    const TDateTime at = UtcClock().NowUtc() - secondsAgo / 86400.0;
+    s.dt = std::floor(at);
+    s.rtm = at - s.dt;
     return app_->Spots().Append(s);
   }
   void Save(const char* call) {
@@ -135,6 +142,27 @@ TEST_F(DeskSpots, TheStationOnFrequencyIsShownAndStruckOutOnceWorked) {
   Tune(14000200);
   ASSERT_TRUE(WaitFor([&] { return OnFreq()->text() == "No Data"; })) << OnFreq()->text().toStdString();
   EXPECT_FALSE(OnFreq()->font().strikeOut());
+}
+
+TEST_F(DeskSpots, ASpotOlderThanTheSpotLifeIsNotOnFrequency) {
+  app_->Session().Options.SpotLifeTime = 300;
+  AddSpot("W1OLD", 7010000, "40m", false, 400);
+  Tune(7010000);
+  ASSERT_TRUE(WaitFor([&] { return OnFreq()->text() == "No Data"; })) << OnFreq()->text().toStdString();
+
+  // Shown while it is in the cluster list; gone from the field when it ages
+  // out of the list, the rig still where it was.
+  const SpotKey k = AddSpot("K1ABC", 7010200, "40m", false, 200);
+  app_->ClusterWin().Timer1Timer();
+  ASSERT_TRUE(WaitFor([&] { return OnFreq()->text() == "7010.2 - K1ABC"; })) << OnFreq()->text().toStdString();
+  app_->Spots().Edit(k, [](TSpot& s) {
+    const TDateTime at = UtcClock().NowUtc() - 301 / 86400.0;
+    s.dt = std::floor(at);
+    s.rtm = at - s.dt;
+  });
+  app_->ClusterWin().Timer1Timer();
+  ASSERT_TRUE(WaitFor([&] { return OnFreq()->text() == "No Data"; })) << OnFreq()->text().toStdString();
+  EXPECT_TRUE(app_->ClusterWin().ShownSpots().empty());
 }
 
 TEST_F(DeskSpots, MarksOfSpotsThatNoLongerBringAMultiplierGoAfterASave) {

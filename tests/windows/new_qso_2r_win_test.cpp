@@ -49,6 +49,14 @@ class NewQSO2RWinTest : public ::testing::Test, public test::KeyerFixture {
   std::unique_ptr<TNewQSO2RWin> win2;
 };
 
+TEST_F(NewQSO2RWinTest, OpensAtTheSizeItsFieldsNeed) {
+  TNewQSO2RWin& w = Open2R();
+  EXPECT_GE(w.width(), w.minimumSizeHint().width());
+  EXPECT_GT(w.width(), 308);
+  EXPECT_GE(w.height(), std::min(w.sizeHint().height(), w.maximumHeight()));
+  EXPECT_GE(w.maximumHeight(), w.sizeHint().height());
+}
+
 TEST_F(NewQSO2RWinTest, TwoContactsTypedOnBothRadiosLandInTheOneLog) {
   TNewQSO2RWin& w = Open2R();
   ASSERT_EQ(QApplication::focusWidget(), w.eCall(1));

@@ -71,7 +71,7 @@ class QtcWinTest : public ::testing::Test {
     w->EntryBand = [] { return std::string("20m"); };
     return w;
   }
-  std::string Group() const { return dir.Read("QTC.dorvik"); }
+  std::string Group() const { return dir.Read("wae.qtc"); }
 
   test::TempDir dir;
   test::StartDirScope scope{dir.Path()};
@@ -85,6 +85,12 @@ class QtcWinTest : public ::testing::Test {
   IniFile ini{dir.File("quorva.ini")};
 };
 
+TEST_F(QtcWinTest, OpensWideAndHighEnoughForItsControls) {
+  auto w = MakeWindow();
+  EXPECT_GE(w->height(), w->sizeHint().height());
+  EXPECT_GE(w->width(), w->sizeHint().width());
+}
+
 TEST_F(QtcWinTest, SendsTheRestOfTheTenKeyedRowByRowAndMarksThem) {
   session.StationCFG = {};
   session.StationCFG.Call = "K1AR";
@@ -94,7 +100,7 @@ TEST_F(QtcWinTest, SendsTheRestOfTheTenKeyedRowByRowAndMarksThem) {
   // Seven QTCs went to this partner before.
   std::string before = "DL1ABC\r\n3/7\r\n09.08.2026|12:00:00\r\n20m\r\n";
   for (int i = 0; i < 7; ++i) before += "1200|OH2BH|00001\r\n";
-  dir.Write("QTC.dorvik", before + "#\r\n");
+  dir.Write("wae.qtc", before + "#\r\n");
   auto w = MakeWindow();
   w->LoadQTC(false);
   ASSERT_EQ(w->GetQTCForCall("DL1ABC"), 7);
@@ -267,22 +273,102 @@ TEST(DeviceQtcKeyer, SignalsTypingAndKeysWindows1251Bytes) {
   EXPECT_EQ(buffer.bytes, "UA9XYZ \xC6~[tx]`[rx]");
 }
 
+// The index of the CW WAE contest in the shipped contest list (run in the prepared directory).
+int WaeCwIndex() {
+  std::vector<std::string> names;
+  std::string error;
+  EXPECT_TRUE(LoadContestList(names, error)) << error;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ContestSession s;
+    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == kWaeCw) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string WaeSettings(int index) {
+  return "[General]\r\nContest=" + std::to_string(index) +
+         "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n";
+}
+
+const char* const kThreeQtcs = "DL1ABC\r\n1/3\r\n09.08.2026|12:00:00\r\n20m\r\na|b|c\r\na|b|c\r\na|b|c\r\n#\r\n";
+
+TEST(QtcDesk, EachLogKeepsItsOwnQtcTraffic) {
+  test::App();
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  test::PreparedDir dir;
+  const int index = WaeCwIndex();
+  ASSERT_GE(index, 0);
+  dir.Write("default.ini", WaeSettings(index));
+  dir.Write("default.qtc", kThreeQtcs);
+  dir.Write("other.ini", WaeSettings(index));
+  dir.Write("other.qtc", "OH2BH\r\n1/1\r\n09.08.2026|12:10:00\r\n20m\r\na|b|c\r\n#\r\n");
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  test::StartDesk(app);
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 3);
+
+  // Another WAE log brings its own QTCs, none of the log before.
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("other.qdk")));
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 1);
+  EXPECT_EQ(app.QTCWin().GetQTCForCall("DL1ABC"), 0);
+  EXPECT_EQ(app.QTCWin().GetQTCForCall("OH2BH"), 1);
+  ASSERT_EQ(app.QTCWin().QTCList().size(), 1u);
+
+  // A new log starts without QTCs, and a group saved there stays with it.
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("new.qdk")));
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 0);
+  EXPECT_TRUE(app.QTCWin().QTCList().empty());
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("default.qdk")));
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 3);
+  EXPECT_EQ(dir.Read("default.qtc"), kThreeQtcs);
+  EXPECT_FALSE(dir.Exists("new.qtc"));
+  EXPECT_TRUE(messages.Questions.empty());
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST(QtcDesk, TheSharedFileOfEarlierVersionsIsTakenOverOnlyWhenTheOperatorSaysSo) {
+  test::App();
+  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  test::PreparedDir dir;
+  const int index = WaeCwIndex();
+  ASSERT_GE(index, 0);
+  dir.Write("default.ini", WaeSettings(index));
+  dir.Write("QTC.dorvik", kThreeQtcs);
+  {
+    test::RecordingMessages messages;
+    messages.Answers = {false};
+    DeskApp app(&messages);
+    test::StartDesk(app);
+    ASSERT_EQ(messages.Questions.size(), 1u);
+    EXPECT_NE(messages.Questions[0].find("QTC.dorvik"), std::string::npos);
+    EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 0);
+    EXPECT_EQ(dir.Read("QTC.dorvik"), kThreeQtcs);
+    EXPECT_FALSE(dir.Exists("default.qtc"));
+  }
+  test::RecordingMessages messages;
+  messages.Answers = {true};
+  DeskApp app(&messages);
+  test::StartDesk(app);
+  EXPECT_EQ(messages.Questions.size(), 1u);
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 3);
+  EXPECT_EQ(dir.Read("default.qtc"), kThreeQtcs);
+  EXPECT_FALSE(dir.Exists("QTC.dorvik"));
+  // Moved, not copied: another log starts without it and is not asked.
+  dir.Write("other.ini", WaeSettings(index));
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("other.qdk")));
+  EXPECT_EQ(messages.Questions.size(), 1u);
+  EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 0);
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
 TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpensTheWindow) {
   test::App();
   if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
   test::PreparedDir dir;
-  std::vector<std::string> names;
-  std::string error;
-  ASSERT_TRUE(LoadContestList(names, error)) << error;
-  int index = -1;
-  for (std::size_t i = 0; i < names.size() && index < 0; ++i) {
-    ContestSession s;
-    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == kWaeCw) index = static_cast<int>(i);
-  }
+  const int index = WaeCwIndex();
   ASSERT_GE(index, 0);
-  dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(index) +
-                               "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n");
-  dir.Write("QTC.dorvik", "DL1ABC\r\n1/3\r\n09.08.2026|12:00:00\r\n20m\r\na|b|c\r\na|b|c\r\na|b|c\r\n#\r\n");
+  dir.Write("default.ini", WaeSettings(index));
+  dir.Write("default.qtc", kThreeQtcs);
   test::RecordingMessages messages;
   DeskApp app(&messages);
   app.MainForm().show();
@@ -296,7 +382,7 @@ TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpe
   EXPECT_EQ(app.CabrilloWin().QTCList, &app.QTCWin().QTCList());
 
   // The rescoring reads the QTC traffic again: a group added since counts, none twice.
-  dir.Write("QTC.dorvik", dir.Read("QTC.dorvik") + "OH2BH\r\n2/1\r\n09.08.2026|12:10:00\r\n20m\r\na|b|c\r\n#\r\n");
+  dir.Write("default.qtc", dir.Read("default.qtc") + "OH2BH\r\n2/1\r\n09.08.2026|12:10:00\r\n20m\r\na|b|c\r\n#\r\n");
   app.ContestStatWin().Button1Click();
   EXPECT_EQ(app.Session().Contest.Scoring.TotalPoints, 4);
   EXPECT_EQ(app.Session().Contest.Scoring.Stat.lblPoints, "4");

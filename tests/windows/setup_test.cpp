@@ -181,6 +181,31 @@ TEST_F(DeskSetUp, OutsideProgramsThatCannotBeReachedAreUnchecked) {
   }
 }
 
+TEST_F(DeskSetUp, ItemsOfProgramsThatAreNotHereSayWhyTheyDoNothing) {
+  Start();
+  const struct {
+    const char* item;
+    const char* why;
+  } cases[] = {
+      {"UseSoniket1", "The voice keyer is not available on this computer."},
+      {"UseCluster", "The cluster monitor is not available on this computer."},
+      {"Contents1", "The help file is not there:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    messages_.Errors.clear();
+    Item(c.item)->trigger();
+    EXPECT_FALSE(Item(c.item)->isChecked());
+    ASSERT_EQ(messages_.Errors.size(), 1u);
+    EXPECT_NE(messages_.Errors[0].find(c.why), std::string::npos) << messages_.Errors[0];
+  }
+  // Switched off, they say nothing.
+  messages_.Errors.clear();
+  Item("UseSoniket1")->setChecked(true);
+  Item("UseSoniket1")->trigger();
+  EXPECT_TRUE(messages_.Errors.empty());
+}
+
 TEST_F(DeskSetUp, MessagesOfContestRulesReachTheOperatorWhileTheProgramRuns) {
   Create();
   Messages().ShowError("rule message");

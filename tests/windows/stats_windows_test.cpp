@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include "contests/contest_selection.h"
 #include "desk_fixture.h"
 #include "engine/file_util.h"
 #include "engine/start_dir_scope.h"
@@ -20,6 +22,7 @@
 #include "windows/mults_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/telnet_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -270,6 +273,89 @@ TEST_F(DeskStats, TheWindowsFollowTheirButtonsAndEverySavedContact) {
   EXPECT_EQ(stat.rate10->text(), "6");
   EXPECT_NE(mults.lblWkd->text(), "Wkd mults: 0");
   EXPECT_TRUE(app.MainForm().close());
+}
+
+TEST_F(DeskStats, TheMultipliersWindowShowsTheContestOfTheLogInUse) {
+  PreparedDir dir;
+  dir.Write("default.ini",
+            "[General]\r\nContest=0\r\n"
+            "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  TMultsWin& mults = app.MultsWin();
+  ASSERT_TRUE(mults.isVisible());
+  const auto shows = [&](const TContest& c) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(mults.cbBands->count(), static_cast<int>(c.Bands.size()));
+    for (int i = 0; i < mults.cbBands->count(); ++i)
+      EXPECT_EQ(mults.cbBands->itemText(i).toStdString(), c.Bands[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(mults.cbBands->currentText().toStdString(), app.NewQSOWin().State().Band());
+    ASSERT_EQ(mults.cbModes->count(), static_cast<int>(c.Modes.size()));
+    EXPECT_EQ(mults.cbModes->currentText().toStdString(), app.NewQSOWin().State().Mode());
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(!mults.Panels[static_cast<std::size_t>(k - 1)]->isHidden(), k <= c.MultCount) << k;
+      if (k > c.MultCount) continue;
+      const TMultArray& list = app.Session().Contest.Scoring.Mults(k);
+      const QTableWidgetItem* cell = mults.Grids[static_cast<std::size_t>(k - 1)]->item(0, 0);
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->text().toStdString(), list.empty() ? " " : list[0].Name) << k;
+    }
+  };
+  const TContest first = *app.Session().Contest.CurrentContest;
+  ASSERT_EQ(first.MultCount, 2);
+  shows(first);
+
+  // Another log under a contest of one kind of multipliers on other bands;
+  // the window was not touched in between.
+  int other = -1;
+  for (std::size_t i = 0; i < app.Session().ContestNames.size() && other < 0; ++i) {
+    ContestSession c;
+    if (SetContest(c, app.Session().ContestNames[i]).Selected && c.CurrentContest->MultCount == 1 &&
+        c.CurrentContest->Bands != first.Bands && c.CurrentContest->Modes != first.Modes)
+      other = static_cast<int>(i);
+  }
+  ASSERT_GE(other, 0);
+  dir.Write("other.ini", "[General]\r\nContest=" + std::to_string(other) + "\r\n");
+  app.NewQSOWin().activateWindow();
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("other.qdk")));
+  const TContest second = *app.Session().Contest.CurrentContest;
+  ASSERT_EQ(second.MultCount, 1);
+  shows(second);
+
+  // Hidden while the contest changes, it comes back with the new one.
+  mults.close();
+  ASSERT_TRUE(app.MainForm().OpenLogFile(dir.File("default.qdk")));
+  app.MainForm().Action("sbMults")->trigger();
+  shows(first);
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskStats, TextsFitTheirCellsAndCaptionsAtTheDefaultSizes) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  const auto fits = [](const QTableWidget* g, int row, int col) {
+    const QTableWidgetItem* it = g->item(row, col);
+    if (!it || it->text().trimmed().isEmpty()) return true;
+    QFont bold = it->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(it->text()) + 4 <= g->columnWidth(col);
+  };
+  // Every multiplier name of the multipliers window ("3D2/C" among them).
+  const TMultsWin& mults = app.MultsWin();
+  for (const QTableWidget* g : mults.Grids)
+    for (int r = 0; r < g->rowCount(); ++r)
+      for (int c = 0; c < g->columnCount(); ++c) EXPECT_TRUE(fits(g, r, c)) << g->item(r, c)->text().toStdString();
+  // The band headers of the entry window's multiplier grid ("160").
+  const auto* grid = app.NewQSOWin().findChild<QTableWidget*>("sgMults");
+  ASSERT_TRUE(grid);
+  ASSERT_GT(grid->columnCount(), 1);
+  for (int c = 0; c < grid->columnCount(); ++c) EXPECT_TRUE(fits(grid, 0, c)) << grid->item(0, c)->text().toStdString();
+  // The caption of the telnet window's command line.
+  for (const QLabel* l : app.TelnetWin().findChildren<QLabel*>())
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
 }
 
 }  // namespace
