@@ -271,14 +271,7 @@ TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpe
   test::App();
   if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
   test::PreparedDir dir;
-  std::vector<std::string> names;
-  std::string error;
-  ASSERT_TRUE(LoadContestList(names, error)) << error;
-  int index = -1;
-  for (std::size_t i = 0; i < names.size() && index < 0; ++i) {
-    ContestSession s;
-    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == kWaeCw) index = static_cast<int>(i);
-  }
+  const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);
   dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(index) +
                                "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n");
