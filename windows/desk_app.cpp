@@ -266,6 +266,10 @@ DeskApp::DeskApp(OperatorMessages* messages)
   ConnectTeam();
   ConnectKeyer();
   TranslateWindows();
+  // The program ends when its main window closes, not when the last window
+  // does: Qt's own rule would also post its end from a window that closes
+  // while no loop of the program runs, and end a later one.
+  QApplication::setQuitOnLastWindowClosed(false);
   mainForm_->OnShutDown = [this] { EndProgram(); };
 }
 
