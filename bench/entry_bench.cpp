@@ -187,12 +187,13 @@ void BM_EntryModelKeystroke(benchmark::State& state) {
   }
   EntryModel& m = *w.model;
   std::vector<double> us;
-  std::size_t call = 0, pos = 0;
+  std::size_t call = 0, pos = 0, mostPrevious = 0;
   for (auto _ : state) {
     const std::string& c = w.calls[call];
     const auto start = std::chrono::steady_clock::now();
     m.SetCall(c.substr(0, ++pos));
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    mostPrevious = std::max(mostPrevious, w.prev.size());
     if (pos == c.size()) {
       state.PauseTiming();
       m.Clear();
@@ -205,7 +206,8 @@ void BM_EntryModelKeystroke(benchmark::State& state) {
   std::nth_element(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(us.size() / 2), us.end());
   state.counters["median_us"] = us[us.size() / 2];
   state.counters["log_contacts"] = static_cast<double>(w.log.size());
-  state.counters["previous_contacts"] = static_cast<double>(w.prev.size());
+  // The most previous contacts one typed call brought up (the entry is cleared after each call).
+  state.counters["most_previous_contacts"] = static_cast<double>(mostPrevious);
 }
 BENCHMARK(BM_EntryModelKeystroke)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

@@ -19,8 +19,9 @@ inline constexpr auto VEProvinces = std::to_array<std::string_view>({
 inline constexpr auto VEProvinces2 = std::to_array<std::string_view>({
     "NB", "NS", "QC", "ON", "MB", "SK", "AB", "BC", "NT", "NF", "LB", "YT", "PE", "NU"});
 
+// Mexico City is DEF: the 10-metre contest's rule rewrites a received DF so.
 inline constexpr auto XEStates = std::to_array<std::string_view>({
-    "AGS", "BAC", "BCS", "CAM", "CHI", "CHH", "COA", "COL", "DFE", "DGO", "EMX", "GTO", "GRO", "HGO", "JAL", "MIC",
+    "AGS", "BAC", "BCS", "CAM", "CHI", "CHH", "COA", "COL", "DEF", "DGO", "EMX", "GTO", "GRO", "HGO", "JAL", "MIC",
     "MOR", "NAY", "NLE", "OAX", "PUE", "QRO", "QUI", "SLP", "SIN", "SON", "TAB", "TAM", "TLX", "VER", "YUC", "ZAC"});
 
 inline constexpr auto HACounties = std::to_array<std::string_view>({

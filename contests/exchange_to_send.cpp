@@ -43,13 +43,26 @@ struct SendInput {
     auto v = ToInt(piece);
     return v ? std::optional<int64_t>(*v) : std::nullopt;
   }
+  // The largest serial that cut finds in the sent exchanges of the records
+  // that match; none when no piece is a number.
+  template <typename Cut, typename Match>
+  static std::optional<int64_t> Largest(const TQSODataArr& log, Cut cut, Match match) {
+    std::optional<int64_t> best;
+    for (const TQSOData& q : log)
+      if (match(q))
+        if (auto v = cut(q.SentExch); v && (!best || *v > *best)) best = v;
+    return best;
+  }
   // The serial after the last contact's, its piece cut by cut; none when the
-  // log is empty or the piece is no number.
+  // log holds no serial. When the last contact sent none (logged under another
+  // layout, or its exchange typed over), the log's largest serial goes on:
+  // a serial already sent is never sent again.
   template <typename Cut>
   std::optional<std::string> NextFrom(Cut cut) const {
     const TQSOData* last = Last();
     if (!last) return std::nullopt;
-    return After(cut(last->SentExch));
+    if (auto v = cut(last->SentExch)) return After(v);
+    return After(Largest(c.LogQSOs, cut, [](const TQSOData&) { return true; }));
   }
   // "001" for an empty log, else the whole last sent exchange plus 1.
   std::string NextSerial() const { return NextFrom(Whole).value_or(std::string(kFirstSerial)); }
@@ -233,11 +246,15 @@ const std::vector<SendRow>& Rows() {
       {{kVhfFieldDay, kVhfChampFo},
        [](const SendInput& in) {
          if (in.AskServer()) return std::string();
-         // Serials count per band: from the newest contact on the entry window's band.
+         // Serials count per band: from the newest contact on the entry window's
+         // band, or the band's largest serial when that one sent none.
          const TQSODataArr& log = in.c.LogQSOs;
+         auto cut = [](const std::string& s) { return SendInput::Number(AllButLast(s, 6)); };
          for (std::size_t i = log.size(); i-- > 0;) {
            if (log[i].Band != in.band) continue;
-           auto next = SendInput::After(SendInput::Number(AllButLast(log[i].SentExch, 6)));
+           auto serial = cut(log[i].SentExch);
+           if (!serial) serial = SendInput::Largest(log, cut, [&](const TQSOData& q) { return q.Band == in.band; });
+           auto next = SendInput::After(serial);
            return next ? *next + in.State() : "001" + in.State();
          }
          return "001" + in.State();

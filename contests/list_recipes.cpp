@@ -1,6 +1,7 @@
 #include "contests/list_recipes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
@@ -89,7 +90,9 @@ NameList DomesticKeysRecipe(const TDomesticList& list, std::string_view prefix) 
 NameList DomesticNamesRecipe(const TDomesticList& list) {
   NameList out;
   out.reserve(list.size());
-  for (const TDomestic& d : list) out.push_back(d.Name);
+  std::unordered_set<std::string_view> seen;
+  for (const TDomestic& d : list)
+    if (seen.insert(d.Name).second) out.push_back(d.Name);
   return out;
 }
 

@@ -69,6 +69,9 @@ NameList TableRecipe(std::span<const std::string_view> table, std::string_view p
 NameList LiteralRecipe(std::initializer_list<std::string_view> entries);
 // Keys of the domestic list; a prefix goes before each key with its blanks removed.
 NameList DomesticKeysRecipe(const TDomesticList& list, std::string_view prefix = {});
+// Names of the domestic list, each once in the order of its first line: a
+// member list names one member on the line of each of its calls, and a second
+// entry of one name would count that member again.
 NameList DomesticNamesRecipe(const TDomesticList& list);
 // Two-letter Maidenhead fields, first letter slowest.
 NameList FieldsRecipe(char firstFrom, char firstTo, char secondFrom, char secondTo);

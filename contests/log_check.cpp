@@ -23,7 +23,6 @@ struct CheckInput {
   const std::string& Mode;
   int Hour, Minute;
 
-  std::string Worked() const { return c.Country(Call).Prefix; }
   const TStationCFG& own() const { return c.StationCFG; }
   bool Rule(uint8_t code, const std::vector<std::string>& params) const {
     return CheckDupeRule(c, code, params) != 0;
@@ -31,11 +30,6 @@ struct CheckInput {
   // Rule 0 on call and band; rule 7 on call, band and mode.
   uint8_t SameBand() const { return Rule(0, {Call, Band}) ? kQSODupe : kQSOValid; }
   uint8_t SameBandMode() const { return Rule(7, {Call, Band, Mode}) ? kQSODupe : kQSOValid; }
-  // Code when the call's continent is not one of conts, unless it is a repeat on the band.
-  uint8_t ContinentThenBand(std::string conts) const {
-    uint8_t result = Rule(3, {Call, Band, "", "", "", "", std::move(conts)}) ? kQSOWrongContinent : kQSOValid;
-    return Rule(0, {Call, Band}) ? kQSODupe : result;
-  }
   // A repeat of call, band and mode inside the window (rule 6; rule 5 ignores the mode).
   uint8_t InTour(const std::string& start, const std::string& end, uint8_t rule = 6) const {
     return Rule(rule, {Call, Band, Mode, HhNn(Hour, Minute), start, end}) ? kQSODupe : kQSOValid;
@@ -57,9 +51,6 @@ struct CheckRow {
   CheckFn check;
 };
 
-bool OneOfKVe(std::string_view p) { return OneOf(p, {"K", "VE", "KL", "KP4"}); }
-bool OkOm(std::string_view p) { return p == "OK" || p == "OM"; }
-
 const std::vector<CheckRow>& Rows() {
   static const std::vector<CheckRow> rows = {
       // Rule 0: same call on the same band.
@@ -77,52 +68,20 @@ const std::vector<CheckRow>& Rows() {
         kSouthDistrictCup, kRdxc, kPortalContest, kRusYlOm, kSezioni, kTaraGridDip, kStPeteCup, kQk3vtCup, kUa2Qp,
         kUa3r, kUa3rSprint, kUdxc, kUkDxCw, kUkDxSsb, kUkDxRtty, kUnDx, kUralCup, kWff, kYoDx, kYuDx},
        [](const CheckInput& in) { return in.SameBandMode(); }},
-      // Restrictions and special rules.
-      {{kArrl160},
+      // Contests that accept only some countries or continents: a repeat on
+      // the band wins over the continent's code, never over the country's.
+      {{kArrl160, kSacCw, kSacSsb},
        [](const CheckInput& in) {
-         if (!OneOfKVe(in.own().Country) && !OneOfKVe(in.Worked())) return kQSOWrongCountry;
+         if (uint8_t r = ContestRestriction(in.c, in.Call)) return r;
          return in.SameBand();
        }},
-      {{kOkOmDx},
+      {{kOkOmDx, kSpDx, kRsgb2128, kWag},
        [](const CheckInput& in) {
-         bool own = OkOm(in.own().Country), worked = OkOm(in.Worked());
-         if (own == worked) return kQSOWrongCountry;
+         if (uint8_t r = ContestRestriction(in.c, in.Call)) return r;
          return in.SameBandMode();
        }},
-      {{kSpDx},
-       [](const CheckInput& in) {
-         if ((in.own().Country == "SP") == (in.Worked() == "SP")) return kQSOWrongCountry;
-         return in.SameBandMode();
-       }},
-      {{kRsgb2128},
-       [](const CheckInput& in) {
-         if (Starts(in.own().Country, "G") == Starts(in.Worked(), "G")) return kQSOWrongCountry;
-         return in.SameBandMode();
-       }},
-      {{kSacCw, kSacSsb},
-       [](const CheckInput& in) {
-         const TDomesticList& areas = in.c.DomesticList;
-         if (DomesticKeyExists(areas, in.Worked()) == DomesticKeyExists(areas, in.own().Country))
-           return kQSOWrongCountry;
-         return in.SameBand();
-       }},
-      {{kWag},
-       [](const CheckInput& in) {
-         if (in.own().Country != "DL" && in.Worked() != "DL") return kQSOWrongCountry;
-         return in.SameBandMode();
-       }},
-      {{kAllAsianCw, kAllAsianSsb},
-       [](const CheckInput& in) {
-         if (in.own().Cont == "AS") return in.SameBand();
-         return in.ContinentThenBand("AS");
-       }},
-      {{kOceaniaCw, kOceaniaSsb},
-       [](const CheckInput& in) {
-         if (in.own().Cont == "OC") return in.SameBand();
-         return in.ContinentThenBand("OC");
-       }},
-      {{kWaeCw, kWaeSsb},
-       [](const CheckInput& in) { return in.ContinentThenBand(in.own().Cont == "EU" ? "AS AF NA SA OC" : "EU"); }},
+      {{kAllAsianCw, kAllAsianSsb, kOceaniaCw, kOceaniaSsb, kWaeCw, kWaeSsb},
+       [](const CheckInput& in) { return in.SameBand() == kQSODupe ? kQSODupe : ContestRestriction(in.c, in.Call); }},
       {{kKdrWeek},
        [](const CheckInput& in) {
          auto club = [](std::string_view call) {

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/contest_restriction.h"
 #include "engine/scoring_context.h"
 
 namespace quorva {
 
-inline constexpr uint8_t kQSOValid = 0;
-inline constexpr uint8_t kQSODupe = 1;
-inline constexpr uint8_t kQSOWrongCountry = 2;
-inline constexpr uint8_t kQSOWrongContinent = 3;
 
 // 0 valid, 1 duplicate, 2 wrong country, 3 wrong continent. Time is the
 // contact's time (only the time of day is read). Reads the log through its

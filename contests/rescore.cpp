@@ -48,7 +48,66 @@ bool Recheck(const ScoringContext& c, TQSOData q, MultRowFinder rows) {
   return true;
 }
 
+// The contact's points as a rescoring gives them against the log before it:
+// none for a repeat, a wrong country or continent.
+TQSOPoints RescoredPoints(const ScoringContext& c, const TQSOData& q) {
+  const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, QSOTimeOfDay(q.QSOTime));
+  return check == kQSOValid ? CalcQSOPoints(c, q) : TQSOPoints{};
+}
+
+// The points of the records an edit of record at touches, each checked
+// against the records before it only. The log is cut at the record and
+// grows back one record at a time, so the call index follows cheaply; it is
+// whole again however this ends.
+std::vector<std::size_t> RescoreEditedPoints(const ScoringContext& c, std::size_t at, const std::string& oldCall) {
+  std::vector<std::size_t> changed;
+  TQSODataArr& log = c.LogQSOs;
+  if (at >= log.size()) return changed;
+  TQSODataArr tail(std::make_move_iterator(log.begin() + static_cast<std::ptrdiff_t>(at)),
+                   std::make_move_iterator(log.end()));
+  log.erase(log.begin() + static_cast<std::ptrdiff_t>(at), log.end());
+  c.Scoring.LogIndex.Rebuild(log);
+  std::size_t k = 0;
+  struct Rejoin {
+    TQSODataArr& log;
+    TQSODataArr& tail;
+    std::size_t& k;
+    LogCallIndex& index;
+    ~Rejoin() {
+      for (; k < tail.size(); ++k) log.push_back(std::move(tail[k]));
+      index.Sync(log);
+    }
+  } rejoin{log, tail, k, c.Scoring.LogIndex};
+
+  const std::string newCall = tail.front().Call;
+  for (; k < tail.size(); ++k) {
+    TQSOData& q = tail[k];
+    const bool edited = k == 0;
+    if ((edited || q.Call == oldCall || q.Call == newCall) && q.Points != -1) {
+      const TQSOData before = q;
+      if (edited && newCall != oldCall) q.DXPrefix = CpCopy(c.Country(q.Call).Prefix, 1, kPrefixChars);
+      const TQSOPoints pts = RescoredPoints(c, q);
+      q.Points = pts.Points;
+      q.ExtraPoints = pts.ExtraPoints;
+      q.BonusPoints = pts.BonusPoints;
+      if (!(q == before)) changed.push_back(at + k);
+    }
+    log.push_back(std::move(q));
+    c.Scoring.LogIndex.Sync(log);
+  }
+  return changed;
+}
+
 }  // namespace
+
+LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std::string& oldCall,
+                             MultRowFinder rows) {
+  LogIoResult first;
+  for (std::size_t i : RescoreEditedPoints(c, at, oldCall))
+    if (LogIoResult r = RewriteLogRecord(c.LogFileName, i, c.LogQSOs[i]); !r && first) first = r;
+  LogIoResult rebuilt = RebuildLogTotals(c, false, rows);
+  return first ? rebuilt : first;
+}
 
 std::string StripRescoreMarks(std::string note) {
   for (std::string_view mark : kMarks)

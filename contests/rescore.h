@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/log_file.h"
 #include "engine/mult_rules.h"
 #include "engine/scoring_context.h"
 
@@ -36,6 +37,17 @@ struct RescoreResult {
 RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileName,
                          const std::function<bool(const std::string& question)>& confirmDelete,
                          MultRowFinder rows = FindMultRow);
+
+// After record at was corrected in place (file and memory; oldCall is the
+// call it had before): the points of the contacts the correction can have
+// changed become what a rescoring gives them (the record itself, and every
+// later one with its old or its new call, whose repeat or first contact
+// follows the call), the record's prefix follows a changed call, the records
+// whose points changed are written back in place, and the totals are rebuilt
+// from the log. Returns the first failure to write; the totals are rebuilt
+// all the same.
+LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std::string& oldCall,
+                             MultRowFinder rows = FindMultRow);
 
 // The note without the marks of an earlier rescoring (the blanks after them stay).
 std::string StripRescoreMarks(std::string note);

@@ -15,6 +15,11 @@ ContestChoice ReadContestChoice(const IniFile& ini) {
   return c;
 }
 
+ContestChoice ContestChoiceOfLog(const IniFile& ini, bool hasContacts, const ContestChoice& before) {
+  if (hasContacts || ini.ValueExists(kGeneralSection, kKeyContest)) return ReadContestChoice(ini);
+  return before;
+}
+
 bool WriteContestChoice(IniFile& ini, const ContestChoice& c) {
   bool ok = ini.WriteBool(kGeneralSection, kKeySingleMode, c.SingleMode);
   ok = ini.WriteInteger(kGeneralSection, kKeyContest, c.Contest) && ok;

@@ -52,6 +52,11 @@ struct ContestChoice {
   bool operator==(const ContestChoice&) const = default;
 };
 ContestChoice ReadContestChoice(const IniFile& ini);
+// The contest a log is opened under. Settings that name a contest give it; a
+// log without that entry was logged under the contest a start gives it (the
+// defaults of ReadContestChoice), unless it holds no contact yet: a new log
+// goes on with the contest of the log before.
+ContestChoice ContestChoiceOfLog(const IniFile& ini, bool hasContacts, const ContestChoice& before);
 // All five keys; false when the file could not be written.
 bool WriteContestChoice(IniFile& ini, const ContestChoice& choice);
 

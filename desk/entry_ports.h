@@ -109,6 +109,10 @@ class NullDeskWindows final : public DeskWindows {
   void RunStateSwitched(bool) override {}
 };
 
+// The keyer codes of the speed keys.
+inline constexpr uint32_t kKeyerSpeedDown = 120;
+inline constexpr uint32_t kKeyerSpeedUp = 121;
+
 // The entry window's own macro player (keyer programs and voice keyer).
 class MacroPlayer {
  public:

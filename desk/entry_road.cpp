@@ -176,6 +176,18 @@ EntrySaveResult CommitEntryContact(const EntryContact& in, const EntryRoad& road
     r.Focus = EntryField::Call;
     return r;
   }
+  // A contact without a band or a mode of the contest can be neither
+  // dupe-checked, scored nor counted: the operator chooses one first.
+  if (!contest.Bands.empty() && Trim(f.Band).empty()) {
+    road.Dialogs.Error(Translate("Band field is empty!"));
+    r.Focus = EntryField::Band;
+    return r;
+  }
+  if (!contest.Modes.empty() && Trim(f.Mode).empty()) {
+    road.Dialogs.Error(Translate("Mode field is empty!"));
+    r.Focus = EntryField::Mode;
+    return r;
+  }
   const bool exempt = std::find(road.NoExchangeContests.begin(), road.NoExchangeContests.end(),
                                 std::string_view(contest.Name)) != road.NoExchangeContests.end();
   if (Trim(f.Rcvd).empty() && !exempt && !road.Dialogs.Confirm(Translate("Received number is empty! Save anyway?"))) {

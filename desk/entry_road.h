@@ -90,7 +90,8 @@ struct EntrySaveResult {
   TQSOData QSO;                         // the record as logged
   TDateTime When = 0;                   // the clock reading of the save
 };
-// Checks the entry, builds the record, scores it and commits it: the log file
+// Checks the entry (a call, a band and a mode of the contest, and a received
+// exchange or the operator's word), builds the record, scores it and commits it: the log file
 // first, then the log grid and the team. A refusal or a failed commit leaves
 // everything as it was.
 EntrySaveResult CommitEntryContact(const EntryContact& in, const EntryRoad& road, TDateTime now);

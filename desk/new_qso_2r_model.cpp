@@ -21,6 +21,7 @@
 #include "platform/rig/rig_control.h"
 #include "platform/voice_keyer/voice_keyer.h"
 #include "desk/entry_road.h"
+#include "desk/rig_commands.h"
 
 namespace quorva {
 
@@ -38,8 +39,6 @@ constexpr std::string_view kPhoneModes[] = {"SSB", "FM", "Phone"};
 
 // Keyer message codes beside the macro numbers.
 constexpr uint32_t kSwitchTXCode = 35;
-constexpr uint32_t kSpeedDown = 120;
-constexpr uint32_t kSpeedUp = 121;
 
 template <std::size_t N>
 bool OneOf(std::string_view s, const std::string_view (&set)[N]) {
@@ -208,7 +207,7 @@ void TwoRadioModel::CallChanged() {
 
 void TwoRadioModel::Predict() {
   RadioState& r = s_.Cur();
-  const auto rcvd = PredictedRcvd(Ctx(), rules_.GuessExchange, EntryModel::LogCall(r.Call), s_.RcvdTyped, r.Rcvd);
+  const auto rcvd = PredictedRcvd(Ctx(), rules_.GuessExchange, EntryModel::LogCall(r.Call), r.RcvdTyped, r.Rcvd);
   if (rcvd) SetRcvd(s_.CurRadio, *rcvd);
 }
 
@@ -352,7 +351,7 @@ void TwoRadioModel::LoadForEdit(const TQSOData& q) {
   SetSent(1, q.SentExch);
   SetSent(2, q.SentExch);
   s_.Cur().Rcvd = q.RcvdExch;
-  s_.RcvdTyped = true;
+  s_.Cur().RcvdTyped = true;
   // The analysis runs even when the field already held this call.
   s_.Cur().Call = q.Call;
   CallChanged();
@@ -417,6 +416,15 @@ void TwoRadioModel::SelectBand(int radio, int index) {
   BandChange(Clamp12(radio));
 }
 
+void TwoRadioModel::StepBand(bool up) {
+  RadioState& r = s_.Cur();
+  const int next = NextBandIndex(r.BandIndex, static_cast<int>(r.Bands.size()), up);
+  if (next < 0) return;
+  // The operator's step reaches the rig even when the band came from it.
+  r.BandFromRig = false;
+  SelectBand(s_.CurRadio, next);
+}
+
 void TwoRadioModel::BandChange(int n) {
   RadioState& r = s_.Radio(n);
   // The rig of the radio whose box changed goes to that box's band; the band
@@ -456,6 +464,9 @@ void TwoRadioModel::ToggleRunSP(int radio) {
 // --- Sending ----------------------------------------------------------------
 
 void TwoRadioModel::SendMacro2R(uint16_t n) {
+  // The keyer's Esc stops this station's CW whatever the team does.
+  if (n == 0)
+    if (KeyerCharBuffer* buffer = Get(ports_.KeyerBuffer)) buffer->AbortSending();
   if (ports_.Entry.Team->TXBusy()) return;
   if (SO2RMode() && s_.CurRadio != s_.TXRadio) SwitchTXRadio();
   s_.PendingRXSwitch = false;
@@ -629,7 +640,10 @@ void TwoRadioModel::SendDXToCluster() {
   ports_.TelnetSend("DX " + FormatFixed(*f / 1000.0, 1) + " " + s_.Cur().Call);
 }
 
-void TwoRadioModel::CWSpeed(bool up) { Broadcast(ports_.Ids.CWMsgId, up ? kSpeedUp : kSpeedDown); }
+void TwoRadioModel::CWSpeed(bool up) {
+  if (KeyerCharBuffer* buffer = Get(ports_.KeyerBuffer)) buffer->ChangeSpeed(up);
+  Broadcast(ports_.Ids.CWMsgId, up ? kKeyerSpeedUp : kKeyerSpeedDown);
+}
 
 void TwoRadioModel::TakePartialCall(const std::string& call) {
   const std::string c = Trim(call);
@@ -679,6 +693,12 @@ bool TwoRadioModel::Save() {
       case EntryField::Date:
         focus_ = {0, RadioField::Date};
         break;
+      case EntryField::Band:
+        focus_ = {n, RadioField::Band};
+        break;
+      case EntryField::Mode:
+        focus_ = {n, RadioField::Mode};
+        break;
       default:
         break;
     }
@@ -704,7 +724,7 @@ bool TwoRadioModel::Save() {
   NextSentExchange();
   ports_.Entry.Windows->ContactSaved();
   focus_ = env_.Switches.PostContest ? RadioFocus{0, RadioField::Time} : RadioFocus{n, RadioField::Call};
-  s_.RcvdTyped = false;
+  s_.Radio(n).RcvdTyped = false;
   s_.AutoCallSent = false;
   return true;
 }
@@ -716,7 +736,7 @@ void TwoRadioModel::Clear() {
   ports_.Entry.Previous->ClearList();
   env_.PrevQSOs.clear();
   focus_ = {n, RadioField::Call};
-  s_.RcvdTyped = false;
+  s_.Radio(n).RcvdTyped = false;
   s_.Cur().CallColor = CallColour::Window;
   s_.CheckResult = 0;
   WriteKeyer(8, false);

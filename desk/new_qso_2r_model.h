@@ -70,6 +70,9 @@ struct RadioState {
   std::vector<MultGridRow> MultRows;
   std::string Caption;    // group box caption: the base and the rig frequency
   bool BandFromRig = false, ModeFromRig = false;
+  // The operator typed into this radio's received field: the prediction
+  // leaves it alone. Each radio keeps its own while the other is worked.
+  bool RcvdTyped = false;
 
   std::string Band() const { return Pick(Bands, BandIndex); }
   std::string Mode() const { return Pick(Modes, ModeIndex); }
@@ -93,7 +96,7 @@ struct TwoRadioState {
   uint8_t CheckResult = 0;
   bool CallValid = false;
   TCountry CallCountry;
-  bool AutoCallSent = false, RcvdTyped = false, SetupPending = true, SkipKeyPress = false;
+  bool AutoCallSent = false, SetupPending = true, SkipKeyPress = false;
   bool PendingRXSwitch = false;
   TDateTime Date = 0;
   std::string Time;
@@ -161,10 +164,13 @@ class TwoRadioModel {
   void SetRcvd(int radio, const std::string& text);
   void SetDate(TDateTime date) { s_.Date = date; }
   void SetTime(const std::string& time) { s_.Time = time; }
-  void SetRcvdTyped() { s_.RcvdTyped = true; }
+  void SetRcvdTyped(int radio) { s_.Radio(radio).RcvdTyped = true; }
   void CallExit();
   void SelectMode(int radio, int index, bool withSender = true);
   void SelectBand(int radio, int index);
+  // "BandUp" / "BandDn" in SO2R mode: the next or previous band of the
+  // current radio, its own rig retuned to the band's last frequency.
+  void StepBand(bool up);
   // RUN/S&P button of a radio.
   void ToggleRunSP(int radio);
   // The main window's CQ/S&P command: the current radio's button.

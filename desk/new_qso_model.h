@@ -76,7 +76,7 @@ struct EntryRules {
   MultRowFinder MultRows = FindMultRow;  // the rows of both GetCallMults and CheckNewMults
 };
 
-enum class EntryField : uint8_t { None, Call, RSTSent, Sent, RSTRcvd, Rcvd, Note, Date, Time };
+enum class EntryField : uint8_t { None, Call, RSTSent, Sent, RSTRcvd, Rcvd, Note, Date, Time, Band, Mode };
 enum class CallColour : uint8_t { Window, Dupe, TypeAhead };
 // One band cell of the multiplier grid: "w" grey, "!" red on the band shown, "!" blue elsewhere.
 enum class MultMark : uint8_t { Blank, Worked, NeededHere, NeededElsewhere };

@@ -21,6 +21,12 @@ class OperatorMessages {
   virtual std::optional<std::string> Input(const std::string& /*caption*/, const std::string& /*prompt*/) {
     return std::nullopt;
   }
+  // The same through an input mask of the edit (Qt's notation); where no
+  // edit can take a mask, a plain line.
+  virtual std::optional<std::string> MaskedInput(const std::string& caption, const std::string& prompt,
+                                                 const std::string& /*inputMask*/) {
+    return Input(caption, prompt);
+  }
 };
 
 // Modal message boxes over the given window (none: centred on the screen).
@@ -31,6 +37,8 @@ class DialogMessages : public OperatorMessages {
   void Error(const std::string& text) override;
   bool Confirm(const std::string& text) override;
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt) override;
+  std::optional<std::string> MaskedInput(const std::string& caption, const std::string& prompt,
+                                         const std::string& inputMask) override;
 
  private:
   QWidget* parent_;

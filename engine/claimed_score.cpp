@@ -63,4 +63,8 @@ int32_t CalcScore(const ScoringContext& c) {
   return static_cast<int32_t>(row ? row->score(t) : Default(t));
 }
 
+bool PointsInHundredths(std::string_view contestName) {
+  return contestName == kRusCupCw || contestName == kRusCupSsb || contestName == kRusCupDigi;
+}
+
 }  // namespace quorva

@@ -74,6 +74,41 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool s
   return true;
 }
 
+namespace {
+HardLinkCall g_hardLink = ::link;
+
+// Errors of a file system that has no hard links (vfat and exfat refuse with
+// EPERM; other file systems and mounts with the rest).
+bool NoHardLinks(int err) {
+  return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS || err == EXDEV || err == EMLINK;
+}
+}  // namespace
+
+HardLinkCall SetHardLinkCall(HardLinkCall call) {
+  HardLinkCall previous = g_hardLink;
+  g_hardLink = call ? call : ::link;
+  return previous;
+}
+
+bool KeepFileCopy(const std::string& path, const std::string& copyPath, int& err) {
+  const std::string tmp = copyPath + ".tmp~" + std::to_string(::getpid());
+  ::unlink(tmp.c_str());
+  if (g_hardLink(path.c_str(), tmp.c_str()) == 0) {
+    if (::rename(tmp.c_str(), copyPath.c_str()) == 0) return true;
+    err = errno;
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  err = errno;
+  if (!NoHardLinks(err)) return false;
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes) || !WriteFileAtomically(copyPath, bytes)) {
+    err = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
 bool WriteAllAt(int fd, const void* data, std::size_t n, off_t at) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {

@@ -16,6 +16,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // must never see half-written but that need not survive a power cut.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 bool FileExists(const std::string& path);
+// Keeps the present contents of path under copyPath (replaced if there), on
+// disk before returning: a hard link where the file system has them, else
+// (FAT and exFAT sticks, many network mounts) a copy of the bytes. False with
+// err set when neither can be made; path is never touched.
+bool KeepFileCopy(const std::string& path, const std::string& copyPath, int& err);
+// The hard-link call KeepFileCopy makes (::link); tests put in one that fails
+// as a file system without hard links does. Returns the previous call.
+using HardLinkCall = int (*)(const char* from, const char* to);
+HardLinkCall SetHardLinkCall(HardLinkCall call);
 // Writes all n bytes at the offset, going on after short writes and signals.
 bool WriteAllAt(int fd, const void* data, std::size_t n, off_t at);
 // Splits a text into lines at LF, CR LF or CR.

@@ -93,6 +93,9 @@ bool LocatorToLatLon(std::string_view locator, double& lat, double& lon) {
 }
 
 double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2) {
+  // The arc cosine near 1 is far from exact: equal positions would come out
+  // a few centimetres apart, and a logarithm of that is a large negative score.
+  if (lat1 == lat2 && lon1 == lon2) return 0;
   double x = std::sin(Rad(lat1)) * std::sin(Rad(lat2)) +
              std::cos(Rad(lat1)) * std::cos(Rad(lat2)) * std::cos(Rad(lon2 - lon1));
   double arc = x > 1 ? 0 : x < -1 ? kPi : std::acos(x);

@@ -44,12 +44,13 @@ LogIoResult RemoveLogRecord(TQSODataArr& log, LogCallIndex& index, const std::st
   return r;
 }
 
-LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows) {
+LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows, WriteBack writeBack) {
   ResetLogTotals(c.Scoring);
   if (!listsRebuilt) ClearMultBands(c.Scoring);
   // RecalcLogTotals ends with UpdateQSOStatGrid and the label texts.
   const std::vector<std::size_t> changed = RecalcLogTotals(c, rows);
   if (changed.empty()) return {};
+  if (writeBack == WriteBack::KeepOld) return RewriteLogFile(c.LogFileName, c.LogQSOs, true);
   if (changed.size() > kWriteBackOneByOne) return RewriteLogFile(c.LogFileName, c.LogQSOs, false);
   LogIoResult first;
   for (std::size_t i : changed)

@@ -28,11 +28,18 @@ LogIoResult ReplaceLogRecord(TQSODataArr& log, LogCallIndex& index, const std::s
 // ".old". On failure the log keeps the record and nothing has changed.
 LogIoResult RemoveLogRecord(TQSODataArr& log, LogCallIndex& index, const std::string& logFileName, std::size_t at);
 
+// How the records a rebuild changed go back to the file.
+enum class WriteBack {
+  InPlace,  // each record rewritten where it lies (many at once: the whole file anew)
+  KeepOld,  // the whole file anew, the file before kept under the log's name with ".old"
+};
+
 // Every total, mark and statistic rebuilt from the log: ResetLogTotals,
 // ClearMultBands (unless the lists were just built), RecalcLogTotals and
 // UpdateQSOStatGrid. The records whose multiplier text came out otherwise are
 // written back, so that a restart reads what the windows show; a failed write
 // is returned after the totals were rebuilt.
-LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows = FindMultRow);
+LogIoResult RebuildLogTotals(const ScoringContext& c, bool listsRebuilt, MultRowFinder rows = FindMultRow,
+                             WriteBack writeBack = WriteBack::InPlace);
 
 }  // namespace quorva

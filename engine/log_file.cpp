@@ -136,15 +136,10 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
   for (std::size_t i = 0; i < log.size(); ++i)
     EncodeQSO(log[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kQSORecordSize);
   if (keepOld && FileExists(logFileName)) {
-    // The old copy is made by a link, so the log's own name never stops existing.
+    // The old copy is made beside the log (a link, or a copy where the file
+    // system has no links), so the log's own name never stops existing.
     std::string old = ChangeFileExt(logFileName, ".old");
-    std::string tmp = old + ".tmp~" + std::to_string(::getpid());
-    ::unlink(tmp.c_str());
-    if (::link(logFileName.c_str(), tmp.c_str()) != 0 || ::rename(tmp.c_str(), old.c_str()) != 0) {
-      int err = errno;
-      ::unlink(tmp.c_str());
-      return Fail("Cannot keep the previous log as", old, err);
-    }
+    if (int err = 0; !KeepFileCopy(logFileName, old, err)) return Fail("Cannot keep the previous log as", old, err);
   }
   if (!WriteFileAtomically(logFileName, bytes)) return Fail("Cannot write the log file", logFileName, errno);
   return {};

@@ -161,11 +161,8 @@ std::string ContestNameOrDefault(const TContest& contest) {
   return contest.Name.empty() ? std::string(kArrl160) : contest.Name;
 }
 
-// Points are kept in hundredths in these contests.
-bool HundredthsShown(const TContest& contest) { return contest.Name == kRusCupCw || contest.Name == kRusCupSsb; }
-
 std::string ShowTotal(const TContest& contest, int32_t v) {
-  if (!HundredthsShown(contest)) return IntToStr(v);
+  if (!PointsInHundredths(contest.Name)) return IntToStr(v);
   std::string text = FormatFixed(v / 100.0, 2);
   return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
 }

@@ -99,10 +99,18 @@ bool TMasterCallDB::Search(std::string_view pattern) {
   const char* p = blocks_.data() + (from - kHeaderSize);
   const char* const end = blocks_.data() + (to - kHeaderSize);
   while (p < end) {
-    const void* zero = std::memchr(p, 0, static_cast<std::size_t>(end - p));
-    const char* stop = zero ? static_cast<const char*>(zero) : end;
-    std::string_view entry(p, static_cast<std::size_t>(stop - p));
-    if (Matches(entry, pat)) results_.push_back(Cp1251ToUtf8(entry));
+    // The entry runs to the next byte 0; calls are plain ASCII but for the odd
+    // list, and only those need decoding.
+    const char* stop = p;
+    unsigned char high = 0;
+    while (stop < end && *stop != '\0') high |= static_cast<unsigned char>(*stop++);
+    const std::string_view entry(p, static_cast<std::size_t>(stop - p));
+    if (Matches(entry, pat)) {
+      if (high & 0x80)
+        results_.push_back(Cp1251ToUtf8(entry));
+      else
+        results_.emplace_back(entry);
+    }
     if (stop == end) break;
     p = stop + 1;
   }

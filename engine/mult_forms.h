@@ -63,9 +63,17 @@ inline std::string Area(std::string_view countryPrefix, std::string_view call) {
 inline std::string TwoLetterArea(std::string_view countryPrefix, std::string_view call) {
   return rules::Head(countryPrefix, 2) + rules::Last(WPXPrefix(call), 1);
 }
-// The exchange; the country's CQ zone when the exchange is blank.
+// A received zone that is not there: an empty exchange, or what the exchange
+// normalisation stores for one ("00" when it pads the zone, "-1-" for a
+// K or VE station in the RTTY contest: no number and no letters). No zone 0
+// exists, so a typed 0 reads the same.
+inline bool NoZoneReceived(const std::string& exchange) {
+  const std::string t = Trim(exchange);
+  return t.empty() || t == "00" || t == "-1-";
+}
+// The exchange; the country's CQ zone when no zone was received.
 inline std::string ZoneOrExchange(const TCountry& country, const std::string& exchange) {
-  return Trim(exchange).empty() ? country.CQ : exchange;
+  return NoZoneReceived(exchange) ? country.CQ : exchange;
 }
 // The first letter A to Z of an exchange; its last character when it has none
 // (the letter of a German DOK).

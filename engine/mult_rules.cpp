@@ -2,6 +2,7 @@
 
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
+#include "engine/contest_restriction.h"
 #include "engine/mult_tours.h"
 
 namespace quorva {
@@ -44,6 +45,11 @@ const RuleIndex<MultRow>& Index() {
 constexpr std::size_t kMultStringCapacity = 10;
 
 }  // namespace
+
+void RefuseRestricted(const ScoringContext& c, const TQSOData& QSO, MultForm& form) {
+  if (ContestRestriction(c, QSO.Call) == kQSOValid) return;
+  for (KindForm& k : form.kind) k.applies = false;
+}
 
 const MultRow* FindMultRow(std::string_view name) { return Index().Find(name); }
 const std::vector<std::string_view>& MultRowDuplicates() { return Index().Duplicates(); }
@@ -102,6 +108,7 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
   StartTour(c, TourSlots(in, QSO));
   MultForm form;
   row->rule(in, QSO, form);
+  RefuseRestricted(c, QSO, form);
   return ApplyMultForm(c, QSO, form);
 }
 

@@ -100,6 +100,11 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO);
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged,
                          MultRowFinder rows = FindMultRow);
 
+// A contact that the contest does not accept from this own station (wrong
+// country or continent) brings no multiplier: every kind of the form is
+// turned off, so its words are dashes.
+void RefuseRestricted(const ScoringContext& c, const TQSOData& QSO, MultForm& form);
+
 // The common steps after a row formed the names: search, growing lists,
 // flags, text. Also leaves the indexes in CurMult1Index .. CurMult3Index.
 MultResult ApplyMultForm(const ScoringContext& c, TQSOData& QSO, const MultForm& form);

@@ -127,7 +127,7 @@ void CqRj(Input in, TQSOData& q, MultForm& out) {
   std::string zone;
   if (!kve)
     zone = ZoneOrExchange(country, q.RcvdExch);
-  else if (Trim(q.RcvdExch).empty())
+  else if (NoZoneReceived(q.RcvdExch))
     zone = country.CQ;
   else
     zone = IntToStr(ExtractNumber(q.RcvdExch));

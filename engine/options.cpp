@@ -220,6 +220,10 @@ void ReadOptions(const IniFile& ini, ProgramOptions& o, AutoSendSettings& esm) {
   ReadRanged(ini, "eRigPoll", kRigPollMsRange, d.RigPollMs);
   if (auto v = ReadText(ini, "eKeyerDir")) d.KeyerDir = Trim(*v);
   ReadRanged(ini, "eKeyerPort", kPortRange, d.KeyerPort);
+  ReadBool(ini, "cbUseCwdaemon", d.UseCwdaemon);
+  if (auto v = ReadText(ini, "eCwdaemonHost")) d.CwdaemonHost = Trim(*v);
+  ReadRanged(ini, "eCwdaemonPort", kPortRange, d.CwdaemonPort);
+  ReadRanged(ini, "eCwSpeed", kCwSpeedRange, d.CwSpeed);
 }
 
 bool WriteOptions(IniFile& ini, const ProgramOptions& o, const AutoSendSettings& esm) {
@@ -256,6 +260,10 @@ bool WriteOptions(IniFile& ini, const ProgramOptions& o, const AutoSendSettings&
   ok &= ini.WriteInteger(s, "eRigPoll", d.RigPollMs);
   ok &= ini.WriteString(s, "eKeyerDir", d.KeyerDir);
   ok &= ini.WriteInteger(s, "eKeyerPort", d.KeyerPort);
+  ok &= ini.WriteBool(s, "cbUseCwdaemon", d.UseCwdaemon);
+  ok &= ini.WriteString(s, "eCwdaemonHost", d.CwdaemonHost);
+  ok &= ini.WriteInteger(s, "eCwdaemonPort", d.CwdaemonPort);
+  ok &= ini.WriteInteger(s, "eCwSpeed", d.CwSpeed);
   return ok;
 }
 

@@ -90,6 +90,11 @@ struct DeviceOptions {
   std::string KeyerDir;
   // UDP port on loopback that carries the keyer window messages.
   int32_t KeyerPort = 12060;
+  // CW typed for immediate sending goes to cwdaemon there, at this speed (WPM).
+  bool UseCwdaemon = false;
+  std::string CwdaemonHost = "localhost";
+  int32_t CwdaemonPort = 6789;
+  int32_t CwSpeed = 24;
 
   bool operator==(const DeviceOptions&) const = default;
 };
@@ -163,6 +168,8 @@ inline constexpr IntRange kNewSpotTimeRange{60, 65535};
 inline constexpr IntRange kSpotTimeRange{90, 65535};
 inline constexpr IntRange kSpotLifeTimeRange{60, 65535};
 inline constexpr IntRange kRigPollMsRange{50, 10000};
+// cwdaemon's speeds (WPM).
+inline constexpr IntRange kCwSpeedRange{5, 60};
 
 // Section of "quorva.ini" that keeps the options window.
 inline constexpr std::string_view kPropertiesSection = "PropertiesWin";

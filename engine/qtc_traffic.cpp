@@ -170,7 +170,7 @@ std::string QTCTimeOfQSO(const std::string& QSOTime) { return CpCopy(QSOTime, 1,
 std::vector<std::size_t> PickQTCContacts(const TQSODataArr& log, const std::string& partner, int32_t count) {
   std::vector<std::size_t> picked;
   for (std::size_t i = 0; i < log.size() && static_cast<int32_t>(picked.size()) < count; ++i)
-    if (Trim(log[i].Mark) != "QTC" && log[i].Call != partner) picked.push_back(i);
+    if (Trim(log[i].Mark) != "QTC" && log[i].Call != partner && log[i].Points != -1) picked.push_back(i);
   return picked;
 }
 

@@ -69,7 +69,8 @@ bool AppendQTCGroup(const std::string& path, const QTCGroup& group, std::string&
 // The time of a contact as a QTC carries it: "hh:nn" becomes "hhnn".
 std::string QTCTimeOfQSO(const std::string& QSOTime);
 // Log indexes of up to count contacts, in log order, that were not passed in
-// a QTC yet and are not with the partner himself.
+// a QTC yet, are not with the partner himself and were not deleted by a team
+// station.
 std::vector<std::size_t> PickQTCContacts(const TQSODataArr& log, const std::string& partner, int32_t count);
 // A short time typed in the receive grid, completed from the row above: one
 // character takes the first three of the time above, two the first two,

@@ -24,10 +24,7 @@ std::string FreqLineKey(std::string_view line) {
 
 void TeamFreqList::Update(const std::string& line) {
   const std::string key = FreqLineKey(line);
-  // An empty key is contained in every line; it stands for an empty line only.
-  auto old = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
-    return key.empty() ? l.empty() : l.find(key) != std::string::npos;
-  });
+  auto old = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return FreqLineKey(l) == key; });
   if (old != lines_.end()) lines_.erase(old);
   lines_.insert(std::upper_bound(lines_.begin(), lines_.end(), line, LessText), line);
 }

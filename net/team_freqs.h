@@ -15,9 +15,8 @@ std::string FreqLineKey(std::string_view line);
 
 class TeamFreqList {
  public:
-  // Deletes the first line that contains the key of line, then sorts line in.
-  // Matching by containment is what the stations have always relied on, so a
-  // line of PC1 may take out the line of PC10 when that one comes first.
+  // Deletes the line whose key is that of line, then sorts line in. The key
+  // is compared whole: a line of PC1 never takes the place of PC10's.
   void Update(const std::string& line);
   const std::vector<std::string>& Lines() const { return lines_; }
   void Clear() { lines_.clear(); }

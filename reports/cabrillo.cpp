@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/claimed_score.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
 #include "engine/numbers.h"
+#include "engine/qtc_traffic.h"
 #include "engine/text_utils.h"
 #include "reports/report_format.h"
 
@@ -21,8 +23,6 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
     if (name == n) return true;
   return false;
 }
-
-bool IsRussianCup(std::string_view name) { return IsOneOf(name, {kRusCupCw, kRusCupSsb}); }
 
 bool IsRussianChampOrCup(std::string_view name) {
   return IsOneOf(name, {kRusCupCw, kRusCupSsb, kRusChampCw, kRusChampSsb});
@@ -59,7 +59,11 @@ Common MakeCommon(const TQSOData& q, const StartFreqFn& startFreq) {
   // log keeps 0, so the report never changes what was recorded.
   c.freqHz = q.Freq;
   if (c.freqHz == 0) c.freqHz = startFreq ? startFreq(q.Band) : -1;
-  c.freq = FreqToKHzText(c.freqHz);
+  // Cabrillo takes kilohertz up to 30 MHz and the band designator above; a
+  // contact without a frequency on a band above 30 MHz has its designator too
+  // (the contest may name the band otherwise than the band plan does).
+  const bool above30 = c.freqHz / 1000 > 30000 || (q.Freq == 0 && IsCabrilloDesignator(BandToCabrilloFreq(q.Band)));
+  c.freq = above30 ? BandToCabrilloFreq(q.Band) : FreqToKHzText(c.freqHz);
   c.mode = ModeToCabrillo(q.Mode);
   c.time = CpCopy(q.QSOTime, 1, 2) + CpCopy(q.QSOTime, 4, 2);
   return c;
@@ -133,13 +137,12 @@ std::string QsoLayout1(const TQSOData& q, const Common& c, const std::string& da
     sent = CqRjRttyColumn(sent, q.SentExch);
     rcvd = CqRjRttyColumn(rcvd, q.RcvdExch);
   }
-  std::string freq = c.freqHz / 1000 > 30000 ? BandToCabrilloFreq(q.Band) : c.freq;
   std::string last = " ";
   if (a.CatOperator == "MULTI-OP" && a.CatTransmitter == "TWO")
     last = transmitter;
   else if (name == kCqmm)
     last = "0";
-  return Layout1Line(freq, c, date, a.Call, sent, q.Call, rcvd, last);
+  return Layout1Line(c.freq, c, date, a.Call, sent, q.Call, rcvd, last);
 }
 
 std::string QsoLayout2(const TQSOData& q, const Common& c, const std::string& date, const CabrilloAnswers& a) {
@@ -190,9 +193,23 @@ std::string QsoLayout8or9(const TQSOData& q, const Common& c, const std::string&
   return l.Take();
 }
 
-bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list, std::string& error) {
+// A QTC this station passed of a contact that a team station has since
+// deleted: the log holds the contact (same call and time) only as deleted.
+bool PassedOfDeletedContact(const TQSODataArr& log, const std::string& time, const std::string& call) {
+  bool deleted = false;
+  for (const TQSOData& q : log) {
+    if (q.Call != call || QTCTimeOfQSO(q.QSOTime) != time) continue;
+    if (q.Points != -1) return false;
+    deleted = true;
+  }
+  return deleted;
+}
+
+bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list,
+                 const TQSODataArr& log, const std::string& ownCall, std::string& error) {
   std::string mode = contest == kWaeCw ? "CW" : contest == kWaeSsb ? "PH" : "RY";
   for (const QTCData& g : list) {
+    const bool sentByUs = !Trim(ownCall).empty() && Trim(g.SendCall) == Trim(ownCall);
     std::string freq = BandToCabrilloFreq(Trim(g.Freq));
     std::size_t bar = g.DateTime.find('|');
     std::string datePart = bar == std::string::npos ? std::string() : g.DateTime.substr(0, bar);
@@ -221,6 +238,7 @@ bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, cons
         qtcCall = CpCopy(line, static_cast<long long>(p1) + 1, static_cast<long long>(p2 - p1) - 1);
         serial = CpCopy(line, static_cast<long long>(p2) + 1, 5);
       }
+      if (sentByUs && PassedOfDeletedContact(log, qtcTime, qtcCall)) continue;
       out.push_back("QTC: " + R(freq, 5) + ' ' + R(mode, 2) + ' ' + R(ymd, 10) + ' ' + R(hhmm, 4) + ' ' +
                     L(g.RcvCall, 13) + ' ' + L(g.NumCount, 6) + "     " + L(g.SendCall, 13) + ' ' + R(qtcTime, 4) +
                     ' ' + L(qtcCall, 13) + ' ' + R(serial, 4));
@@ -272,7 +290,7 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   out.push_back("CATEGORY-TRANSMITTER: " + a.CatTransmitter);
   if (!Trim(a.Location).empty()) out.push_back("LOCATION: " + a.Location);
   if (!Trim(a.EMail).empty()) out.push_back("EMAIL: " + a.EMail);
-  if (IsRussianCup(name))
+  if (PointsInHundredths(name))
     out.push_back("CLAIMED-SCORE: " + R(report::Hundredths(src.ClaimedScore), 10));
   else
     out.push_back("CLAIMED-SCORE: " + IntToStr(src.ClaimedScore));
@@ -332,7 +350,7 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
     out.push_back(std::move(line));
   }
 
-  if (IsWae(name) && src.QTCList && !AddQtcLines(out, name, *src.QTCList, result.error)) {
+  if (IsWae(name) && src.QTCList && !AddQtcLines(out, name, *src.QTCList, src.Log, a.Call, result.error)) {
     out.clear();
     return result;
   }
@@ -358,13 +376,24 @@ std::string BandToCabrilloFreq(std::string_view band) {
   static constexpr Row kRows[] = {
       {{"160", "160m"}, "1800"},  {{"80", "80m"}, "3500"},     {{"40", "40m"}, "7000"},
       {{"20", "20m"}, "14000"},   {{"15", "15m"}, "21000"},    {{"10", "10m"}, "28000"},
-      {{"6", "6m", "50"}, "50"},  {{"2", "2m", "144"}, "144"}, {{"222", "1.25m"}, "222"},
-      {{"432", "70cm"}, "432"},   {{"902", "35cm"}, "902"},    {{"1260", "23cm"}, "1.2G"},
+      {{"6", "6m", "50"}, "50"},  {{"4m", "70"}, "70"},        {{"2", "2m", "144"}, "144"},
+      {{"222", "1.25m"}, "222"},  {{"432", "70cm"}, "432"},    {{"902", "35cm", "33cm"}, "902"},
+      {{"1260", "23cm"}, "1.2G"}, {{"13cm"}, "2.3G"},          {{"9cm"}, "3.4G"},
+      {{"6cm"}, "5.7G"},          {{"3cm"}, "10G"},            {{"1.25cm"}, "24G"},
   };
   for (const Row& r : kRows)
     for (std::string_view b : r.bands)
       if (!b.empty() && band == b) return std::string(r.freq);
   return std::string(band);
+}
+
+bool IsCabrilloDesignator(std::string_view freq) {
+  static constexpr std::string_view kDesignators[] = {"50",   "70",   "144",  "222", "432", "902", "1.2G",
+                                                      "2.3G", "3.4G", "5.7G", "10G", "24G", "47G", "75G",
+                                                      "122G", "134G", "241G", "LIGHT"};
+  for (std::string_view d : kDesignators)
+    if (freq == d) return true;
+  return false;
 }
 
 std::string ModeToCabrillo(std::string_view mode) {

@@ -69,7 +69,11 @@ CabrilloResult BuildCabrillo(const CabrilloSource& source, const CabrilloAnswers
 
 // Frequency in Hz as whole kilohertz, truncated toward zero.
 std::string FreqToKHzText(double hz);
+// The designator of a band above 30 MHz ("50", "144", "1.2G", ...), or the
+// start in kHz of an HF band; an unknown band as it stands.
 std::string BandToCabrilloFreq(std::string_view band);
+// True for the band designators that stand in the frequency column above 30 MHz.
+bool IsCabrilloDesignator(std::string_view freq);
 std::string ModeToCabrillo(std::string_view mode);
 
 // Item lists of the dialog's combos.

@@ -99,4 +99,17 @@ const std::vector<std::string>& SportsRankItems() {
   return kItems;
 }
 
+std::string RdaAnswer(std::string_view typed) {
+  std::string out(kRdaBlank);
+  std::size_t letter = 0, digit = 3;
+  for (char ch : typed) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (letter < 2 && digit == 3 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+      out[letter++] = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    else if (digit < 5 && c >= '0' && c <= '9')
+      out[digit++] = ch;
+  }
+  return out;
+}
+
 }  // namespace quorva

@@ -51,5 +51,12 @@ std::string BuildAdditionalInfo(const TOperatorInfoArr& ops, const TQSODataArr& 
 const std::vector<std::string>& SportsRankItems();
 // What the RDA question gives when nothing was typed ("LL-##" with blanks).
 inline constexpr std::string_view kRdaBlank = "  -  ";
+// The RDA question's input mask: two letters shown upper case, "-", two
+// digits, a blank for a position not typed.
+inline constexpr std::string_view kRdaInputMask = ">aa-00; ";
+// A typed answer in the mask's form, as the masked edit takes it: letters go
+// to the two letter places upper-cased, digits to the two digit places,
+// anything else is refused; "mo12" gives "MO-12", nothing "  -  ".
+std::string RdaAnswer(std::string_view typed);
 
 }  // namespace quorva

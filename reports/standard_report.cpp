@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/claimed_score.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/numbers.h"
@@ -17,7 +18,6 @@ using report::R;
 bool IsDeleted(const TQSOData& q) { return q.Points == -1; }
 
 bool IsCombinedChampCup(std::string_view name) { return name == kRusChampCupCw || name == kRusChampCupSsb; }
-bool IsRussianCup(std::string_view name) { return name == kRusCupCw || name == kRusCupSsb; }
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string s;
@@ -86,7 +86,7 @@ void AddPlainListing(std::vector<std::string>& out, const std::string& contest, 
   out.push_back(L("Date", 10) + ' ' + R("Band", 4) + "  " + R("Mode", 4) + "   " + R("UTC", 3) + "   " +
                 L("Callsign", 12) + "  " + R("Sent", 5) + "     " + R("Rcvd", 5) + "     " + R(" Mults ", 7) + "    " +
                 R("Pts", 3));
-  const bool hundredths = IsRussianCup(contest) || contest == kQvjn;
+  const bool hundredths = PointsInHundredths(contest) || contest == kQvjn;
   for (const TQSOData& q : log) {
     if (IsDeleted(q)) continue;
     std::string head = L(report::DateMDY(q.QSODate), 10) + ' ' + R(q.Band, 4) + "  " + R(q.Mode, 4) + "  " +
@@ -267,7 +267,7 @@ void AddGeneralSheet(std::vector<std::string>& out, const SummarySource& src, co
   const std::string& name = src.Contest.Name;
   const std::string& country = src.Station.Country;
   bool askRda = name == kRdxc && (country.starts_with("UA") || country == "R1FJ" || country == "R1MV");
-  bool cup = IsRussianCup(name);
+  bool cup = PointsInHundredths(name);
   AddEnglishHead(out, src, a, ops, askRda);
   out.push_back("             E-mail : ");
   out.push_back("");

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,8 +40,14 @@ TCWTerminalForm::TCWTerminalForm(std::function<KeyerCharBuffer&()> buffer,
   buttons->addStretch();
   buttons->addWidget(Button2);
   buttons->addWidget(Button1);
+  lStatus = new QLabel(this);
+  lStatus->setObjectName(QStringLiteral("lStatus"));
+  lStatus->setStyleSheet(QStringLiteral("color: red;"));
+  lStatus->setWordWrap(true);
+  lStatus->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(eSendText);
+  layout->addWidget(lStatus);
   layout->addLayout(buttons);
 
   connect(Button1, &QPushButton::clicked, this, [this] {
@@ -59,7 +66,17 @@ TCWTerminalForm::TCWTerminalForm(std::function<KeyerCharBuffer&()> buffer,
   RestoreFormPlacement(ini_, *this, kPlacement);
 }
 
+void TCWTerminalForm::ShowStatus(const std::string& text) {
+  lStatus->setText(QString::fromStdString(text));
+  lStatus->setVisible(!text.empty());
+}
+
 void TCWTerminalForm::ShowTerminal(const QWidget* mainWindow) {
+  // Typing into a terminal that keys nothing would go unnoticed.
+  if (!buffer_().Available())
+    ShowStatus(NullKeyerCharBuffer::kNoSender);
+  else if (lStatus->text() == QLatin1String(NullKeyerCharBuffer::kNoSender))
+    ShowStatus("");
   broadcast_(kCwTerminalOpened);
   timer1_.start();
   if (mainWindow) {
@@ -117,10 +134,12 @@ bool TCWTerminalForm::HandleKey(QKeyEvent* event) {
   if (mods & Qt::ControlModifier) {
     // The main keyboard's plus key is "=" unshifted.
     if (key == Qt::Key_Plus || key == Qt::Key_Equal) {
+      buffer_().ChangeSpeed(true);
       broadcast_(kCwSpeedUp);
       return true;
     }
     if (key == Qt::Key_Minus || key == Qt::Key_Underscore) {
+      buffer_().ChangeSpeed(false);
       broadcast_(kCwSpeedDown);
       return true;
     }
@@ -137,6 +156,8 @@ bool TCWTerminalForm::eventFilter(QObject* watched, QEvent* event) {
 void TCWTerminalForm::keyPressEvent(QKeyEvent* event) {
   if (HandleKey(event)) return;
   if (event->key() == Qt::Key_Escape) {
+    // Esc stops the CW as well as the typing.
+    buffer_().AbortSending();
     Button1->click();  // the cancel button
     return;
   }

@@ -11,6 +11,7 @@
 #include "engine/ini_file.h"
 #include "platform/cw_buffer/keyer_char_buffer.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -37,10 +38,13 @@ class TCWTerminalForm : public QDialog {
   // One tick of Timer1: the first character of the line goes out.
   void Timer1Timer();
   bool TimerRunning() const { return timer1_.isActive(); }
+  // A line under the text about the CW sender (empty: hidden).
+  void ShowStatus(const std::string& text);
 
   QLineEdit* eSendText;
   QPushButton* Button1;  // "Cancel"
   QPushButton* Button2;  // "&Clear"
+  QLabel* lStatus;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

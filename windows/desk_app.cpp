@@ -161,6 +161,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   SetMessageBox(ruleMessages_.get());
   devices_.MessageIds = RegisterKeyerMessages();
   devices_.KeyerBuffer->ExchangeInit(1);
+  devices_.KeyerBuffer->OnStatus = [this](const std::string& text) { ShowCwStatus(text); };
 
   // The windows are created once each, the main window first; every window
   // that later parts of the program add takes its place in this order.
@@ -254,6 +255,7 @@ DeskApp::DeskApp(OperatorMessages* messages)
   auto applyOptions = [this] {
     keyerFile_->SetDir(KeyerFilesDir(session_.Options.Devices));
     OpenKeyerMessages();
+    OpenCwSender();
     masterDatWin_->ApplyColors(session_.Options);
     newQSOWin_->UpdateFontColors();
     newQSOWin_->Refresh();
@@ -290,6 +292,7 @@ void DeskApp::EndProgram() {
 
 DeskApp::~DeskApp() {
   SetMessageBox(nullptr);
+  if (devices_.KeyerBuffer) devices_.KeyerBuffer->OnStatus = nullptr;
   hotKeys_.reset();
   if (mainForm_ && mainForm_->isVisible()) mainForm_->close();
   team_.Leave();
@@ -694,16 +697,21 @@ void DeskApp::GetTXBandMode() {
   if (newQSOWin_) newQSOWin_->PollRig();
 }
 
-// Band and mode stepping work on the single-radio window, also in SO2R mode.
-void DeskApp::BandUp1Click() {
-  StepBand(newQSOWin_->Model(), true);
+// Band stepping works on the radio being worked: in SO2R mode the two-radio
+// window's current radio with its own rig. Mode stepping stays with the
+// single-radio window.
+void DeskApp::StepEntryBand(bool up) {
+  if (mainForm_->SO2RMode() && newQSO2RWin_) {
+    newQSO2RWin_->StepBand(up);
+    return;
+  }
+  StepBand(newQSOWin_->Model(), up);
   newQSOWin_->Refresh();
 }
 
-void DeskApp::BandDn1Click() {
-  StepBand(newQSOWin_->Model(), false);
-  newQSOWin_->Refresh();
-}
+void DeskApp::BandUp1Click() { StepEntryBand(true); }
+
+void DeskApp::BandDn1Click() { StepEntryBand(false); }
 
 void DeskApp::Showmults1Click() {
   StepMode(newQSOWin_->Model());

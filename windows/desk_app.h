@@ -145,6 +145,7 @@ class DeskApp {
   void GetTXBandMode();
 
   // Commands of the main window that move the radio.
+  void StepEntryBand(bool up);
   void BandUp1Click();
   void BandDn1Click();
   void Showmults1Click();
@@ -185,11 +186,18 @@ class DeskApp {
   void ConnectRigCommands();
   void ConnectKeyer();
   void OpenKeyerMessages();
+  // The CW transmit buffer the options ask for (cwdaemon or none); a buffer
+  // put in by a test stays.
+  void OpenCwSender();
+  void UseCwSender(std::unique_ptr<KeyerCharBuffer> buffer);
+  void ShowCwStatus(const std::string& text);
   QWidget* HotkeyWindow(int n) const;
   void CreateQTCWindow();
   void CreateOperatorAids();
   // "Dorvik_CW" with a code, to every keyer program that listens.
   void BroadcastCW(uint32_t wParam);
+
+  int cwSpeedOption_ = 0;  // the speed option last given to cwdaemon
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

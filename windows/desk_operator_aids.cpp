@@ -2,11 +2,14 @@
 // and wait windows, and the on-line score report.
 #include <QAction>
 
+#include "platform/cw_buffer/cwdaemon_buffer.h"
 #include "windows/contest_stat_win.h"
 #include "windows/cw_terminal_win.h"
 #include "windows/desk_app.h"
 #include "windows/dx_info_win.h"
 #include "windows/main_form.h"
+#include "windows/new_qso_2r_win.h"
+#include "windows/new_qso_win.h"
 #include "windows/online_score.h"
 #include "windows/wait_win.h"
 
@@ -16,6 +19,42 @@ void DeskApp::BroadcastCW(uint32_t wParam) {
   OpenKeyerMessages();
   // Like a window broadcast, nobody answers and a lost message goes unnoticed.
   devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, wParam, 0, nullptr);
+}
+
+void DeskApp::OpenCwSender() {
+  const DeviceOptions& d = session_.Options.Devices;
+  KeyerCharBuffer* current = devices_.KeyerBuffer.get();
+  auto* cwdaemon = dynamic_cast<CwdaemonCharBuffer*>(current);
+  if (current && !cwdaemon && !dynamic_cast<NullKeyerCharBuffer*>(current)) return;
+  if (!d.UseCwdaemon) {
+    if (current && !cwdaemon) return;
+    UseCwSender(std::make_unique<NullKeyerCharBuffer>());
+    return;
+  }
+  if (cwdaemon && cwdaemon->Host() == d.CwdaemonHost && cwdaemon->Port() == d.CwdaemonPort) {
+    // The option sets the speed when it changes; the speed keys change it in between.
+    if (d.CwSpeed != cwSpeedOption_) cwdaemon->SetSpeed(d.CwSpeed);
+    cwSpeedOption_ = d.CwSpeed;
+    return;
+  }
+  const int wpm = cwdaemon && d.CwSpeed == cwSpeedOption_ ? cwdaemon->Wpm() : d.CwSpeed;
+  cwSpeedOption_ = d.CwSpeed;
+  UseCwSender(std::make_unique<CwdaemonCharBuffer>(d.CwdaemonHost, d.CwdaemonPort, wpm));
+}
+
+void DeskApp::UseCwSender(std::unique_ptr<KeyerCharBuffer> buffer) {
+  ShowCwStatus("");
+  if (devices_.KeyerBuffer) devices_.KeyerBuffer->OnStatus = nullptr;
+  devices_.KeyerBuffer = std::move(buffer);
+  devices_.KeyerBuffer->OnStatus = [this](const std::string& text) { ShowCwStatus(text); };
+  devices_.KeyerBuffer->ExchangeInit(1);
+}
+
+void DeskApp::ShowCwStatus(const std::string& text) {
+  const QString q = QString::fromStdString(text);
+  if (newQSOWin_) newQSOWin_->ShowCwStatus(q);
+  if (newQSO2RWin_) newQSO2RWin_->ShowCwStatus(q);
+  if (cwTerminalForm_) cwTerminalForm_->ShowStatus(text);
 }
 
 void DeskApp::CreateOperatorAids() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "contests/rescore.h"
 #include "engine/band_mode.h"
 #include "engine/codepoints.h"
 #include "engine/exchange_normalize.h"
@@ -43,9 +44,15 @@ QString NoteToMemo(const std::string& note) {
 void FillCombo(QComboBox& box, const std::vector<std::string>& items, int32_t index, const std::string& text) {
   box.clear();
   for (const std::string& s : items) box.addItem(ToQ(s));
+  // A value outside the contest's list shows greyed and stays as it is
+  // unless the operator chooses one of the list.
+  box.setPlaceholderText(index < 0 ? ToQ(text) : QString());
   box.setCurrentIndex(index);
-  // A value outside the contest's list stays as it is unless the operator changes it.
-  if (index < 0) box.setEditText(ToQ(text));
+}
+
+// The item chosen, or the record's own value while none is.
+std::string Chosen(const QComboBox& box, const std::string& stored) {
+  return box.currentIndex() < 0 ? stored : FromQ(box.currentText());
 }
 
 }  // namespace
@@ -65,14 +72,12 @@ TEditQSOWin::TEditQSOWin(LogWindowsContext& ctx, QWidget* parent) : QDialog(pare
   eDate_->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
   eDate_->setCalendarPopup(true);
   eTime_ = line("eTime");
+  // Band and mode come from the contest's lists only: a typed text would
+  // give a band that no rule, total or report knows.
   cbMode_ = new QComboBox(this);
   cbMode_->setObjectName("cbMode");
-  cbMode_->setEditable(true);
-  cbMode_->setInsertPolicy(QComboBox::NoInsert);
   cbBand_ = new QComboBox(this);
   cbBand_->setObjectName("cbBand");
-  cbBand_->setEditable(true);
-  cbBand_->setInsertPolicy(QComboBox::NoInsert);
   eCALL_ = line("eCALL");
   eRST_S_ = line("eRST_S");
   eSent_ = line("eSent");
@@ -169,6 +174,7 @@ void TEditQSOWin::Button1Click() {
     return;
   }
   TQSOData q = ctx_.LogQSOs[static_cast<std::size_t>(at)];
+  const std::string oldCall = q.Call;
   const QDate date = eDate_->date();
   q.QSODate = EncodeDateTime(date.year(), date.month(), date.day());
   q.QSOTime = Cut(eTime_->text(), 8);
@@ -177,8 +183,8 @@ void TEditQSOWin::Button1Click() {
   q.SentExch = Cut(eSent_->text(), 12);
   q.RSTRcvd = Cut(eRst_R_->text(), 10);
   q.Note = CpCopy(NoteFromMemo(eNote_->toPlainText()), 1, 127);
-  q.Mode = Cut(cbMode_->currentText(), 4);
-  const std::string band = FromQ(cbBand_->currentText());
+  q.Mode = CpCopy(Chosen(*cbMode_, q.Mode), 1, 4);
+  const std::string band = Chosen(*cbBand_, q.Band);
   if (band != q.Band) q.Freq = GetStartFreq(ctx_.BandPlan.BandPlan, band);
   q.Band = CpCopy(band, 1, 12);
   q.RcvdExch = Cut(eRcvd_->text(), 12);
@@ -194,8 +200,10 @@ void TEditQSOWin::Button1Click() {
     return;
   }
   if (scoring) {
-    // The corrected call or band may bring other multipliers than the stored ones.
-    LogIoResult r = RebuildLogTotals(*scoring, false, ctx_.Rows);
+    // The corrected call, band or mode may make it or a later contact a
+    // repeat, or bring other points and multipliers: the totals come out as
+    // a rescoring gives them.
+    LogIoResult r = RescoreAfterEdit(*scoring, static_cast<std::size_t>(at), oldCall, ctx_.Rows);
     ctx_.Host.TotalsChanged();
     if (!r) ctx_.Messages.Error(r.error);
   }

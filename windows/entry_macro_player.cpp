@@ -5,6 +5,8 @@ namespace quorva {
 bool IsPhoneMode(std::string_view mode) { return mode == "SSB" || mode == "FM" || mode == "Phone"; }
 
 void PlayMacro(OutsideDevices& devices, uint16_t n, const std::string& mode, bool useVoice) {
+  // Macro 0 is the keyer's Esc: what the CW buffer still holds is dropped too.
+  if (n == 0 && devices.KeyerBuffer) devices.KeyerBuffer->AbortSending();
   if (useVoice) {
     if (devices.Voice) devices.Voice->Play(n, 0, 0, nullptr);  // a voice keyer that fails stays silent
     return;
@@ -25,6 +27,8 @@ void EntryMacroPlayer::SendMacro(uint16_t n) {
 }
 
 void EntryMacroPlayer::SendKeyerCode(uint32_t code) {
+  if (devices_.KeyerBuffer && (code == kKeyerSpeedDown || code == kKeyerSpeedUp))
+    devices_.KeyerBuffer->ChangeSpeed(code == kKeyerSpeedUp);
   if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
 }
 

@@ -176,4 +176,10 @@ void EntryWindowEvent(QWidget& window, QEvent* event, const std::function<void()
   }
 }
 
+void ShowSenderStatus(QLabel& panel, const QString& text) {
+  panel.setText(text);
+  panel.setToolTip(text);
+  panel.setStyleSheet(text.isEmpty() ? QString() : QStringLiteral("color: red;"));
+}
+
 }  // namespace quorva

@@ -28,6 +28,9 @@ inline const QColor kTypeAheadColour(0xB4, 0xFA, 0xE6);
 
 inline bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// A status panel telling why no CW is keyed, in red; empty clears it.
+void ShowSenderStatus(QLabel& panel, const QString& text);
+
 // Letters become capitals as they are typed; a chat line (leading "\") keeps its case.
 class UpperCaseValidator final : public QValidator {
  public:

@@ -630,8 +630,9 @@ void TMainForm::FormActivate() {
 void TMainForm::RebuildTotals(bool listsRebuilt) {
   if (!session_.Contest.CurrentContest) return;
   // A contact whose multipliers come out otherwise than stored is written
-  // back, so that the file and the window agree.
-  if (!RebuildLogTotals(session_.Scoring(), listsRebuilt))
+  // back, so that the file and the window agree. The set-up follows a change
+  // of contest, station or log: the file as it was stays beside it as ".old".
+  if (!RebuildLogTotals(session_.Scoring(), listsRebuilt, FindMultRow, WriteBack::KeepOld))
     messages_.Error(Translate("The log could not be written:") + " " + session_.LogFileName);
 }
 
@@ -744,6 +745,14 @@ void TMainForm::SelectStoredContest() {
   if (contest.CurrentContest) {
     contest.CurrentContest->BandLimit = choice.BandLimit;
     contest.CurrentContest->SingleMode = choice.SingleMode ? 1 : 0;
+  }
+  // The log's settings name the contest it is logged in from its first use,
+  // so that opening it again later cannot put it under another one.
+  if (contest.CurrentContest && session_.ContestIni &&
+      !session_.ContestIni->ValueExists(kGeneralSection, kKeyContest)) {
+    ContestChoice recorded = choice;
+    recorded.Contest = index;
+    WriteContestChoice(*session_.ContestIni, recorded);  // a failure shows at the next save
   }
   if (windows_.ContestSelectWin) windows_.ContestSelectWin->SetBandRule(choice.BandLimit);
 }
@@ -867,8 +876,10 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   StoreMainSettings(session_.QuorvaIni);
   session_.OpenContestIni(ContestIniPathOf(name));
   IniFile& ini = *session_.ContestIni;
-  // A log without a contest of its own goes on with the contest of the log before.
-  if (!ini.ValueExists(kGeneralSection, kKeyContest) && !WriteContestChoice(ini, keptChoice))
+  // A log comes back under the contest it was logged in; only a new one goes
+  // on with the contest of the log before. Either way its settings name it from now on.
+  if (!ini.ValueExists(kGeneralSection, kKeyContest) &&
+      !WriteContestChoice(ini, ContestChoiceOfLog(ini, !loaded.empty(), keptChoice)))
     messages_.Error(Translate("The contest settings could not be saved:") + " " + ini.FileName());
   if (windows_.ContestSelectWin) windows_.ContestSelectWin->RestoreSettings(ini);
   if (TStationConfigWin* w = windows_.StationConfigWin) {

@@ -235,6 +235,8 @@ void TNewQSO2RWin::Run(F&& f) {
 
 void TNewQSO2RWin::FormActivate() { Run([&] { model_->FormActivate(); }); }
 
+void TNewQSO2RWin::StepBand(bool up) { Run([&] { model_->StepBand(up); }); }
+
 void TNewQSO2RWin::ContestChanged() { Run([&] { model_->ContestChanged(); }); }
 
 void TNewQSO2RWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
@@ -350,6 +352,8 @@ void TNewQSO2RWin::ShowRadio(int n) {
   ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows);
 }
 
+void TNewQSO2RWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
+
 void TNewQSO2RWin::Refresh() {
   const bool was = refreshing_;
   refreshing_ = true;
@@ -442,7 +446,8 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
       steps.WindowKey = [&](QKeyEvent* e) { return FormKeyDown(e) || FieldKeyDown(watched, e); };
       steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
       if (field.Field == RadioField::Call) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
-      if (field.Field == RadioField::Rcvd) steps.RcvdTyped = [this](QKeyEvent* e) { return eRcvdKeyPress(e); };
+      if (field.Field == RadioField::Rcvd)
+        steps.RcvdTyped = [this, radio = field.Radio](QKeyEvent* e) { return eRcvdKeyPress(radio, e); };
       steps.Date = eDate_;
       steps.Time = eTime_;
       steps.CallAfterTime = eCall(State().CurRadio);
@@ -573,7 +578,7 @@ bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
   return false;
 }
 
-bool TNewQSO2RWin::eRcvdKeyPress(QKeyEvent* e) {
+bool TNewQSO2RWin::eRcvdKeyPress(int radio, QKeyEvent* e) {
   if (e->key() == Qt::Key_Space) {
     QLineEdit* call = eCall(State().CurRadio);
     call->setFocus();
@@ -584,7 +589,7 @@ bool TNewQSO2RWin::eRcvdKeyPress(QKeyEvent* e) {
     Run([&] { model_->RcvdReturn(); });
     return true;
   }
-  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped();
+  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped(radio);
   return false;
 }
 

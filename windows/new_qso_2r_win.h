@@ -70,6 +70,8 @@ class TNewQSO2RWin : public QWidget {
   void CQClockTick();
   void AutoCallTerminateTimerTimer();
   void Refresh();
+  // The main window's band stepping: the current radio's band.
+  void StepBand(bool up);
   // Stores the placement and both radios' RUN/S&P tags.
   bool StoreSettings();
 
@@ -91,6 +93,8 @@ class TNewQSO2RWin : public QWidget {
   QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
   QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
   QLabel* lMessage() const { return lMessage_; }
+  // Why no CW is keyed (status panel 0); empty once it is again.
+  void ShowCwStatus(const QString& text);
   QTimer* CQTimer() const { return CQTimer_; }
 
  protected:
@@ -127,7 +131,8 @@ class TNewQSO2RWin : public QWidget {
   bool FieldKeyDown(QObject* watched, QKeyEvent* e);
   bool FormKeyPress(QKeyEvent* e);
   bool eCallKeyPress(QKeyEvent* e);
-  bool eRcvdKeyPress(QKeyEvent* e);
+  // A key in the received field of radio 1 or 2.
+  bool eRcvdKeyPress(int radio, QKeyEvent* e);
 
   IniFile& ini_;
   std::unique_ptr<EntryDialogs> boxDialogs_;

@@ -262,6 +262,8 @@ void TNewQSOWin::StartAutoCQ() { sendTimers_->StartAutoCQ(model_->Options().Prop
 
 void TNewQSOWin::ShowTXState(bool transmitting) { panels_[3]->setText(transmitting ? "TX" : ""); }
 
+void TNewQSOWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
+
 bool TNewQSOWin::InsertSendsCall() {
   if (!model_->AutoSend().InsSendsCall) return false;
   Run([&] { model_->SetTypeAhead(true); });
@@ -472,6 +474,10 @@ void TNewQSOWin::ApplyFocus() {
     case EntryField::Date:
       eDate_->setFocus();
       return;
+    case EntryField::Band:
+    case EntryField::Mode:
+      if (isVisible()) (r.Field == EntryField::Band ? cbBand_ : cbMode_)->setFocus();
+      return;
     default:
       return;
   }
@@ -555,11 +561,11 @@ bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
   }
   // The plus-and-equals and minus keys, on the main keyboard or the pad.
   if ((ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal)) || key == Qt::Key_PageUp) {
-    model_->SendKeyerCode(121);
+    model_->SendKeyerCode(kKeyerSpeedUp);
     return true;
   }
   if ((ctrl && (key == Qt::Key_Minus || key == Qt::Key_Underscore)) || key == Qt::Key_PageDown) {
-    model_->SendKeyerCode(120);
+    model_->SendKeyerCode(kKeyerSpeedDown);
     return true;
   }
   if (key == Qt::Key_Pause) {

@@ -84,6 +84,8 @@ class TNewQSOWin : public QWidget {
   void StartAutoCQ();
   // A keyer program transmits: status panel 3 shows "TX".
   void ShowTXState(bool transmitting);
+  // Why no CW is keyed (status panel 0); empty once it is again.
+  void ShowCwStatus(const QString& text);
   EntrySendTimers& SendTimers() { return *sendTimers_; }
 
   // The widgets by their names, for the main window and tests.

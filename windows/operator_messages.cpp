@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace quorva {
@@ -21,6 +22,17 @@ std::optional<std::string> DialogMessages::Input(const std::string& caption, con
                                              QLineEdit::Normal, QString(), &ok);
   if (!ok) return std::nullopt;
   return text.toStdString();
+}
+
+std::optional<std::string> DialogMessages::MaskedInput(const std::string& caption, const std::string& prompt,
+                                                       const std::string& inputMask) {
+  QInputDialog dialog(parent_);
+  dialog.setWindowTitle(QString::fromStdString(caption));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setInputMode(QInputDialog::TextInput);
+  if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) edit->setInputMask(QString::fromStdString(inputMask));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 }  // namespace quorva

@@ -357,6 +357,11 @@ QWidget* TPropertiesWin::DevicesPage() {
   f->addRow("Read the radios every (ms)", NewSpin("eRigPoll", kRigPollMsRange, 50));
   f->addRow("Keyer files folder (empty: start folder)", NewEdit("eKeyerDir"));
   f->addRow("Keyer messages UDP port", NewSpin("eKeyerPort", kPortRange));
+  f->addRow(new QLabel("CW keying (cwdaemon):", page));
+  f->addRow(NewCheck("cbUseCwdaemon", "Send CW through cwdaemon"));
+  f->addRow("cwdaemon host", NewEdit("eCwdaemonHost"));
+  f->addRow("cwdaemon UDP port", NewSpin("eCwdaemonPort", kPortRange));
+  f->addRow("CW speed at start (WPM)", NewSpin("eCwSpeed", kCwSpeedRange));
   return page;
 }
 
@@ -385,6 +390,10 @@ void TPropertiesWin::ControlsFrom(const ProgramOptions& o, const AutoSendSetting
   Spin("eRigPoll")->setValue(d.RigPollMs);
   Edit("eKeyerDir")->setText(ToQ(d.KeyerDir));
   Spin("eKeyerPort")->setValue(d.KeyerPort);
+  Check("cbUseCwdaemon")->setChecked(d.UseCwdaemon);
+  Edit("eCwdaemonHost")->setText(ToQ(d.CwdaemonHost));
+  Spin("eCwdaemonPort")->setValue(d.CwdaemonPort);
+  Spin("eCwSpeed")->setValue(d.CwSpeed);
 }
 
 void TPropertiesWin::CopyControls() {
@@ -407,6 +416,10 @@ void TPropertiesWin::CopyControls() {
   d.RigPollMs = Spin("eRigPoll")->value();
   d.KeyerDir = FromQ(Edit("eKeyerDir")->text().trimmed());
   d.KeyerPort = Spin("eKeyerPort")->value();
+  d.UseCwdaemon = Check("cbUseCwdaemon")->isChecked();
+  d.CwdaemonHost = FromQ(Edit("eCwdaemonHost")->text().trimmed());
+  d.CwdaemonPort = Spin("eCwdaemonPort")->value();
+  d.CwSpeed = Spin("eCwSpeed")->value();
 }
 
 void TPropertiesWin::ApplySamples() {

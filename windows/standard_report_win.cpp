@@ -192,8 +192,9 @@ std::vector<std::string> TStandardReportWin::BuildSummary() const {
                     EncodeDateTime(today.year(), today.month(), today.day()),
                     ContinentLookup(contest_.Countries, &contest),
                     [this] {
-                      const std::optional<std::string> rda = messages_.Input("RDA", "Your RDA district:");
-                      return rda ? *rda : std::string(kRdaBlank);
+                      const std::optional<std::string> rda =
+                          messages_.MaskedInput("RDA info", "Enter your RDA number:", std::string(kRdaInputMask));
+                      return rda ? RdaAnswer(*rda) : std::string(kRdaBlank);
                     }};
   return quorva::BuildSummary(src, Answers(), operators_);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "contests/catalogue.h"
+#include "contests/list_recipes.h"
 #include "engine/app_paths.h"
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
@@ -175,14 +176,16 @@ TEST_F(ShippedDataTest, EveryShippedListParses) {
     const char* first;
     const char* last;
   } const cases[] = {
-      {"ARRLSECT.DOM", 85, "CT", "TER"},   {"IARU_HF.DOM", 75, "AC", "RSSL"},  {"KCJ.DOM", 61, "SY", "OG"},
+      {"ARRLSECT.DOM", 85, "CT", "TER"},   {"IARU_HF.DOM", 164, "AC", "ZARS"},   {"KCJ.DOM", 61, "SY", "OG"},
       {"HUNGARY.DOM", 20, "GY", "SA"},     {"ITALY.DOM", 107, "AG", "VV"},     {"Spain.DOM", 52, "A", "ZA"},
-      {"Helvetia.DOM", 26, "AG", "ZH"},    {"BULGARIA.DOM", 28, "BL", "SN"},   {"OK-OM.DOM", 86, "AAA", "HVS"},
+      {"Helvetia.DOM", 26, "AG", "ZH"},    {"BULGARIA.DOM", 28, "BL", "SN"},   {"OK-OM.DOM", 165, "APA", "MED"},
       {"dutch.DOM", 12, "GR", "LB"},       {"SAC.DOM", 11, "JW", "TF"},        {"EClist.DOM", 47, "OE", "SM"},
       {"ROMANIA.DOM", 42, "AB", "VN"},     {"BSCI.DOM", 23, "4L", "ZA"},       {"UKRAINE.DOM", 27, "UR5A", "UR5Z"},
-      {"EPCUR.DOM", 27, "SU", "NI"},       {"RUS.DOM", 185, "1A", "R1MV"},     {"RUS_MOL.DOM", 215, "UA1A", "EW8"},
+      {"EPCUR.DOM", 27, "SU", "NI"},       {"RUS.DOM", 185, "1A", "R1MV"},     {"RUS_MOL.DOM", 235, "UA1A", "EW8"},
       {"florida.cty", 67, "ALAC", "WASH"}, {"michigan.cty", 83, "ALCO", "WEXF"}, {"minnesota.cty", 87, "AITK", "YELL"},
-      {"ohio.cty", 88, "ADAM", "WYAN"},    {"georgia.cty", 12, "BIBB", "WARE"},
+      {"ohio.cty", 88, "ADAM", "WYAN"},    {"georgia.cty", 159, "APPL", "WORT"},
+      {"UK.DOM", 124, "AB", "ZE"},         {"UK160.DOM", 124, "AB", "ZE"},     {"KDR.DOM", 78, "UA1DJ", "RZ0AM"},
+      {"RCC.DOM", 332, "R9AE", "RU3AX"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -221,9 +224,10 @@ TEST_F(ShippedDataTest, EveryListOfTheCatalogueShipsWithUsableEntries) {
     const auto read = ReadDomestic(l.file, list, l.file != "RDA.DOM");
     EXPECT_TRUE(read);
     if (!read || l.use == Use::Lookup) continue;
+    // The entries as the definitions make them: a member list may name one
+    // member on the lines of several calls, which is one entry.
     std::set<std::string> seen;
-    for (const auto& e : list) {
-      const std::string& text = l.use == Use::Keys ? e.Key : e.Name;
+    for (const auto& text : l.use == Use::Keys ? DomesticKeysRecipe(list) : DomesticNamesRecipe(list)) {
       EXPECT_TRUE(seen.insert(text).second) << "twice: " << text;
       EXPECT_LE(CpLength(text), 10u) << text;
     }
@@ -231,17 +235,24 @@ TEST_F(ShippedDataTest, EveryListOfTheCatalogueShipsWithUsableEntries) {
 }
 
 // Club and portal members: key = callsign, name = what the member sends, in the
-// form that the contest's rules count (and that is proposed for the call).
+// form that the contest's rules count (and that is proposed for the call). One
+// member may hold several calls: its number stands on the line of each.
 TEST_F(ShippedDataTest, MemberListsPairCallsWithTheirExchange) {
   const struct {
     std::string_view file;
     std::vector<std::string> starts;  // the name begins with one of these; empty: any
-  } lists[] = {{"EPCRU.DOM", {"EPC"}}, {"AC.DOM", {"AC"}},           {"KDR.DOM", {}},
-               {"RCC.DOM", {}},        {kPortalDomesticFile, {"A", "M", "U"}}};
+    std::size_t calls, members;
+  } lists[] = {{"EPCRU.DOM", {"EPC"}, 0, 0},  {"AC.DOM", {"AC"}, 0, 0},
+               {"KDR.DOM", {}, 78, 46},       {"RCC.DOM", {}, 332, 313},
+               {kPortalDomesticFile, {"A", "M", "U"}, 0, 0}};
   for (const auto& l : lists) {
     SCOPED_TRACE(std::string(l.file));
     TDomesticList list;
     ASSERT_TRUE(ReadDomestic(l.file, list));
+    std::set<std::string> members;
+    for (const auto& e : list) members.insert(e.Name);
+    EXPECT_EQ(list.size(), l.calls);
+    EXPECT_EQ(members.size(), l.members);
     for (const auto& e : list) {
       EXPECT_TRUE(std::all_of(e.Key.begin(), e.Key.end(),
                               [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'; }))
@@ -279,6 +290,23 @@ TEST_F(ShippedDataTest, KeysAreWhatTheMultiplierRulesForm) {
     const bool official = e.Key == "AC" || e.Key == "R1" || e.Key == "R2" || e.Key == "R3";
     EXPECT_TRUE(official || std::all_of(e.Key.begin(), e.Key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
         << e.Key;
+  }
+
+  // OK and OM stations send three capitals; Praha 1 to 10 send APA to APJ.
+  ASSERT_TRUE(ReadDomestic("OK-OM.DOM", list));
+  keys = Keys(list);
+  for (const auto& k : keys)
+    EXPECT_TRUE(k.size() == 3 && std::all_of(k.begin(), k.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) << k;
+  for (const char* k : {"APA", "APJ", "GZS", "BAA", "KEO"})
+    EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+  for (const char* k : {"AAA", "AAJ", "GZR"}) EXPECT_EQ(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+
+  // UK districts: the letters that a non-UK station's multiplier takes from the exchange.
+  for (const char* file : {"UK.DOM", "UK160.DOM"}) {
+    ASSERT_TRUE(ReadDomestic(file, list));
+    for (const auto& e : list)
+      EXPECT_TRUE(e.Key.size() == 2 && std::all_of(e.Key.begin(), e.Key.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+          << file << " " << e.Key;
   }
 
   // Michigan and Ohio match the exchange letters; Minnesota its trailing letters.

@@ -154,6 +154,35 @@ TEST(GetSentExchange, FieldDaySerialsCountPerBand) {
   EXPECT_EQ(GetSentExchange(f.Ctx(), "23cm", false, {}), "001KO85TR");
 }
 
+// A last contact that sent no serial does not start the count again: the
+// largest serial of the log (of the band, where serials count per band) goes on.
+TEST(GetSentExchange, ALastContactWithoutSerialContinuesFromTheLargest) {
+  const struct {
+    std::string_view contest;
+    const char* own;
+    const char* state;
+    std::vector<const char*> sent;
+    const char* expected;
+  } cases[] = {
+      {kCroatianCw, "DL", "", {"001", "017", "002", "5NN"}, "018"},
+      {kRusCupSsb, "UA", "KO85", {"016KO85", "017KO85", "XKO85"}, "018KO85"},
+      {kMichiganQp, "K", "MI", {"041 MI", "MI"}, "042 MI"},
+      {kVhfFieldDay, "UA", "KO85TR", {"004KO85TR", "KO85TR"}, "005KO85TR"},
+  };
+  for (const auto& c : cases) {
+    test::ScoringFixture f;
+    f.Select(c.contest);
+    f.station.Country = c.own;
+    f.station.State = c.state;
+    for (const char* sent : c.sent) {
+      TQSOData q = f.Qso("K1AB", "2m");
+      q.SentExch = sent;
+      f.Log(q);
+    }
+    EXPECT_EQ(GetSentExchange(f.Ctx(), "2m", false, {}), c.expected) << c.contest;
+  }
+}
+
 TEST(GetSentExchange, HfStarsRepeatsTheReceivedNumber) {
   test::ScoringFixture f;
   f.Select(kHfStars);

@@ -6,6 +6,7 @@
 
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/scoring_fixture.h"
 
@@ -125,6 +126,40 @@ TEST_F(Rescore, AFailureLeavesTheLogFileAndRestoresTheTotals) {
   EXPECT_EQ(f.log.size(), 3u);
   EXPECT_EQ(f.state.Stat.QSOStatTotal, 3);
   EXPECT_FALSE(FileExists(backup));
+}
+
+TEST_F(Rescore, AnEditLeavesThePointsARescoringGives) {
+  Store({f.Qso("K1ABC", "20m"), f.Qso("JA1AB", "15m", "CW", "12:10"), f.Qso("K2ABC", "40m", "CW", "12:20")});
+  ASSERT_EQ(Run().Outcome, RescoreOutcome::Done);
+  const int32_t k = f.log[2].Points;
+  ASSERT_GT(k, 0);
+  // Record, new call and band; the points of the log afterwards.
+  struct {
+    std::size_t at;
+    const char* call;
+    const char* band;
+    std::vector<int32_t> points;
+  } cases[] = {{2, "K1ABC", "20m", {k, f.log[1].Points, 0}},
+               {0, "VE3AA", "20m", {k, f.log[1].Points, k}},
+               {2, "K2ABC", "40m", {k, f.log[1].Points, k}}};
+  for (const auto& c : cases) {
+    TQSOData q = f.log[c.at];
+    const std::string oldCall = q.Call;
+    q.Call = c.call;
+    q.Band = c.band;
+    ASSERT_TRUE(ReplaceLogRecord(f.log, f.state.LogIndex, f.logFile, c.at, q));
+    ASSERT_TRUE(RescoreAfterEdit(f.Ctx(), c.at, oldCall));
+    std::vector<int32_t> points;
+    for (const TQSOData& r : f.log) points.push_back(r.Points);
+    EXPECT_EQ(points, c.points) << c.call;
+    EXPECT_EQ(f.log[c.at].DXPrefix, f.Ctx().Country(c.call).Prefix);
+    EXPECT_EQ(FileLog(), f.log) << c.call;
+    EXPECT_EQ(f.state.LogIndex.Find(c.call).empty(), false);
+    const int32_t total = f.state.TotalPoints;
+    std::remove(backup.c_str());
+    ASSERT_EQ(Run().Outcome, RescoreOutcome::Done);
+    EXPECT_EQ(total, f.state.TotalPoints) << c.call;
+  }
 }
 
 }  // namespace

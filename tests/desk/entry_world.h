@@ -132,7 +132,11 @@ class RecordingCharBuffer final : public KeyerCharBuffer {
   bool Available() const override { return true; }
   void ExchangeInit(int32_t) override {}
   void PutSymToTxBuffer(uint8_t ch) override { text += static_cast<char>(ch); }
+  void AbortSending() override { ++aborts; }
+  void ChangeSpeed(bool faster) override { speed += faster ? 1 : -1; }
   std::string text;
+  int aborts = 0;
+  int speed = 0;  // steps up less steps down
 };
 
 class EntryWorld {

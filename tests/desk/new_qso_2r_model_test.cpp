@@ -191,6 +191,30 @@ TEST_F(TwoRadioModelTest, EachRadioReadsItsOwnRig) {
   EXPECT_TRUE(rig.commands.empty());
 }
 
+TEST_F(TwoRadioModelTest, BandSteppingMovesTheRadioBeingWorkedAndItsOwnRig) {
+  switches.UseKelvado = true;
+  TwoRadioModel& m = Make();
+  m.PollRigs(true);  // the bands come from the rigs: 20 m left, 40 m right
+  MoveTo({2, RadioField::Call});
+  rig.commands.clear();
+  rig2.commands.clear();
+  m.StepBand(false);
+  EXPECT_EQ(m.State().Radio(2).Band(), "80m");
+  EXPECT_EQ(m.State().Radio(1).Band(), "20m");
+  EXPECT_EQ(rig2.commands, (std::vector<test::FakeRig::Command>{{"freq", 3500000}}));
+  EXPECT_TRUE(rig.commands.empty());
+
+  MoveTo({1, RadioField::Call});
+  m.StepBand(true);
+  EXPECT_EQ(m.State().Radio(1).Band(), "15m");
+  EXPECT_EQ(m.State().Radio(2).Band(), "80m");
+  EXPECT_EQ(rig.commands, (std::vector<test::FakeRig::Command>{{"freq", 21000000}}));
+  // Round the list: the last band steps up to the first.
+  Band(1, "10m");
+  m.StepBand(true);
+  EXPECT_EQ(m.State().Radio(1).Band(), "160m");
+}
+
 TEST_F(TwoRadioModelTest, DigitalModesKeepTheirBoxButOthersFollowTheRig) {
   session.CurrentContest->Modes = {"CW", "SSB", "RTTY", "QPSK"};
   switches.UseKelvado = true;
@@ -386,6 +410,21 @@ TEST_F(TwoRadioModelTest, InsertTypesTheCallAheadIntoTheCWBuffer) {
   m.TypeAheadTimer();
   EXPECT_EQ(m.State().Radio(2).CallColor, CallColour::Window);
   EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{35, 9}));  // the right radio transmits it
+}
+
+TEST_F(TwoRadioModelTest, TheStopAndSpeedKeysReachTheCWSender) {
+  TwoRadioModel& m = Make();
+  m.CWSpeed(true);
+  m.CWSpeed(true);
+  m.CWSpeed(false);
+  EXPECT_EQ(buffer.speed, 1);
+  EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{121, 121, 120}));
+  // Esc stops this station's CW even while another station transmits.
+  team->txBusy = true;
+  m.SendMacro2R(0);
+  EXPECT_EQ(buffer.aborts, 1);
+  m.SendMacro2R(1);
+  EXPECT_EQ(buffer.aborts, 1);
 }
 
 TEST_F(TwoRadioModelTest, SpotsGoOutWithTheCurrentRadiosFrequency) {

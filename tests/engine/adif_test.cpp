@@ -6,68 +6,18 @@
 #include <locale>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/codepage.h"
 #include "engine/file_util.h"
+#include "engine/adif_reader.h"
 #include "engine/temp_dir.h"
 
 namespace quorva {
 namespace {
 
-// A reader written from the ADIF format itself: an optional header ended by
-// <EOH>, then data specifiers <NAME:LENGTH[:TYPE]> each followed by exactly
-// LENGTH characters, records ended by <EOR>; names are case-insensitive and
-// text between specifiers is ignored.
-struct AdifFile {
-  std::string header;
-  std::vector<std::vector<std::pair<std::string, std::string>>> records;  // fields in file order
-};
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::optional<AdifFile> ReadAdif(const std::string& bytes) {
-  AdifFile f;
-  std::size_t i = 0;
-  if (!bytes.empty() && bytes[0] != '<') {
-    std::size_t eoh = Upper(bytes).find("<EOH>");
-    if (eoh == std::string::npos) return std::nullopt;
-    f.header = bytes.substr(0, eoh);
-    i = eoh + 5;
-  }
-  std::vector<std::pair<std::string, std::string>> current;
-  while (true) {
-    std::size_t lt = bytes.find('<', i);
-    if (lt == std::string::npos) break;
-    std::size_t gt = bytes.find('>', lt);
-    if (gt == std::string::npos) return std::nullopt;
-    std::string spec = bytes.substr(lt + 1, gt - lt - 1);
-    std::size_t colon = spec.find(':');
-    std::string name = Upper(spec.substr(0, colon));
-    if (colon == std::string::npos) {
-      if (name != "EOR") return std::nullopt;
-      f.records.push_back(std::move(current));
-      current.clear();
-      i = gt + 1;
-      continue;
-    }
-    std::string lenText = spec.substr(colon + 1);
-    lenText = lenText.substr(0, lenText.find(':'));
-    if (lenText.empty()) return std::nullopt;
-    std::size_t len = 0;
-    for (char c : lenText) {
-      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      len = len * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (gt + 1 + len > bytes.size()) return std::nullopt;
-    current.emplace_back(name, bytes.substr(gt + 1, len));
-    i = gt + 1 + len;
-  }
-  if (!current.empty()) return std::nullopt;  // fields after the last <EOR>
-  return f;
-}
+using test::AdifProblems;
+using test::ReadAdif;
 
 std::map<std::string, std::string> AsMap(const std::vector<std::pair<std::string, std::string>>& r) {
   return {r.begin(), r.end()};
@@ -102,12 +52,60 @@ TEST(Adif, ContactLineAndHeader) {
   std::vector<std::string> lines = Lines(BuildADIF({Contact()}));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "ADIF file created by Quorva (Dorvik contest module)");
-  EXPECT_FALSE(lines[1].empty());
+  // The version and the program, and no made-up web address.
+  EXPECT_EQ(lines[1], "<ADIF_VER:5>3.1.4 <PROGRAMID:6>Quorva ");
   EXPECT_EQ(lines[2], "<EOH>");
   EXPECT_EQ(lines[3],
             "<QSO_DATE:8>20260307 <TIME_ON:4>1405 <CALL:6>DL1ABC <FREQ:6>14.025 <BAND:3>20m <MODE:2>CW "
             "<RST_SENT:3>599 <STX_STRING:3>001 <RST_RCVD:3>599 <SRX_STRING:3>014 <EOR>");
   EXPECT_EQ(Lines(BuildADIF({})).size(), 3u);
+}
+
+// Readers keep only values of ADIF's enumerations: the bands and modes of
+// every contest are written in ADIF's names.
+TEST(Adif, BandsAndModesAreAdifEnumerations) {
+  const struct {
+    const char* band;
+    double hz;
+    const char* adif;
+  } bands[] = {
+      {"20m", 0, "20m"},      {"20M", 0, "20m"},        {"160", 0, "160m"},   {"6", 0, "6m"},
+      {"2", 0, "2m"},         {"432", 0, "70cm"},       {"1.2G", 0, "23cm"},  {"35cm", 0, "33cm"},
+      {"70cm", 0, "70cm"},    {"SAT", 145900000, "2m"}, {"SAT", 0, ""},       {"x", 7030000, "40m"},
+  };
+  for (const auto& b : bands) EXPECT_EQ(AdifBand(b.band, b.hz), b.adif) << b.band;
+  const struct {
+    const char* mode;
+    std::optional<AdifMode> adif;
+  } modes[] = {
+      {"CW", AdifMode{"CW", ""}},          {"SSB", AdifMode{"SSB", ""}},        {"RTTY", AdifMode{"RTTY", ""}},
+      {"BPSK", AdifMode{"PSK", "BPSK31"}}, {"QPSK", AdifMode{"PSK", "QPSK31"}}, {"PSK63", AdifMode{"PSK", "PSK63"}},
+      {"PSK31", AdifMode{"PSK", "PSK31"}}, {"PSK", AdifMode{"PSK", ""}},        {"DIGI", std::nullopt},
+  };
+  for (const auto& m : modes) EXPECT_EQ(AdifModeOf(m.mode), m.adif) << m.mode;
+
+  TQSODataArr log;
+  for (const auto& [band, mode, hz] : std::vector<std::tuple<const char*, const char*, double>>{
+           {"6", "CW", 50100000}, {"2", "SSB", 0}, {"20m", "BPSK", 14070000}, {"15m", "QPSK", 0},
+           {"10m", "PSK63", 28120000}, {"40m", "DIGI", 7040000}, {"SAT", "FM", 145900000}}) {
+    TQSOData q = Contact();
+    q.Band = band;
+    q.Mode = mode;
+    q.Freq = hz;
+    log.push_back(q);
+  }
+  const std::string bytes = BuildADIF(log);
+  EXPECT_EQ(AdifProblems(bytes), std::vector<std::string>{}) << bytes;
+  auto f = ReadAdif(bytes);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->records.size(), log.size());
+  EXPECT_EQ(AsMap(f->records[0])["BAND"], "6m");
+  EXPECT_EQ(AsMap(f->records[1])["BAND"], "2m");
+  EXPECT_EQ(AsMap(f->records[2])["SUBMODE"], "BPSK31");
+  // A mode ADIF has no name for stays in a field of the program's own.
+  EXPECT_EQ(AsMap(f->records[5])["APP_QUORVA_MODE"], "DIGI");
+  EXPECT_EQ(AsMap(f->records[5]).count("MODE"), 0u);
+  EXPECT_EQ(AsMap(f->records[6])["PROP_MODE"], "SAT");
 }
 
 TEST(Adif, FieldsStopWhereTheFieldTheyFollowIsMissing) {

@@ -60,9 +60,11 @@ const CallCase kCallCases[] = {
     {kHelvetia, "DL", "HB9AB", "ZH", "ZH", "ZH"},
     {kPacc, "DL", "PA3AB", "12NH", "NH", "NH"},
     {kPacc, "PA", "JA1ABC", "", "JA1", "JA1"},
-    {kSpDx, "DL", "K1ABC", "B", "B K", "B"},
+    {kSpDx, "DL", "SP1AB", "B", "B K", "B"},
+    {kSpDx, "DL", "K1ABC", "B", "B K", ""},  // not accepted from a non-Polish station: blank
     {kSpDx, "SP", "K1ABC", "B", "B K", "K"},
-    {kWag, "I", "K1ABC", "B23", "B K", "B"},
+    {kWag, "I", "DL1ABC", "B23", "B K", "B"},
+    {kWag, "I", "K1ABC", "B23", "B K", ""},  // not accepted from a non-German station: blank
     {kWag, "DL", "K1ABC", "B23", "B K", "K"},
     {kMinnesotaQp, "K", "K1ABC", "WI", "ANOK | WI", "|WI", "MN ANOK", "ANOK BENT"},
     {kMinnesotaQp, "K", "K1ABC", "ANOK", "ANOK | ANOK", "ANOK|ANOK", "MN ANOK", "ANOK BENT"},

@@ -46,7 +46,7 @@ TEST(LocatorToLatLon, CentresOfFieldSquareAndSubsquare) {
 }
 
 TEST(GreatCircle, DistanceAndBearing) {
-  EXPECT_NEAR(GreatCircleDistance(55.6, 12.6, 55.6, 12.6), 0, 1e-3);  // rounding of arccos near 1
+  EXPECT_EQ(GreatCircleDistance(55.6, 12.6, 55.6, 12.6), 0);
   EXPECT_NEAR(GreatCircleDistance(90, 0, -90, 0), 6371 * std::numbers::pi, 1e-6);
   // One degree of a meridian.
   EXPECT_NEAR(GreatCircleDistance(0, 0, 1, 0), 6371 * std::numbers::pi / 180, 1e-6);
@@ -67,6 +67,24 @@ TEST(GreatCircle, DistanceAndBearing) {
       EXPECT_TRUE(b >= 0 && b <= 360) << lat2 << " " << lon2;
       EXPECT_EQ(b, std::trunc(b));
     }
+}
+
+// The arc cosine near 1 is inexact: without care a locator lies centimetres
+// from itself, and a rule that takes the logarithm of the distance scores it
+// far below zero.
+TEST(GreatCircle, EveryFourCharacterLocatorIsAtDistanceZeroFromItself) {
+  int off = 0;
+  std::string first;
+  for (char a = 'A'; a <= 'R'; ++a)
+    for (char b = 'A'; b <= 'R'; ++b)
+      for (char c = '0'; c <= '9'; ++c)
+        for (char d = '0'; d <= '9'; ++d) {
+          const std::string loc{a, b, c, d};
+          double lat = 0, lon = 0;
+          ASSERT_TRUE(LocatorToLatLon(loc, lat, lon)) << loc;
+          if (GreatCircleDistance(lat, lon, lat, lon) != 0 && off++ == 0) first = loc;
+        }
+  EXPECT_EQ(off, 0) << "first: " << first;
 }
 
 int Minutes(const std::string& hhmm) {

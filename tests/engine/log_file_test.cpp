@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
 #include "engine/log_file.h"
+#include "engine/log_edit.h"
+#include "engine/log_index.h"
 
 using namespace quorva;
 namespace fs = std::filesystem;
@@ -113,6 +116,58 @@ TEST_F(LogFileTest, WholeRewriteKeepsThePreviousFileAsOld) {
   ASSERT_TRUE(RewriteLogFile(path_, {}, true));
   ASSERT_TRUE(LoadLogFile(oldName, old));
   EXPECT_EQ(old.size(), 1u);
+}
+
+// A file system without hard links (FAT and exFAT sticks, many network
+// mounts): the previous log is copied instead, still kept as ".old". Deleting
+// a contact and clearing the log both take this road.
+TEST_F(LogFileTest, WithoutHardLinksThePreviousFileIsCopied) {
+  struct NoLinks {
+    HardLinkCall previous = SetHardLinkCall([](const char*, const char*) {
+      errno = EPERM;
+      return -1;
+    });
+    ~NoLinks() { SetHardLinkCall(previous); }
+  } noLinks;
+  for (auto c : {"A1A", "B1B", "C1C"}) ASSERT_TRUE(AppendLogRecord(path_, Contact(c)));
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  LogCallIndex index;
+  index.Rebuild(log);
+  const LogIoResult removed = RemoveLogRecord(log, index, path_, 1);
+  ASSERT_TRUE(removed) << removed.error;
+  TQSODataArr onDisk, old;
+  std::string oldName = dir_ + "/test.old";
+  ASSERT_TRUE(LoadLogFile(path_, onDisk));
+  ASSERT_TRUE(LoadLogFile(oldName, old));
+  EXPECT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(old.size(), 3u);
+  // "Clear log".
+  const LogIoResult cleared = RewriteLogFile(path_, {}, true);
+  ASSERT_TRUE(cleared) << cleared.error;
+  EXPECT_EQ(Size(), 0u);
+  ASSERT_TRUE(LoadLogFile(oldName, old));
+  EXPECT_EQ(old.size(), 2u);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().string().find(".tmp~"), std::string::npos) << e.path();
+}
+
+// Any other failure to keep the previous file is reported and changes nothing.
+TEST_F(LogFileTest, APreviousFileThatCannotBeKeptIsReported) {
+  struct Refused {
+    HardLinkCall previous = SetHardLinkCall([](const char*, const char*) {
+      errno = EACCES;
+      return -1;
+    });
+    ~Refused() { SetHardLinkCall(previous); }
+  } refused;
+  for (auto c : {"A1A", "B1B"}) ASSERT_TRUE(AppendLogRecord(path_, Contact(c)));
+  const LogIoResult r = RewriteLogFile(path_, {}, true);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("test.old"), std::string::npos) << r.error;
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(LogFileTest, UnreadableExistingLogIsReportedAndNeverReplaced) {

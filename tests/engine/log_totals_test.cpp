@@ -156,11 +156,13 @@ TEST_F(LogTotals, FarEastChampionshipWeighsFarDistricts) {
 }
 
 TEST_F(LogTotals, RussianCupShowsHundredths) {
-  f.Select(kRusCupCw, 1);
-  f.state.TotalPoints = 1234;
-  WriteStatLabels(f.Ctx());
-  EXPECT_EQ(f.state.Stat.lblPoints, "     12.34");
-  EXPECT_EQ(f.state.Stat.lblScore, "     12.34");
+  for (std::string_view cup : {kRusCupCw, kRusCupSsb, kRusCupDigi}) {
+    f.Select(cup, 1);
+    f.state.TotalPoints = 1234;
+    WriteStatLabels(f.Ctx());
+    EXPECT_EQ(f.state.Stat.lblPoints, "     12.34") << cup;
+    EXPECT_EQ(f.state.Stat.lblScore, "     12.34") << cup;
+  }
   f.Select(kCqWwDxCw, 2);
   WriteStatLabels(f.Ctx());
   EXPECT_EQ(f.state.Stat.lblPoints, "1234");

@@ -33,8 +33,10 @@ const MultCase kNationalCases[] = {
     {kHaDxOld, "DL", "HA1AB", "BP", "HA·BP", "HA·BP", 1},
     {kHaDxOld, "DL", "HA1AB", "77", "", "HA·77", 1, 1},
     {kSpDx, "DL", "SP1AB", "B", "B SP", "B", 1},
-    {kSpDx, "SP", "SP1AB", "B", "B SP", "SP", 1},
-    {kSpDx, "DL", "K1ABC", "001", "K", "K", 1},
+    {kSpDx, "SP", "K1ABC", "001", "K", "K", 1},
+    // Contacts the contest does not accept bring nothing.
+    {kSpDx, "SP", "SP1AB", "B", "B SP", "-", 0},
+    {kSpDx, "DL", "K1ABC", "001", "K", "-", 0},
     {kSpDxRtty, "DL", "SP1AB", "B", "SP | EU | B", "SP EU B", 7},
     {kSpDxRtty, "DL", "K1ABC", "B", "K | NA | B", "K NA -", 3},
     {kUbaDxSsb, "DL", "ON4AB", "OV-12", "ON·OV", "ON·OV ON4", 3, 2},

@@ -82,6 +82,10 @@ TEST(OptionsTest, EveryStoredValueSurvivesARestart) {
   o.Devices.RigPollMs = 250;
   o.Devices.KeyerDir = "/srv/keyer";
   o.Devices.KeyerPort = 13000;
+  o.Devices.UseCwdaemon = true;
+  o.Devices.CwdaemonHost = "keyer.local";
+  o.Devices.CwdaemonPort = 6790;
+  o.Devices.CwSpeed = 32;
   AutoSendSettings esm;
   esm.EnterMovesToRcvd = false;
   esm.EnterSavesQSO = false;
@@ -123,6 +127,7 @@ TEST(OptionsTest, StoredValuesAreKeptInRange) {
             "[PropertiesWin]\r\n"
             "eHot=99999\r\neNew=5\r\neSpot=-3\r\neLifeTime=70000\r\n"
             "eTelnetPort=99999\r\neRig1Port=0\r\neRig2Port=65536\r\neKeyerPort=abc\r\n"
+            "eCwdaemonPort=0\r\neCwSpeed=99\r\n"
             "eAutoCQCircle=1\r\nseAutoSwitchToSPHz=9000\r\nseCW=10\r\nseSSB=1x\r\n"
             "cbAutoCQMacros=99\r\nccHotSpot=-1\r\nccNewSpot=16777216\r\nccSpot=$FF\r\n"
             "eZero=OO\r\neNine=\r\nsgCalls.FontSize=0\r\neCall.FontName=\r\n");
@@ -139,6 +144,8 @@ TEST(OptionsTest, StoredValuesAreKeptInRange) {
   EXPECT_EQ(o.Devices.Rigs[0].Port, 1);
   EXPECT_EQ(o.Devices.Rigs[1].Port, 65535);
   EXPECT_EQ(o.Devices.KeyerPort, d.Devices.KeyerPort);
+  EXPECT_EQ(o.Devices.CwdaemonPort, 1);
+  EXPECT_EQ(o.Devices.CwSpeed, 60);  // cwdaemon's fastest
   EXPECT_EQ(o.Properties.AutoCQInterval, 5);
   EXPECT_EQ(o.Properties.AutoSwitchToSPHz, 5000);
   EXPECT_EQ(o.Properties.SpotWidthCW, 50);

@@ -266,6 +266,9 @@ TEST_F(ExchangePoints, Qk3vtCup) {
   EXPECT_EQ(Score(kQk3vtCup, "UA1BCD", "").Points, 50);
   f.station.State = "";
   EXPECT_EQ(Score(kQk3vtCup, "UA1BCD", "").Points, 50);
+  // Every square is at distance 0 from itself, not a few centimetres away.
+  f.station.State = "AE06";
+  EXPECT_EQ(Score(kQk3vtCup, "DL1AB", "ae06").Points, 0);
 }
 
 class RecordingBox : public MessageBox {

@@ -144,14 +144,16 @@ TEST(QtcTraffic, CountersPicksAndTexts) {
   EXPECT_EQ(GetQTCForCall(counts, "OH2BH"), 0);
   EXPECT_EQ(counts.back().Call, "ABCDEFGHIJKL");
 
-  // Contacts passed before and those with the partner are never offered.
-  TQSODataArr log(6);
-  const char* calls[] = {"UA9XYZ", "DL1ABC", "R3A", "JA1ABC", "W1AW", "VK2XX"};
+  // Contacts passed before, those with the partner and those a team station
+  // deleted are never offered.
+  TQSODataArr log(7);
+  const char* calls[] = {"UA9XYZ", "DL1ABC", "R3A", "JA1ABC", "YO9CP", "W1AW", "VK2XX"};
   for (std::size_t i = 0; i < log.size(); ++i) log[i].Call = calls[i];
   log[2].Mark = "QTC";
   log[3].Mark = " QTC";
-  EXPECT_EQ(PickQTCContacts(log, "DL1ABC", 10), (std::vector<std::size_t>{0, 4, 5}));
-  EXPECT_EQ(PickQTCContacts(log, "DL1ABC", 2), (std::vector<std::size_t>{0, 4}));
+  log[4].Points = -1;
+  EXPECT_EQ(PickQTCContacts(log, "DL1ABC", 10), (std::vector<std::size_t>{0, 5, 6}));
+  EXPECT_EQ(PickQTCContacts(log, "DL1ABC", 2), (std::vector<std::size_t>{0, 5}));
   EXPECT_TRUE(PickQTCContacts(log, "DL1ABC", 0).empty());
   EXPECT_EQ(QTCTimeOfQSO("14:02"), "1402");
 

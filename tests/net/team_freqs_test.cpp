@@ -37,20 +37,23 @@ TEST(TeamFreqs, EachStationKeepsOneLineInTextOrder) {
             (std::vector<std::string>{"   1830.000 - a", "  28010.000 - A", "  28010.000 - b"}));
 }
 
-TEST(TeamFreqs, ANameInsideAnotherNameTakesTheFirstLineThatHoldsIt) {
-  // PC10's line sorts first, so PC1's new line replaces it and PC1's old one stays.
+TEST(TeamFreqs, ANameInsideAnotherNameReplacesOnlyItsOwnLine) {
+  // PC10's line sorts first; PC1's new line still replaces PC1's.
   EXPECT_EQ(Fill({"   7000.000 - PC1", "   3510.000 - PC10", "  14000.000 - PC1"}),
-            (std::vector<std::string>{"   7000.000 - PC1", "  14000.000 - PC1"}));
-  // PC10's own key does not occur in PC1's line.
+            (std::vector<std::string>{"   3510.000 - PC10", "  14000.000 - PC1"}));
   EXPECT_EQ(Fill({"   7000.000 - PC1", "   3510.000 - PC10", "   3520.000 - PC10"}),
             (std::vector<std::string>{"   3520.000 - PC10", "   7000.000 - PC1"}));
+  // A name that ends another one, or holds its dash.
+  EXPECT_EQ(Fill({"   3510.000 - XPC1", "   7000.000 - PC1", "  14000.000 - PC1"}),
+            (std::vector<std::string>{"   3510.000 - XPC1", "  14000.000 - PC1"}));
+  EXPECT_EQ(Fill({"   3510.000 - PC1 - B", "   7000.000 - PC1", "  14000.000 - PC1"}),
+            (std::vector<std::string>{"   3510.000 - PC1 - B", "  14000.000 - PC1"}));
 }
 
 TEST(TeamFreqs, ALineWithoutTheDashReplacesOnlyTheSameText) {
   EXPECT_EQ(Fill({"  14025.000 - PC1", "3500", "3500", "7000"}),
             (std::vector<std::string>{"  14025.000 - PC1", "3500", "7000"}));
-  // It is still looked for inside the lines, like every key.
-  EXPECT_EQ(Fill({"  14025.000 - PC1", "14025.000"}), (std::vector<std::string>{"14025.000"}));
-  // An empty text is in every line, but stands for itself only.
+  // A text that occurs inside a station's line leaves that line alone.
+  EXPECT_EQ(Fill({"  14025.000 - PC1", "14025.000"}), (std::vector<std::string>{"  14025.000 - PC1", "14025.000"}));
   EXPECT_EQ(Fill({"  14025.000 - PC1", "", ""}), (std::vector<std::string>{"", "  14025.000 - PC1"}));
 }

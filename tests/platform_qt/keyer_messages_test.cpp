@@ -4,6 +4,8 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
+#include <string>
+#include <vector>
 
 #include "core_app.h"
 #include "platform/band_map/band_map.h"
@@ -149,6 +151,14 @@ TEST(OutsideProgramsTest, NullImplementationsReportThemselvesUnavailable) {
   EXPECT_FALSE(buffer.Available());
   buffer.ExchangeInit(1);
   buffer.PutSymToTxBuffer('A');
+  // Whoever listens hears that a character had nowhere to go; the stop and
+  // speed keys, which the keyer programs use too, say nothing.
+  std::vector<std::string> told;
+  buffer.OnStatus = [&](const std::string& text) { told.push_back(text); };
+  buffer.AbortSending();
+  buffer.ChangeSpeed(true);
+  buffer.PutSymToTxBuffer('A');
+  EXPECT_EQ(told, std::vector<std::string>{NullKeyerCharBuffer::kNoSender});
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ TEST(Cabrillo, ClaimedScoreOfTheCupsIsInHundredths) {
   const std::pair<std::string_view, std::string> cases[] = {
       {kRusCupSsb, "CLAIMED-SCORE:    1234.56"},
       {kRusCupCw, "CLAIMED-SCORE:    1234.56"},
+      {kRusCupDigi, "CLAIMED-SCORE:    1234.56"},
       {kRusChampSsb, "CLAIMED-SCORE: 123456"},
   };
   for (auto& [name, line] : cases)
@@ -272,7 +273,7 @@ TEST(Cabrillo, EveryLayoutColumnByColumn) {
                                                        {" ", 10, true, "599 FEDCBA"}, {" ", 1, true, "7"}})});
   }
   cases.push_back({"layout 2", MakeContest(kCqVhf, 2), Qso(call, "2m", "FM", 144300000, "KO85AB", "JO31CD"),
-                   Concat(Head("144300", "FM", own), {{"     ", 6, true, "KO85AB"}, {" ", 13, true, call},
+                   Concat(Head("144", "FM", own), {{"     ", 6, true, "KO85AB"}, {" ", 13, true, call},
                                                       {"     ", 6, true, "JO31CD"}})});
   {
     TQSOData q = Qso(call, "40m", "CW", 7025000, "1234EU-123", "4321AS-321");
@@ -349,10 +350,15 @@ TEST(Cabrillo, FrequencyColumn) {
       {1, Qso("K1A", "10m", "SSB", 30000000, "1", "2"), "30000"},
       {1, Qso("K1A", "10m", "SSB", 30000999, "1", "2"), "28000"},  // above 30 MHz by a fraction
       {1, Qso("K1A", "30m", "SSB", 30001000, "1", "2"), "  30m"},  // no designator: the band as it stands
-      {2, Qso("K1A", "6m", "SSB", 50150000, "1", "2"), "50150"},
+      // Above 30 MHz every layout writes the band designator, also without a
+      // frequency when the band is one (the contest's "2" is the plan's "2m").
+      {2, Qso("K1A", "6m", "SSB", 50150000, "1", "2"), "   50"},
+      {2, Qso("K1A", "6", "SSB", 0, "1", "2"), "   50"},
+      {2, Qso("K1A", "2", "CW", 0, "1", "2"), "  144"},
+      {8, Qso("K1A", "23cm", "CW", 1296100000, "1", "2"), " 1.2G"},
       {1, Qso("K1A", "40m", "CW", 0, "1", "2"), " 7000"},
       {1, Qso("K1A", "17m", "CW", 0, "1", "2"), "    0"},
-      {6, Qso("K1A", "2m", "FM", 144300000, "1", "2"), "144300"},
+      {6, Qso("K1A", "2m", "FM", 144300000, "1", "2"), "  144"},
   };
   for (const Case& c : cases) {
     TQSODataArr log = {c.q};
@@ -494,7 +500,8 @@ TEST(Cabrillo, DesignatorModeAndKilohertzTables) {
       {"20", "14000"}, {"20m", "14000"}, {"15", "21000"},  {"15m", "21000"}, {"10", "28000"}, {"10m", "28000"},
       {"6", "50"},     {"6m", "50"},     {"50", "50"},     {"2", "144"},     {"2m", "144"},   {"144", "144"},
       {"222", "222"},  {"1.25m", "222"}, {"432", "432"},   {"70cm", "432"},  {"902", "902"},  {"35cm", "902"},
-      {"1260", "1.2G"}, {"23cm", "1.2G"}, {"30m", "30m"},  {"20M", "20M"},   {"", ""}};
+      {"1260", "1.2G"}, {"23cm", "1.2G"}, {"4m", "70"},    {"13cm", "2.3G"}, {"3cm", "10G"},
+      {"30m", "30m"},  {"20M", "20M"},   {"", ""}};
   for (auto& [band, freq] : bands) EXPECT_EQ(BandToCabrilloFreq(band), freq) << band;
   const std::pair<const char*, const char*> modes[] = {
       {"SSB", "PH"},  {"CW", "CW"},   {"FM", "FM"},    {"RTTY", "RY"},  {"DIGI", "DG"},   {"PSK", "PK"}, {"BPSK", "PM"},

@@ -108,5 +108,15 @@ TEST(Operators, SportsRanksAndBlankRda) {
   EXPECT_EQ(kRdaBlank, "  -  ");
 }
 
+// As the masked edit "LL-##" takes what is typed.
+TEST(Operators, RdaAnswerHasTheMasksForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mo12", "MO-12"}, {"MO-12", "MO-12"}, {"", "  -  "},   {"m", "M -  "},
+      {"mo", "MO-  "},   {"12", "  -12"},    {"mo123", "MO-12"}, {"m1o2", "M -12"},
+      {" mo 12 ", "MO-12"}, {"мо12", "  -12"},
+  };
+  for (const auto& [typed, form] : cases) EXPECT_EQ(RdaAnswer(typed), form) << typed;
+}
+
 }  // namespace
 }  // namespace quorva

@@ -142,7 +142,7 @@ TEST(QsoListing, CombinedChampionshipAndCupMarksBandChanges) {
 TEST(QsoListing, CupsAndQvjnShowPointsInHundredths) {
   TQSOData a = At(Qso("K1A", "20m", "CW", 0, "001", "15", 12345), "14:07", "R1");
   TQSOData b = At(Qso("K1B", "20m", "CW", 0, "002", "16", 0), "14:08");
-  for (std::string_view n : {kRusCupCw, kRusCupSsb, kQvjn}) {
+  for (std::string_view n : {kRusCupCw, kRusCupSsb, kRusCupDigi, kQvjn}) {
     auto lines = BuildQSOReport(MakeContest(n), Answers(std::string(n)), {a, b});
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], "03-07-2026  20m    CW  14:07  K1A           001       15         R1       123.45") << n;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,7 +25,11 @@ class RecordingBuffer final : public KeyerCharBuffer {
   bool Available() const override { return true; }
   void ExchangeInit(int32_t) override {}
   void PutSymToTxBuffer(uint8_t ch) override { sent.push_back(static_cast<char>(ch)); }
+  void AbortSending() override { ++aborts; }
+  void ChangeSpeed(bool faster) override { speed += faster ? 1 : -1; }
   std::string sent;
+  int aborts = 0;
+  int speed = 0;  // steps up less steps down
 };
 
 class CwTerminalTest : public ::testing::Test {
@@ -69,25 +74,28 @@ TEST_F(CwTerminalTest, FunctionAndSpeedKeys) {
     Qt::KeyboardModifiers mods;
     const char* sent;
     std::vector<uint32_t> broadcasts;
+    int speed;  // the CW sender's speed steps
   } const cases[] = {
-      {Qt::Key_F1, Qt::NoModifier, "~[m1]", {}},
-      {Qt::Key_F12, Qt::NoModifier, "~[m12]", {}},
-      {Qt::Key_F3, Qt::ControlModifier, "~[m15]", {111}},
-      {Qt::Key_F12, Qt::AltModifier, "~[m36]", {}},
-      {Qt::Key_F1, Qt::AltModifier, "~[m25]", {}},
-      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "", {121}},
-      {Qt::Key_Equal, Qt::ControlModifier, "", {121}},
-      {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "", {120}},
-      {Qt::Key_Minus, Qt::ControlModifier, "", {120}},
+      {Qt::Key_F1, Qt::NoModifier, "~[m1]", {}, 0},
+      {Qt::Key_F12, Qt::NoModifier, "~[m12]", {}, 0},
+      {Qt::Key_F3, Qt::ControlModifier, "~[m15]", {111}, 0},
+      {Qt::Key_F12, Qt::AltModifier, "~[m36]", {}, 0},
+      {Qt::Key_F1, Qt::AltModifier, "~[m25]", {}, 0},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "", {121}, 1},
+      {Qt::Key_Equal, Qt::ControlModifier, "", {121}, 1},
+      {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "", {120}, -1},
+      {Qt::Key_Minus, Qt::ControlModifier, "", {120}, -1},
   };
   form_.show();
   form_.eSendText->setFocus();
   for (const Case& c : cases) {
     buffer_.sent.clear();
+    buffer_.speed = 0;
     signals_.clear();
     QTest::keyClick(form_.eSendText, c.key, c.mods);
     EXPECT_EQ(buffer_.sent, c.sent) << c.key;
     EXPECT_EQ(signals_, c.broadcasts) << c.key;
+    EXPECT_EQ(buffer_.speed, c.speed) << c.key;
     EXPECT_TRUE(form_.eSendText->text().isEmpty()) << c.key;
   }
 }
@@ -106,11 +114,34 @@ TEST_F(CwTerminalTest, OpensBelowTheMainWindowAndTellsTheKeyerWhenItOpensAndClos
     QTest::keyClick(form_.eSendText, Qt::Key_Escape);  // the Cancel button
   });
   form_.ShowTerminal(&anchor);
+  EXPECT_EQ(buffer_.aborts, 1);  // Esc stops the CW too
   EXPECT_TRUE(timerWhileShown);
   EXPECT_FALSE(form_.TimerRunning());
   EXPECT_FALSE(form_.isVisible());
   EXPECT_TRUE(form_.eSendText->text().isEmpty());
   EXPECT_EQ(signals_, (std::vector<uint32_t>{111, 110}));
+}
+
+TEST_F(CwTerminalTest, ATerminalWithNoCwSenderSaysSo) {
+  struct NoSender final : KeyerCharBuffer {
+    bool Available() const override { return false; }
+    void ExchangeInit(int32_t) override {}
+    void PutSymToTxBuffer(uint8_t) override {}
+  } none;
+  TCWTerminalForm form{[&]() -> KeyerCharBuffer& { return none; }, [](uint32_t) {}, ini_};
+  WhenModal(&form, [&] {
+    EXPECT_TRUE(form.lStatus->isVisible());
+    EXPECT_EQ(form.lStatus->text().toStdString(), NullKeyerCharBuffer::kNoSender);
+    form.Button1->click();
+  });
+  form.ShowTerminal(nullptr);
+  // With a sender the line goes away again.
+  WhenModal(&form_, [&] {
+    EXPECT_FALSE(form_.lStatus->isVisible());
+    form_.Button1->click();
+  });
+  form_.ShowStatus(NullKeyerCharBuffer::kNoSender);
+  form_.ShowTerminal(nullptr);
 }
 
 }  // namespace

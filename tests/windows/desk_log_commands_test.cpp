@@ -4,20 +4,26 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QLabel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 
 #include "desk_fixture.h"
 #include "contests/contest_selection.h"
+#include "engine/contest_names.h"
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
 #include "windows/station_config_win.h"
 #include "windows/cabrillo_win.h"
+#include "windows/contest_select_win.h"
 #include "windows/desk_app.h"
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
 #include "windows/main_form.h"
+#include "windows/mults_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
 #include "windows/qso_list_win.h"
@@ -101,6 +107,31 @@ TEST_F(DeskLogCommands, MenuItemsDeleteRestoreAndClearTheLog) {
   EXPECT_TRUE(Disk().empty());
   EXPECT_EQ(app.QSOListWin().Grid()->model()->rowCount(), 1);  // one empty row
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskLogCommands, ClearingTheLogClearsTheWorkedMarksOfTheMultipliersWindow) {
+  // Contacts that bring a country and a zone.
+  TQSOData dl = Contact("1_DL", "DL1XX");
+  dl.DXPrefix = "DL";
+  dl.RcvdExch = "14";
+  TQSOData k = Contact("1_K", "K1ABC");
+  k.DXPrefix = "K";
+  k.RcvdExch = "05";
+  ASSERT_TRUE(RewriteLogFile(dir.File("default.qdk"), {dl, k}, false));
+  DeskApp app(&messages);
+  StartDesk(app);
+  TMultsWin& mults = app.MultsWin();
+  ASSERT_TRUE(mults.isVisible());
+  mults.cbBands->setCurrentIndex(mults.cbBands->findText("20m"));
+  ASSERT_EQ(mults.lblWkd->text(), "Wkd mults: 4");
+  messages.Answers = {true};
+  app.MainForm().Action("Clearlog1")->trigger();
+  ASSERT_TRUE(app.Session().LogQSOs.empty());
+  EXPECT_EQ(mults.lblWkd->text(), "Wkd mults: 0");
+  for (QTableWidget* grid : mults.Grids)
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < grid->columnCount(); ++c)
+        if (const QTableWidgetItem* it = grid->item(r, c)) EXPECT_FALSE(it->data(Qt::UserRole).toBool()) << r << c;
 }
 
 TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {
@@ -270,6 +301,63 @@ TEST_F(DeskLogCommands, AnExistingLogComesWithItsOwnContestAndStation) {
   EXPECT_EQ(s.Contest.CurrentContest->Name, other.CurrentContest->Name);
   EXPECT_EQ(s.Contest.Scoring.Stat.lblTotalQSO, "2");
   EXPECT_EQ(IniFile(dir.File("logs/cq.ini")).ReadString("StationConfigWin", "eCall", ""), "UA3AAA");
+}
+
+// The contest chosen in the selection window, as the operator chooses it.
+void ChooseContest(DeskApp& app, const std::string& name) {
+  const auto& names = app.Session().ContestNames;
+  const int index = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+  ASSERT_LT(index, static_cast<int>(names.size())) << name;
+  TContestSelectWin& select = app.ContestSelectWin();
+  WhenModal(&select, [&] {
+    select.lbContestList->setCurrentRow(index);
+    select.bSelect->click();
+  });
+  app.MainForm().Contest1Click();
+  ASSERT_TRUE(app.Session().Contest.CurrentContest);
+  ASSERT_EQ(app.Session().Contest.CurrentContest->Name, name);
+}
+
+TEST_F(DeskLogCommands, ALogReopensUnderTheContestItWasLoggedInAndKeepsItsFile) {
+  // The start-up log was never given a contest by hand: it runs under the first one.
+  DeskApp app(&messages);
+  StartDesk(app);
+  DeskSession& s = app.Session();
+  const std::string firstContest = s.Contest.CurrentContest->Name;
+  const std::string bytes = dir.Read("default.qdk");
+  const std::string score = s.Contest.Scoring.Stat.lblScore;
+  ASSERT_NE(firstContest, kCqWpxCw);
+
+  // Another log, put under another contest.
+  std::filesystem::create_directory(dir.File("logs"));
+  app.MainForm().ChooseLogFile = [&] { return std::optional<std::string>(dir.File("logs/wpx.qdk")); };
+  app.MainForm().Action("Newtest1")->trigger();
+  ASSERT_EQ(s.LogFileName, dir.File("logs/wpx.qdk"));
+  ChooseContest(app, std::string(kCqWpxCw));
+
+  app.MainForm().ChooseLogFile = [&] { return std::optional<std::string>(dir.File("default.qdk")); };
+  app.MainForm().Action("Newtest1")->trigger();
+  ASSERT_EQ(s.LogFileName, dir.File("default.qdk"));
+  ASSERT_TRUE(s.Contest.CurrentContest);
+  EXPECT_EQ(s.Contest.CurrentContest->Name, firstContest);
+  EXPECT_EQ(dir.Read("default.qdk"), bytes);
+  EXPECT_EQ(s.Contest.Scoring.Stat.lblScore, score);
+  EXPECT_EQ(ReadContestChoice(IniFile(dir.File("default.ini"))).Contest, 0);
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+TEST_F(DeskLogCommands, AContestChangeThatRewritesTheLogKeepsTheFileBefore) {
+  DeskApp app(&messages);
+  StartDesk(app);
+  std::filesystem::remove(dir.File("default.old"));
+  const std::string bytes = dir.Read("default.qdk");
+  ChooseContest(app, std::string(kCqWpxCw));
+  // The multiplier texts follow the new contest; the log as it was stays beside it.
+  ASSERT_NE(dir.Read("default.qdk"), bytes);
+  ASSERT_TRUE(dir.Exists("default.old"));
+  EXPECT_EQ(dir.Read("default.old"), bytes);
+  EXPECT_EQ(Disk().size(), 3u);
+  EXPECT_EQ(Disk().front().MultString, "DL1");
 }
 
 TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -52,6 +53,22 @@ TEST(DeskSO2R, TheMenuItemSwitchesTheEntryWindowsAndLeavesNetworkMode) {
   app.ClusterWin().activateWindow();
   QTest::keyClick(&app.ClusterWin(), Qt::Key_Escape);
   EXPECT_TRUE(WaitFor([&] { return app.NewQSO2RWin().isActiveWindow(); }));
+
+  // Ctrl+Down in the right radio steps the right radio's band, nothing else.
+  TNewQSO2RWin& two = app.NewQSO2RWin();
+  two.eCall(2)->setFocus();
+  ASSERT_EQ(two.State().CurRadio, 2);
+  const std::string left = two.State().Radio(1).Band();
+  const std::string single = app.NewQSOWin().State().Band();
+  const int right = two.State().Radio(2).BandIndex;
+  const int bands = static_cast<int>(two.State().Radio(2).Bands.size());
+  QTest::keyClick(two.eCall(2), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(two.State().Radio(2).BandIndex, right <= 0 ? bands - 1 : right - 1);
+  EXPECT_EQ(two.cbBand(2)->currentIndex(), two.State().Radio(2).BandIndex);
+  EXPECT_EQ(two.State().Radio(1).Band(), left);
+  EXPECT_EQ(app.NewQSOWin().State().Band(), single);
+  QTest::keyClick(two.eCall(2), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(two.State().Radio(2).BandIndex, right < 0 ? 0 : right);
 
   // The CQ/S&P command switches the current radio of the two-radio window.
   const bool before = app.NewQSO2RWin().State().Cur().SPTag;

@@ -180,7 +180,7 @@ TEST_F(DeskDialogs, ContestCancelChangesNothingAndSelectWithoutChoiceKeepsTheSto
   EXPECT_EQ(Session().Contest.CurrentContest, before);
   EXPECT_EQ(Select().Tag(), 0);
   EXPECT_EQ(Select().BandRule(), 0);
-  EXPECT_FALSE(ContestIni().ValueExists("General", "Contest"));
+  EXPECT_EQ(ReadContestChoice(ContestIni()), ContestChoice{});  // the start's choice, recorded
 
   ContestCommand([&] {
     Select().lbContestList->clearSelection();

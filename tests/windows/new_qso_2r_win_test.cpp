@@ -103,6 +103,63 @@ TEST_F(NewQSO2RWinTest, TwoContactsTypedOnBothRadiosLandInTheOneLog) {
   EXPECT_EQ(ini.ReadInteger("NewQSO2RWin", "tmpEdit2.Tag", -1), 0);
 }
 
+TEST_F(NewQSO2RWinTest, WhatIsTypedOnOneRadioOutlivesAContactLoggedOnTheOther) {
+  TNewQSO2RWin& w = Open2R();
+  Type("k1abc");
+  Key(Qt::Key_Space);
+  ASSERT_EQ(QApplication::focusWidget(), w.eRcvd(1));
+  ASSERT_EQ(w.eRcvd(1)->text(), "05");  // predicted
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  Type("7");
+  ASSERT_EQ(w.eRcvd(1)->text(), "7");
+
+  // The right radio logs a contact meanwhile.
+  Type("\\");
+  ASSERT_EQ(QApplication::focusWidget(), w.eCall(2));
+  Type("JA1XYZ");
+  Key(Qt::Key_Space);
+  Type("25");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Call, "JA1XYZ");
+
+  // Back on the left radio the typed exchange is still there and is saved without a question.
+  Type("\\");
+  ASSERT_EQ(QApplication::focusWidget(), w.eRcvd(1));
+  EXPECT_EQ(w.eRcvd(1)->text(), "7");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].Call, "K1ABC");
+  EXPECT_EQ(log[1].RcvdExch, "07");
+  EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+}
+
+TEST_F(NewQSO2RWinTest, AContactWithoutBandOrModeIsRefusedOnEitherRadio) {
+  TNewQSO2RWin& w = Open2R();
+  rig.mode = kRigModeAM;  // the left rig in a mode the contest has not
+  rig2.freq = 10110000;   // the right rig off the contest's bands
+  w.PollRigs();
+  ASSERT_EQ(w.cbMode(1)->currentIndex(), -1);
+  ASSERT_EQ(w.cbBand(2)->currentIndex(), -1);
+  Type("K1ABC");
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Mode field is empty!"});
+  EXPECT_EQ(QApplication::focusWidget(), w.cbMode(1));
+  w.eCall(2)->setFocus();
+  Type("JA1XYZ");
+  Key(Qt::Key_Space);
+  Type("25");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(dialogs.errors, (std::vector<std::string>{"Mode field is empty!", "Band field is empty!"}));
+  EXPECT_EQ(QApplication::focusWidget(), w.cbBand(2));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(LogBytes(), "");
+  EXPECT_EQ(w.eCall(1)->text(), "K1ABC");
+  EXPECT_EQ(w.eCall(2)->text(), "JA1XYZ");
+}
+
 // The single-radio window's part of a CQ macro: the last CQ frequency.
 class CQMarks final : public MacroEntryWindow {
  public:

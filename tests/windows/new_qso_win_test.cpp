@@ -173,6 +173,43 @@ TEST_F(NewQSOWinTest, EmptyCallIsRefused) {
   EXPECT_EQ(QApplication::focusWidget(), w.eCall());
 }
 
+TEST_F(NewQSOWinTest, AContactWithoutBandOrModeIsRefused) {
+  switches.UseKelvado = true;
+  rig.ready = true;
+  TNewQSOWin& w = Open();
+  // A rig off the contest's bands, then in a mode the contest has not.
+  struct {
+    int32_t freq, mode;
+    const char* error;
+    QComboBox* box;
+  } cases[] = {{10110000, kRigModeCWU, "Band field is empty!", w.cbBand()},
+               {14025000, kRigModeAM, "Mode field is empty!", w.cbMode()}};
+  for (const auto& c : cases) {
+    rig.freq = c.freq;
+    rig.mode = c.mode;
+    w.PollRig();
+    w.eCall()->setFocus();
+    Type("K1ABC");
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.errors, std::vector<std::string>{c.error});
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(LogBytes(), "");
+    EXPECT_EQ(w.eCall()->text(), "K1ABC");
+    EXPECT_EQ(QApplication::focusWidget(), c.box);
+    dialogs.errors.clear();
+    w.eCall()->clear();
+  }
+  rig.mode = kRigModeCWU;
+  w.PollRig();
+  w.eCall()->setFocus();
+  Type("K1ABC");
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Band, "20m");
+  EXPECT_EQ(log[0].Mode, "CW");
+}
+
 TEST_F(NewQSOWinTest, PostContestTimeMustBeATimeOfDay) {
   switches.PostContest = true;
   TNewQSOWin& w = Open();

@@ -71,6 +71,10 @@ TEST_F(PropertiesWinTest, OkCopiesStoresAndReportsATelnetChange) {
   Child<ColorBox>("ccHotSpot")->SetColor(0x123456);
   Child<QLineEdit>("eCall")->setFont(QFont("DejaVu Serif", 20));
   Child<QLineEdit>("eRig1Host")->setText(" 192.168.1.20 ");
+  Child<QCheckBox>("cbUseCwdaemon")->setChecked(true);
+  Child<QLineEdit>("eCwdaemonHost")->setText(" shack.local ");
+  Child<QSpinBox>("eCwdaemonPort")->setValue(6790);
+  Child<QSpinBox>("eCwSpeed")->setValue(99);  // cwdaemon keys at most 60 WPM
   Click("bOK");
   EXPECT_FALSE(win_.isVisible());
 
@@ -85,6 +89,10 @@ TEST_F(PropertiesWinTest, OkCopiesStoresAndReportsATelnetChange) {
   EXPECT_EQ(options_.ColorSettings[kColorHotSpot], 0x123456u);
   EXPECT_EQ(options_.FontSettings[kFontCallField].Size, 20);
   EXPECT_EQ(options_.Devices.Rigs[0].Host, "192.168.1.20");
+  EXPECT_TRUE(options_.Devices.UseCwdaemon);
+  EXPECT_EQ(options_.Devices.CwdaemonHost, "shack.local");
+  EXPECT_EQ(options_.Devices.CwdaemonPort, 6790);
+  EXPECT_EQ(options_.Devices.CwSpeed, 60);
   ASSERT_EQ(applied.count(), 1);
   EXPECT_TRUE(applied.at(0).at(0).toBool());
 
@@ -95,6 +103,7 @@ TEST_F(PropertiesWinTest, OkCopiesStoresAndReportsATelnetChange) {
   ReadOptions(again, stored, esm);
   EXPECT_EQ(stored.Properties, options_.Properties);
   EXPECT_EQ(stored.HotSpotTime, 65535);
+  EXPECT_EQ(stored.Devices, options_.Devices);
   for (int i = kFontMults; i < kFontCount; ++i) EXPECT_EQ(stored.FontSettings[i], options_.FontSettings[i]) << i;
   EXPECT_FALSE(esm.EnterSavesQSO);
 

@@ -11,6 +11,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <filesystem>
+
+#include "contests/rescore.h"
 #include "engine/file_util.h"
 #include "log_windows_fixture.h"
 #include "windows/edit_qso_win.h"
@@ -233,6 +236,104 @@ TEST_F(QSOListWinTest, AModeOutsideTheContestsListSurvivesAnEdit) {
   ASSERT_TRUE(w.EditQSORecord(q));
   EXPECT_EQ(f.log[0].Mode, "RTTY");
   EXPECT_EQ(f.log[0].QSOTime, "12:59");
+}
+
+TEST_F(QSOListWinTest, AfterAnEditTheTotalsAreThoseOfARescoring) {
+  f.Save("K1ABC", "20m");
+  f.Save("JA1XYZ", "20m", "CW", "25");
+  f.Save("K2ABC", "40m");
+  const std::string backup = f.dir.File("Backup.dat");
+  auto rescore = [&] {
+    std::filesystem::remove(backup);
+    ASSERT_EQ(RescoreLog(f.Ctx(), backup, nullptr, test::TestMultRows).Outcome, RescoreOutcome::Done);
+  };
+  rescore();  // every contact carries the points of the contest
+  const int32_t k2Points = f.log[2].Points;
+  ASSERT_GT(k2Points, 0);
+  TQSOListWin w(f.ctx);
+  struct Totals {
+    int32_t points, mults;
+    std::string score;
+    bool operator==(const Totals&) const = default;
+  };
+  auto totals = [&] {
+    const ScoringState& s = f.session.Scoring;
+    return Totals{s.TotalPoints, s.TotalMults, s.Stat.lblScore};
+  };
+  // Record, call and band typed in the editor; the points the edited record has after it.
+  struct {
+    int record;
+    const char* call;
+    const char* band;
+    std::vector<int32_t> points;
+  } cases[] = {
+      {2, "K1ABC", "20m", {k2Points, f.log[1].Points, 0}},        // into a repeat of the first contact
+      {0, "VE3AA", "20m", {k2Points, f.log[1].Points, k2Points}},  // the repeat becomes the first
+      {2, "K2ABC", "40m", {k2Points, f.log[1].Points, k2Points}},
+  };
+  for (const auto& c : cases) {
+    WhenModalOpens<TEditQSOWin>([&](TEditQSOWin& e) {
+      auto* band = Field<QComboBox>(e, "cbBand");
+      band->setCurrentIndex(band->findText(c.band));
+      Retype(Field<QLineEdit>(e, "eCALL"), c.call);
+      Field<QPushButton>(e, "Button1")->click();
+    });
+    ASSERT_TRUE(w.EditQSORecord(f.log[static_cast<std::size_t>(c.record)]));
+    std::vector<int32_t> points;
+    for (const TQSOData& q : f.log) points.push_back(q.Points);
+    EXPECT_EQ(points, c.points) << c.call;
+    EXPECT_EQ(f.Disk(), f.log) << c.call;
+    const Totals edited = totals();
+    rescore();
+    EXPECT_EQ(edited, totals()) << c.call;
+  }
+  EXPECT_TRUE(f.messages.errors.empty()) << f.messages.errors.front();
+}
+
+TEST_F(QSOListWinTest, BandAndModeAreChosenFromTheContestsListsOnly) {
+  f.Save("K1ABC");
+  TQSOListWin w(f.ctx);
+  // Typed text never becomes a band or a mode: a stray call finds no item,
+  // "40" finds the band it begins.
+  struct {
+    const char* bandKeys;
+    const char* modeKeys;
+    const char* band;
+    const char* mode;
+    double freq;
+  } cases[] = {{"UA3AAB", "599", "20m", "CW", 14025000}, {"40", "s", "40m", "SSB", 7000000}};
+  for (const auto& c : cases) {
+    // The boxes' type-ahead starts afresh after a pause, as the operator's does.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    WhenModalOpens<TEditQSOWin>([&](TEditQSOWin& e) {
+      auto* band = Field<QComboBox>(e, "cbBand");
+      auto* mode = Field<QComboBox>(e, "cbMode");
+      EXPECT_FALSE(band->isEditable());
+      EXPECT_FALSE(mode->isEditable());
+      band->setFocus();
+      QTest::keyClicks(band, c.bandKeys);
+      mode->setFocus();
+      QTest::keyClicks(mode, c.modeKeys);
+      Field<QPushButton>(e, "Button1")->click();
+    });
+    ASSERT_TRUE(w.EditQSORecord(f.log[0]));
+    EXPECT_EQ(f.log[0].Band, c.band) << c.bandKeys;
+    EXPECT_EQ(f.log[0].Mode, c.mode) << c.modeKeys;
+    EXPECT_EQ(f.log[0].Freq, c.freq) << c.bandKeys;
+  }
+
+  // A band outside the lists shows as it is stored and stays until one of the list is chosen.
+  f.log[0].Band = "2m";
+  WhenModalOpens<TEditQSOWin>([&](TEditQSOWin& e) {
+    auto* band = Field<QComboBox>(e, "cbBand");
+    EXPECT_EQ(band->currentIndex(), -1);
+    EXPECT_EQ(band->placeholderText(), "2m");
+    Field<QPushButton>(e, "Button1")->click();
+  });
+  ASSERT_TRUE(w.EditQSORecord(f.log[0]));
+  EXPECT_EQ(f.log[0].Band, "2m");
+  EXPECT_EQ(f.log[0].Freq, 7000000);
+  EXPECT_EQ(f.Disk(), f.log);
 }
 
 TEST_F(QSOListWinTest, CancelAndFailedWritesLeaveTheContact) {

@@ -17,6 +17,7 @@
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
 #include "reports/operator_info.h"
+#include "engine/contest_names.h"
 #include "windows/operators_win.h"
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
@@ -309,6 +310,25 @@ TEST_F(ReportWindows, ListingAndSummaryGoToThePreview) {
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Claimed Score: 1800 points"), shown.end());
   EXPECT_EQ(preview.DefaultExt(), "sum");
   EXPECT_EQ(preview.FilterIndex(), 3);
+}
+
+// The RDA question takes the masked, upper-case form: a typed "mo12" goes
+// into the summary sheet as MO-12.
+TEST_F(ReportWindows, SummaryAsksTheRdaInItsMaskedForm) {
+  session.CurrentContest->Name = std::string(kRdxc);
+  session.StationCFG.Country = "UA";
+  auto win = MakeReportWin(session, log, preview, messages);
+  win->Prefill();
+  messages.Inputs = {std::string("mo12")};
+  std::vector<std::string> shown;
+  WhenModal(&preview, [&] {
+    shown = preview.Lines();
+    preview.reject();
+  });
+  win->Button6()->click();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "                RDA : MO-12"), shown.end());
+  ASSERT_FALSE(messages.Questions.empty());
+  EXPECT_EQ(messages.Questions.back(), "Enter your RDA number:");
 }
 
 TEST_F(ReportWindows, OperatorDialogCutsFieldsToTheirCapacity) {

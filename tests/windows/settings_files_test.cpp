@@ -23,6 +23,20 @@ TEST(SettingsFiles, ContestChoiceRoundTripsAndDefaultsWhenAbsent) {
   EXPECT_EQ(text.rfind("[General]", 0), 0u);  // no header line in the contest settings file
 }
 
+TEST(SettingsFiles, ALogIsOpenedUnderItsOwnContestAndOnlyANewOneTakesTheOneBefore) {
+  TempDir dir;
+  const ContestChoice before{5, 1, 0, 0, false};
+  IniFile bare(dir.File("bare.ini"));
+  // Logged under the contest a start gives a log whose settings name none.
+  EXPECT_EQ(ContestChoiceOfLog(bare, true, before), ContestChoice{});
+  EXPECT_EQ(ContestChoiceOfLog(bare, false, before), before);
+  IniFile named(dir.File("named.ini"));
+  const ContestChoice own{2, 0, 0, 1, true};
+  ASSERT_TRUE(WriteContestChoice(named, own));
+  EXPECT_EQ(ContestChoiceOfLog(named, true, before), own);
+  EXPECT_EQ(ContestChoiceOfLog(named, false, before), own);
+}
+
 TEST(SettingsFiles, ContestSettingsFileFollowsTheLogName) {
   EXPECT_EQ(ContestIniPathOf("/home/op/default.qdk"), "/home/op/default.ini");
   EXPECT_EQ(ContestIniPathOf("/home/op/cq.ww/log"), "/home/op/cq.ww/log.ini");

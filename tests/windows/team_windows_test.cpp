@@ -118,12 +118,12 @@ TEST_F(TeamWindows, TheFrequencyMapKeepsOneLinePerStation) {
   SendText(server, "F", "   7012.500 - PC1");
   SendText(server, "F", "   3510.000 - PC10");
   SendText(server, "F", "  14031.000 - PC2");
-  SendText(server, "F", "  21000.000 - PC1");  // PC10's line is the first that holds "- PC1"
+  SendText(server, "F", "  21000.000 - PC1");  // PC10's line sorts first and stays
   SendText(server, "F", "end");
   ASSERT_TRUE(WaitFor([&] { return map.lbFreqs->count() == 4; }, 5000)) << map.lbFreqs->count();
-  EXPECT_EQ(Rows(*map.lbFreqs), (std::vector<std::string>{"   7012.500 - PC1", "  14031.000 - PC2",
+  EXPECT_EQ(Rows(*map.lbFreqs), (std::vector<std::string>{"   3510.000 - PC10", "  14031.000 - PC2",
                                                           "  21000.000 - PC1", "end"}));
-  EXPECT_EQ(app.Session().TeamFreqs.Lines(), (std::vector<std::string>{"   7012.500 - PC1", "  14031.000 - PC2",
+  EXPECT_EQ(app.Session().TeamFreqs.Lines(), (std::vector<std::string>{"   3510.000 - PC10", "  14031.000 - PC2",
                                                                        "  21000.000 - PC1", "end"}));
 
   item->trigger();
