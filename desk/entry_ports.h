@@ -88,6 +88,9 @@ class DeskWindows {
   virtual void RunStateSwitched(bool spMode) = 0;
   // Cluster window: the marker spot of the CQ frequency.
   virtual void AddCQSpot() {}
+  // This entry window saved a contact and took its next exchange to send;
+  // the other entry window takes its own.
+  virtual void ContactSaved() {}
 };
 
 class NullDeskWindows final : public DeskWindows {

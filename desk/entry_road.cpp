@@ -95,7 +95,8 @@ RigSelection SelectFromRig(TBandPlan& plan, int64_t f, std::optional<int32_t> ri
       b.LastFreq = static_cast<int32_t>(f);
       break;
     }
-  bandIndex = indexOf(bands, band);
+  // The contest may name the plan's band otherwise ("6" for "6m").
+  bandIndex = indexOf(bands, ContestBandOf(bands, band));
   found.Band = bandIndex >= 0;
   if (!found.Band) {
     message = std::string(kMsgWrongBand);

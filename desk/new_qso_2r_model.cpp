@@ -430,11 +430,8 @@ void TwoRadioModel::BandChange(int n) {
   // The rig of the radio whose box changed goes to that box's band; the band
   // keeps its last frequency, so a return to it tunes where the rig was.
   if (RigOn() && !r.BandFromRig) {
-    for (const TBandInfo& b : env_.BandPlan.BandPlan)
-      if (b.Name == r.Band()) {
-        TuneRig(n, b.LastFreq);
-        break;
-      }
+    const TBandPlan& plan = env_.BandPlan.BandPlan;
+    if (const int i = PlanBandIndex(plan, r.Band()); i >= 0) TuneRig(n, plan[static_cast<std::size_t>(i)].LastFreq);
   }
   const RadioState& cur = s_.Cur();
   if (env_.Options.Properties.ClusterAutoSwitch) ports_.Entry.Windows->SelectClusterPage(cur.Band());
@@ -725,6 +722,7 @@ bool TwoRadioModel::Save() {
   env_.DeletedQSOs.clear();
   Clear();
   NextSentExchange();
+  ports_.Entry.Windows->ContactSaved();
   focus_ = env_.Switches.PostContest ? RadioFocus{0, RadioField::Time} : RadioFocus{n, RadioField::Call};
   s_.Radio(n).RcvdTyped = false;
   s_.AutoCallSent = false;

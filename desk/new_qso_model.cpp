@@ -447,7 +447,7 @@ void EntryModel::SyncMultsBoxes() {
   ports_.Windows->SyncMultsBoxes(s_.BandIndex, s_.ModeIndex);
 }
 
-void EntryModel::PollRig(bool active) {
+void EntryModel::PollRig(bool /*active*/) {
   Publisher p(*this);
   const TProperties& props = env_.Options.Properties;
   RigControl* rig = Rig();
@@ -466,8 +466,10 @@ void EntryModel::PollRig(bool active) {
   if (found.Band) s_.RetuneAllowed = true;
   if (found.Mode) s_.RigModeSync = true;
 
-  if ((s_.RigModeSync || s_.RetuneAllowed) && active &&
-      (s_.MultsBand != s_.BandIndex || s_.MultsMode != s_.ModeIndex)) {
+  // Also while another window has the keyboard (the operator turned the
+  // rig's knob with the main bar in front): the reports of the new mode must
+  // be in the fields before the next contact is saved.
+  if ((s_.RigModeSync || s_.RetuneAllowed) && (s_.MultsBand != s_.BandIndex || s_.MultsMode != s_.ModeIndex)) {
     SyncMultsBoxes();
     ModeChange(true);
   }
@@ -526,12 +528,9 @@ void EntryModel::SelectBand(int index) {
 
 void EntryModel::BandChange() {
   const std::string band = s_.Band();
-  TBandInfo* row = nullptr;
-  for (TBandInfo& b : env_.BandPlan.BandPlan)
-    if (b.Name == band) {
-      row = &b;
-      break;
-    }
+  TBandPlan& plan = env_.BandPlan.BandPlan;
+  const int planIndex = PlanBandIndex(plan, band);
+  TBandInfo* row = planIndex < 0 ? nullptr : &plan[static_cast<std::size_t>(planIndex)];
   if (RigOn() && s_.RetuneAllowed && row) SetRigFreq(*Rig(), row->LastFreq, nullptr);
   if (env_.Options.Properties.ClusterAutoSwitch) ports_.Windows->SelectClusterPage(band);
   RemoveCheckMessages();
@@ -746,6 +745,7 @@ bool EntryModel::Save() {
     team.SetSerialLocked(false);
   }
   Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
+  ports_.Windows->ContactSaved();
   focus_ = {env_.Switches.PostContest ? EntryField::Time : EntryField::Call};
   s_.RcvdTyped = false;
   s_.AutoCallSent = false;

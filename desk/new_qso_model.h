@@ -196,7 +196,9 @@ class EntryModel {
   // Entering the received field: takes a team serial when the rules say so.
   void RcvdEnter();
 
-  // Reads the rig; active tells whether the entry window is the active window.
+  // Reads the rig. Whether the entry window is the active window (active)
+  // changes nothing: a band or mode taken from the rig brings its reports and
+  // checks whichever window has the keyboard.
   void PollRig(bool active);
   // A mode or band chosen in the lists (or by the main window).
   void SelectMode(int index, bool withSender = true);

@@ -66,10 +66,40 @@ std::string ModeOfFreq(const TBandPlan& plan, const TContest& contest, int32_t h
   return mode;
 }
 
-int32_t GetStartFreq(const TBandPlan& plan, std::string_view band) {
-  for (const TBandInfo& b : plan)
-    if (b.Name == band) return b.StartFreq;
+bool SameBand(std::string_view planBand, std::string_view contestBand) {
+  if (planBand == contestBand) return true;
+  if (contestBand.empty()) return false;
+  std::string_view bare = planBand;
+  if (bare.ends_with("cm"))
+    bare.remove_suffix(2);
+  else if (bare.ends_with("m"))
+    bare.remove_suffix(1);
+  else
+    return false;
+  return bare == contestBand;
+}
+
+int PlanBandIndex(const TBandPlan& plan, std::string_view band) {
+  // An exact name first: a plan may hold "2m" and a band of its own named "2".
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    if (plan[i].Name == band) return static_cast<int>(i);
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    if (SameBand(plan[i].Name, band)) return static_cast<int>(i);
   return -1;
+}
+
+std::string ContestBandOf(const std::vector<std::string>& contestBands, std::string_view planBand) {
+  if (planBand.empty()) return {};
+  for (const std::string& b : contestBands)
+    if (b == planBand) return b;
+  for (const std::string& b : contestBands)
+    if (SameBand(planBand, b)) return b;
+  return {};
+}
+
+int32_t GetStartFreq(const TBandPlan& plan, std::string_view band) {
+  const int i = PlanBandIndex(plan, band);
+  return i < 0 ? -1 : plan[static_cast<std::size_t>(i)].StartFreq;
 }
 
 void ModeOfRigMode(int32_t flags, std::string& mode) {

@@ -52,7 +52,15 @@ std::string BandOfFreq(const TBandPlan& plan, int32_t hz);
 // Mode for a frequency by the segments of the first band holding it and the
 // contest's modes; empty when no band holds it.
 std::string ModeOfFreq(const TBandPlan& plan, const TContest& contest, int32_t hz);
-// StartFreq of the first band named exactly so; -1 when none.
+// Whether a contest's band name and a band-plan name are one band: the same
+// name, or the plan's name without its unit ("6" is "6m", "70" is "70cm"),
+// as some contests name their bands in their logs.
+bool SameBand(std::string_view planBand, std::string_view contestBand);
+// Index of the band-plan row of a band by SameBand; -1 when none.
+int PlanBandIndex(const TBandPlan& plan, std::string_view band);
+// The contest's name for a band-plan band (SameBand); empty when the contest has no such band.
+std::string ContestBandOf(const std::vector<std::string>& contestBands, std::string_view planBand);
+// StartFreq of the band's plan row (PlanBandIndex); -1 when none.
 int32_t GetStartFreq(const TBandPlan& plan, std::string_view band);
 
 // Sets mode to the name of the rig's mode; leaves it unchanged for flags that

@@ -189,6 +189,8 @@ SpotLook CellLook(const TSpot& s, SpotColumn column, TDateTime nowUtc, const Spo
 SpotTarget TakeSpotTarget(const TBandPlan& plan, const TContest& contest, int32_t hz) {
   SpotTarget t;
   t.Band = BandOfFreq(plan, hz);
+  // The entry windows select the band by the contest's name for it.
+  if (std::string named = ContestBandOf(contest.Bands, t.Band); !named.empty()) t.Band = std::move(named);
   if (contest.Modes.size() >= 2) t.Mode = ModeOfFreq(plan, contest, hz);
   return t;
 }

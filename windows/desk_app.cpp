@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QThread>
+#include <algorithm>
 
 #include "contests/contest_selection.h"
 #include "contests/log_check.h"
@@ -88,7 +90,8 @@ class DeskApp::RuleMessages final : public MessageBox {
 // The windows around the entry window; those not built yet do nothing.
 class DeskApp::EntryNeighbours final : public DeskWindows {
  public:
-  explicit EntryNeighbours(DeskApp& app) : app_(app) {}
+  // twoRadio: the neighbours of the two-radio window, else of the single-radio one.
+  EntryNeighbours(DeskApp& app, bool twoRadio) : app_(app), twoRadio_(twoRadio) {}
   void UpdateMults() override {
     if (app_.multsWin_) app_.multsWin_->UpdateMults();
   }
@@ -129,9 +132,27 @@ class DeskApp::EntryNeighbours final : public DeskWindows {
     if (app_.switches_.UseBandMaster) app_.devices_.BandMapProgram->Refresh(nullptr);
   }
   void RunStateSwitched(bool) override {}
+  // Both windows send the serial after the log's last contact: the one that
+  // did not save would otherwise offer a number already given. A serial
+  // from the team server goes to the single-radio window alone, and asking
+  // for another one here would spend it.
+  void ContactSaved() override {
+    // Only the field changes there: the keyboard stays where it is.
+    if (app_.team_.Connected()) return;
+    if (twoRadio_) {
+      if (TNewQSOWin* w = app_.newQSOWin_.get()) {
+        w->Model().NextSentExchange();
+        w->Refresh();
+      }
+    } else if (TNewQSO2RWin* w = app_.newQSO2RWin_.get()) {
+      w->Model().NextSentExchange();
+      w->Refresh();
+    }
+  }
 
  private:
   DeskApp& app_;
+  bool twoRadio_;
 };
 
 DeskApp::DeskApp(OperatorMessages* messages)
@@ -247,6 +268,26 @@ DeskApp::DeskApp(OperatorMessages* messages)
   ConnectTeam();
   ConnectKeyer();
   TranslateWindows();
+  // The program ends when its main window closes, not when the last window
+  // does: Qt's own rule would also post its end from a window that closes
+  // while no loop of the program runs, and end a later one.
+  QApplication::setQuitOnLastWindowClosed(false);
+  mainForm_->OnShutDown = [this] { EndProgram(); };
+}
+
+void DeskApp::EndProgram() {
+  // Left open, the entry window would go on logging into a log that the
+  // program no longer looks after; the dialogs opened over these windows go too.
+  auto ours = [this](const QWidget* w) {
+    for (; w; w = w->parentWidget())
+      if (std::find(windows_.begin(), windows_.end(), w) != windows_.end()) return true;
+    return false;
+  };
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != mainForm_.get() && w->isVisible() && ours(w)) w->hide();
+  // Only the program's own loop is ended: with none running (a test that
+  // closes the window) a request to quit would stay and end the next one.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 DeskApp::~DeskApp() {
@@ -378,7 +419,8 @@ void DeskApp::CreateEntryWindow() {
 
   keyerFile_ = std::make_unique<KeyerFileWriter>(KeyerFilesDir(session_.Options.Devices));
   entryMessages_ = std::make_unique<EntryMessages>(messages_);
-  entryNeighbours_ = std::make_unique<EntryNeighbours>(*this);
+  entryNeighbours_ = std::make_unique<EntryNeighbours>(*this, false);
+  twoRadioNeighbours_ = std::make_unique<EntryNeighbours>(*this, true);
   EntryPorts ports;
   ports.Dialogs = entryMessages_.get();
   ports.Grid = qsoListWin_.get();
@@ -419,7 +461,7 @@ void DeskApp::CreateTwoRadioWindow() {
   entry.Grid = qsoListWin_.get();
   entry.Previous = prevQSOWin_.get();
   entry.Team = &team_;
-  entry.Windows = entryNeighbours_.get();
+  entry.Windows = twoRadioNeighbours_.get();
   entry.KeyerFile = keyerFile_.get();
   ports.Rigs = [this](int n) { return devices_.Rigs[n == 2 ? 1 : 0].get(); };
   ports.Messages = [this] { return devices_.KeyerWindowMessages.get(); };

@@ -157,6 +157,10 @@ class DeskApp {
   // network commands follow, and the entry window that fits comes up.
   void SO2Rmode1Click();
 
+  // The main window closed: every other window goes with it and the event
+  // loop of the program, when it runs, ends.
+  void EndProgram();
+
  private:
   class EntryMessages;
   class RuleMessages;
@@ -207,6 +211,7 @@ class DeskApp {
   std::unique_ptr<EntryMessages> entryMessages_;
   std::unique_ptr<RuleMessages> ruleMessages_;
   std::unique_ptr<EntryNeighbours> entryNeighbours_;
+  std::unique_ptr<EntryNeighbours> twoRadioNeighbours_;
   std::unique_ptr<TMainForm> mainForm_;
   std::unique_ptr<LogWindowsContext> logWindows_;  // what the log windows work on
   std::unique_ptr<TQSOListWin> qsoListWin_;

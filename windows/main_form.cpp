@@ -1,6 +1,8 @@
 #include "windows/main_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -202,6 +204,37 @@ class TMainForm::LogHostImpl : public LogWindowsHost {
   TMainForm& form_;
 };
 
+// The menu keys are the operator's in every window of the program, above
+// all in the entry window, which is where a contest is run from. A text field
+// would claim some of them for itself (Ctrl+Z and Ctrl+Y undo and redo,
+// Alt+Backspace undoes on some desktops): while no modal dialog is open the
+// field does not get to, and the menu item runs. Ctrl+Up and Ctrl+Down are
+// the hot keys' (desk_hot_keys.h).
+class TMainForm::MenuKeys final : public QObject {
+ public:
+  explicit MenuKeys(TMainForm& form) : form_(form) {}
+
+  static bool AppWide(const QString& name) { return name != "BandUp1" && name != "BandDn1"; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget() || !form_.isVisible())
+      return QObject::eventFilter(watched, event);
+    auto* e = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(e->keyCombination());
+    for (const auto& [name, a] : form_.actions_)
+      if (a->isEnabled() && AppWide(name) && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+        e->ignore();  // not overridden: the shortcut is tried
+        return true;
+      }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TMainForm& form_;
+};
+
 TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
                      QWidget* parent)
     : QMainWindow(parent),
@@ -210,11 +243,13 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
       messages_(messages),
       workers_(workers),
       views_(std::make_unique<Views>(*this)),
-      logHost_(std::make_unique<LogHostImpl>(*this)) {
+      logHost_(std::make_unique<LogHostImpl>(*this)),
+      menuKeys_(std::make_unique<MenuKeys>(*this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quorva "));
   BuildMenus();
   BuildToolbar();
+  qApp->installEventFilter(menuKeys_.get());
   FormCreate();
 }
 
@@ -232,7 +267,12 @@ void TMainForm::BuildMenus() {
     QAction* a = menu->addAction(QString::fromLatin1(item.caption));
     a->setObjectName(QString::fromLatin1(item.name));
     a->setCheckable(item.checkable);
-    if (*item.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+    if (*item.shortcut) {
+      a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+      // A modal dialog still keeps them out (the shortcut map skips a
+      // window that a modal dialog blocks).
+      if (MenuKeys::AppWide(a->objectName())) a->setShortcutContext(Qt::ApplicationShortcut);
+    }
     a->setEnabled(false);
     actions_[a->objectName()] = a;
   }
@@ -388,7 +428,9 @@ void TMainForm::AttachWindows(const Windows& windows) {
     TNewQSOWin* entry = windows_.NewQSOWin;
     if (Checked("UseKelvado")) {
       if (ConnectRigs()) {
-        if (entry) entry->PollRig();
+        // Into the window that shows: the two-radio one in SO2R mode. The
+        // rig's first answer comes later and is read in the same way.
+        GetTXBandMode();
         return;
       }
       SetChecked("UseKelvado", false);
@@ -620,7 +662,9 @@ bool TMainForm::ConnectRigs() {
   for (int i = 0; i < count; ++i) {
     auto& rig = devices_.Rigs[static_cast<std::size_t>(i)];
     if (!rig) {
-      rig = MakeRig(i + 1, session_.Options.Devices, this);
+      // Owned by the devices alone: as a child of this window it would be
+      // deleted twice when the program ends.
+      rig = MakeRig(i + 1, session_.Options.Devices, nullptr);
       // Every reading of a radio reaches the entry window of the mode.
       rig->OnParamsChange = [this](int32_t) { GetTXBandMode(); };
     }
@@ -653,6 +697,9 @@ void TMainForm::SO2Rmode1Click() {
   // The second radio joins when rig control is already on.
   if (on && Checked("UseKelvado") && !ConnectRigs()) SetChecked("UseKelvado", false);
   ToolButtonToggled(QStringLiteral("sbNew"), Checked("sbNew"));
+  // The rig's change events went to the other window meanwhile: the window
+  // that comes up reads the rigs as they are now.
+  if (Checked("UseKelvado")) GetTXBandMode();
 }
 
 void TMainForm::PrepareBandMap() {
@@ -930,6 +977,7 @@ void TMainForm::FormClose() {
   if (TeamLeave) TeamLeave();
   // The worker threads read the log and the windows: they end before either goes.
   workers_.StopAll();
+  if (OnShutDown) OnShutDown();
 }
 
 }  // namespace quorva

@@ -113,6 +113,8 @@ class TMainForm : public QMainWindow {
   // left when the window closes.
   std::function<void()> TeamSetupDone;
   std::function<void()> TeamLeave;
+  // The main window has closed after its shut-down steps: the program ends.
+  std::function<void()> OnShutDown;
   // A WAE contest was selected: the QTC window takes its mode and its traffic.
   std::function<void(const QtcRequest&)> OnQtcRequested;
 
@@ -131,6 +133,7 @@ class TMainForm : public QMainWindow {
  private:
   class Views;
   class LogHostImpl;
+  class MenuKeys;
 
   void BuildMenus();
   void BuildToolbar();
@@ -159,6 +162,7 @@ class TMainForm : public QMainWindow {
   Windows windows_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<LogHostImpl> logHost_;
+  std::unique_ptr<MenuKeys> menuKeys_;
   QToolBar* toolbar_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void(bool)>> toggles_;

@@ -30,6 +30,39 @@ TEST(BandOfFreq, LimitsAreInclusiveAndFirstRowWins) {
   EXPECT_EQ(GetStartFreq({}, "40m"), -1);
 }
 
+// A contest that names its bands without the unit ("6", "2") still meets the
+// plan's bands, both ways; other names stay apart.
+TEST(SameBand, ContestNamesWithoutTheUnitMeetThePlansBands) {
+  const struct {
+    const char* plan;
+    const char* contest;
+    bool same;
+  } cases[] = {
+      {"6m", "6", true},   {"2m", "2", true},    {"70cm", "70", true}, {"23cm", "23", true},
+      {"6m", "6m", true},  {"160m", "16", false}, {"70cm", "70c", false}, {"6m", "60", false},
+      {"6m", "", false},   {"", "", true},        {"SAT", "SA", false},  {"2m", "2M", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameBand(c.plan, c.contest), c.same) << c.plan << " / " << c.contest;
+
+  TBandPlan plan = Plan();
+  plan.push_back({"6m", 50000000, 54000000, 50000000, 50100000, 50300000, 50000000});
+  plan.push_back({"2m", 144000000, 148000000, 144000000, 144150000, 144360000, 144000000});
+  EXPECT_EQ(GetStartFreq(plan, "6"), 50000000);
+  EXPECT_EQ(GetStartFreq(plan, "2"), 144000000);
+  EXPECT_EQ(GetStartFreq(plan, "20"), 14000000);
+  EXPECT_EQ(GetStartFreq(plan, "7"), -1);
+  EXPECT_EQ(PlanBandIndex(plan, "6"), 4);
+
+  const std::vector<std::string> vhf = {"6", "2"};
+  EXPECT_EQ(ContestBandOf(vhf, "6m"), "6");
+  EXPECT_EQ(ContestBandOf(vhf, "2m"), "2");
+  EXPECT_EQ(ContestBandOf(vhf, "70cm"), "");
+  EXPECT_EQ(ContestBandOf(vhf, ""), "");
+  const std::vector<std::string> hf = {"80m", "40m", "20m"};
+  EXPECT_EQ(ContestBandOf(hf, "40m"), "40m");
+  EXPECT_EQ(ContestBandOf(hf, "6m"), "");
+}
+
 TEST(ModeOfFreq, SegmentsAndContestModes) {
   TBandPlan plan = Plan();
   TContest single;

@@ -11,81 +11,15 @@
 #include <memory>
 
 #include "core_app.h"
+#include "rigctld_process.h"
 #include "platform/rig/null_rig.h"
 #include "platform/rig/rig_factory.h"
 
 namespace quorva {
 namespace {
 
-// A port nobody listens on at the moment.
-int FreePort() {
-  QTcpServer probe;
-  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-  return probe.serverPort();
-}
-
-// rigctld with the dummy rig on a loopback port of its own.
-class Rigctld {
- public:
-  bool Start() {
-    // Another program may take the free port first; rigctld then exits and
-    // the next port is tried.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      port_ = FreePort();
-      process_.setProgram("rigctld");
-      process_.setArguments({"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_)});
-      process_.start();
-      if (!process_.waitForStarted(5000)) return false;
-      if (WaitListening()) return true;
-      Kill();
-    }
-    return false;
-  }
-  void Kill() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-  ~Rigctld() { Kill(); }
-  int Port() const { return port_; }
-
- private:
-  bool WaitListening() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000 && process_.state() == QProcess::Running) {
-      QTcpSocket probe;
-      probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
-      if (probe.waitForConnected(200)) {
-        QTest::qWait(100);
-        return process_.state() == QProcess::Running;
-      }
-      QTest::qWait(50);
-    }
-    return false;
-  }
-
- public:
-
-  // One command on a connection of its own, as another program would send it.
-  std::string Ask(const std::string& command) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
-    if (!s.waitForConnected(2000)) return "<no connection>";
-    s.write(QByteArray::fromStdString("+" + command + "\n"));
-    QByteArray answer;
-    QElapsedTimer t;
-    t.start();
-    while (!answer.contains("RPRT") && t.elapsed() < 3000)
-      if (s.waitForReadyRead(200)) answer += s.readAll();
-    return answer.toStdString();
-  }
-
- private:
-  QProcess process_;
-  int port_ = 0;
-};
+using test::FreePort;
+using test::Rigctld;
 
 // Collects what the rig raises.
 struct Events {

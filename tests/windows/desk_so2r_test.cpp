@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "desk_fixture.h"
+#include "engine/contest_names.h"
 #include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
@@ -79,6 +80,72 @@ TEST(DeskSO2R, TheMenuItemSwitchesTheEntryWindowsAndLeavesNetworkMode) {
   EXPECT_TRUE(app.NewQSOWin().isVisible());
   EXPECT_TRUE(qobject_cast<QMenu*>(network->parent())->menuAction()->isEnabled());
   EXPECT_TRUE(messages.Errors.empty());
+}
+
+// Serials after the last contact of the log, whichever window saved it.
+TEST(DeskSO2R, EverySaveOnEitherWindowGivesBothWindowsTheNextSerial) {
+  App();
+  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  PreparedDir dir;
+  const int index = ContestIndexOf(kCqWpxCw);
+  ASSERT_GE(index, 0);
+  dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(index) +
+                               "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n");
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  QAction* so2r = app.MainForm().Action("SO2Rmode1");
+  TNewQSOWin& one = app.NewQSOWin();
+  TNewQSO2RWin& two = app.NewQSO2RWin();
+  const TQSODataArr& log = app.Session().LogQSOs;
+  auto sentShown = [&] {
+    return one.eSent()->text().toStdString() + " " + two.eSent(1)->text().toStdString() + " " +
+           two.eSent(2)->text().toStdString();
+  };
+  // The two-radio window was used once already and is set up.
+  so2r->trigger();
+  two.FormActivate();
+  so2r->trigger();
+  ASSERT_EQ(sentShown(), "001 001 001");
+
+  for (const char* call : {"DL1ABC", "OH2BH", "G4BUO"}) {
+    one.eCall()->setText(QString::fromLatin1(call));
+    one.eRcvd()->setText(QStringLiteral("7"));
+    ASSERT_TRUE(one.bSaveClick()) << call;
+  }
+  EXPECT_EQ(log.back().SentExch, "003");
+  EXPECT_EQ(sentShown(), "004 004 004");
+
+  so2r->trigger();
+  two.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&two));
+  two.FormActivate();
+  EXPECT_EQ(sentShown(), "004 004 004");
+  const struct {
+    int radio;
+    const char* call;
+    const char* sent;
+    const char* next;
+  } saves[] = {{1, "K3LR", "004", "005 005 005"}, {2, "VE3AA", "005", "006 006 006"}};
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.call);
+    // The operator enters that radio's call field.
+    two.Model().FieldEntered({s.radio, RadioField::Call});
+    ASSERT_EQ(two.State().CurRadio, s.radio);
+    two.eCall(s.radio)->setText(QString::fromLatin1(s.call));
+    two.eRcvd(s.radio)->setText(QStringLiteral("12"));
+    ASSERT_TRUE(two.bSaveClick());
+    EXPECT_EQ(log.back().Call, s.call);
+    EXPECT_EQ(log.back().SentExch, s.sent);
+    EXPECT_EQ(sentShown(), s.next);
+  }
+
+  so2r->trigger();
+  one.eCall()->setText(QStringLiteral("JA1ABC"));
+  one.eRcvd()->setText(QStringLiteral("3"));
+  ASSERT_TRUE(one.bSaveClick());
+  EXPECT_EQ(log.back().SentExch, "006");
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
 }  // namespace

@@ -273,18 +273,6 @@ TEST(DeviceQtcKeyer, SignalsTypingAndKeysWindows1251Bytes) {
   EXPECT_EQ(buffer.bytes, "UA9XYZ \xC6~[tx]`[rx]");
 }
 
-// The index of the CW WAE contest in the shipped contest list (run in the prepared directory).
-int WaeCwIndex() {
-  std::vector<std::string> names;
-  std::string error;
-  EXPECT_TRUE(LoadContestList(names, error)) << error;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    ContestSession s;
-    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == kWaeCw) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 std::string WaeSettings(int index) {
   return "[General]\r\nContest=" + std::to_string(index) +
          "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n";
@@ -296,7 +284,7 @@ TEST(QtcDesk, EachLogKeepsItsOwnQtcTraffic) {
   test::App();
   if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
   test::PreparedDir dir;
-  const int index = WaeCwIndex();
+  const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);
   dir.Write("default.ini", WaeSettings(index));
   dir.Write("default.qtc", kThreeQtcs);
@@ -330,7 +318,7 @@ TEST(QtcDesk, TheSharedFileOfEarlierVersionsIsTakenOverOnlyWhenTheOperatorSaysSo
   test::App();
   if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
   test::PreparedDir dir;
-  const int index = WaeCwIndex();
+  const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);
   dir.Write("default.ini", WaeSettings(index));
   dir.Write("QTC.dorvik", kThreeQtcs);
@@ -365,7 +353,7 @@ TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpe
   test::App();
   if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
   test::PreparedDir dir;
-  const int index = WaeCwIndex();
+  const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);
   dir.Write("default.ini", WaeSettings(index));
   dir.Write("default.qtc", kThreeQtcs);

@@ -1,0 +1,188 @@
+// The end of quorvadesk: the main window takes every other window and the
+// program with it, and a second program on the same directory is refused.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "desk_fixture.h"
+#include "engine/ini_file.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
+#include "windows/new_qso_win.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+class DeskShutDown : public DeskTest {};
+
+bool Executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+std::string DeskProgram() { return QCoreApplication::applicationDirPath().toStdString() + "/quorvadesk"; }
+
+// Runs a short command; its output, empty when it failed or took too long.
+std::string Output(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(15000) || p.exitCode() != 0) return {};
+  return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// An X server of the test's own on the first free display, so that the
+// programs get real windows and keys without a display of anybody else.
+class XServer {
+ public:
+  XServer() {
+    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("1280x1024x24")});
+    if (!server_.waitForStarted(5000)) return;
+    WaitFor([this] { return server_.canReadLine() || server_.state() != QProcess::Running; }, 10000);
+    const QString n = QString::fromLatin1(server_.readLine()).trimmed();
+    if (!n.isEmpty()) display_ = QStringLiteral(":") + n;
+  }
+  ~XServer() {
+    server_.terminate();
+    server_.waitForFinished(5000);
+  }
+  const QString& Display() const { return display_; }
+
+  // xdotool on this display.
+  std::string Do(const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(15000)) return {};
+    return p.readAllStandardOutput().trimmed().toStdString();
+  }
+  // The first window of process pid whose title matches the pattern.
+  std::string Window(qint64 pid, const QString& title) const {
+    std::string id;
+    WaitFor(
+        [&] {
+          id = Do({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                   QString::number(pid), QStringLiteral("--name"), title});
+          return !id.empty();
+        },
+        20000);
+    return id.substr(0, id.find('\n'));
+  }
+  // Keys typed into a window that has the keyboard.
+  void Keys(const std::string& window, const QStringList& keys) const {
+    Do({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromStdString(window)});
+    QTest::qWait(500);  // the program takes the focus it was given
+    for (const QString& k : keys) {
+      Do({QStringLiteral("key"), k});
+      QTest::qWait(150);
+    }
+  }
+
+ private:
+  QProcess server_;
+  QString display_;
+};
+
+void Launch(QProcess& p, const PreparedDir& dir, const QString& display) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(QString::fromStdString(dir.Path()));
+  p.start(QString::fromStdString(DeskProgram()), {});
+}
+
+TEST_F(DeskShutDown, ExitOrClosingTheMainWindowEndsTheProgramWithEveryWindow) {
+  const struct {
+    const char* how;
+    std::function<void(TMainForm&)> close;
+  } ways[] = {
+      {"Files > Exit", [](TMainForm& f) { f.Action(QStringLiteral("Exit1"))->trigger(); }},
+      {"the window's close box", [](TMainForm& f) { f.close(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    PreparedDir dir;
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    Start(app);
+    ASSERT_TRUE(app.NewQSOWin().isVisible());
+    app.NewQSOWin().activateWindow();
+
+    // The program's own event loop runs; closing must end it.
+    QTimer::singleShot(0, &app.MainForm(), [&] { way.close(app.MainForm()); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    watchdog.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program went on running";
+    watchdog.stop();
+
+    for (QWidget* w : app.Windows()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " stayed open";
+    // The shut-down steps ran: the settings are on disk.
+    EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("Form1", "eQSOFile"), dir.File("default.qdk"));
+  }
+}
+
+TEST_F(DeskShutDown, SecondProgramOnTheSameDirectoryIsRefusedAndTheFirstEndsByItsMenu) {
+  for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool"})
+    if (!Executable(tool)) GTEST_SKIP() << tool << " is not installed";
+  ASSERT_TRUE(Executable(DeskProgram())) << DeskProgram();
+  XServer x;
+  ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+  PreparedDir dir;
+
+  QProcess first;
+  Launch(first, dir, x.Display());
+  ASSERT_TRUE(first.waitForStarted(10000));
+  const std::string mainWindow = x.Window(first.processId(), QStringLiteral("^Quorva - "));
+  ASSERT_FALSE(mainWindow.empty()) << "the first program shows no main window";
+  EXPECT_EQ(dir.Read("quorva.lock"), std::to_string(first.processId()) + "\n");
+  const std::string log = dir.Read("default.qdk");
+
+  QProcess second;
+  Launch(second, dir, x.Display());
+  ASSERT_TRUE(second.waitForStarted(10000));
+  QByteArray said;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        said += second.readAllStandardError();
+        return said.contains("already running");
+      },
+      20000))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QByteArray::number(first.processId()))) << said.toStdString();
+  // It shows the message and nothing else: no main window, no log of its own.
+  EXPECT_FALSE(x.Window(second.processId(), QStringLiteral("^Quorva $")).empty()) << "the second program shows no message";
+  EXPECT_TRUE(x.Do({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                    QString::number(second.processId()), QStringLiteral("--name"), QStringLiteral("^Quorva - ")})
+                  .empty());
+  second.terminate();
+  second.waitForFinished(10000);
+  EXPECT_EQ(dir.Read("default.qdk"), log);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  // Files > Exit by keyboard ends the first program, and the directory is free again.
+  x.Keys(mainWindow, {QStringLiteral("alt"), QStringLiteral("Down"), QStringLiteral("Up"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitFor([&] { return first.state() == QProcess::NotRunning; }, 15000))
+      << "the program went on running after Exit";
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0);
+  QProcess third;
+  Launch(third, dir, x.Display());
+  ASSERT_TRUE(third.waitForStarted(10000));
+  EXPECT_FALSE(x.Window(third.processId(), QStringLiteral("^Quorva - ")).empty());
+  third.terminate();
+  third.waitForFinished(10000);
+}
+
+}  // namespace
