@@ -216,10 +216,29 @@ void StationNet::ReceivedDelete(const TNetMessage& m) {
 void StationNet::ReceivedEdit(const TNetMessage& m) {
   const TQSOData q = m.QSO();
   TQSODataArr& log = host_.Log();
-  std::size_t at = 0;
-  while (at < log.size() && log[at].QSOId != q.QSOId) ++at;
+  const std::size_t at = FindById(q.QSOId);
   if (at < log.size() && log[at].ModTime >= q.ModTime) return;
   StoreRecord(at, q);
+}
+
+std::size_t StationNet::FindById(const std::string& id) {
+  const TQSODataArr& log = host_.Log();
+  if (idIndexed_ > log.size()) {
+    idIndex_.clear();
+    idIndexed_ = 0;
+  }
+  for (; idIndexed_ < log.size(); ++idIndexed_) idIndex_.emplace(log[idIndexed_].QSOId, idIndexed_);
+  if (auto it = idIndex_.find(id); it != idIndex_.end() && it->second < log.size() && log[it->second].QSOId == id)
+    return it->second;
+  // Not where the index says: read the log itself; where the contact is
+  // there after all, the index is behind the log and starts anew.
+  std::size_t at = 0;
+  while (at < log.size() && log[at].QSOId != id) ++at;
+  if (at < log.size()) {
+    idIndex_.clear();
+    idIndexed_ = 0;
+  }
+  return at;
 }
 
 void StationNet::ReceivedNew(const TNetMessage& m) {

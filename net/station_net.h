@@ -177,6 +177,9 @@ class StationNet {
   void ReceivedDelete(const TNetMessage& m);
   void ReceivedEdit(const TNetMessage& m);
   void ReceivedNew(const TNetMessage& m);
+  // Position of the first contact of the log with this identifier, or the
+  // size of the log when none has it.
+  std::size_t FindById(const std::string& id);
 
   enum class MergePhase { Idle, Upload, Download };
   void StartMerge();
@@ -194,6 +197,12 @@ class StationNet {
   std::string refusal_;
   SyncScope scope_ = SyncScope::Both;
   TQSODataArr sinhroQSOs_;
+  // First position of each identifier in the log, for the team's edits. A
+  // position found is checked against the log before it is trusted; anything
+  // not found there is looked up in the log itself, so a log changed behind
+  // the index (deletions, another log opened) is never misread.
+  std::unordered_map<std::string, std::size_t> idIndex_;
+  std::size_t idIndexed_ = 0;  // log records the index has taken in
   struct Merge {
     MergePhase phase = MergePhase::Idle;
     bool serverEmpty = false;

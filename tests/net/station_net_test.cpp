@@ -171,6 +171,28 @@ TEST_F(StationNetTest, EditLaterModTimeWins) {
   EXPECT_EQ(host.rows.back(), -1);
 }
 
+// Edits find their contact by identifier also after the log changed under
+// them: a record taken out, the log emptied, another log of the same length.
+TEST_F(StationNetTest, EditsFindTheirContactWhateverHappenedToTheLogBetween) {
+  host.log = {Contact("2_1", "A", t0), Contact("2_2", "B", t0), Contact("2_3", "C", t0)};
+  net.HandleMessage(TNetMessage::Contact("E", Contact("2_3", "C1", t1)));
+  EXPECT_EQ(host.log[2].Call, "C1");
+  host.log.erase(host.log.begin());  // "Delete" of the first contact here
+  net.HandleMessage(TNetMessage::Contact("E", Contact("2_3", "C2", t1 + 0.01)));
+  ASSERT_EQ(host.log.size(), 2u);
+  EXPECT_EQ(host.log[1].Call, "C2");
+  host.log = {Contact("5_1", "X", t0), Contact("5_2", "Y", t0)};  // another log opened
+  net.HandleMessage(TNetMessage::Contact("E", Contact("5_2", "Y1", t1)));
+  net.HandleMessage(TNetMessage::Contact("E", Contact("2_2", "B1", t1)));
+  ASSERT_EQ(host.log.size(), 3u);
+  EXPECT_EQ(host.log[1].Call, "Y1");
+  EXPECT_EQ(host.log[2].Call, "B1");
+  host.log.clear();
+  net.HandleMessage(TNetMessage::Contact("E", Contact("5_1", "X1", t1)));
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].Call, "X1");
+}
+
 TEST_F(StationNetTest, DeleteMarksEveryCopyAndRetriesTheFile) {
   host.log = {Contact("2_1", "A", t0), Contact("2_2", "B", t0), Contact("2_1", "C", t0)};
   TNetMessage r;
