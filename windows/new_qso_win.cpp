@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -195,6 +196,12 @@ void TNewQSOWin::LayOut() {
   for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQ_,
                                                    eFreq_, eOnFreq_})
     lower->addWidget(w);
+  // The rig's frequency and the spot on it never shrink below what they show,
+  // however narrow the window: the other fields and the stretch give way.
+  const QFontMetrics fm(eFreq_->fontMetrics());
+  const int frame = 12;  // the line edit's frame and text margins
+  eFreq_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("1296000.000")) + frame);
+  eOnFreq_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("1296000.0 - WW9WWW/WW")) + frame);
   lower->addStretch();
   lower->addWidget(bSave_);
   lower->addWidget(ClearButton_);

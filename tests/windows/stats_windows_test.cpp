@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -356,6 +357,15 @@ TEST_F(DeskStats, TextsFitTheirCellsAndCaptionsAtTheDefaultSizes) {
   // The caption of the telnet window's command line.
   for (const QLabel* l : app.TelnetWin().findChildren<QLabel*>())
     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+  // The rig's frequency and the spot on it in an entry window made narrow.
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.resize(700, entry.height());
+  QApplication::processEvents();
+  for (const auto& [name, text] : {std::pair{"eFreq", "28025.000"}, std::pair{"eOnFreq", "  28025.0 - UA9ABC/P"}}) {
+    const auto* e = entry.findChild<QLineEdit*>(name);
+    ASSERT_TRUE(e) << name;
+    EXPECT_LE(e->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 8, e->width()) << name;
+  }
 }
 
 }  // namespace
