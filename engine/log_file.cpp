@@ -69,19 +69,36 @@ LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRec
   return {};
 }
 
+// A write to the open log failed: the descriptor is closed and the failure
+// reported with the error of the write.
+LogIoResult FailClosing(int fd, const std::string& logFileName) {
+  const int err = errno;
+  ::close(fd);
+  return Fail("Cannot write the log file", logFileName, err);
+}
+
+// Opens the log for writing and reads its size (in bytes).
+LogIoResult OpenWithSize(const std::string& logFileName, bool append, int& fd, std::size_t& size) {
+  fd = OpenForWrite(logFileName, append);
+  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    LogIoResult r = FailClosing(fd, logFileName);
+    fd = -1;
+    return r;
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return {};
+}
+
 // Appends whole records after the whole records of the file (over a torn last
 // one) with one write and one flush. What a failed append wrote is cut off
 // again, so that record n of the file stays record n of the log in memory.
 LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* data, std::size_t size) {
-  int fd = OpenForWrite(logFileName, true);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  off_t at = static_cast<off_t>(static_cast<std::size_t>(st.st_size) / kQSORecordSize * kQSORecordSize);
+  int fd = -1;
+  std::size_t fileSize = 0;
+  if (LogIoResult r = OpenWithSize(logFileName, true, fd, fileSize); !r) return r;
+  off_t at = static_cast<off_t>(fileSize / kQSORecordSize * kQSORecordSize);
   if (!WriteAllAt(fd, data, size, at) || ::fdatasync(fd) != 0) {
     int err = errno;
     if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
@@ -137,11 +154,8 @@ LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) 
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec) {
   int fd = OpenForWrite(logFileName, false);
   if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
+  if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0)
+    return FailClosing(fd, logFileName);
   if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
   return {};
 }
@@ -164,15 +178,10 @@ LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, 
 LogIoResult RewriteLogRecords(const std::string& logFileName,
                               const std::vector<std::pair<std::size_t, TQSOData>>& records) {
   if (records.empty()) return {};
-  int fd = OpenForWrite(logFileName, false);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
-  const std::size_t count = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  int fd = -1;
+  std::size_t fileSize = 0;
+  if (LogIoResult r = OpenWithSize(logFileName, false, fd, fileSize); !r) return r;
+  const std::size_t count = fileSize / kQSORecordSize;
   for (const auto& [index, q] : records) {
     // A file cut short behind our back must not grow a gap of empty records.
     if (index >= count) {
@@ -180,17 +189,10 @@ LogIoResult RewriteLogRecords(const std::string& logFileName,
       return LogIoResult{false, "The log file \"" + logFileName + "\" has no record " + std::to_string(index + 1)};
     }
     const QSOBytes rec = EncodeQSO(q);
-    if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
-      int err = errno;
-      ::close(fd);
-      return Fail("Cannot write the log file", logFileName, err);
-    }
+    if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)))
+      return FailClosing(fd, logFileName);
   }
-  if (::fdatasync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return Fail("Cannot write the log file", logFileName, err);
-  }
+  if (::fdatasync(fd) != 0) return FailClosing(fd, logFileName);
   if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
   return {};
 }
