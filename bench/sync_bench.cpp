@@ -1,7 +1,9 @@
 // Log synchronisation on the station ("Sinhronize!"): a station holding a log
 // of n contacts merges the log of a quorvahub holding n contacts, through the
 // server's synchronisation port and the station's own client with its log
-// file, its scoring and its log grid. Most contacts are on both sides and the
+// file, its scoring and its log grid. The server runs in a process of its
+// own (quorva_bench_hub: quorvahub's window and core on free ports), so that
+// its work is not counted as the station's. Most contacts are on both sides and the
 // same; some are newer on either side, some on one side only, a few deleted
 // on the server. One run does 5,000 into 5,000 and 50,000 into 50,000.
 //
@@ -15,7 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -36,7 +38,6 @@
 #include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/log_totals.h"
-#include "server/ui/server_main_form.h"
 #include "windows/qso_list_win.h"
 #include "windows/team_client.h"
 
@@ -177,13 +178,32 @@ SyncRun RunSync(const SyncLogs& logs) {
     run.error = "the server's log could not be written";
     return run;
   }
-  ServerFormOptions o;
-  o.workDir = (dir / "server").string();
-  o.sinhroPort = 0;
-  o.showError = [](const QString&) {};
-  auto server = std::make_unique<TServerMainForm>(o);
-  server->Edit1->setText("0");
-  server->Button1Click();
+  // The server runs as a process of its own, as at a contest.
+  QProcess server;
+  server.setProgram(QStringLiteral(QUORVA_BENCH_HUB));
+  server.setArguments({QString::fromStdString((dir / "server").string())});
+  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server.start();
+  quint16 mainPort = 0, syncPort = 0;
+  if (server.waitForStarted(10000) && server.waitForReadyRead(30000)) {
+    const QStringList ports = QString::fromUtf8(server.readLine()).trimmed().split(' ');
+    if (ports.size() == 2) {
+      mainPort = static_cast<quint16>(ports[0].toUInt());
+      syncPort = static_cast<quint16>(ports[1].toUInt());
+    }
+  }
+  auto stopServer = [&] {
+    server.closeWriteChannel();
+    if (!server.waitForFinished(10000)) {
+      server.kill();
+      server.waitForFinished(10000);
+    }
+  };
+  if (mainPort == 0 || syncPort == 0) {
+    stopServer();
+    run.error = "the server did not start";
+    return run;
+  }
 
   DeskSession session;
   SetUpContest(session);
@@ -215,11 +235,11 @@ SyncRun RunSync(const SyncLogs& logs) {
   cfg.PCName = "PC1";
   cfg.StationID = 1;
   cfg.ServerAddr = "127.0.0.1";
-  cfg.Port = server->MainPort();
-  client.SyncPort = server->SinhroPort();
+  cfg.Port = mainPort;
+  client.SyncPort = syncPort;
   client.SetNetworkMode(true);
   client.Connect1Click();
-  if (!server->Running() || !LoopUntil([&] { return client.Connected() && serial; })) {
+  if (!LoopUntil([&] { return client.Connected() && serial; })) {
     run.error = "the station could not log in";
     return run;
   }
@@ -258,7 +278,7 @@ SyncRun RunSync(const SyncLogs& logs) {
   run.syncMs = std::chrono::duration<double, std::milli>(end - start).count();
   run.stallMs = longest;
   client.Leave();
-  server->Button1Click();
+  stopServer();
   std::filesystem::remove_all(dir);
   return run;
 }
@@ -298,7 +318,7 @@ void BM_Sync(benchmark::State& state) {
   state.counters["sync_ratio"] = Median(sync50) / Median(sync5);
   state.counters["longest_stall_ms"] = stall;
 }
-BENCHMARK(BM_Sync)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sync)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorva
