@@ -515,12 +515,17 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
     };
     // The members before the edited contact come out as they did; of them
     // only those that brought the multiplier marked anything.
-    const std::vector<uint32_t> earlier(group.flagged.begin(), group.flagged.lower_bound(static_cast<uint32_t>(at)));
+    const auto flaggedFrom = [&](uint32_t j) {
+      return std::lower_bound(group.flagged.begin(), group.flagged.end(), j);
+    };
+    const std::vector<uint32_t> earlier(group.flagged.begin(), flaggedFrom(static_cast<uint32_t>(at)));
     for (uint32_t j : earlier) derive(j);
     // From the edited contact on, each is derived again until none can be
     // new; those after that point that were new are not any more.
     std::optional<uint32_t> stop;
-    for (auto it = group.members.lower_bound(static_cast<uint32_t>(at)); it != group.members.end(); ++it) {
+    // Flags change below, members do not: positions into them hold.
+    for (auto it = std::lower_bound(group.members.begin(), group.members.end(), static_cast<uint32_t>(at));
+         it != group.members.end(); ++it) {
       if (saturated()) {
         stop = *it;
         break;
@@ -529,7 +534,7 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
       touched.insert(*it);
     }
     if (stop) {
-      const std::vector<uint32_t> later(group.flagged.lower_bound(*stop), group.flagged.end());
+      const std::vector<uint32_t> later(flaggedFrom(*stop), group.flagged.end());
       for (uint32_t j : later) {
         flag(j, false);
         touched.insert(j);

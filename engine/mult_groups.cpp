@@ -1,6 +1,32 @@
 #include "engine/mult_groups.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace quorva {
+namespace {
+
+// Sorted positions: appends in log order cost nothing to find.
+void InsertSorted(std::vector<uint32_t>& v, uint32_t i) {
+  if (v.empty() || v.back() < i) {
+    v.push_back(i);
+    return;
+  }
+  auto it = std::lower_bound(v.begin(), v.end(), i);
+  if (*it != i) v.insert(it, i);
+}
+
+void EraseSorted(std::vector<uint32_t>& v, uint32_t i) {
+  auto it = std::lower_bound(v.begin(), v.end(), i);
+  if (it != v.end() && *it == i) v.erase(it);
+}
+
+}  // namespace
+
+std::size_t MultGroupIndex::KeyHash::operator()(const Key& k) const noexcept {
+  const std::size_t h = std::hash<std::string>{}(std::get<1>(k));
+  return h ^ (static_cast<std::size_t>(std::get<0>(k)) << 20 ^ std::get<2>(k)) * 0x9e3779b97f4a7c15ull;
+}
 
 void MultGroupIndex::Clear() {
   built_ = false;
@@ -30,8 +56,8 @@ void MultGroupIndex::Enter(std::size_t i, const GroupedContact& g) {
     const GroupedKind& gk = g.kind[k];
     if (!gk.applies) continue;
     Group& group = groups_[KeyOf(k, g)];
-    group.members.insert(static_cast<uint32_t>(i));
-    if (gk.flagged) group.flagged.insert(static_cast<uint32_t>(i));
+    InsertSorted(group.members, static_cast<uint32_t>(i));
+    if (gk.flagged) InsertSorted(group.flagged, static_cast<uint32_t>(i));
     group.slotMask |= static_cast<uint8_t>(1u << gk.slot);
     group.bits |= g.bit;
     group.bandless |= g.bit == 0;
@@ -45,8 +71,8 @@ void MultGroupIndex::Leave(std::size_t i, const GroupedContact& g) {
     if (!g.kind[k].applies) continue;
     auto it = groups_.find(KeyOf(k, g));
     if (it == groups_.end()) continue;
-    it->second.members.erase(static_cast<uint32_t>(i));
-    it->second.flagged.erase(static_cast<uint32_t>(i));
+    EraseSorted(it->second.members, static_cast<uint32_t>(i));
+    EraseSorted(it->second.flagged, static_cast<uint32_t>(i));
     if (it->second.members.empty()) groups_.erase(it);
   }
 }
@@ -55,9 +81,9 @@ void MultGroupIndex::SetFlag(const Key& key, std::size_t i, bool flagged) {
   auto it = groups_.find(key);
   if (it == groups_.end()) return;
   if (flagged)
-    it->second.flagged.insert(static_cast<uint32_t>(i));
+    InsertSorted(it->second.flagged, static_cast<uint32_t>(i));
   else
-    it->second.flagged.erase(static_cast<uint32_t>(i));
+    EraseSorted(it->second.flagged, static_cast<uint32_t>(i));
 }
 
 void MultGroupIndex::Set(std::size_t i, GroupedContact g) {

@@ -8,10 +8,9 @@
 // the middle without a rebuild must clear it.
 #include <array>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace quorva {
@@ -49,11 +48,12 @@ class MultGroupIndex {
   GroupedContact& Mutable(std::size_t i) { return records_[i]; }
   bool BandLocal(int kind) const { return bandLocal_[kind]; }
   Key KeyOf(int kind, const GroupedContact& g) const;
-  // The records of a group in log order; those of them that brought the
-  // multiplier; and every slot and band bit its members read (gathered as
-  // they join, never taken back).
+  // The records of a group in log order (sorted positions: a rebuild only
+  // ever adds at the end); those of them that brought the multiplier; and
+  // every slot and band bit its members read (gathered as they join, never
+  // taken back).
   struct Group {
-    std::set<uint32_t> members, flagged;
+    std::vector<uint32_t> members, flagged;
     uint8_t slotMask = 0;
     uint16_t bits = 0;
     bool bandless = false;  // a member whose band has no bit: it is always new
@@ -70,8 +70,11 @@ class MultGroupIndex {
   bool built_ = false;
   std::string contest_, ownCall_;
   bool bandLocal_[3] = {true, true, true};
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept;
+  };
   std::vector<GroupedContact> records_;
-  std::map<Key, Group> groups_;
+  std::unordered_map<Key, Group, KeyHash> groups_;
 };
 
 }  // namespace quorva
