@@ -5,6 +5,7 @@
 // is the host.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "contests/contest_state.h"
 #include "engine/band_plan.h"
@@ -29,6 +30,11 @@ class QSOListView {
   // is in LogQSOs (after AddQSO); called before, the row appears when the
   // event loop next runs, and not at all if the commit failed.
   virtual void ShowQSO(const TQSOData& QSO, int Row) = 0;
+  // Shows records Rows of LogQSOs after they changed in place, the last one
+  // selected: a batch of changes at the cost of one selection.
+  virtual void ShowChangedRows(const std::vector<int>& Rows) {
+    for (int row : Rows) ShowQSO(TQSOData{}, row);
+  }
   // The whole log was replaced (loaded, cleared, rescored): shows it afresh.
   virtual void LogReloaded() = 0;
   // Opens the contact editor on the first record with QSO's QSOId; true when

@@ -343,11 +343,13 @@ void StationNet::FlushReplacements() {
   // record, each as often as a single record is.
   bool stored = false;
   for (int attempt = 0; attempt < kWriteAttempts && !stored; ++attempt) stored = bool(host_.ReplaceRecords(merge_.replace));
-  for (const auto& [index, q] : merge_.replace) {
-    if (stored)
-      host_.ShowQSO(host_.Log()[index], static_cast<int>(index));
-    else
-      StoreRecord(index, q);
+  if (stored) {
+    std::vector<int> rows;
+    rows.reserve(merge_.replace.size());
+    for (const auto& entry : merge_.replace) rows.push_back(static_cast<int>(entry.first));
+    host_.ShowChangedRows(rows);
+  } else {
+    for (const auto& [index, q] : merge_.replace) StoreRecord(index, q);
   }
   merge_.replace.clear();
 }

@@ -70,6 +70,10 @@ class StationNetHost {
   }
   // Shows record index of the log in the grid; -1 appends a row.
   virtual void ShowQSO(const TQSOData& q, int row) = 0;
+  // Shows records of the log that changed in place, the last one selected.
+  virtual void ShowChangedRows(const std::vector<int>& rows) {
+    for (int row : rows) ShowQSO(Log()[static_cast<std::size_t>(row)], row);
+  }
   // Checks, scores and commits a contact of another station; false when no
   // contest is selected or the log could not be written.
   virtual LogIoResult CommitTeamQSO(TQSOData& q) = 0;

@@ -104,6 +104,12 @@ void TQSOListWin::ShowQSO(const TQSOData&, int Row) {
   }
 }
 
+void TQSOListWin::ShowChangedRows(const std::vector<int>& Rows) {
+  if (Rows.empty()) return;
+  for (int row : Rows) model_->RowChanged(row);
+  SelectRow(Rows.back());
+}
+
 void TQSOListWin::SyncAppended() {
   syncPending_ = false;
   if (model_->Sync()) SelectRow(model_->LogRows() - 1);

@@ -24,6 +24,7 @@ class TQSOListWin : public QWidget, public QSOListView {
   ~TQSOListWin() override;
 
   void ShowQSO(const TQSOData& QSO, int Row) override;
+  void ShowChangedRows(const std::vector<int>& Rows) override;
   void LogReloaded() override;
   bool EditQSORecord(const TQSOData& QSO) override;
   bool DeleteQSOAt(int Index) override;

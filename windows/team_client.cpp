@@ -14,11 +14,20 @@ namespace {
 
 // Records of the server's log taken in one turn of the event loop.
 constexpr int kSyncRecordsPerTurn = 250;
+// How long one turn of the event loop handles messages of the team.
+constexpr int kMessagesPerTurnMs = 5;
+// What a connection may hold read but not yet taken apart into records:
+// more waits in the system's buffers (and the server holds back), so that
+// one turn of the event loop never parses a flood of records at once.
+constexpr qint64 kMainReadBuffer = 64 * 1024;
+constexpr qint64 kSyncReadBuffer = 256 * 1024;
 
 }  // namespace
 
 TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject* parent)
     : QObject(parent), session_(session), messages_(messages) {
+  main_.setReadBufferSize(kMainReadBuffer);
+  sync_.setReadBufferSize(kSyncReadBuffer);
   mainTimer_.setSingleShot(true);
   syncTimer_.setSingleShot(true);
   loginRetry_.setSingleShot(true);
@@ -217,7 +226,15 @@ void TeamClient::Drain() {
       queue_.pop_front();
     }
   } else {
+    // Messages of the team are handled for a few milliseconds a turn: a
+    // burst goes through in few turns, and the windows still paint between.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessagesPerTurnMs);
     net_.HandleMessage(r.message);
+    while (!queue_.empty() && !queue_.front().sync && !net_.Merging() && std::chrono::steady_clock::now() < until) {
+      r = std::move(queue_.front());
+      queue_.pop_front();
+      net_.HandleMessage(r.message);
+    }
   }
   handling_ = false;
   if (merge) {
@@ -228,12 +245,18 @@ void TeamClient::Drain() {
   else ScheduleDrain();
 }
 
+void TeamClient::ScheduleMerge() {
+  // A timer, not a posted call: chained by posted calls, two slices could
+  // run before the other timers of the windows came round again.
+  QTimer::singleShot(1, Qt::PreciseTimer, this, &TeamClient::RunMerge);
+}
+
 void TeamClient::RunMerge() {
   // One slice, then the event loop runs (the windows paint, the wait window
   // shows its progress, the keys are read) before the next one.
   if (net_.Merging()) {
     if (!net_.MergeStep(std::chrono::milliseconds(MergeSliceMs))) {
-      QTimer::singleShot(0, this, &TeamClient::RunMerge);
+      ScheduleMerge();
       return;
     }
     if (totalsStale_ && session_.Contest.CurrentContest) {
@@ -243,10 +266,13 @@ void TeamClient::RunMerge() {
       // Replaced records went through the call index's Update, appended ones
       // are taken in by its Sync.
       recount_ = std::make_unique<LogTotalsRecount>(session_.Scoring(), FindMultRow, true);
+      // The count starts in a turn of its own: setting it up is a slice's work.
+      ScheduleMerge();
+      return;
     }
   }
   if (recount_ && !RecountStep()) {
-    QTimer::singleShot(0, this, &TeamClient::RunMerge);
+    ScheduleMerge();
     return;
   }
   syncPending_ = false;
@@ -378,6 +404,10 @@ void TeamClient::RebuildTotalsIfStale() {
 
 void TeamClient::ShowQSO(const TQSOData& q, int row) {
   if (grid_) grid_->ShowQSO(q, row);
+}
+
+void TeamClient::ShowChangedRows(const std::vector<int>& rows) {
+  if (grid_) grid_->ShowChangedRows(rows);
 }
 
 LogIoResult TeamClient::CommitTeamQSO(TQSOData& q) {

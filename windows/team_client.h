@@ -118,6 +118,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   LogIoResult AppendRecords(const TQSODataArr& qs) override;
   LogIoResult ReplaceRecords(const std::vector<std::pair<std::size_t, TQSOData>>& rs) override;
   void ShowQSO(const TQSOData& q, int row) override;
+  void ShowChangedRows(const std::vector<int>& rows) override;
   LogIoResult CommitTeamQSO(TQSOData& q) override;
   void SetSentExchange(const std::string& s) override;
   void TXBusyChanged(bool busy) override;
@@ -141,6 +142,8 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void SyncConnected();
   void StartSync(SyncScope scope);
   void RetryLogin();
+  // The next slice of the merge or the count, once the event loop has run.
+  void ScheduleMerge();
   void RunMerge();
   // The totals of a merge that replaced counted contacts are counted again in
   // slices too; false while some are left.

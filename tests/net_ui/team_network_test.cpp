@@ -561,7 +561,14 @@ TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
 
   TWaitWin& wait = app.WaitWin();
   int ticksWhileMerging = 0, shownWrong = 0;
-  std::vector<int> bar;
+  std::vector<int> bar, ticksAtSlice;
+  // Each slice ends with its progress; a timer of the window must come round
+  // before the next slice.
+  auto showProgress = team.OnSyncProgress;
+  team.OnSyncProgress = [&](std::size_t done, std::size_t total) {
+    if (team.Net().Merging()) ticksAtSlice.push_back(ticksWhileMerging);
+    showProgress(done, total);
+  };
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     if (!team.Net().Merging()) return;
@@ -569,6 +576,7 @@ TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
     if (!wait.isVisible() || wait.Label1->text() != "Sinhronizing with server") ++shownWrong;
     if (wait.Progress->isVisible()) bar.push_back(wait.Progress->value());
   });
+  tick.setTimerType(Qt::PreciseTimer);
   tick.start(1);
   app.MainForm().Action("Sinhronize1")->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return app.Session().LogQSOs.size() == kContacts && !team.Synchronizing(); },
@@ -579,6 +587,10 @@ TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
   EXPECT_GT(ticksWhileMerging, 2);
   EXPECT_EQ(shownWrong, 0);
   ASSERT_FALSE(bar.empty());
+  // The merge starts with its first slice in the turn that shows 0.
+  ASSERT_GT(ticksAtSlice.size(), 3u);
+  for (std::size_t i = 2; i < ticksAtSlice.size(); ++i)
+    EXPECT_GT(ticksAtSlice[i], ticksAtSlice[i - 1]) << "slice " << i << " of " << ticksAtSlice.size();
   EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
   EXPECT_LT(bar.front(), wait.Progress->maximum());
   EXPECT_FALSE(wait.isVisible());
