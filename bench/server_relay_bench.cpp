@@ -308,9 +308,20 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void BM_RelayToTenStations(benchmark::State& state) {
+// What one comparison of the two servers sends and checks.
+struct Comparison {
+  std::vector<std::vector<uint8_t>> shares;  // the frames each station sends per round
+  std::size_t contacts = 0;                  // contacts per round
+  std::size_t chunkFrames = 16;              // frames a station writes at once
+  const char* roundError = "";               // a round that did not complete in time
+};
+
+// Both servers with ten stations each. Rounds of the two alternate, and the
+// medians are reported, so that a moment when the machine was busy elsewhere
+// weighs on neither side. Afterwards quorvahub must hold every contact and
+// every station.
+void CompareRelays(benchmark::State& state, const Comparison& cmp) {
   App();
-  const auto shares = Shares();
   BareRelay bare;
   Hub hub;
   Stations bareStations, hubStations;
@@ -321,9 +332,6 @@ void BM_RelayToTenStations(benchmark::State& state) {
     state.SkipWithError("the servers or the stations could not be set up");
     return;
   }
-
-  // Rounds of the two alternate, and the medians are reported, so that a
-  // moment when the machine was busy elsewhere weighs on neither side.
   std::vector<double> bareTimes, hubTimes, ratios;
   for (auto _ : state) {
     double round[2] = {};
@@ -332,8 +340,8 @@ void BM_RelayToTenStations(benchmark::State& state) {
       const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
       Stations& st = hubTurn ? hubStations : bareStations;
       std::optional<double> t;
-      if (!LoopWhile([&] { return (t = st.Round(shares)).has_value(); })) {
-        state.SkipWithError("a round did not complete in time");
+      if (!LoopWhile([&] { return (t = st.Round(cmp.shares, cmp.chunkFrames)).has_value(); })) {
+        state.SkipWithError(cmp.roundError);
         return;
       }
       round[hubTurn] = *t;
@@ -343,56 +351,24 @@ void BM_RelayToTenStations(benchmark::State& state) {
     ratios.push_back(round[0] / round[1]);
     state.SetIterationTime(round[0] + round[1]);
   }
-  if (hub.Core().ServerRecords().size() != bareTimes.size() * kContacts) {
-    state.SkipWithError("quorvahub did not store every contact");
-    return;
-  }
-  state.counters["bare_contacts_per_s"] = kContacts / Median(bareTimes);
-  state.counters["hub_contacts_per_s"] = kContacts / Median(hubTimes);
-  state.counters["hub_to_bare"] = Median(ratios);
-}
-BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
-
-void BM_BurstToNineReaders(benchmark::State& state) {
-  App();
-  // Station 0 sends everything, as fast as the network takes it.
-  const auto shares = Shares(1, kBurstContacts);
-  BareRelay bare;
-  Hub hub;
-  Stations bareStations, hubStations;
-  if (!hub.Running() || !bareStations.Connect(bare.Port()) || !hubStations.Connect(hub.Port()) ||
-      !LoopUntil([&] { return bare.Connections() == kStations && hub.Core().MainConnectionCount() == kStations; }) ||
-      !LoopWhile([&] { return hubStations.Login(); }) ||
-      !LoopUntil([&] { return hub.Core().Stations().size() == kStations; })) {
-    state.SkipWithError("the servers or the stations could not be set up");
-    return;
-  }
-  std::vector<double> bareTimes, hubTimes, ratios;
-  for (auto _ : state) {
-    double round[2] = {};
-    for (int k = 0; k < 2; ++k) {
-      const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
-      Stations& st = hubTurn ? hubStations : bareStations;
-      std::optional<double> t;
-      if (!LoopWhile([&] { return (t = st.Round(shares, 200)).has_value(); })) {
-        state.SkipWithError("a burst did not complete in time");
-        return;
-      }
-      round[hubTurn] = *t;
-    }
-    bareTimes.push_back(round[0]);
-    hubTimes.push_back(round[1]);
-    ratios.push_back(round[0] / round[1]);
-    state.SetIterationTime(round[0] + round[1]);
-  }
-  if (hub.Core().ServerRecords().size() != bareTimes.size() * kBurstContacts ||
+  if (hub.Core().ServerRecords().size() != bareTimes.size() * cmp.contacts ||
       hub.Core().Stations().size() != kStations) {
     state.SkipWithError("quorvahub did not store every contact or dropped a station");
     return;
   }
-  state.counters["bare_contacts_per_s"] = kBurstContacts / Median(bareTimes);
-  state.counters["hub_contacts_per_s"] = kBurstContacts / Median(hubTimes);
+  state.counters["bare_contacts_per_s"] = static_cast<double>(cmp.contacts) / Median(bareTimes);
+  state.counters["hub_contacts_per_s"] = static_cast<double>(cmp.contacts) / Median(hubTimes);
   state.counters["hub_to_bare"] = Median(ratios);
+}
+
+void BM_RelayToTenStations(benchmark::State& state) {
+  CompareRelays(state, {Shares(), kContacts, 16, "a round did not complete in time"});
+}
+BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BM_BurstToNineReaders(benchmark::State& state) {
+  // Station 0 sends everything, as fast as the network takes it.
+  CompareRelays(state, {Shares(1, kBurstContacts), kBurstContacts, 200, "a burst did not complete in time"});
 }
 BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 

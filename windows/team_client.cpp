@@ -230,7 +230,7 @@ void TeamClient::Drain() {
     // burst goes through in few turns, and the windows still paint between.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessagesPerTurnMs);
     net_.HandleMessage(r.message);
-    while (!queue_.empty() && !queue_.front().sync && !net_.Merging() && std::chrono::steady_clock::now() < until) {
+    while (!queue_.empty() && !queue_.front().sync && std::chrono::steady_clock::now() < until) {
       r = std::move(queue_.front());
       queue_.pop_front();
       net_.HandleMessage(r.message);
