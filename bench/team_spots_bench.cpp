@@ -11,7 +11,7 @@
 //   host (5,000 at most 3 times 500).
 // - Telnet spots: one new spot from the cluster node entered into a table of
 //   500 or 30,000 live spots (none expired, so the new one is added; 30,000 at
-//   most 2 times 500).
+//   most 3 times 500).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
