@@ -8,22 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "net/dead_link.h"
 #include "server/core/server_connection.h"
 
 namespace quorva {
-
-// How soon a link that died without a word (a station that lost power or
-// its address) is noticed: keep-alive probes while it is idle, and a limit on
-// how long sent bytes may stay unacknowledged while it is busy.
-struct DeadLinkTimers {
-  int idleSeconds = 10;      // quiet this long: the first probe
-  int intervalSeconds = 5;   // between probes
-  int probes = 3;            // unanswered probes that end it
-  int userTimeoutMs = 25000; // unacknowledged data this long ends it
-};
-
-// Sets the timers on a connected TCP socket; false when the system refuses one.
-bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& timers);
 
 class SocketConnection final : public QObject, public ServerConnection {
   Q_OBJECT
