@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "server/core/descriptor_limit.h"
 #include "server/core/server_core.h"
+#include "server/ui/guarded_listener.h"
 #include "server/ui/socket_connection.h"
 
 class QComboBox;
@@ -77,6 +79,10 @@ class TServerMainForm : public QWidget, private ServerView {
   void AcceptSinhro();
   void AcceptFailed();
   void ResumeAccepting();
+  // After connections were taken: pauses the listeners while the descriptors
+  // beside the reserve run out.
+  void CheckDescriptors();
+  void PauseListeners(const QString& why);
   void UpdateGrid();
 
   // ServerView
@@ -89,13 +95,14 @@ class TServerMainForm : public QWidget, private ServerView {
   ServerFormOptions options_;
   std::unique_ptr<ServerCore> core_;
   ServerLogModel* logModel_ = nullptr;
-  QTcpServer* DorvikServer = nullptr;
-  QTcpServer* SinhroServer = nullptr;
+  GuardedListener* DorvikServer = nullptr;
+  GuardedListener* SinhroServer = nullptr;
   QTimer* flushTimer_ = nullptr;
   QTimer* tickTimer_ = nullptr;
   QTimer* acceptRetry_ = nullptr;
   bool acceptPaused_ = false;  // out of descriptors: the listeners wait
-  bool atLimitNoted_ = false;  // said so in the event log since the last accept
+  DescriptorReserve reserve_;
+  bool atLimitNoted_ = false;  // said so in the event log since descriptors were last to spare
   bool running_ = false;  // the button's state: Tag 1
   QTimer* gridTimer_ = nullptr;
   std::size_t selectRow_ = 0;  // the grid row to select when the grid is next updated
