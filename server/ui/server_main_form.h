@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "server/core/address_filter.h"
 #include "server/core/descriptor_limit.h"
 #include "server/core/server_core.h"
 #include "server/ui/guarded_listener.h"
@@ -20,7 +21,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QHostAddress;
 class QTcpServer;
+class QTcpSocket;
 class QTimer;
 
 namespace quorva {
@@ -78,6 +81,12 @@ class TServerMainForm : public QWidget, private ServerView {
   void AcceptMain();
   void AcceptSinhro();
   void AcceptFailed();
+  // Reads the address to listen on and the allowed addresses from the
+  // settings; false (and the error shown) when one cannot be used.
+  bool ReadAdmission(QHostAddress& listenAddress);
+  // Whether a connection a listener took may stay; one that may not is
+  // closed at once and noted in the event log.
+  bool Admit(QTcpSocket& socket, bool sinhro);
   void ResumeAccepting();
   // After connections were taken: pauses the listeners while the descriptors
   // beside the reserve run out.
@@ -100,6 +109,7 @@ class TServerMainForm : public QWidget, private ServerView {
   QTimer* flushTimer_ = nullptr;
   QTimer* tickTimer_ = nullptr;
   QTimer* acceptRetry_ = nullptr;
+  AddressFilter allowed_;  // who may connect; empty: everyone
   bool acceptPaused_ = false;  // out of descriptors: the listeners wait
   DescriptorReserve reserve_;
   bool atLimitNoted_ = false;  // said so in the event log since descriptors were last to spare

@@ -2,16 +2,22 @@
 // A station's TCP connection as the relay core sees it. Its end is reported
 // to the core from the event loop, never from inside a call of the core.
 #include <QObject>
+#include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "net/dead_link.h"
 #include "server/core/server_connection.h"
 
 namespace quorva {
+
+// A peer's address as the server names it: dotted IPv4 also for an IPv4
+// peer of an IPv6 socket.
+std::string PeerAddressText(const QHostAddress& address);
 
 class SocketConnection final : public QObject, public ServerConnection {
   Q_OBJECT

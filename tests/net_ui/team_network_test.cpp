@@ -787,13 +787,13 @@ TEST_F(TeamSyncTest, ABusyServerIsToldAndTheSynchronisationIsTriedAgain) {
   ServerLimits limits;
   limits.sinhroTotal = 1;
   RestartServer(limits);
-  // A station that takes its log slowly holds the one place.
-  test::RawStation slow;
-  ASSERT_TRUE(slow.Connect(server->SinhroPort(), "127.0.0.2", 4096));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().SinhroConnectionCount() == 1; }, kWaitMs));
-
   Station& a = Add(1);
   ASSERT_TRUE(a.Join());
+  // A synchronisation from the station's address that takes its log slowly holds the one place.
+  test::RawStation slow;
+  ASSERT_TRUE(slow.Connect(server->SinhroPort(), "127.0.0.1", 4096));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().SinhroConnectionCount() == 1; }, kWaitMs));
+
   a.client.SyncBusyRetryMs = 200;
   a.client.Sinhronize1Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !a.messages.errors.empty(); }, kWaitMs));
