@@ -68,8 +68,7 @@ TEST(Cabrillo, WholeLogOfTheDefaultLayout) {
       "CATEGORY-BAND: ALL",
       "CATEGORY-MODE: CW",
       "CATEGORY-POWER: HIGH",
-      "CATEGORY-OVERLAY: ",
-      "CATEGORY-ASSISTED: NON-ASSISTED ",
+      "CATEGORY-ASSISTED: NON-ASSISTED",
       "CATEGORY-TRANSMITTER: ONE",
       "LOCATION: DX",
       "EMAIL: ua9xyz@example.org",
@@ -133,9 +132,10 @@ TEST(Cabrillo, HeaderUsesCabrillo3Tags) {
       ++seen[tag];
     }
     for (const char* once : {"CONTEST", "CALLSIGN", "CREATED-BY", "CLAIMED-SCORE", "CATEGORY-OPERATOR", "CATEGORY-BAND",
-                             "CATEGORY-MODE", "CATEGORY-POWER", "CATEGORY-OVERLAY", "CATEGORY-ASSISTED",
-                             "CATEGORY-TRANSMITTER"})
+                             "CATEGORY-MODE", "CATEGORY-POWER", "CATEGORY-ASSISTED", "CATEGORY-TRANSMITTER"})
       EXPECT_EQ(seen[once], 1) << once;
+    // No overlay was chosen: the tag is left out rather than written empty.
+    EXPECT_EQ(seen["CATEGORY-OVERLAY"], 0);
   }
 }
 
@@ -146,12 +146,17 @@ TEST(Cabrillo, HeaderVariants) {
     std::vector<std::string> expectedTail;  // from "CLUB: " on, QSO lines and the end dropped
   };
   const Case cases[] = {
-      {"one address line gets a bare ADDRESS after it", [](CabrilloAnswers& a) { a.Address = {"Omsk"}; },
-       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Omsk", "ADDRESS: ", "SOAPBOX: Good fun"}},
+      // Tags without a value are left out, and no value ends in a blank.
+      {"one address line", [](CabrilloAnswers& a) { a.Address = {"Omsk  "}; },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Omsk", "SOAPBOX: Good fun"}},
       {"no address, blank soapbox", [](CabrilloAnswers& a) { a.Address = {}; a.Soapbox = {"  "}; },
-       {"CLUB: Radio Club", "NAME: Ivan Petrov", "SOAPBOX:   ", "SOAPBOX: "}},
-      {"empty soapbox", [](CabrilloAnswers& a) { a.Soapbox = {}; },
-       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Lenina 1", "ADDRESS: Omsk", "SOAPBOX: "}},
+       {"CLUB: Radio Club", "NAME: Ivan Petrov"}},
+      {"empty soapbox, a blank address line",
+       [](CabrilloAnswers& a) {
+         a.Soapbox = {};
+         a.Address = {"Lenina 1", "", "Omsk"};
+       },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Lenina 1", "ADDRESS: Omsk"}},
   };
   TContest contest = MakeContest("Test contest");
   for (const Case& c : cases) {
@@ -172,9 +177,9 @@ TEST(Cabrillo, HeaderVariants) {
 
 TEST(Cabrillo, ClaimedScoreOfTheCupsIsInHundredths) {
   const std::pair<std::string_view, std::string> cases[] = {
-      {kRusCupSsb, "CLAIMED-SCORE:    1234.56"},
-      {kRusCupCw, "CLAIMED-SCORE:    1234.56"},
-      {kRusCupDigi, "CLAIMED-SCORE:    1234.56"},
+      {kRusCupSsb, "CLAIMED-SCORE: 1234.56"},
+      {kRusCupCw, "CLAIMED-SCORE: 1234.56"},
+      {kRusCupDigi, "CLAIMED-SCORE: 1234.56"},
       {kRusChampSsb, "CLAIMED-SCORE: 123456"},
   };
   for (auto& [name, line] : cases)

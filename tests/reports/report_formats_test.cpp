@@ -108,7 +108,8 @@ TEST_F(ReportFormats, WaeLogWithQtcsKeepsToCabrilloAndAdif) {
   const std::vector<std::string> qtcs = Tagged(cabrillo, "QTC:");
   ASSERT_EQ(qtcs.size(), 2u) << "a deleted contact is never passed";
   for (const std::string& l : qtcs) EXPECT_EQ(l.find("UR5AB"), std::string::npos) << l;
-  EXPECT_EQ(qtcs[0], "QTC: 14025 CW 2026-06-20 2330 DL1AB         1/3        K1ABC         1205 G3AA           017");
+  // The group's count follows the lines it carries.
+  EXPECT_EQ(qtcs[0], "QTC: 14025 CW 2026-06-20 2330 DL1AB         1/2        K1ABC         1205 G3AA           017");
 
   // The deleted contact is offered for no further QTC either.
   for (std::size_t i : PickQTCContacts(log, "OH2BH", 10)) EXPECT_NE(log[i].Call, "UR5AB");
