@@ -4,10 +4,12 @@
 
 #include <set>
 
+#include "contests/contest_definition.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/qtc_traffic.h"
 #include "report_fixtures.h"
+#include "reports/cabrillo_reader.h"
 
 namespace quorva {
 namespace {
@@ -173,6 +175,42 @@ TEST(Cabrillo, HeaderVariants) {
   auto lines = Build(contest, {}, blank);
   EXPECT_TRUE(Prefixed(lines, "LOCATION").empty());
   EXPECT_TRUE(Prefixed(lines, "EMAIL").empty());
+}
+
+// Every contest of the catalogue names itself in a way a robot reads: the
+// public contest-name list's name where it has the contest, else the
+// catalogue's text without stray characters, the whole name where the text
+// is cut or missing; never empty. The contest keeps its stored text.
+TEST(Cabrillo, ContestNamesOfTheWholeCatalogue) {
+  for (const ContestFields& f : AllContestFields()) {
+    TContest contest;
+    contest.Name = std::string(f.Name);
+    contest.CabrilloName = CpCopy(f.CabrilloName, 1, 15);
+    const std::string stored = contest.CabrilloName;
+    const std::string name = CabrilloContestName(contest);
+    EXPECT_TRUE(test::CabrilloContestName(name)) << f.Name << ": \"" << name << "\"";
+    EXPECT_EQ(contest.CabrilloName, stored);
+  }
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {kWaeCw, "DARC-WAEDC-CW"},        // was WAE-CW
+      {kJidx, "JIDX-CW"},               // was JIDX_LFCW; with a stray semicolon
+      {kOkOmDx, "OK-OM-DX"},            // was OK/OM contest
+      {kCqWwDxCw, "CQ-WW-CW"},          // a published name already
+      {kRdxc, "RDXC"},                  // the catalogue's text
+      {kUralCup, "URAL CUP"},           // the catalogue's text
+      {kUbaFielddaySsb, "UBA FIELDDAY SSB"},      // a cut text gives way to the whole name
+      {kRusChampCupCw, "CHEMPIONAT/KUBOK ROSSII TELEGRAFOM"},  // none in the catalogue
+      {kPolarRadist, "POLYARNYY RADIST"},         // spelt in Latin letters
+  };
+  for (const auto& [contest, expected] : cases) {
+    const ContestFields* f = FindContestFields(contest);
+    ASSERT_NE(f, nullptr) << contest;
+    TContest c;
+    c.Name = std::string(f->Name);
+    c.CabrilloName = CpCopy(f->CabrilloName, 1, 15);
+    EXPECT_EQ(CabrilloContestName(c), expected) << contest;
+    EXPECT_EQ(Build(c, {}, Answers())[1], "CONTEST: " + std::string(expected));
+  }
 }
 
 TEST(Cabrillo, ClaimedScoreOfTheCupsIsInHundredths) {
