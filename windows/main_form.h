@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QToolBar>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -169,6 +170,8 @@ class TMainForm : public QMainWindow {
   bool inSetup_ = false;
   bool listsRebuilt_ = false;  // the last selection built new multiplier lists
   bool closed_ = false;
+  // Rig 1 and 2 stopped answering and the entry windows were told so.
+  std::array<bool, 2> rigLost_{};
 };
 
 }  // namespace quorva
