@@ -366,21 +366,18 @@ void TwoRadioModel::SyncMultsBoxes() {
 void TwoRadioModel::PollRig(int n) {
   RadioState& r = s_.Radio(n);
   RigControl* rig = Rig(n);
-  const std::string lost = RigLostMessage(n);
   if (rig && !rig->IsReady()) {
     // The band and mode shown stay the operator's until the rig is read
     // again. A rig still connecting has not failed yet: no warning.
     r.Caption = std::string(n == 1 ? kLeftCaption : kRightCaption) + " - No CAT";
     if (rig->LastError().empty()) return;
     r.RigLost = true;
-    if (s_.Message.find(lost) == std::string::npos) s_.Message = lost;
-    s_.MessageRed = true;
+    ShowRigsLost();
     return;
   }
   if (r.RigLost) {
     r.RigLost = false;
-    RemoveMessageText(s_.Message, lost);
-    s_.MessageRed = false;
+    ShowRigsLost();
   }
   const int32_t f = rig ? rig->Freq().value_or(0) : 0;
   const std::optional<int32_t> rigMode = rig ? rig->Mode() : std::nullopt;
@@ -391,15 +388,30 @@ void TwoRadioModel::PollRig(int n) {
   r.Caption = std::string(n == 1 ? kLeftCaption : kRightCaption) + " - " + EntryModel::FreqKHzText(f);
 }
 
+void TwoRadioModel::ShowRigsLost() {
+  // One line in the status line for the rigs that do not answer.
+  static const std::string kBoth = "Rigs 1 and 2 do not answer";
+  const bool was = s_.Message.find(kBoth) != std::string::npos ||
+                   s_.Message.find(RigLostMessage(1)) != std::string::npos ||
+                   s_.Message.find(RigLostMessage(2)) != std::string::npos;
+  for (const std::string& m : {kBoth, RigLostMessage(1), RigLostMessage(2)}) RemoveMessageText(s_.Message, m);
+  const bool lost1 = s_.Radio(1).RigLost, lost2 = s_.Radio(2).RigLost;
+  if (lost1 || lost2) {
+    s_.Message = lost1 && lost2 ? kBoth : RigLostMessage(lost1 ? 1 : 2);
+    s_.MessageRed = true;
+  } else if (was) {
+    s_.MessageRed = false;
+  }
+}
+
 void TwoRadioModel::RigControlOff() {
   for (int n = 1; n <= 2; ++n) {
     RadioState& r = s_.Radio(n);
     if (!r.RigLost) continue;
     r.RigLost = false;
     r.Caption = std::string(n == 1 ? kLeftCaption : kRightCaption);
-    RemoveMessageText(s_.Message, RigLostMessage(n));
-    s_.MessageRed = false;
   }
+  ShowRigsLost();
 }
 
 void TwoRadioModel::PollRigs(bool active) {

@@ -238,6 +238,7 @@ class TwoRadioModel {
   void WriteKeyer(uint8_t event, bool withFields = true, bool callOnly = false);
   void Predict();
   void PollRig(int n);
+  void ShowRigsLost();
   void ModeChange(int n, bool withSender);
   void BandChange(int n);
   void SyncMultsBoxes();

@@ -227,7 +227,7 @@ TEST_F(DeskRig, ARigThatGoesAwayIsShownAndReadAgainWhenItIsBackInBothWindows) {
     return two.gb(1)->title().contains(QStringLiteral("No CAT")) && two.gb(2)->title().contains(QStringLiteral("No CAT"));
   })) << two.gb(1)->title().toStdString() << " / " << two.gb(2)->title().toStdString();
   EXPECT_TRUE(two.gb(1)->styleSheet().contains(QStringLiteral("background: red")));
-  EXPECT_TRUE(two.lMessage()->text().contains(QStringLiteral("does not answer")));
+  EXPECT_EQ(two.lMessage()->text(), "Rigs 1 and 2 do not answer");
   ASSERT_TRUE(rigctld_.Start(port));
   Radio("F 21025000");
   Radio("M CW 500");
