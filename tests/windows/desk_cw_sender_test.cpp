@@ -180,6 +180,21 @@ TEST_F(DeskCwSender, TheStationsMessagesAreKeyedByTheMacroKeysAndAutomaticSendin
   for (const M& m : keyer_->sent)
     if (m.msg == cw && m.wParam >= 1 && m.wParam <= 36) macros.push_back(m);
   EXPECT_EQ(macros, (std::vector<M>{{cw, 1, 0}, {cw, 2, 0}, {cw, 3, 0}}));
+
+  // The CW terminal's F3 ("~[m3]") keys message 3 once: the main window's
+  // macro key does not fire behind it.
+  keyed_.clear();
+  TCWTerminalForm& terminal = app.CWTerminalForm();
+  WhenModal(&terminal, [&] {
+    QTest::keyClick(terminal.eSendText, Qt::Key_F3);
+    WaitFor([&] { return terminal.eSendText->text().isEmpty(); }, 3000);
+    QTest::qWait(50);
+    terminal.Button1->click();
+  });
+  app.MainForm().Action(QStringLiteral("CWterminal1"))->trigger();
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == "TU DL1ABC "; }, 10000)) << keyed_;
+  QTest::qWait(500);
+  EXPECT_EQ(keyed_, "TU DL1ABC ");
   EXPECT_TRUE(messages_.Errors.empty());
   EXPECT_TRUE(app.MainForm().close());
 }
