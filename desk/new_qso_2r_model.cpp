@@ -366,6 +366,19 @@ void TwoRadioModel::SyncMultsBoxes() {
 void TwoRadioModel::PollRig(int n) {
   RadioState& r = s_.Radio(n);
   RigControl* rig = Rig(n);
+  if (rig && !rig->IsReady()) {
+    // The band and mode shown stay the operator's until the rig is read
+    // again. A rig still connecting has not failed yet: no warning.
+    r.Caption = std::string(n == 1 ? kLeftCaption : kRightCaption) + " - No CAT";
+    if (rig->LastError().empty()) return;
+    r.RigLost = true;
+    ShowRigsLost();
+    return;
+  }
+  if (r.RigLost) {
+    r.RigLost = false;
+    ShowRigsLost();
+  }
   const int32_t f = rig ? rig->Freq().value_or(0) : 0;
   const std::optional<int32_t> rigMode = rig ? rig->Mode() : std::nullopt;
   const RigSelection found = SelectFromRig(env_.BandPlan.BandPlan, f, rigMode, OneOf(r.Mode(), kDigitalModes), r.Bands,
@@ -373,6 +386,32 @@ void TwoRadioModel::PollRig(int n) {
   if (found.Band) r.BandFromRig = true;
   if (found.Mode) r.ModeFromRig = true;
   r.Caption = std::string(n == 1 ? kLeftCaption : kRightCaption) + " - " + EntryModel::FreqKHzText(f);
+}
+
+void TwoRadioModel::ShowRigsLost() {
+  // One line in the status line for the rigs that do not answer.
+  static const std::string kBoth = "Rigs 1 and 2 do not answer";
+  const bool was = s_.Message.find(kBoth) != std::string::npos ||
+                   s_.Message.find(RigLostMessage(1)) != std::string::npos ||
+                   s_.Message.find(RigLostMessage(2)) != std::string::npos;
+  for (const std::string& m : {kBoth, RigLostMessage(1), RigLostMessage(2)}) RemoveMessageText(s_.Message, m);
+  const bool lost1 = s_.Radio(1).RigLost, lost2 = s_.Radio(2).RigLost;
+  if (lost1 || lost2) {
+    s_.Message = lost1 && lost2 ? kBoth : RigLostMessage(lost1 ? 1 : 2);
+    s_.MessageRed = true;
+  } else if (was) {
+    s_.MessageRed = false;
+  }
+}
+
+void TwoRadioModel::RigControlOff() {
+  for (int n = 1; n <= 2; ++n) {
+    RadioState& r = s_.Radio(n);
+    if (!r.RigLost) continue;
+    r.RigLost = false;
+    r.Caption = std::string(n == 1 ? kLeftCaption : kRightCaption);
+  }
+  ShowRigsLost();
 }
 
 void TwoRadioModel::PollRigs(bool active) {
@@ -464,9 +503,15 @@ void TwoRadioModel::ToggleRunSP(int radio) {
 // --- Sending ----------------------------------------------------------------
 
 void TwoRadioModel::SendMacro2R(uint16_t n) {
-  // The keyer's Esc stops this station's CW whatever the team does.
-  if (n == 0)
+  // The keyer's Esc stops this station's CW whatever the team does, and the
+  // Insert macro waiting behind a typed-ahead call with it.
+  if (n == 0) {
     if (KeyerCharBuffer* buffer = Get(ports_.KeyerBuffer)) buffer->AbortSending();
+    if (s_.TypeAheadOn) {
+      s_.TypeAheadOn = false;
+      s_.Cur().CallColor = CallColour::Window;
+    }
+  }
   if (ports_.Entry.Team->TXBusy()) return;
   if (SO2RMode() && s_.CurRadio != s_.TXRadio) SwitchTXRadio();
   s_.PendingRXSwitch = false;
@@ -475,6 +520,9 @@ void TwoRadioModel::SendMacro2R(uint16_t n) {
   const TProperties& props = env_.Options.Properties;
   if (props.AutoCQ && n == props.MacroAutoCQ) StartAutoCQ();
   if (!PhoneMode(s_.Cur().Mode())) {
+    // In CW the CW sender keys stored message n too (the keyer programs play their own).
+    if (n != 0 && s_.Cur().Mode() == "CW")
+      if (KeyerCharBuffer* buffer = Get(ports_.KeyerBuffer)) buffer->PlayMessage(n);
     Broadcast(ports_.Ids.CWMsgId, n);
     return;
   }
@@ -596,6 +644,8 @@ bool TwoRadioModel::TypeAheadChar(char ch) {
 }
 
 void TwoRadioModel::TypeAheadTimer() {
+  // Stopped by Esc meanwhile: no macro follows.
+  if (!s_.TypeAheadOn) return;
   s_.TypeAheadOn = false;
   s_.Cur().CallColor = CallColour::Window;
   SendMacro2R(env_.AutoSend.MacroIns);
@@ -677,9 +727,12 @@ bool TwoRadioModel::Save() {
   // The contact's frequency is that of the radio it was made on.
   const EntryRoad road{c, rules_.MultRows, *ports_.Entry.Dialogs, *ports_.Entry.Grid, team, kNoExchangeContests,
                        [this, n](const std::string& band) {
+                         // Without an answering rig, as with rig control off:
+                         // the band shown and its start, never a stale 0.
                          RigControl* rig = Rig(n);
-                         return RigOn() ? (rig ? rig->Freq().value_or(0) : 0)
-                                        : GetStartFreq(env_.BandPlan.BandPlan, band);
+                         if (RigOn() && rig && rig->IsReady())
+                           if (const std::optional<int32_t> f = rig->Freq()) return *f;
+                         return GetStartFreq(env_.BandPlan.BandPlan, band);
                        }};
   const EntrySaveResult saved = CommitEntryContact(in, road, Now());
   if (!saved.Saved) {

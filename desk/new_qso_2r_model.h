@@ -70,6 +70,9 @@ struct RadioState {
   std::vector<MultGridRow> MultRows;
   std::string Caption;    // group box caption: the base and the rig frequency
   bool BandFromRig = false, ModeFromRig = false;
+  // Rig control is on and the radio's rig does not answer: the caption says
+  // "No CAT" in red, and the contact takes band and frequency as without it.
+  bool RigLost = false;
   // The operator typed into this radio's received field: the prediction
   // leaves it alone. Each radio keeps its own while the other is worked.
   bool RcvdTyped = false;
@@ -154,6 +157,8 @@ class TwoRadioModel {
   void SwitchTXRadio();
   // Reads both rigs; active tells whether the window is the active window.
   void PollRigs(bool active);
+  // Rig control was switched off: no rig is missed any more.
+  void RigControlOff();
   // Grid and log check of radio n (0 for the check: the current radio).
   void ShowRadioMults(int n);
   void CheckRadioDupe(int n);
@@ -233,6 +238,7 @@ class TwoRadioModel {
   void WriteKeyer(uint8_t event, bool withFields = true, bool callOnly = false);
   void Predict();
   void PollRig(int n);
+  void ShowRigsLost();
   void ModeChange(int n, bool withSender);
   void BandChange(int n);
   void SyncMultsBoxes();

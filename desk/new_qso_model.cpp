@@ -110,6 +110,22 @@ RigControl* EntryModel::Rig() const { return ports_.Rig ? ports_.Rig() : nullptr
 
 bool EntryModel::RigOn() const { return env_.Switches.UseKelvado && Rig() != nullptr; }
 
+std::optional<int32_t> EntryModel::RigFreq() const {
+  if (!RigOn() || !Rig()->IsReady()) return std::nullopt;
+  return Rig()->Freq();
+}
+
+void EntryModel::ShowRigLost() {
+  // The band and mode shown stay: they are the operator's until the rig is
+  // read again. A rig still connecting has not failed yet: no warning.
+  s_.FreqText = "No CAT";
+  s_.Caption = std::string(kEntryCaption);
+  if (Rig()->LastError().empty()) return;
+  s_.RigLost = true;
+  if (const std::string lost = RigLostMessage(1); s_.Message.find(lost) == std::string::npos) s_.Message = lost;
+  s_.MessageRed = true;
+}
+
 void EntryModel::SetSPMode(bool sp) {
   s_.SPMode = sp;
   env_.AutoSend.SPMode = sp;
@@ -226,6 +242,8 @@ void EntryModel::RigControlOff() {
   Publisher p(*this);
   RemoveMessage(kMsgWrongBand);
   RemoveMessage(kMsgWrongMode);
+  RemoveMessage(RigLostMessage(1));
+  s_.RigLost = false;
   s_.MessageRed = false;
   s_.Caption = std::string(kEntryCaption);
   s_.FreqText = "No CAT";
@@ -451,6 +469,15 @@ void EntryModel::PollRig(bool /*active*/) {
   Publisher p(*this);
   const TProperties& props = env_.Options.Properties;
   RigControl* rig = Rig();
+  if (rig && !rig->IsReady()) {
+    ShowRigLost();
+    return;
+  }
+  if (s_.RigLost) {
+    s_.RigLost = false;
+    RemoveMessage(RigLostMessage(1));
+    s_.MessageRed = false;
+  }
   const int64_t f = rig ? rig->Freq().value_or(0) : 0;
   const int64_t cq = env_.Switches.CQFreq;
   if (props.AutoSwitchToSP && !s_.SPMode && std::llabs(f - cq) > props.AutoSwitchToSPHz) {
@@ -644,8 +671,11 @@ void EntryModel::SendMacro(uint16_t n) { ports_.Macros->SendMacro(n); }
 void EntryModel::MarkCQFreq() {
   Publisher p(*this);
   if (!RigOn()) return;
+  // A rig that does not answer has no frequency to mark or to go back to.
+  const std::optional<int32_t> f = RigFreq();
+  if (!f) return;
   if (env_.Options.Properties.MarkCQFreq) ports_.Windows->AddCQSpot();
-  env_.Switches.CQFreq = Rig()->Freq().value_or(0);
+  env_.Switches.CQFreq = *f;
   s_.LastCQText = FreqKHzText(env_.Switches.CQFreq);
 }
 
@@ -716,7 +746,10 @@ bool EntryModel::Save() {
   const ScoringContext c = Ctx();
   const EntryRoad road{c, rules_.MultRows, dialogs, *ports_.Grid, team, kNoExchangeContests,
                        [this](const std::string& band) {
-                         return RigOn() ? Rig()->Freq().value_or(0) : GetStartFreq(env_.BandPlan.BandPlan, band);
+                         // Without an answering rig, as with rig control off:
+                         // the band shown and its start, never a stale 0.
+                         if (const std::optional<int32_t> f = RigFreq()) return *f;
+                         return GetStartFreq(env_.BandPlan.BandPlan, band);
                        }};
   const EntrySaveResult saved = CommitEntryContact(in, road, Now());
   if (!saved.Saved) {

@@ -97,6 +97,8 @@ inline constexpr std::string_view kMsgWrongCountry = "Wrong country";
 inline constexpr std::string_view kMsgWrongContinent = "Wrong continent";
 inline constexpr std::string_view kMsgWrongBand = "Wrong band on TRX";
 inline constexpr std::string_view kMsgWrongMode = "Wrong mode on TRX";
+// The status line while rig control is on and rig n does not answer.
+inline std::string RigLostMessage(int rig) { return "Rig " + std::to_string(rig) + " does not answer"; }
 inline constexpr std::string_view kEntryCaption = "New QSO";
 inline constexpr std::string_view kEntrySection = "NewQSOWin";
 inline constexpr std::size_t kBandSquares = 12;
@@ -114,6 +116,9 @@ struct EntryState {
   bool MessageRed = false;
   std::string Caption{kEntryCaption};
   std::string FreqText = "No CAT", LastCQText = "None", OnFreqText = "No Data";
+  // Rig control is on and the rig does not answer: the frequency field says
+  // "No CAT" in red, and the contact takes band and frequency as without it.
+  bool RigLost = false;
   bool OnFreqStruckOut = false;  // the spot on frequency cannot be logged now
   // Analysis of the call.
   CallColour CallColor = CallColour::Window;
@@ -296,6 +301,9 @@ class EntryModel {
   void RemoveCheckMessages();
   RigControl* Rig() const;
   bool RigOn() const;
+  // The rig's frequency when rig control is on and the rig answers.
+  std::optional<int32_t> RigFreq() const;
+  void ShowRigLost();
   void SetSPMode(bool sp);
 
   EntryEnvironment env_;

@@ -20,11 +20,12 @@ inline int FreePort() {
 // rigctld with the dummy rig on a loopback port of its own.
 class Rigctld {
  public:
-  bool Start() {
-    // Another program may take the free port first; rigctld then exits and
-    // the next port is tried.
+  // port 0: a free one. Another program may take the free port first;
+  // rigctld then exits and the next port is tried. A port given (rigctld
+  // started again where it was) is tried a few times.
+  bool Start(int port = 0) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-      port_ = FreePort();
+      port_ = port ? port : FreePort();
       process_.setProgram("rigctld");
       process_.setArguments({"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_)});
       process_.start();

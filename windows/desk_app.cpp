@@ -453,6 +453,10 @@ void DeskApp::CreateEntryWindow() {
   macroPlayer_->Mode = [this] { return newQSOWin_->State().Mode(); };
   macroPlayer_->ForgetSentCall = [this] { newQSOWin_->Model().ForgetSentCall(); };
   macroPlayer_->StartAutoCQ = [this] { newQSOWin_->StartAutoCQ(); };
+  // Shift+Ctrl+Enter: the call spotted to the cluster node through the telnet window.
+  newQSOWin_->OnClusterLine = [this](const std::string& line) {
+    if (telnetWin_) telnetWin_->SendData(line);
+  };
   contestStatWin_->ShowEntryCounter = [this](const QString& text, bool alarm) {
     newQSOWin_->ShowExtCounter(text, alarm);
   };

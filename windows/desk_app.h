@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cw_messages/cw_messages.h"
 #include "platform/keyer/keyer_file_writer.h"
 #include "desk/desk_session.h"
 #include "desk/new_qso_model.h"
@@ -198,7 +199,12 @@ class DeskApp {
   // put in by a test stays.
   void OpenCwSender();
   void UseCwSender(std::unique_ptr<KeyerCharBuffer> buffer);
+  // The sender's reports reach the windows; its stored messages are the
+  // station's CW messages, filled from the keyer exchange file.
+  void HookCwSender();
   void ShowCwStatus(const std::string& text);
+  void ShowCwSpeed(int wpm);
+  std::string StoredCwMessage(int n);
   QWidget* HotkeyWindow(int n) const;
   void CreateQTCWindow();
   void CreateOperatorAids();
@@ -217,6 +223,7 @@ class DeskApp {
   TeamClient team_;
   EntrySwitches switches_;
   std::unique_ptr<KeyerFileWriter> keyerFile_;
+  std::unique_ptr<CwMessageFile> cwMessages_;  // made on first use
   std::unique_ptr<EntryMessages> entryMessages_;
   std::unique_ptr<RuleMessages> ruleMessages_;
   std::unique_ptr<EntryNeighbours> entryNeighbours_;

@@ -2,6 +2,7 @@
 // and wait windows, and the on-line score report.
 #include <QAction>
 
+#include "engine/app_paths.h"
 #include "platform/cw_buffer/cwdaemon_buffer.h"
 #include "windows/contest_stat_win.h"
 #include "windows/cw_terminal_win.h"
@@ -25,7 +26,10 @@ void DeskApp::OpenCwSender() {
   const DeviceOptions& d = session_.Options.Devices;
   KeyerCharBuffer* current = devices_.KeyerBuffer.get();
   auto* cwdaemon = dynamic_cast<CwdaemonCharBuffer*>(current);
-  if (current && !cwdaemon && !dynamic_cast<NullKeyerCharBuffer*>(current)) return;
+  if (current && !cwdaemon && !dynamic_cast<NullKeyerCharBuffer*>(current)) {
+    HookCwSender();
+    return;
+  }
   if (!d.UseCwdaemon) {
     if (current && !cwdaemon) return;
     UseCwSender(std::make_unique<NullKeyerCharBuffer>());
@@ -44,10 +48,35 @@ void DeskApp::OpenCwSender() {
 
 void DeskApp::UseCwSender(std::unique_ptr<KeyerCharBuffer> buffer) {
   ShowCwStatus("");
-  if (devices_.KeyerBuffer) devices_.KeyerBuffer->OnStatus = nullptr;
+  if (devices_.KeyerBuffer) {
+    devices_.KeyerBuffer->OnStatus = nullptr;
+    devices_.KeyerBuffer->OnSpeed = nullptr;
+    devices_.KeyerBuffer->StoredMessage = nullptr;
+  }
   devices_.KeyerBuffer = std::move(buffer);
-  devices_.KeyerBuffer->OnStatus = [this](const std::string& text) { ShowCwStatus(text); };
+  HookCwSender();
   devices_.KeyerBuffer->ExchangeInit(1);
+  // The operator finds the messages to edit once cwdaemon keys them.
+  if (devices_.KeyerBuffer->Available()) StoredCwMessage(0);
+}
+
+void DeskApp::HookCwSender() {
+  KeyerCharBuffer& b = *devices_.KeyerBuffer;
+  b.OnStatus = [this](const std::string& text) { ShowCwStatus(text); };
+  b.OnSpeed = [this](int wpm) { ShowCwSpeed(wpm); };
+  b.StoredMessage = [this](int n) { return StoredCwMessage(n); };
+  ShowCwSpeed(b.Speed());
+}
+
+std::string DeskApp::StoredCwMessage(int n) {
+  if (!cwMessages_) {
+    cwMessages_ = std::make_unique<CwMessageFile>(StartDir());
+    std::string error;
+    if (!cwMessages_->EnsureExists(&error)) messages_.Error(error);
+  }
+  // The names are filled from the keyer exchange file as the keyer programs
+  // would read it now, every change typed so far included.
+  return cwMessages_->Filled(n, [this](std::string_view key) { return keyerFile_->Value(key); });
 }
 
 void DeskApp::ShowCwStatus(const std::string& text) {
@@ -55,6 +84,13 @@ void DeskApp::ShowCwStatus(const std::string& text) {
   if (newQSOWin_) newQSOWin_->ShowCwStatus(q);
   if (newQSO2RWin_) newQSO2RWin_->ShowCwStatus(q);
   if (cwTerminalForm_) cwTerminalForm_->ShowStatus(text);
+}
+
+void DeskApp::ShowCwSpeed(int wpm) {
+  // The keyer programs keep their own speed, which is not known here.
+  const QString text = wpm > 0 ? QStringLiteral("%1 WPM").arg(wpm) : QString();
+  if (newQSOWin_) newQSOWin_->ShowCwSpeed(text);
+  if (newQSO2RWin_) newQSO2RWin_->ShowCwSpeed(text);
 }
 
 void DeskApp::CreateOperatorAids() {

@@ -11,6 +11,7 @@ void PlayMacro(OutsideDevices& devices, uint16_t n, const std::string& mode, boo
     if (devices.Voice) devices.Voice->Play(n, 0, 0, nullptr);  // a voice keyer that fails stays silent
     return;
   }
+  if (n != 0 && mode == "CW" && devices.KeyerBuffer) devices.KeyerBuffer->PlayMessage(n);
   if (!devices.KeyerWindowMessages) return;
   const uint16_t msg = IsPhoneMode(mode) ? devices.MessageIds.SSBMsgId : devices.MessageIds.CWMsgId;
   devices.KeyerWindowMessages->Broadcast(msg, n, 0, nullptr);

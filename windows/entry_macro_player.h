@@ -18,7 +18,9 @@ namespace quorva {
 bool IsPhoneMode(std::string_view mode);
 
 // Plays macro n for a window whose mode list shows mode: the voice keyer when
-// useVoice (its errors are swallowed), else the keyer message of the mode.
+// useVoice (its errors are swallowed), else the keyer message of the mode;
+// in CW the CW sender keys stored message n too (cwdaemon has them, the keyer
+// programs that hear the message play their own).
 void PlayMacro(OutsideDevices& devices, uint16_t n, const std::string& mode, bool useVoice);
 
 class EntryMacroPlayer final : public MacroPlayer {

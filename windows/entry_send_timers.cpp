@@ -58,6 +58,8 @@ void EntrySendTimers::StartTypeAhead() { Timer1_->start(); }
 
 bool EntrySendTimers::TypeAhead() const { return Timer1_->isActive(); }
 
+void EntrySendTimers::CancelTypeAhead() { Timer1_->stop(); }
+
 void EntrySendTimers::Timer1Timer() {
   Timer1_->stop();
   if (OnTypeAheadEnd) OnTypeAheadEnd();

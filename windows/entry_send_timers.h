@@ -30,6 +30,8 @@ class EntrySendTimers final : public QObject {
   // Type-ahead: while it runs, typed call characters also go to the CW buffer.
   void StartTypeAhead();
   bool TypeAhead() const;
+  // Ends the type-ahead without its macro (the operator stopped the CW).
+  void CancelTypeAhead();
   std::function<void()> OnTypeAheadEnd;
   void Timer1Timer();
 

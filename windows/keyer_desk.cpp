@@ -95,6 +95,9 @@ void KeyerDesk::InstallMacroActions(QWidget* host) {
 }
 
 void KeyerDesk::SendKeyerCode(uint32_t code) {
+  // Alt+F1 to Alt+F12 are stored messages 25 to 36, keyed here too in CW.
+  if (code >= 25 && code <= 36 && Entry && Entry->State().Mode() == "CW" && devices_.KeyerBuffer)
+    devices_.KeyerBuffer->PlayMessage(static_cast<int>(code));
   if (devices_.KeyerWindowMessages) devices_.KeyerWindowMessages->Broadcast(devices_.MessageIds.CWMsgId, code, 0, nullptr);
 }
 

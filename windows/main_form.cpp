@@ -438,9 +438,14 @@ void TMainForm::AttachWindows(const Windows& windows) {
     } else {
       for (auto& rig : devices_.Rigs)
         if (rig) rig->Disconnect();
+      rigLost_ = {};
       if (entry) {
         entry->Model().RigControlOff();
         entry->Refresh();
+      }
+      if (TNewQSO2RWin* two = windows_.NewQSO2RWin) {
+        two->Model().RigControlOff();
+        two->Refresh();
       }
     }
   });
@@ -714,8 +719,21 @@ bool TMainForm::ConnectRigs() {
       // Owned by the devices alone: as a child of this window it would be
       // deleted twice when the program ends.
       rig = MakeRig(i + 1, session_.Options.Devices, nullptr);
-      // Every reading of a radio reaches the entry window of the mode.
-      rig->OnParamsChange = [this](int32_t) { GetTXBandMode(); };
+      // Every reading of a radio reaches the entry window of the mode; the
+      // first one after a loss reads the radio in as if just switched on.
+      rig->OnParamsChange = [this, i](int32_t) {
+        rigLost_[static_cast<std::size_t>(i)] = false;
+        GetTXBandMode();
+      };
+      // A lost radio is shown once, at once; the rig seeks it again by itself.
+      // A refused command leaves the radio answering and is not shown.
+      rig->OnFailure = [this, i](const std::string&) {
+        const RigControl* r = devices_.Rigs[static_cast<std::size_t>(i)].get();
+        bool& lost = rigLost_[static_cast<std::size_t>(i)];
+        if (!r || r->IsReady() || lost || !Checked("UseKelvado")) return;
+        lost = true;
+        GetTXBandMode();
+      };
     }
     ok = rig->Connect(nullptr) && ok;
   }

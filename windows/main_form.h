@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QToolBar>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -189,6 +190,8 @@ class TMainForm : public QMainWindow {
   QElapsedTimer keyboardGivenBack_;
   bool listsRebuilt_ = false;  // the last selection built new multiplier lists
   bool closed_ = false;
+  // Rig 1 and 2 stopped answering and the entry windows were told so.
+  std::array<bool, 2> rigLost_{};
 };
 
 }  // namespace quorva

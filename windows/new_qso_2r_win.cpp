@@ -359,6 +359,8 @@ void TNewQSO2RWin::ShowRadio(int n) {
   const QString name = r.gb->objectName();
   QString css = current ? QString("QGroupBox#%1 { background: %2; }").arg(name, kCurrentRadioColour) : QString();
   if (transmitting) css += QString("QGroupBox#%1::title { color: red; font-weight: bold; }").arg(name);
+  // A red title is the transmitting radio's: a lost rig is white on red.
+  if (s.RigLost) css += QString("QGroupBox#%1::title { color: white; background: red; }").arg(name);
   if (r.gb->styleSheet() != css) r.gb->setStyleSheet(css);
   r.gb->setProperty("current", current);
   r.gb->setProperty("transmitting", transmitting);
@@ -368,6 +370,8 @@ void TNewQSO2RWin::ShowRadio(int n) {
 }
 
 void TNewQSO2RWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
+
+void TNewQSO2RWin::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
 
 void TNewQSO2RWin::Refresh() {
   const bool was = refreshing_;

@@ -98,6 +98,8 @@ class TNewQSO2RWin : public QWidget {
   QLabel* lMessage() const { return lMessage_; }
   // Why no CW is keyed (status panel 0); empty once it is again.
   void ShowCwStatus(const QString& text);
+  // The CW sender's speed (status panel 1); empty when the keyer programs set it.
+  void ShowCwSpeed(const QString& text);
   QTimer* CQTimer() const { return CQTimer_; }
 
  protected:

@@ -278,6 +278,8 @@ void TNewQSOWin::ShowTXState(bool transmitting) { panels_[3]->setText(transmitti
 
 void TNewQSOWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
 
+void TNewQSOWin::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
+
 bool TNewQSOWin::InsertSendsCall() {
   if (!model_->AutoSend().InsSendsCall) return false;
   Run([&] { model_->SetTypeAhead(true); });
@@ -425,6 +427,7 @@ void TNewQSOWin::Refresh() {
   if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
   if (windowTitle() != ToQ(s.Caption)) setWindowTitle(ToQ(s.Caption));
   SetText(eFreq_, s.FreqText);
+  if (const QString css = s.RigLost ? "color: red;" : ""; eFreq_->styleSheet() != css) eFreq_->setStyleSheet(css);
   SetText(eOnFreq_, s.OnFreqText);
   if (eOnFreq_->font().strikeOut() != s.OnFreqStruckOut) {
     QFont onFreqFont = eOnFreq_->font();
@@ -620,6 +623,11 @@ bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
     return true;
   }
   if (e->key() == Qt::Key_Escape) {
+    // The Insert macro waiting behind the typed-ahead call is stopped too.
+    if (sendTimers_->TypeAhead()) {
+      sendTimers_->CancelTypeAhead();
+      Run([&] { model_->SetTypeAhead(false); });
+    }
     model_->SendMacro(0);
     return false;
   }

@@ -89,6 +89,8 @@ class TNewQSOWin : public QWidget {
   void ShowTXState(bool transmitting);
   // Why no CW is keyed (status panel 0); empty once it is again.
   void ShowCwStatus(const QString& text);
+  // The CW sender's speed (status panel 1); empty when the keyer programs set it.
+  void ShowCwSpeed(const QString& text);
   EntrySendTimers& SendTimers() { return *sendTimers_; }
 
   // The widgets by their names, for the main window and tests.

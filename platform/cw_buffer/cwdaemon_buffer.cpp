@@ -5,11 +5,17 @@
 #include <QUdpSocket>
 #include <algorithm>
 
+#include "engine/codepage.h"
+
 namespace quorva {
 namespace {
 
 // Datagrams kept while the host's address is being looked up.
 constexpr std::size_t kOutboxLimit = 512;
+// Longer than any reply cwdaemon sends ("h" and our token).
+constexpr qint64 kMaxReply = 512;
+// The reply token of a probe; replies to text carry a batch number.
+constexpr const char* kProbeToken = "probe";
 
 }  // namespace
 
@@ -25,6 +31,8 @@ CwdaemonCharBuffer::CwdaemonCharBuffer(std::string host, int port, int wpm, QObj
   connect(&flushTimer_, &QTimer::timeout, this, &CwdaemonCharBuffer::Flush);
   watchdog_.setSingleShot(true);
   connect(&watchdog_, &QTimer::timeout, this, &CwdaemonCharBuffer::CheckWatchdog);
+  probe_.setInterval(kProbeMs);
+  connect(&probe_, &QTimer::timeout, this, &CwdaemonCharBuffer::Probe);
   connect(socket_, &QUdpSocket::readyRead, this, &CwdaemonCharBuffer::OnReadyRead);
   connect(socket_, &QUdpSocket::errorOccurred, this, &CwdaemonCharBuffer::OnSocketError);
   Connect();
@@ -100,15 +108,36 @@ void CwdaemonCharBuffer::PutSymToTxBuffer(uint8_t ch) {
   char out = 0;
   switch (filter_.Put(ch, &out)) {
     case CwdaemonTextFilter::Action::Text:
-      pending_.push_back(out);
-      if (!flushTimer_.isActive()) flushTimer_.start();
+      Queue(out);
       break;
     case CwdaemonTextFilter::Action::Abort:
       AbortSending();
       break;
+    case CwdaemonTextFilter::Action::Message:
+      PlayMessage(filter_.MessageNumber());
+      break;
     case CwdaemonTextFilter::Action::None:
       break;
   }
+}
+
+void CwdaemonCharBuffer::Queue(char c) {
+  pending_.push_back(c);
+  lastQueued_ = c;
+  if (!flushTimer_.isActive()) flushTimer_.start();
+}
+
+void CwdaemonCharBuffer::PlayMessage(int n) {
+  const std::string text = StoredMessage ? Utf8ToCp1251(StoredMessage(n)) : std::string();
+  std::string keyed;
+  for (unsigned char c : text)
+    if (const std::optional<char> m = CwdaemonChar(c)) keyed.push_back(*m);
+  if (keyed.find_first_not_of(' ') == std::string::npos) return;
+  // A message keyed behind other text (the call typed ahead, perhaps just
+  // keyed) is a word of its own, and what comes after it too.
+  if (lastQueued_ != ' ' && keyed.front() != ' ') Queue(' ');
+  for (char c : keyed) Queue(c);
+  if (lastQueued_ != ' ') Queue(' ');
 }
 
 void CwdaemonCharBuffer::Flush() {
@@ -124,6 +153,8 @@ void CwdaemonCharBuffer::Flush() {
   const std::string datagram = text;
   outstanding_.push_back({seq, std::move(text)});
   ArmWatchdog();
+  // A cwdaemon started again since it last answered keys at its own speed.
+  if (silent_) Send(CwdaemonSpeed(wpm_));
   Send(CwdaemonReplyRequest(std::to_string(seq)));
   Send(datagram);
 }
@@ -134,6 +165,7 @@ void CwdaemonCharBuffer::AbortSending() {
   outstanding_.clear();
   watchdog_.stop();
   keyedUntil_ = clock_.elapsed();
+  lastQueued_ = ' ';
   Send(CwdaemonAbort());
 }
 
@@ -144,14 +176,21 @@ void CwdaemonCharBuffer::SetSpeed(int wpm) {
   // cwdaemon times characters as they arrive, so what it holds keeps its
   // speed and its keying bound.
   Flush();
+  const int before = wpm_;
   wpm_ = std::clamp(wpm, kCwdaemonMinWpm, kCwdaemonMaxWpm);
   Send(CwdaemonSpeed(wpm_));
+  if (wpm_ != before && OnSpeed) OnSpeed(wpm_);
 }
 
 void CwdaemonCharBuffer::OnReadyRead() {
+  // A readiness that holds only an error (a refusal while cwdaemon was away)
+  // looks like no datagram; a socket not read after it reports no readiness
+  // again, and every later reply would wait unread. So it is read once then.
+  bool read = false;
   while (socket_->hasPendingDatagrams()) {
-    const QNetworkDatagram d = socket_->receiveDatagram();
+    const QNetworkDatagram d = socket_->receiveDatagram(kMaxReply);
     if (!d.isValid()) break;
+    read = true;
     const QByteArray bytes = d.data();
     const std::optional<std::string> token = CwdaemonReplyToken(std::string_view(bytes.constData(), bytes.size()));
     if (!token) {
@@ -170,6 +209,7 @@ void CwdaemonCharBuffer::OnReadyRead() {
     }
     Answered(number ? seq : 0);
   }
+  if (!read) socket_->receiveDatagram(kMaxReply);
 }
 
 void CwdaemonCharBuffer::Answered(uint64_t seq) {
@@ -187,6 +227,9 @@ void CwdaemonCharBuffer::Answered(uint64_t seq) {
   }
   if (silent_) {
     silent_ = false;
+    probe_.stop();
+    // It may have been started again meanwhile, at its own speed.
+    Send(CwdaemonSpeed(wpm_));
     Report("");
   }
   if (!keyed.empty() && OnKeyed) OnKeyed(keyed);
@@ -205,7 +248,20 @@ void CwdaemonCharBuffer::Silent(const std::string& why) {
   keyedUntil_ = clock_.elapsed();
   if (silent_) return;
   silent_ = true;
+  probe_.start();
   Report(why);
+}
+
+void CwdaemonCharBuffer::Probe() {
+  if (!silent_) {
+    probe_.stop();
+    return;
+  }
+  // A word space behind a reply request keys nothing audible; the reply says
+  // cwdaemon is back, without waiting for the operator to key something.
+  Send(CwdaemonSpeed(wpm_));
+  Send(CwdaemonReplyRequest(kProbeToken));
+  Send(" ");
 }
 
 void CwdaemonCharBuffer::ArmWatchdog() {

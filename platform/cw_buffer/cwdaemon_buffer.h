@@ -24,6 +24,8 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
  public:
   // Time beyond the keying bound before a missing answer counts as silence.
   static constexpr int kGraceMs = 4000;
+  // While it is silent, how often cwdaemon is asked whether it is back.
+  static constexpr int kProbeMs = 3000;
 
   CwdaemonCharBuffer(std::string host, int port, int wpm, QObject* parent = nullptr);
   ~CwdaemonCharBuffer() override;
@@ -34,6 +36,8 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   void PutSymToTxBuffer(uint8_t ch) override;
   void AbortSending() override;
   void ChangeSpeed(bool faster) override;
+  int Speed() const override { return wpm_; }
+  void PlayMessage(int n) override;
 
   void SetSpeed(int wpm);
   int Wpm() const { return wpm_; }
@@ -64,6 +68,8 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   void ArmWatchdog();
   void CheckWatchdog();
   void Report(const std::string& text);
+  void Probe();
+  void Queue(char c);
   std::string NotAnswering() const;
 
   std::string host_;
@@ -83,6 +89,8 @@ class CwdaemonCharBuffer final : public QObject, public KeyerCharBuffer {
   QElapsedTimer clock_;
   QTimer flushTimer_;
   QTimer watchdog_;
+  QTimer probe_;
+  char lastQueued_ = ' ';  // the last character queued for keying
 };
 
 }  // namespace quorva

@@ -59,9 +59,23 @@ CwdaemonTextFilter::Action CwdaemonTextFilter::Put(uint8_t c, char* out) {
     case State::Command:
       if (c == ']') {
         state_ = State::Plain;
-        // "tx" and "rx" need nothing: cwdaemon switches the transmitter around
-        // what it keys; stored messages ("m1" ...) belong to the keyer programs.
-        return command_ == "cl" ? Action::Abort : Action::None;
+        if (command_ == "cl") return Action::Abort;
+        // cwdaemon switches the transmitter around what it keys; the end of a
+        // phrase is still a word space before whatever is queued behind it.
+        if (command_ == "rx") {
+          *out = ' ';
+          return Action::Text;
+        }
+        if (command_.size() >= 2 && command_.size() <= 3 && command_[0] == 'm') {
+          int n = 0;
+          for (std::size_t i = 1; i < command_.size(); ++i) {
+            if (command_[i] < '0' || command_[i] > '9') return Action::None;
+            n = n * 10 + (command_[i] - '0');
+          }
+          message_ = n;
+          return Action::Message;
+        }
+        return Action::None;
       }
       command_.push_back(static_cast<char>(c));
       if (command_.size() > kMaxCommand) state_ = State::Plain;

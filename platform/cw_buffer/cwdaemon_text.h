@@ -27,14 +27,19 @@ std::optional<char> CwdaemonChar(uint8_t cp1251);
 // "`[rx]", "~[m15]") that come through the same way.
 class CwdaemonTextFilter {
  public:
-  enum class Action { None, Text, Abort };
-  // Text: *out holds the byte to key. Abort: "~[cl]", drop what is queued.
+  enum class Action { None, Text, Abort, Message };
+  // Text: *out holds the byte to key ("`[rx]", the end of a keyed phrase,
+  // gives a word space so that the next phrase does not run on). Abort:
+  // "~[cl]", drop what is queued. Message: "~[m<n>]", key stored message
+  // MessageNumber().
   Action Put(uint8_t cp1251, char* out);
+  int MessageNumber() const { return message_; }
 
  private:
   enum class State { Plain, Lead, Command };
   State state_ = State::Plain;
   std::string command_;
+  int message_ = 0;
 };
 
 // The escaped requests.

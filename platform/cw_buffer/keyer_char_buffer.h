@@ -20,10 +20,20 @@ class KeyerCharBuffer {
   virtual void AbortSending() {}
   // The speed keys: one step faster or slower.
   virtual void ChangeSpeed(bool /*faster*/) {}
+  // The speed it keys at in words per minute; 0 when the keyer programs set it.
+  virtual int Speed() const { return 0; }
+  // Keys stored message n (1 to 36) as StoredMessage gives it now, as if its
+  // text had been put in ("~[m<n>]" does the same). A sender without stored
+  // messages leaves them to the keyer programs.
+  virtual void PlayMessage(int /*n*/) {}
 
   // What the operator should know about the sender, raised when it changes:
   // why nothing is keyed, or an empty text once it keys again.
   std::function<void(const std::string& text)> OnStatus;
+  // The new speed, raised when it changes.
+  std::function<void(int wpm)> OnSpeed;
+  // The text (UTF-8) of stored message n with its names filled in; empty: none.
+  std::function<std::string(int n)> StoredMessage;
 };
 
 // No CW sender is set up: characters go nowhere, and whoever tries to send

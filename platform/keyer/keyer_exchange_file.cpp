@@ -87,6 +87,11 @@ KeyerExchangeFile::KeyerExchangeFile(const std::string& dir)
   ini_.SetDurable(false);
 }
 
+std::optional<std::string> KeyerExchangeFile::Value(std::string_view key) const {
+  if (!ini_.ValueExists(kSection, key)) return std::nullopt;
+  return ini_.ReadString(kSection, key);
+}
+
 void KeyerExchangeFile::Write(std::string_view key, std::string_view value) {
   ini_.WriteString(kSection, key, value);
 }

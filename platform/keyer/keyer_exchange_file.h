@@ -4,6 +4,7 @@
 // rewrite it key by key while the operator types; each key reaches the file at
 // once, so a reader may see a mix of old and new keys but never a torn file.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,10 @@ class KeyerExchangeFile {
   void WriteKeyerIni(const KeyerIniContext& ctx, std::string_view Call, std::string_view RprtSent,
                      std::string_view NumberSent, std::string_view RprtRcvd, std::string_view NumberRcvd,
                      std::string_view RestCall, uint8_t Event);
+
+  // The value of a key of section "QSO" as the file holds it; nothing when
+  // the key is not there.
+  std::optional<std::string> Value(std::string_view key) const;
 
  private:
   void Write(std::string_view key, std::string_view value);

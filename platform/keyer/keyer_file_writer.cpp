@@ -55,6 +55,13 @@ void KeyerFileWriter::Flush() {
   idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
 }
 
+std::optional<std::string> KeyerFileWriter::Value(std::string_view key) {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
+  // The writer thread touches the file only for a job, and none is left.
+  return file_->Value(key);
+}
+
 void KeyerFileWriter::Run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   while (true) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,9 @@ class KeyerFileWriter {
                      std::string_view RestCall, uint8_t Event);
   // Returns once every write queued so far is in the file.
   void Flush();
+  // A key of the file once every write queued so far is in it (the CW
+  // messages fill their names from it as they are keyed).
+  std::optional<std::string> Value(std::string_view key);
 
  private:
   struct Job {

@@ -57,8 +57,10 @@ class RigControl {
 
   // Raised on the owner's thread: params holds the bits of what changed.
   std::function<void(int32_t params)> OnParamsChange;
-  // Raised on the owner's thread when a command was refused or the
-  // connection was lost (it is then closed).
+  // Raised on the owner's thread when a command was refused or the radio
+  // stopped answering (IsReady() is then false). A lost radio is sought again
+  // by itself until Disconnect; its first reading then raises OnParamsChange
+  // with every bit, as after Connect.
   std::function<void(const std::string& error)> OnFailure;
 };
 

@@ -60,6 +60,11 @@ RigctldRig::RigctldRig(std::string name, std::string host, int port, RigctldTimi
     Fail(socket_ && socket_->state() == QAbstractSocket::ConnectedState ? "rigctld does not answer"
                                                                          : "cannot connect to rigctld");
   });
+  retry_.setSingleShot(true);
+  retry_.setInterval(timing_.RetryMs);
+  connect(&retry_, &QTimer::timeout, this, [this] {
+    if (wanted_ && !socket_) StartConnection();
+  });
 }
 
 RigctldRig::~RigctldRig() { Reset(); }
@@ -82,12 +87,14 @@ int32_t RigctldRig::ModeOfHamlib(const std::string& name) {
 bool RigctldRig::Connect(std::string* error) {
   Reset();
   retries_ = 0;
+  wanted_ = false;
   if (host_.empty() || port_ < 1 || port_ > 65535) {
     lastError_ = name_ + ": no rig-control server address is set.";
     if (error) *error = lastError_;
     return false;
   }
   lastError_.clear();
+  wanted_ = true;
   StartConnection();
   return true;
 }
@@ -117,6 +124,7 @@ void RigctldRig::StartConnection() {
 }
 
 void RigctldRig::Disconnect() {
+  wanted_ = false;
   Reset();
   lastError_ = name_ + " is not connected.";
 }
@@ -125,6 +133,7 @@ void RigctldRig::Reset() {
   ++generation_;
   pollTimer_.stop();
   watchdog_.stop();
+  retry_.stop();
   if (socket_) {
     socket_->disconnect(this);
     socket_->abort();
@@ -148,6 +157,9 @@ void RigctldRig::Fail(const std::string& what) {
   Reset();
   lastError_ = name_ + " (" + Where() + "): " + what;
   RaiseFailure(lastError_);
+  // The connection is sought again in the background: rigctld restarted, or
+  // the network back, the radio is read as if it had just been connected.
+  if (wanted_) retry_.start();
 }
 
 bool RigctldRig::Send(Kind kind, const std::string& command, std::string* error) {

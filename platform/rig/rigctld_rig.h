@@ -20,6 +20,7 @@ namespace quorva {
 struct RigctldTiming {
   int PollMs = 300;      // how often the radio is read
   int TimeoutMs = 1500;  // longest wait for a connection or an answer
+  int RetryMs = 3000;    // pause before a lost connection is made again
 };
 
 class RigctldRig final : public QObject, public RigControl {
@@ -84,6 +85,8 @@ class RigctldRig final : public QObject, public RigControl {
   QTcpSocket* socket_ = nullptr;
   QTimer pollTimer_;
   QTimer watchdog_;
+  QTimer retry_;         // makes a lost connection again
+  bool wanted_ = false;  // connected by the owner and not disconnected since
   QByteArray inbox_;
   std::vector<std::string> answerLines_;
   std::deque<Request> pending_;

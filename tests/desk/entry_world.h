@@ -134,7 +134,9 @@ class RecordingCharBuffer final : public KeyerCharBuffer {
   void PutSymToTxBuffer(uint8_t ch) override { text += static_cast<char>(ch); }
   void AbortSending() override { ++aborts; }
   void ChangeSpeed(bool faster) override { speed += faster ? 1 : -1; }
+  void PlayMessage(int n) override { messages.push_back(n); }
   std::string text;
+  std::vector<int> messages;  // stored messages keyed
   int aborts = 0;
   int speed = 0;  // steps up less steps down
 };

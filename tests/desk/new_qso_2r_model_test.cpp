@@ -412,6 +412,32 @@ TEST_F(TwoRadioModelTest, InsertTypesTheCallAheadIntoTheCWBuffer) {
   EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{35, 9}));  // the right radio transmits it
 }
 
+TEST_F(TwoRadioModelTest, EscDuringTypeAheadStopsTheInsertMacroAndCWMacrosKeyTheStoredMessages) {
+  autoSend.InsSendsCall = true;
+  autoSend.MacroIns = 13;
+  TwoRadioModel& m = Make();
+  TypeCall(2, "DL1");
+  m.InsertSendsCall();
+  m.SendMacro2R(0);  // Esc
+  EXPECT_EQ(buffer.aborts, 1);
+  EXPECT_FALSE(m.State().TypeAheadOn);
+  EXPECT_EQ(m.State().Radio(2).CallColor, CallColour::Window);
+  m.TypeAheadTimer();  // its timer, had it fired all the same
+  EXPECT_EQ(Sent(ids.CWMsgId), (std::vector<uint32_t>{35, 0}));
+  EXPECT_TRUE(buffer.messages.empty());
+
+  // In CW the CW sender keys the stored message as well as the keyer programs
+  // hearing it; in another mode only they do.
+  ASSERT_EQ(m.State().Radio(2).Mode(), "CW");
+  m.SendMacro2R(3);
+  EXPECT_EQ(buffer.messages, std::vector<int>{3});
+  EXPECT_EQ(Sent(ids.CWMsgId).back(), 3u);
+  m.SelectMode(2, 1);
+  ASSERT_NE(m.State().Radio(2).Mode(), "CW");
+  m.SendMacro2R(4);
+  EXPECT_EQ(buffer.messages, std::vector<int>{3});
+}
+
 TEST_F(TwoRadioModelTest, TheStopAndSpeedKeysReachTheCWSender) {
   TwoRadioModel& m = Make();
   m.CWSpeed(true);

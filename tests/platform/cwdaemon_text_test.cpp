@@ -40,8 +40,8 @@ TEST(CwdaemonTextTest, CharactersAreKeyedAsOperatorsExpectOrLeftOut) {
   for (const Case& c : cases) EXPECT_EQ(CwdaemonChar(c.in), c.out) << "byte " << int(c.in);
 }
 
-// Feeds bytes one at a time and writes what comes out: the keyed text, and "|"
-// where the buffer is to be dropped.
+// Feeds bytes one at a time and writes what comes out: the keyed text, "|"
+// where the buffer is to be dropped and "<n>" where stored message n is keyed.
 std::string Filter(std::string_view in) {
   CwdaemonTextFilter f;
   std::string out;
@@ -50,6 +50,7 @@ std::string Filter(std::string_view in) {
     switch (f.Put(static_cast<uint8_t>(c), &k)) {
       case CwdaemonTextFilter::Action::Text: out.push_back(k); break;
       case CwdaemonTextFilter::Action::Abort: out.push_back('|'); break;
+      case CwdaemonTextFilter::Action::Message: out += "<" + std::to_string(f.MessageNumber()) + ">"; break;
       case CwdaemonTextFilter::Action::None: break;
     }
   }
@@ -62,9 +63,12 @@ TEST(CwdaemonTextTest, BracketedCommandsAreTakenApartFromTheText) {
     const char* out;
   } const cases[] = {
       {"cq test", "CQ TEST"},
-      {"~[tx]cq`[rx]", "CQ"},            // the transmitter is cwdaemon's business
+      {"~[tx]cq`[rx]", "CQ "},           // cwdaemon switches the transmitter; a phrase ends in a word space
+      {"`[rx]`[rx]~[rx]", "   "},
       {"TE~[cl]ST", "TE|ST"},            // Clear: drop what is queued
-      {"~[m15]5nn", "5NN"},              // stored messages are the keyer programs'
+      {"~[m15]5nn", "<15>5NN"},          // a stored message
+      {"~[m1]~[m36]", "<1><36>"},
+      {"~[m]~[m123]~[m1x]~[M1]E", "E"},  // no message number: nothing
       {"~A`B", "AB"},                    // a lone lead character is not keyed
       {"~~[cl]", "|"},
       {"~[CL]", ""},                     // commands are case-sensitive, as the keyer's

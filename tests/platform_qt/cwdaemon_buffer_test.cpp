@@ -72,11 +72,12 @@ TEST_F(CwdaemonBufferTest, QueuedCharactersAreKeyedInQueueOrder) {
     Put(*b, p);
     QTest::qWait(1);
   }
-  const std::string expected = "CQ DE UA3ABW*59";
+  // The end of the phrase ("`[rx]") is a word space before whatever follows.
+  const std::string expected = "CQ DE UA3ABW*59 ";
   EXPECT_TRUE(WaitFor([&] { return keyed_ == expected; }, 15000)) << keyed_;
   EXPECT_EQ(b->Unanswered(), 0u);
   // cwdaemon's own account of what it queued, in its order (it hands AR on as "+").
-  EXPECT_TRUE(WaitFor([&] { return cwdaemon_.QueuedCharacters() == "CQ DE UA3ABW+59"; }, 2000))
+  EXPECT_TRUE(WaitFor([&] { return cwdaemon_.QueuedCharacters() == "CQ DE UA3ABW+59 "; }, 2000))
       << cwdaemon_.QueuedCharacters();
   EXPECT_TRUE(status_.empty());
   EXPECT_TRUE(b->Answering());
@@ -144,6 +145,66 @@ TEST_F(CwdaemonBufferTest, AStoppedCwdaemonIsToldOnceAndBlocksNothing) {
   ASSERT_TRUE(WaitFor([&] { return status_.size() >= 2; }, 2000));
   EXPECT_EQ(status_, (std::vector<std::string>{status_[0], ""}));
   EXPECT_TRUE(b->Answering());
+}
+
+TEST_F(CwdaemonBufferTest, ACwdaemonStartedAgainIsHeardByItselfAndKeysAtTheOperatorsSpeed) {
+  // Heard first, as when the program ran with it for a while.
+  auto b = Buffer(12);
+  std::vector<int> speeds;
+  b->OnSpeed = [&](int wpm) { speeds.push_back(wpm); };
+  ASSERT_GT(KeyedAfter(*b, "E", 10000), 0);
+  const int port = cwdaemon_.Port();
+  cwdaemon_.Stop();
+  for (int i = 0; i < 5; ++i) {
+    Put(*b, "TEST ");
+    QTest::qWait(50);
+  }
+  ASSERT_TRUE(WaitFor([&] { return !status_.empty(); }, CwdaemonCharBuffer::kGraceMs + 5000));
+  EXPECT_FALSE(b->Answering());
+
+  // Back at its own start speed: the warning is taken back at its first
+  // answer, with nothing keyed by the operator, and our speed is its speed.
+  ASSERT_TRUE(cwdaemon_.Start(port));
+  ASSERT_TRUE(WaitFor([&] { return status_.size() >= 2; }, CwdaemonCharBuffer::kProbeMs + 5000));
+  EXPECT_EQ(status_.back(), "");
+  EXPECT_TRUE(b->Answering());
+  // "TTTT" at 12 WPM takes about 2.1 s; at cwdaemon's own 24 WPM half that.
+  const int64_t ms = KeyedAfter(*b, "TTTT", 20000);
+  ASSERT_GT(ms, 0) << "nothing keyed after cwdaemon came back";
+  EXPECT_GT(ms, 1500);
+  EXPECT_EQ(b->Unanswered(), 0u);
+  // Every reply read: none left waiting in the socket.
+  EXPECT_EQ(status_.size(), 2u);
+  EXPECT_TRUE(speeds.empty());  // the speed itself never changed
+  b->ChangeSpeed(true);
+  EXPECT_EQ(speeds, std::vector<int>{14});
+  EXPECT_EQ(b->Speed(), 14);
+}
+
+TEST_F(CwdaemonBufferTest, StoredMessagesAreKeyedAsWordsOfTheirOwn) {
+  auto b = Buffer(60);
+  std::vector<int> asked;
+  b->StoredMessage = [&](int n) -> std::string {
+    asked.push_back(n);
+    if (n == 1) return "cq test ua3abc";
+    if (n == 13) return "5nn tt7";
+    if (n == 20) return "Вова";  // keyed as Russian operators key Cyrillic
+    return {};
+  };
+  Put(*b, "~[m1]");
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == "CQ TEST UA3ABC "; }, 10000)) << keyed_;
+  keyed_.clear();
+  // The call typed ahead and the Insert macro behind it, still being keyed.
+  Put(*b, "dl1xyz");
+  QTest::qWait(1);
+  b->PlayMessage(13);
+  b->PlayMessage(7);  // empty: nothing
+  Put(*b, "~[m20]");
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == "DL1XYZ 5NN TT7 WOWA "; }, 10000)) << keyed_;
+  EXPECT_EQ(asked, (std::vector<int>{1, 13, 7, 20}));
+  EXPECT_TRUE(WaitFor([&] { return cwdaemon_.QueuedCharacters() == "CQ TEST UA3ABC DL1XYZ 5NN TT7 WOWA "; }, 2000))
+      << cwdaemon_.QueuedCharacters();
+  EXPECT_TRUE(status_.empty());
 }
 
 TEST_F(CwdaemonBufferTest, AListenerThatNeverAnswersIsFoundSilent) {

@@ -128,6 +128,46 @@ TEST_F(RigctldRigTest, ServerGoneIsReportedAndReadsStop) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(RigctldRigTest, ALostServerIsSoughtAgainAndReadAsNew) {
+  ASSERT_TRUE(WaitFor([&] { return !events_.params.empty(); }));
+  const int port = server_.Port();
+  // Sought every 100 ms from here on: the rig made anew with a short pause.
+  rig_ = std::make_unique<RigctldRig>("Rig 1", "127.0.0.1", port, RigctldTiming{50, 8000, 100});
+  events_ = {};
+  events_.Attach(*rig_);
+  ASSERT_TRUE(rig_->Connect(nullptr));
+  ASSERT_TRUE(WaitFor([&] { return rig_->IsReady(); }));
+  server_.Kill();
+  ASSERT_TRUE(WaitFor([&] { return !events_.failures.empty(); }));
+  EXPECT_FALSE(rig_->IsReady());
+  EXPECT_EQ(rig_->Freq(), std::nullopt);
+  EXPECT_NE(rig_->LastError().find("Rig 1"), std::string::npos);
+  // Tried again and again meanwhile, each attempt without waiting.
+  QTest::qWait(500);
+  EXPECT_FALSE(rig_->IsReady());
+
+  // Back, with the radio on another band: read without a new Connect, and
+  // the first reading is a change of everything, as after Connect.
+  events_.params.clear();
+  ASSERT_TRUE(server_.Start(port));
+  ASSERT_NE(server_.Ask("F 7015000").find("RPRT 0"), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return rig_->IsReady() && rig_->Freq() == 7015000; })) << rig_->LastError();
+  ASSERT_TRUE(WaitFor([&] {
+    for (int32_t p : events_.params)
+      if ((p & kParamFreq) && (p & kVfoAA) && (p & kParamSplitOff)) return true;
+    return false;
+  }));
+
+  // Disconnected, it is no longer sought.
+  rig_->Disconnect();
+  server_.Kill();
+  const std::size_t failures = events_.failures.size();
+  ASSERT_TRUE(server_.Start(port));
+  QTest::qWait(400);
+  EXPECT_FALSE(rig_->IsReady());
+  EXPECT_EQ(events_.failures.size(), failures);
+}
+
 TEST_F(RigctldRigTest, DisconnectRaisesNothingMore) {
   rig_->Disconnect();
   EXPECT_FALSE(rig_->IsReady());

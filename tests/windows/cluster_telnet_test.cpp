@@ -85,6 +85,12 @@ struct ScriptedNode {
         },
         5000);
   }
+  // The options' cluster node, in the working directory's settings.
+  void SetAsTheNodeOf(const PreparedDir& dir) {
+    IniFile ini(dir.File("quorva.ini"));
+    ini.WriteString("PropertiesWin", "eTelnetServer", "127.0.0.1");
+    ini.WriteInteger("PropertiesWin", "eTelnetPort", listener.serverPort());
+  }
   // One write, flushed before the next, so that the station reads it apart.
   void Say(const std::string& bytes) {
     peer->write(bytes.data(), qint64(bytes.size()));
@@ -105,9 +111,7 @@ class ClusterTelnet : public DeskTest {
 TEST_F(ClusterTelnet, SpotsOfAScriptedNodeReachTheSpotTableAndTheList) {
   PreparedDir dir;
   ScriptedNode node;
-  IniFile ini(dir.File("quorva.ini"));
-  ini.WriteString("PropertiesWin", "eTelnetServer", "127.0.0.1");
-  ini.WriteInteger("PropertiesWin", "eTelnetPort", node.listener.serverPort());
+  node.SetAsTheNodeOf(dir);
   RecordingMessages messages;
   DeskApp app(&messages);
   Start(app);
@@ -182,6 +186,33 @@ TEST_F(ClusterTelnet, SpotsOfAScriptedNodeReachTheSpotTableAndTheList) {
   ASSERT_GE(end.size(), 3u);
   EXPECT_EQ(end[end.size() - 3], "-----");
   EXPECT_EQ(end[end.size() - 2], "Disconnected");
+  EXPECT_TRUE(messages.Errors.empty());
+}
+
+TEST_F(ClusterTelnet, ShiftCtrlEnterSpotsTheCallToTheNodeAndKeepsIt) {
+  PreparedDir dir;
+  ScriptedNode node;
+  node.SetAsTheNodeOf(dir);
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  auto owned = std::make_unique<FakeRig>();
+  FakeRig& rig = *owned;
+  app.Devices().Rigs[0] = std::move(owned);
+  Start(app);
+  app.MainForm().Action("UseKelvado")->setChecked(true);
+  rig.Connect(nullptr);
+  rig.freq = 14025340;
+  TTelnetFrame& frame = *app.TelnetWin().Frames()[0];
+  QTest::mouseClick(frame.btnConnect, Qt::LeftButton);
+  ASSERT_TRUE(node.WaitPeer());
+  ASSERT_TRUE(WaitFor([&] { return frame.IdTelnetDemo().Connected(); }, 5000));
+
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.eCall()->setText("JA1ABC");
+  QTest::keyClick(entry.eCall(), Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier);
+  ASSERT_TRUE(node.WaitHeard("DX 14025.3 JA1ABC\r\n")) << node.heard;
+  EXPECT_EQ(entry.eCall()->text().toStdString(), "JA1ABC");
+  EXPECT_TRUE(app.Session().Spots.List(SpotOrder::FreqAsc).empty());  // nothing spotted locally
   EXPECT_TRUE(messages.Errors.empty());
 }
 

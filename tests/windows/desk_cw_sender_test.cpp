@@ -1,8 +1,9 @@
 // quorvadesk keying CW through the real cwdaemon (keying nothing): the CW
 // terminal's text, its speed keys and Esc reach it; the entry window's Esc
-// stops it; a cwdaemon that does not answer and a program with no CW sender
-// are told in the status line and the terminal, without a box and without
-// anything waiting.
+// stops it, the Insert macro behind a typed-ahead call too; the station's CW
+// messages are keyed by the macro keys and automatic sending; a cwdaemon that
+// does not answer and a program with no CW sender are told in the status line
+// and the terminal, without a box and without anything waiting.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +15,10 @@
 
 #include "cwdaemon_process.h"
 #include "desk_fixture.h"
+#include "engine/contest_names.h"
+#include "fake_keyer_messages.h"
+#include "platform/cw_messages/cw_messages.h"
+#include "platform/keyer/keyer_exchange_file.h"
 #include "platform/cw_buffer/cwdaemon_buffer.h"
 #include "windows/cw_terminal_win.h"
 #include "windows/desk_app.h"
@@ -42,13 +47,39 @@ class DeskCwSender : public DeskTest {
   static CwdaemonCharBuffer* Sender(DeskApp& app) {
     return dynamic_cast<CwdaemonCharBuffer*>(app.Devices().KeyerBuffer.get());
   }
+  template <typename T>
+  static T* Child(QWidget& w, const char* name) {
+    return w.findChild<T*>(QString::fromLatin1(name));
+  }
   static QString Panel0(QWidget& w) {
     auto* l = w.findChild<QLabel*>(QStringLiteral("Panel0"));
     return l ? l->text() : QStringLiteral("<no panel>");
   }
 
+  // The program on CQ WW CW (station DL1ABC, zone 14) keying through
+  // cwdaemon at 50 WPM; what it reports keyed collects in keyed_, the keyer
+  // messages in keyer_.
+  void StartCwStation() {
+    ASSERT_TRUE(cwdaemon_.Start());
+    UseCwdaemon(cwdaemon_.Port(), 50);
+    dir_->Write("default.ini", "[General]\r\nContest=" + std::to_string(ContestIndexOf(kCqWwDxCw)) +
+                                   "\r\n[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neCQ=14\r\neCont=EU\r\n");
+    app_ = std::make_unique<DeskApp>(&messages_);
+    auto recording = std::make_unique<RecordingKeyerMessages>();
+    keyer_ = recording.get();
+    app_->SetKeyerMessages(std::move(recording));
+    Start(*app_);
+    CwdaemonCharBuffer* sender = Sender(*app_);
+    ASSERT_NE(sender, nullptr);
+    sender->OnKeyed = [this](const std::string& text) { keyed_ += text; };
+  }
+
   std::optional<PreparedDir> dir_;
   RecordingMessages messages_;
+  Cwdaemon cwdaemon_;
+  std::unique_ptr<DeskApp> app_;
+  RecordingKeyerMessages* keyer_ = nullptr;
+  std::string keyed_;
 };
 
 TEST_F(DeskCwSender, TheTerminalKeysThroughCwdaemonAndItsKeysReachIt) {
@@ -98,6 +129,109 @@ TEST_F(DeskCwSender, TheTerminalKeysThroughCwdaemonAndItsKeysReachIt) {
   EXPECT_TRUE(WaitFor([&] { return keyed == "E"; }, 8000)) << keyed;
   EXPECT_LT(t.elapsed(), 3000);
   EXPECT_TRUE(Panel0(entry).isEmpty());
+  EXPECT_TRUE(messages_.Errors.empty());
+  EXPECT_TRUE(app.MainForm().close());
+}
+
+TEST_F(DeskCwSender, TheStationsMessagesAreKeyedByTheMacroKeysAndAutomaticSending) {
+  ASSERT_NO_FATAL_FAILURE(StartCwStation());
+  DeskApp& app = *app_;
+  // cwdaemon switched on: the messages are there for the operator to edit.
+  EXPECT_TRUE(dir_->Exists(kCwMessagesFileName));
+  EXPECT_EQ(Child<QLabel>(app.NewQSOWin(), "Panel1")->text(), "50 WPM");
+
+  AutoSendSettings& esm = app.Session().ESM;
+  esm.ESMEnabled = true;
+  esm.MacroCQ = 1;
+  esm.MacroAnswer = 2;
+  esm.MacroCFM = 3;
+  esm.EnterMovesToRcvd = true;
+  esm.EnterSavesQSO = true;
+  TNewQSOWin& entry = app.NewQSOWin();
+  ASSERT_EQ(entry.State().Mode(), "CW");
+  const std::string exchange =
+      CutForm(entry.eSent()->text().toStdString(), app.Session().Options.Properties.CWDigitSubst);
+  ASSERT_FALSE(exchange.empty());
+
+  // F1 (CQ) from the main window's macro keys.
+  app.MainForm().findChild<QAction*>("F1")->trigger();
+  const std::string cq = "CQ TEST DL1ABC DL1ABC TEST ";
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == cq; }, 10000)) << keyed_;
+
+  // A contact with automatic sending: Enter on the call answers, Enter on the
+  // exchange confirms and saves; the call is the one typed at that moment.
+  entry.activateWindow();
+  entry.eCall()->setFocus();
+  QTest::keyClicks(entry.eCall(), "ok1rf");
+  QTest::keyClick(entry.eCall(), Qt::Key_Return);
+  const std::string answer = "OK1RF 5NN " + exchange + " ";
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == cq + answer; }, 10000)) << keyed_;
+  QTest::keyClicks(entry.eRcvd(), "15");
+  QTest::keyClick(entry.eRcvd(), Qt::Key_Return);
+  const std::string all = cq + answer + "TU DL1ABC ";
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == all; }, 10000)) << keyed_;
+  ASSERT_EQ(app.Session().LogQSOs.size(), 1u);
+  EXPECT_EQ(app.Session().LogQSOs[0].Call, "OK1RF");
+  EXPECT_TRUE(WaitFor([&] { return cwdaemon_.QueuedCharacters() == all; }, 3000)) << cwdaemon_.QueuedCharacters();
+  // The keyer programs still hear every macro.
+  const uint16_t cw = app.Devices().MessageIds.CWMsgId;
+  using M = RecordingKeyerMessages::Message;
+  std::vector<M> macros;
+  for (const M& m : keyer_->sent)
+    if (m.msg == cw && m.wParam >= 1 && m.wParam <= 36) macros.push_back(m);
+  EXPECT_EQ(macros, (std::vector<M>{{cw, 1, 0}, {cw, 2, 0}, {cw, 3, 0}}));
+
+  // The CW terminal's F3 ("~[m3]") keys message 3 once: the main window's
+  // macro key does not fire behind it.
+  keyed_.clear();
+  TCWTerminalForm& terminal = app.CWTerminalForm();
+  WhenModal(&terminal, [&] {
+    QTest::keyClick(terminal.eSendText, Qt::Key_F3);
+    WaitFor([&] { return terminal.eSendText->text().isEmpty(); }, 3000);
+    QTest::qWait(50);
+    terminal.Button1->click();
+  });
+  app.MainForm().Action(QStringLiteral("CWterminal1"))->trigger();
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == "TU DL1ABC "; }, 10000)) << keyed_;
+  QTest::qWait(500);
+  EXPECT_EQ(keyed_, "TU DL1ABC ");
+  EXPECT_TRUE(messages_.Errors.empty());
+  EXPECT_TRUE(app.MainForm().close());
+}
+
+TEST_F(DeskCwSender, EscDuringTheTypedAheadCallStopsTheInsertMacro) {
+  ASSERT_NO_FATAL_FAILURE(StartCwStation());
+  DeskApp& app = *app_;
+  AutoSendSettings& esm = app.Session().ESM;
+  esm.InsSendsCall = true;
+  esm.MacroIns = 13;
+  TNewQSOWin& entry = app.NewQSOWin();
+  const std::string exchange =
+      CutForm(entry.eSent()->text().toStdString(), app.Session().Options.Properties.CWDigitSubst);
+  const uint16_t cw = app.Devices().MessageIds.CWMsgId;
+  auto insertSent = [&] {
+    return std::count(keyer_->sent.begin(), keyer_->sent.end(), RecordingKeyerMessages::Message{cw, 13, 0});
+  };
+  entry.activateWindow();
+  entry.eCall()->setFocus();
+
+  // Without Esc the Insert macro follows the call a second after the last letter.
+  QTest::keyClicks(entry.eCall(), "k1ar");
+  QTest::keyClick(entry.eCall(), Qt::Key_Insert);
+  EXPECT_TRUE(WaitFor([&] { return keyed_ == "K1AR 5NN " + exchange + " "; }, 10000)) << keyed_;
+  EXPECT_EQ(insertSent(), 1);
+
+  // Esc while the call is being typed ahead: neither keyed nor sent later.
+  keyed_.clear();
+  entry.ClearButtonClick();
+  entry.eCall()->setFocus();
+  QTest::keyClicks(entry.eCall(), "w1aw");
+  QTest::keyClick(entry.eCall(), Qt::Key_Insert);
+  QTest::keyClick(entry.eCall(), Qt::Key_Escape);
+  QTest::qWait(1800);
+  EXPECT_EQ(insertSent(), 1);
+  EXPECT_EQ(keyed_.find("5NN"), std::string::npos) << keyed_;
+  EXPECT_EQ(entry.State().CallColor, CallColour::Window);
   EXPECT_TRUE(messages_.Errors.empty());
   EXPECT_TRUE(app.MainForm().close());
 }

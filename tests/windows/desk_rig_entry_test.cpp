@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -69,6 +70,7 @@ class DeskRig : public DeskTest {
   }
   TNewQSOWin& Entry() { return app_->NewQSOWin(); }
   std::string FreqShown() { return Entry().findChild<QLineEdit*>(QStringLiteral("eFreq"))->text().toStdString(); }
+  std::string MessageShown() { return Entry().findChild<QLabel*>(QStringLiteral("lMessage"))->text().toStdString(); }
   // Another window in front: the log list, as when the operator looks up a contact.
   void AnotherWindowInFront() {
     QWidget& other = app_->QSOListWin();
@@ -98,7 +100,7 @@ TEST_F(DeskRig, VhfContestTakesItsBandsFromTheRigAndTheReportsFollowTheModeWithA
   StartOn(kCqVhf);
   Switch("UseKelvado", true);
   // The plan's "6m" is the contest's "6".
-  ASSERT_TRUE(WaitFor([&] { return Entry().cbBand()->currentText() == "6"; }))
+  ASSERT_TRUE(WaitFor([&] { return Entry().cbBand()->currentText() == "6" && FreqShown() == "50150.000"; }))
       << Entry().State().Message << " " << FreqShown();
   EXPECT_EQ(FreqShown(), "50150.000");
   EXPECT_EQ(Entry().cbMode()->currentText(), "CW");
@@ -176,6 +178,65 @@ TEST_F(DeskRig, SingleRadioWindowReadsTheRigAfterRigControlWasSwitchedOffAndOnIn
   const TQSOData& q = SaveInEntry("W1AW", "5");
   EXPECT_EQ(q.Band, "20m");
   EXPECT_EQ(q.Freq, 14031000);
+}
+
+TEST_F(DeskRig, ARigThatGoesAwayIsShownAndReadAgainWhenItIsBackInBothWindows) {
+  Radio("F 14025000");
+  Radio("M CW 500");
+  StartOn(kCqWwDxCw);
+  Switch("UseKelvado", true);
+  ASSERT_TRUE(WaitFor([&] { return FreqShown() == "14025.000"; })) << FreqShown();
+  auto* freq = Entry().findChild<QLineEdit*>(QStringLiteral("eFreq"));
+  const int port = rigctld_.Port();
+
+  // Gone: told at once, in the rig field and the status line, with rig control still on.
+  rigctld_.Kill();
+  ASSERT_TRUE(WaitFor([&] { return MessageShown() == "Rig 1 does not answer"; }))
+      << MessageShown();
+  EXPECT_EQ(FreqShown(), "No CAT");
+  EXPECT_EQ(freq->styleSheet(), "color: red;");
+  EXPECT_TRUE(Item("UseKelvado")->isChecked());
+  EXPECT_EQ(Entry().cbBand()->currentText(), "20m");
+  // Meanwhile a contact takes the band shown and its start, as without rig control.
+  const TQSOData& away = SaveInEntry("W1AW", "5");
+  EXPECT_EQ(away.Band, "20m");
+  EXPECT_EQ(away.Freq, GetStartFreq(app_->Session().BandPlan.BandPlan, "20m"));
+  EXPECT_NE(away.Freq, 0);
+  EXPECT_TRUE(messages_.Errors.empty());
+
+  // Back, with the radio moved to 40 m meanwhile: followed without a click.
+  ASSERT_TRUE(rigctld_.Start(port));
+  Radio("F 7015000");
+  Radio("M CW 500");
+  ASSERT_TRUE(WaitFor([&] { return FreqShown() == "7015.000"; })) << FreqShown();
+  EXPECT_EQ(Entry().cbBand()->currentText(), "40m");
+  EXPECT_EQ(freq->styleSheet(), "");
+  EXPECT_EQ(MessageShown(), "");
+  const TQSOData& back = SaveInEntry("K1ABC", "5");
+  EXPECT_EQ(back.Band, "40m");
+  EXPECT_EQ(back.Freq, 7015000);
+
+  // The two-radio window: each radio's title says so, and both come back.
+  Switch("SO2Rmode1", true);
+  TNewQSO2RWin& two = app_->NewQSO2RWin();
+  two.FormActivate();
+  ASSERT_TRUE(WaitFor([&] { return two.gb(2)->title().contains(QStringLiteral("7015.000")); }))
+      << two.gb(2)->title().toStdString();
+  rigctld_.Kill();
+  ASSERT_TRUE(WaitFor([&] {
+    return two.gb(1)->title().contains(QStringLiteral("No CAT")) && two.gb(2)->title().contains(QStringLiteral("No CAT"));
+  })) << two.gb(1)->title().toStdString() << " / " << two.gb(2)->title().toStdString();
+  EXPECT_TRUE(two.gb(1)->styleSheet().contains(QStringLiteral("background: red")));
+  EXPECT_EQ(two.lMessage()->text(), "Rigs 1 and 2 do not answer");
+  ASSERT_TRUE(rigctld_.Start(port));
+  Radio("F 21025000");
+  Radio("M CW 500");
+  EXPECT_TRUE(WaitFor([&] {
+    return two.gb(1)->title().contains(QStringLiteral("21025.000")) &&
+           two.gb(2)->title().contains(QStringLiteral("21025.000"));
+  })) << two.gb(1)->title().toStdString() << " / " << two.gb(2)->title().toStdString();
+  EXPECT_FALSE(two.gb(1)->styleSheet().contains(QStringLiteral("background: red")));
+  EXPECT_EQ(two.lMessage()->text(), "");
 }
 
 }  // namespace

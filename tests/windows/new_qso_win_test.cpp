@@ -477,11 +477,16 @@ TEST_F(NewQSOWinTest, RigReadingSelectsBandAndModeOrSaysWhatIsWrong) {
   EXPECT_EQ(w.cbMode()->currentText(), "SSB");
   EXPECT_EQ(Label("lMessage"), "");
 
-  rig.ready = false;  // no answer from the rig
+  rig.ready = false;  // no answer from the rig: the band stays, the rig field and the status line say so
   w.PollRig();
   EXPECT_EQ(Child<QLineEdit>("eFreq")->text(), "No CAT");
-  EXPECT_EQ(Label("lblLastCQ"), "");
-  EXPECT_EQ(Label("lMessage"), "Wrong band on TRX");
+  EXPECT_EQ(Child<QLineEdit>("eFreq")->styleSheet(), "color: red;");
+  EXPECT_EQ(w.cbBand()->currentText(), "20m");
+  EXPECT_EQ(Label("lMessage"), "Rig 1 does not answer");
+  rig.ready = true;
+  w.PollRig();
+  EXPECT_EQ(Child<QLineEdit>("eFreq")->styleSheet(), "");
+  EXPECT_EQ(Label("lMessage"), "");
 }
 
 TEST_F(NewQSOWinTest, MovingAwayFromTheCQFrequencySwitchesToSearchAndPounce) {
