@@ -1,11 +1,14 @@
 // The report preview with its saving, and the Cabrillo dialog that fills it.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 #include <deque>
@@ -196,6 +199,56 @@ TEST_F(ReportWindows, SaveWritesOemTextWithCrLf) {
   // The file chosen is offered again.
   preview.SpeedButton1()->click();
   EXPECT_EQ(chooser.Proposed.back(), dir.File("log.cbr"));
+}
+
+// A long report shows its first lines at once and takes in the rest while
+// the window runs, read-only until then; what is saved is the whole report,
+// also when the save comes before the last slice.
+TEST_F(ReportWindows, ALongReportComesInSlices) {
+  std::vector<std::string> lines;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    lines.push_back("QSO: " + std::to_string(i));
+    expected += lines.back() + "\r\n";
+  }
+  preview.SetLines(lines);
+  EXPECT_LT(preview.Memo1()->document()->blockCount(), 5000);
+  EXPECT_TRUE(preview.Memo1()->isReadOnly());
+  chooser.Answer = dir.File("early.cbr");
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_TRUE(dir.Read("early.cbr") == expected);
+
+  preview.SetLines(lines);
+  ASSERT_TRUE(WaitFor([&] { return !preview.Memo1()->isReadOnly(); }));
+  EXPECT_EQ(preview.Memo1()->document()->blockCount(), 5000);
+  EXPECT_TRUE(preview.Lines() == lines);
+  // Touched up, the text is what is saved.
+  preview.Memo1()->appendPlainText(QStringLiteral("END-OF-LOG:"));
+  chooser.Answer = dir.File("late.cbr");
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_TRUE(dir.Read("late.cbr") == expected + "END-OF-LOG:\r\n");
+}
+
+// Generate keeps every answer of the dialog in one rewrite of the settings.
+TEST_F(ReportWindows, GenerateWritesTheSettingsOnce) {
+  auto cab = MakeCabrillo();
+  cab->Prefill();
+  cab->eName()->setText(QStringLiteral("Ivan"));
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(::inotify_add_watch(fd, dir.Path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  ASSERT_TRUE(cab->Button1Click());
+  int rewrites = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0 && std::string_view(e->name) == "quorva.ini") ++rewrites;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  ::close(fd);
+  EXPECT_EQ(rewrites, 1);
+  EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("CabrilloWin", "eName"), "Ivan");
 }
 
 TEST_F(ReportWindows, CharacterWithoutOemFormIsReported) {
