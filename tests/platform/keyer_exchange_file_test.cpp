@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "engine/file_rewrites.h"
 #include "engine/temp_dir.h"
 
 namespace quorva {
@@ -118,27 +116,14 @@ TEST_F(KeyerFileTest, EventSixWritesTheWholeEntryAndNothingElse) {
 // Every key of an event reaches the file in one rewrite, so that a keyer
 // program never reads a contact half updated.
 TEST_F(KeyerFileTest, OneRewritePerEvent) {
-  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_GE(::inotify_add_watch(fd, dir_.Path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
-  auto rewrites = [&] {
-    int n = 0;
-    alignas(inotify_event) char buf[4096];
-    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
-      for (ssize_t at = 0; at < got;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        if (e->len > 0 && std::strcmp(e->name, "dorvik.INI") == 0) ++n;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      }
-    return n;
-  };
+  test::FileRewrites rewrites(dir_.Path());
+  ASSERT_TRUE(rewrites.Watching());
   for (uint8_t event : {6, 7, 1, 3}) {
     Write(event, "DL1ABC", "599", "001", "579", "015", "");
-    EXPECT_EQ(rewrites(), 1) << int(event);
+    EXPECT_EQ(rewrites.Take("dorvik.INI"), 1) << int(event);
   }
   EXPECT_EQ(Value("Call"), "DL1ABC");
   EXPECT_EQ(Value("OldCall"), "DL1ABC");
-  ::close(fd);
 }
 
 TEST_F(KeyerFileTest, SingleFieldEvents) {

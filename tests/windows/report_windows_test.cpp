@@ -1,7 +1,5 @@
 // The report preview with its saving, and the Cabrillo dialog that fills it.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +15,7 @@
 
 #include "desk_fixture.h"
 #include "engine/clock.h"
+#include "engine/file_rewrites.h"
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
 #include "reports/operator_info.h"
@@ -234,19 +233,10 @@ TEST_F(ReportWindows, GenerateWritesTheSettingsOnce) {
   auto cab = MakeCabrillo();
   cab->Prefill();
   cab->eName()->setText(QStringLiteral("Ivan"));
-  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_GE(::inotify_add_watch(fd, dir.Path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  test::FileRewrites settings(dir.Path());
+  ASSERT_TRUE(settings.Watching());
   ASSERT_TRUE(cab->Button1Click());
-  int rewrites = 0;
-  alignas(inotify_event) char buf[4096];
-  for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
-    for (ssize_t at = 0; at < got;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-      if (e->len > 0 && std::string_view(e->name) == "quorva.ini") ++rewrites;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-    }
-  ::close(fd);
+  const int rewrites = settings.Take("quorva.ini");
   EXPECT_EQ(rewrites, 1);
   EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("CabrilloWin", "eName"), "Ivan");
 }
