@@ -1,16 +1,10 @@
-// From a keystroke in the call field to the entry window showing the analysis
-// (country, log check, multipliers, previous contacts, keyer file), with a
-// 20,000-contact log and the real CTY.DAT. The key events go through the
-// window's key handling and the line edit as the operator's do; no display is
-// needed. The median per keystroke is reported as median_us. The desk entry
-// model alone is measured with the same neighbours at 5,000, 20,000 and 50,000
-// contacts: the contest's country and zone lists filled and marked from the
-// log, the previous contacts of every call computed.
+// A keystroke in the desk entry model with its real neighbours: the
+// contest's country and zone lists filled and marked from the log, the
+// previous contacts of every call computed, the keyer file written, the real
+// CTY.DAT. The whole program's keystroke (windows, paint) is measured in
+// desk_bench.cpp.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -24,21 +18,10 @@
 #include "engine/log_totals.h"
 #include "platform/keyer/keyer_file_writer.h"
 #include "tests/engine/call_sample.h"
-#include "windows/new_qso_win.h"
+#include "desk/new_qso_model.h"
 
 namespace quorva {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "quorva-bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 struct EntryWorld {
   std::string dir;
@@ -51,13 +34,11 @@ struct EntryWorld {
   EntrySwitches switches;
   std::unique_ptr<IniFile> ini;
   std::unique_ptr<KeyerFileWriter> keyer;
-  std::unique_ptr<TNewQSOWin> win;
   std::unique_ptr<EntryModel> model;
   std::vector<std::string> calls;
   std::string error;
 
-  explicit EntryWorld(std::size_t contacts = 20000, bool window = true) {
-    if (window) App();
+  explicit EntryWorld(std::size_t contacts) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quorva-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
       error = "no temporary directory";
@@ -118,98 +99,62 @@ struct EntryWorld {
     ini = std::make_unique<IniFile>(dir + "/quorva.ini");
     keyer = std::make_unique<KeyerFileWriter>(dir);
     EntryPorts ports;
-    if (!window) {
-      if (!std::getenv("NOKEYER")) ports.KeyerFile = keyer.get();
-      model = std::make_unique<EntryModel>(
-          EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports);
-      model->FormActivate(true);
-      model->SelectBand(3);
-      return;
-    }
     if (!std::getenv("NOKEYER")) ports.KeyerFile = keyer.get();
-    win = std::make_unique<TNewQSOWin>(
-        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, *ini);
-    win->show();
-    win->FormActivate();
-    win->cbBandChange(3);
+    model = std::make_unique<EntryModel>(
+        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports);
+    model->FormActivate(true);
+    model->SelectBand(3);
   }
   ~EntryWorld() {
-    win.reset();
     model.reset();
     std::error_code ec;
     if (!dir.empty()) std::filesystem::remove_all(dir, ec);
   }
 
-  void Key(int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(win->eCall(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(win->eCall(), &release);
-  }
 };
 
-void BM_EntryKeystroke(benchmark::State& state) {
-  EntryWorld w;
-  if (!w.error.empty()) {
-    state.SkipWithError(w.error.c_str());
-    return;
-  }
-  std::vector<double> us;
-  std::size_t call = 0, pos = 0;
-  for (auto _ : state) {
-    const std::string& c = w.calls[call];
-    const QChar ch = QLatin1Char(c[pos]);
-    const auto start = std::chrono::steady_clock::now();
-    w.Key(ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode(), QString(ch));
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    if (++pos == c.size()) {
-      state.PauseTiming();
-      w.Key(Qt::Key_Pause, {});  // clears the entry for the next call
-      pos = 0;
-      call = (call + 1) % w.calls.size();
-      state.ResumeTiming();
-    }
-  }
-  if (us.empty()) return;
-  std::nth_element(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(us.size() / 2), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["log_contacts"] = static_cast<double>(w.log.size());
-}
-BENCHMARK(BM_EntryKeystroke)->Unit(benchmark::kMicrosecond);
-
-// The desk entry model alone: the same keystrokes without the widgets, on a
-// log of the given length. 50,000 contacts may cost at most 1.5 times 5,000.
+// The desk entry model alone: the same keystrokes without the widgets, on
+// logs of 5,000 and of 50,000 contacts by turns (a typed call each), so that
+// both sizes meet the same moments of a shared machine. 50,000 contacts may
+// cost at most 1.5 times 5,000 (size_ratio).
 void BM_EntryModelKeystroke(benchmark::State& state) {
-  EntryWorld w(static_cast<std::size_t>(state.range(0)), false);
-  if (!w.error.empty()) {
-    state.SkipWithError(w.error.c_str());
-    return;
-  }
-  EntryModel& m = *w.model;
-  std::vector<double> us;
+  EntryWorld small(5000), big(50000);
+  for (EntryWorld* w : {&small, &big})
+    if (!w->error.empty()) {
+      state.SkipWithError(w->error.c_str());
+      return;
+    }
+  std::vector<double> us[2];
   std::size_t call = 0, pos = 0, mostPrevious = 0;
+  int turn = 0;
   for (auto _ : state) {
+    EntryWorld& w = turn == 0 ? small : big;
     const std::string& c = w.calls[call];
     const auto start = std::chrono::steady_clock::now();
-    m.SetCall(c.substr(0, ++pos));
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    w.model->SetCall(c.substr(0, ++pos));
+    const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    us[turn].push_back(took);
+    state.SetIterationTime(took / 1e6);
     mostPrevious = std::max(mostPrevious, w.prev.size());
     if (pos == c.size()) {
-      state.PauseTiming();
-      m.Clear();
+      w.model->Clear();
       pos = 0;
-      call = (call + 1) % w.calls.size();
-      state.ResumeTiming();
+      if (turn == 1) call = (call + 1) % w.calls.size();
+      turn = 1 - turn;
     }
   }
-  if (us.empty()) return;
-  std::nth_element(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(us.size() / 2), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["log_contacts"] = static_cast<double>(w.log.size());
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["median_us_5000"] = median(us[0]);
+  state.counters["median_us_50000"] = median(us[1]);
+  state.counters["size_ratio"] = median(us[1]) / median(us[0]);
   // The most previous contacts one typed call brought up (the entry is cleared after each call).
   state.counters["most_previous_contacts"] = static_cast<double>(mostPrevious);
 }
-BENCHMARK(BM_EntryModelKeystroke)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryModelKeystroke)->Iterations(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorva

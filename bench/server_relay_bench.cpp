@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -371,5 +372,82 @@ void BM_BurstToNineReaders(benchmark::State& state) {
   CompareRelays(state, {Shares(1, kBurstContacts), kBurstContacts, 200, "a burst did not complete in time"});
 }
 BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// A server started as a process of its own, which writes its ports on its
+// first line; it ends when its standard input closes.
+class ServerProcess {
+ public:
+  ServerProcess(const char* program, const QStringList& args) {
+    process_.setProgram(QString::fromUtf8(program));
+    process_.setArguments(args);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+    if (process_.waitForStarted(10000) && process_.waitForReadyRead(30000))
+      port_ = static_cast<quint16>(QString::fromUtf8(process_.readLine()).trimmed().split(' ').value(0).toUInt());
+  }
+  ~ServerProcess() {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(10000)) {
+      process_.kill();
+      process_.waitForFinished(10000);
+    }
+  }
+  quint16 Port() const { return port_; }
+
+ private:
+  QProcess process_;
+  quint16 port_ = 0;
+};
+
+// Ten stations sending at once, as BM_RelayToTenStations, with quorvahub
+// (window, listeners, core and log file) and a plain epoll relay each in a
+// process of their own, so that neither shares this process's thread or
+// event loop with the stations. Rounds alternate as there.
+void BM_RelayToTenProcesses(benchmark::State& state) {
+  App();
+  char tmpl[] = "/tmp/quorva-bench-hubproc-XXXXXX";
+  if (!::mkdtemp(tmpl)) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string dir = tmpl;
+  const auto shares = Shares();
+  {
+    ServerProcess hub(QUORVA_BENCH_HUB, {QString::fromStdString(dir)});
+    ServerProcess bare(QUORVA_BENCH_BARE_RELAY, {});
+    Stations bareStations, hubStations;
+    if (hub.Port() == 0 || bare.Port() == 0 || !bareStations.Connect(bare.Port()) ||
+        !hubStations.Connect(hub.Port()) || !hubStations.Login()) {
+      state.SkipWithError("the servers or the stations could not be set up");
+    } else {
+      std::vector<double> bareTimes, hubTimes, ratios;
+      for (auto _ : state) {
+        double round[2] = {};
+        for (int k = 0; k < 2; ++k) {
+          const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
+          const std::optional<double> t = (hubTurn ? hubStations : bareStations).Round(shares);
+          if (!t) {
+            state.SkipWithError("a round did not complete in time");
+            break;
+          }
+          round[hubTurn] = *t;
+        }
+        if (round[0] == 0 || round[1] == 0) break;
+        bareTimes.push_back(round[0]);
+        hubTimes.push_back(round[1]);
+        ratios.push_back(round[0] / round[1]);
+        state.SetIterationTime(round[0] + round[1]);
+      }
+      if (!ratios.empty()) {
+        state.counters["bare_contacts_per_s"] = static_cast<double>(kContacts) / Median(bareTimes);
+        state.counters["hub_contacts_per_s"] = static_cast<double>(kContacts) / Median(hubTimes);
+        state.counters["hub_to_bare"] = Median(ratios);
+      }
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_RelayToTenProcesses)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

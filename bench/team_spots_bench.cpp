@@ -1,14 +1,14 @@
 // What the team and the cluster bring to a station over a weekend, with a
 // CQ WW log, the real CTY.DAT and the program's own handlers:
-// - Team edit: an E from another station (a call or band corrected) handled
-//   by the station's team client: the record replaced on disk and the totals
-//   moved. 50,000 contacts may cost at most twice 5,000. The counter
-//   rebuild_us gives what a rebuild of the whole log costs for comparison.
-// - Spots: a keystroke in the entry model while the spot table holds 50 or
-//   5,000 spots and the on-frequency and spot-update workers search it on
-//   their threads (5,000 at most 1.2 times 50); and one team spot stored in a
-//   table of 500 or 5,000 spots through the cluster rules with the desk's own
-//   host (5,000 at most 3 times 500).
+// - Team edit: an E from another station (a call or band corrected) read
+//   from a socket by the station's team client: the record replaced on disk,
+//   the totals moved and the grid told. 50,000 contacts may cost at most
+//   twice 5,000. The counter rebuild_us gives what a rebuild of the whole log
+//   costs for comparison.
+// - Spots: one team spot stored in a table of 500 or 5,000 spots through the
+//   cluster rules with the desk's own host (5,000 at most 3 times 500). A
+//   keystroke with the spot table is measured in the whole program
+//   (desk_bench.cpp).
 // - Telnet spots: one new spot from the cluster node entered into a table of
 //   500 or 30,000 live spots (none expired, so the new one is added; 30,000 at
 //   most 3 times 500).
@@ -23,6 +23,10 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <time.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "bench/bench_log.h"
 #include "desk/cluster_host.h"
@@ -34,6 +38,9 @@
 #include "engine/log_edit.h"
 #include "net/cluster_lines.h"
 #include "net/spot_workers.h"
+#include "desk/log_views.h"
+#include "net/net_message.h"
+#include "windows/qso_list_win.h"
 #include "windows/team_client.h"
 
 namespace quorva {
@@ -53,6 +60,12 @@ struct NoMessages : OperatorMessages {
   void Error(const std::string&) override { ++errors; }
   bool Confirm(const std::string&) override { return true; }
 };
+
+double ThreadCpuUs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 double MedianUs(std::vector<double> us) {
   if (us.empty()) return 0;
@@ -107,47 +120,131 @@ struct DeskWorld {
   }
 };
 
-void BM_TeamEdit(benchmark::State& state) {
-  EnsureApp();
-  DeskWorld w(static_cast<std::size_t>(state.range(0)));
-  if (!w.error.empty()) {
-    state.SkipWithError(w.error.c_str());
-    return;
-  }
+// A station with its team client and log grid, connected to a server end in
+// this process that admits it and then sends it what the test gives.
+struct TeamStation {
+  DeskWorld world;
   NoMessages messages;
-  TeamClient client(w.session, messages);
-  TQSODataArr& log = w.session.LogQSOs;
-  std::mt19937 rng(3);
-  std::vector<double> us;
-  for (auto _ : state) {
+  TeamClient client{world.session, messages};
+  LogWindowsHost host;
+  LogWindowsContext ctx{world.session.Contest, world.session.LogQSOs, world.session.PrevQSOs,
+                        world.session.LogFileName, world.session.BandPlan, world.session.QuorvaIni,
+                        messages, client, host};
+  TQSOListWin grid{ctx};
+  QTcpServer listener;
+  QTcpSocket* peer = nullptr;
+  std::mt19937 rng{3};
+
+  explicit TeamStation(std::size_t contacts) : world(contacts) {
+    if (!world.error.empty()) return;
+    grid.show();
+    client.SetGrid(&grid);
+    client.OnTotalsChanged = [this] { grid.LogReloaded(); };
+    if (!listener.listen(QHostAddress::LocalHost, 0)) {
+      world.error = "no port for the server end";
+      return;
+    }
+    TNetwork& cfg = client.Config();
+    cfg.PCName = "PC1";
+    cfg.StationID = 1;
+    cfg.ServerAddr = "127.0.0.1";
+    cfg.Port = listener.serverPort();
+    client.SetNetworkMode(true);
+    client.Connect1Click();
+    NetFrameAssembler frames;
+    bool answered = false;
+    if (!RunUntil([&] {
+          if (!peer && listener.hasPendingConnections()) peer = listener.nextPendingConnection();
+          if (peer && !answered) {
+            const QByteArray b = peer->readAll();
+            frames.Feed(reinterpret_cast<const uint8_t*>(b.constData()), static_cast<std::size_t>(b.size()));
+            while (auto m = frames.Next())
+              if (m->Cmd() == "L") {
+                TNetMessage ok = *m;
+                ok.SetCmd(net_cmd::kLoginOk);
+                peer->write(reinterpret_cast<const char*>(ok.data()), kNetMessageSize);
+                answered = true;
+              }
+          }
+          return answered && client.Connected();
+        }))
+      world.error = "the station did not log in";
+  }
+
+  static bool RunUntil(const std::function<bool()>& cond) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!cond()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+  }
+
+  // Another station corrected a call or a band: its E comes through the
+  // socket and the event loop handles it (file, totals, grid). The main
+  // thread's CPU time from the write to the grid having it, in us.
+  std::optional<double> Edit() {
+    TQSODataArr& log = world.session.LogQSOs;
     const std::size_t at = rng() % log.size();
     TQSOData q = log[at];
-    // The other station corrected the call or the band.
     if (rng() % 2)
-      q.Call = w.log.RandomCall();
+      q.Call = world.log.RandomCall();
     else
       q.Band = bench::kBands[rng() % std::size(bench::kBands)];
     q.ModTime += 1;
     const TNetMessage e = TNetMessage::Contact("E", q);
-    const auto start = std::chrono::steady_clock::now();
-    client.Net().HandleMessage(e);
-    const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    us.push_back(took);
-    state.SetIterationTime(took / 1e6);
+    peer->write(reinterpret_cast<const char*>(e.data()), kNetMessageSize);
+    peer->flush();
+    const double c0 = ThreadCpuUs();
+    auto applied = [&] { return log[at].Call == q.Call && log[at].Band == q.Band && log[at].ModTime == q.ModTime; };
+    if (!RunUntil(applied)) return std::nullopt;
+    QCoreApplication::sendPostedEvents();  // the grid's repaint
+    return ThreadCpuUs() - c0;
+  }
+};
+
+// An E from another station, received from a socket by a station of 5,000
+// and one of 50,000 contacts by turns: the event loop's time for it (main
+// thread CPU: the read, the record replaced on disk, the totals moved, the
+// grid). 50,000 may cost at most twice 5,000 (edit_ratio). rebuild_us is
+// what a rebuild of the whole 50,000 log costs for comparison.
+void BM_TeamEdit(benchmark::State& state) {
+  EnsureApp();
+  TeamStation small(5000), big(50000);
+  for (TeamStation* s : {&small, &big})
+    if (!s->world.error.empty()) {
+      state.SkipWithError(s->world.error.c_str());
+      return;
+    }
+  std::vector<double> us[2];
+  int turn = 0;
+  for (auto _ : state) {
+    TeamStation& s = turn == 0 ? small : big;
+    const std::optional<double> took = s.Edit();
+    if (!took) {
+      state.SkipWithError("an edit did not arrive");
+      return;
+    }
+    us[turn].push_back(*took);
+    state.SetIterationTime(*took / 1e6);
+    turn = 1 - turn;
   }
   // The totals must be what a rebuild gives, or the figure means nothing.
-  const ScoringContext c = w.session.Scoring();
-  const int32_t points = c.Scoring.TotalPoints, mults = c.Scoring.TotalMults;
-  const auto start = std::chrono::steady_clock::now();
-  RebuildLogTotals(c, false);
-  state.counters["rebuild_us"] =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  if (points != c.Scoring.TotalPoints || mults != c.Scoring.TotalMults || messages.errors)
-    state.SkipWithError("the totals after the edits differ from a rebuild");
-  state.counters["median_us"] = MedianUs(std::move(us));
-  state.counters["log_contacts"] = static_cast<double>(log.size());
+  for (TeamStation* s : {&small, &big}) {
+    const ScoringContext c = s->world.session.Scoring();
+    const int32_t points = c.Scoring.TotalPoints, mults = c.Scoring.TotalMults;
+    const auto start = std::chrono::steady_clock::now();
+    RebuildLogTotals(c, false);
+    state.counters["rebuild_us"] =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    if (points != c.Scoring.TotalPoints || mults != c.Scoring.TotalMults || s->messages.errors)
+      state.SkipWithError("the totals after the edits differ from a rebuild");
+  }
+  state.counters["loop_us_5000"] = MedianUs(us[0]);
+  state.counters["loop_us_50000"] = MedianUs(us[1]);
+  state.counters["edit_ratio"] = MedianUs(us[1]) / MedianUs(us[0]);
 }
-BENCHMARK(BM_TeamEdit)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TeamEdit)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The spot table of a station running the cluster rules against its log.
 struct SpotWorld : DeskWorld {
@@ -223,63 +320,6 @@ void BM_TelnetSpotEntry(benchmark::State& state) {
   state.counters["spots"] = static_cast<double>(w.session.Spots.Size());
 }
 BENCHMARK(BM_TelnetSpotEntry)->Arg(500)->Arg(30000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_SpotKeystroke(benchmark::State& state) {
-  EnsureApp();
-  SpotWorld w(20000, static_cast<std::size_t>(state.range(0)));
-  if (!w.error.empty()) {
-    state.SkipWithError(w.error.c_str());
-    return;
-  }
-  // The entry model with the desk's lists, and the two spot workers running
-  // on threads of their own as in the program.
-  ProgramOptions options = DefaultOptions();
-  AutoSendSettings autoSend;
-  EntrySwitches switches;
-  TQSODataArr prev, deleted;
-  EntryModel model(EntryEnvironment{w.session.Contest, w.session.LogQSOs, prev, deleted, w.session.LogFileName,
-                                    w.session.BandPlan, options, autoSend, switches},
-                   EntryPorts{});
-  model.FormActivate(true);
-  model.SelectBand(3);
-  OnFreqWorker onFreq(w.session.Spots);
-  SpotUpdateWorker update(w.session.Spots);
-  std::atomic<int> served{0};
-  onFreq.OnResult = [&](const OnFreqResult&) { ++served; };
-  update.OnMarked = [&](std::vector<SpotRecord>) { ++served; };
-  std::jthread onFreqThread([&](std::stop_token stop) { onFreq.Run(stop); });
-  std::jthread updateThread([&](std::stop_token stop) { update.Run(stop); });
-
-  std::vector<std::string> calls;
-  for (int i = 0; i < 200; ++i)
-    calls.push_back(i % 2 ? w.session.LogQSOs[w.rng() % w.session.LogQSOs.size()].Call : w.log.RandomCall());
-  std::vector<double> us;
-  std::size_t call = 0, pos = 0;
-  int32_t hz = 14025000;
-  for (auto _ : state) {
-    // The rig moved and a contact was saved: the workers search the table
-    // while the key is being analysed.
-    onFreq.RequestFreq(hz += 100, 250);
-    update.RequestPass();
-    const std::string& c = calls[call];
-    const auto start = std::chrono::steady_clock::now();
-    model.SetCall(c.substr(0, ++pos));
-    const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    us.push_back(took);
-    state.SetIterationTime(took / 1e6);
-    if (pos == c.size()) {
-      model.Clear();
-      pos = 0;
-      call = (call + 1) % calls.size();
-    }
-  }
-  onFreqThread.request_stop();
-  updateThread.request_stop();
-  state.counters["median_us"] = MedianUs(std::move(us));
-  state.counters["spots"] = static_cast<double>(w.session.Spots.Size());
-  state.counters["worker_passes"] = served.load();
-}
-BENCHMARK(BM_SpotKeystroke)->Arg(50)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorva

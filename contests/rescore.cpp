@@ -1,6 +1,8 @@
 #include "contests/rescore.h"
 
+
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "contests/contest_stats.h"
@@ -98,6 +100,29 @@ std::vector<std::size_t> RescoreEditedPoints(const ScoringContext& c, std::size_
   return changed;
 }
 
+// The records of the backup file. The log in memory holds them already and is
+// taken where it gives a record byte for byte: decoding the whole file costs
+// more than the rescoring itself. A record that differs is read from the file.
+bool BackupRecords(const std::string& backupFileName, TQSODataArr& memory, TQSODataArr& records) {
+  std::string bytes;
+  if (!ReadWholeFile(backupFileName, bytes)) return false;
+  const std::size_t n = bytes.size() / kQSORecordSize;
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  records.resize(n);
+  QSOBytes encoded;
+  for (std::size_t i = 0; i < n; ++i, at += kQSORecordSize) {
+    if (i < memory.size()) {
+      EncodeQSO(memory[i], encoded.data());
+      if (std::memcmp(encoded.data(), at, kQSORecordSize) == 0) {
+        records[i] = std::move(memory[i]);
+        continue;
+      }
+    }
+    DecodeQSO(at, records[i]);
+  }
+  return true;
+}
+
 }  // namespace
 
 LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std::string& oldCall,
@@ -126,13 +151,14 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
     if (std::remove(backupFileName.c_str()) != 0) return {RescoreOutcome::BackupFailed, cannotBackUp};
   }
 
-  // The backup is a copy: the log keeps its name until the new one replaces it.
-  std::string bytes;
-  if (!ReadWholeFile(c.LogFileName, bytes) || !WriteFileAtomically(backupFileName, bytes))
+  // The backup is the log file under a second name (a copy where the file
+  // system has no links): the new log goes to a file of its own that then
+  // takes the log's name, so the old contents stay as the backup and the log
+  // keeps its name throughout.
+  if (int err = 0; !KeepFileCopy(c.LogFileName, backupFileName, err))
     return {RescoreOutcome::BackupFailed, cannotBackUp};
   TQSODataArr records;
-  std::string backupName = backupFileName;
-  if (!LoadLogFile(backupName, records)) {
+  if (!BackupRecords(backupFileName, c.LogQSOs, records)) {
     std::remove(backupFileName.c_str());
     return {RescoreOutcome::BackupFailed, cannotBackUp};
   }

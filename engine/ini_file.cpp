@@ -117,6 +117,8 @@ void IniFile::Parse(std::string bytes) const {
 }
 
 void IniFile::RefreshIfChanged() const {
+  // Values written in an open batch are not yet in the file: a reload would lose them.
+  if (pending_) return;
   int64_t stamp = -1, size = -1;
   uint64_t inode = 0;
   bool exists = Stat(path_, stamp, size, inode);
@@ -273,7 +275,18 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
   return true;
 }
 
+bool IniFile::EndBatch() {
+  if (batch_ > 0) --batch_;
+  if (batch_ > 0 || !pending_) return true;
+  return Save();
+}
+
 bool IniFile::Save() {
+  if (batch_ > 0) {
+    pending_ = true;
+    return true;
+  }
+  pending_ = false;
   std::string text;
   for (auto& l : preamble_) text += l + "\r\n";
   for (auto& s : sections_) {

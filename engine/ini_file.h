@@ -40,6 +40,31 @@ class IniFile {
   bool EraseSection(std::string_view section);
   bool DeleteKey(std::string_view section, std::string_view key);
 
+  // Writes made while a batch is open change the values in memory only and
+  // reach the file in one save when the outermost batch ends; EndBatch tells
+  // whether that save (if one was due) succeeded. Reads see the batch's values.
+  void BeginBatch() { ++batch_; }
+  bool EndBatch();
+  // Opens a batch for its lifetime.
+  class Batch {
+   public:
+    explicit Batch(IniFile& ini) : ini_(ini) { ini_.BeginBatch(); }
+    ~Batch() {
+      if (open_) ini_.EndBatch();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends the batch now, with the result of its save.
+    bool End() {
+      open_ = false;
+      return ini_.EndBatch();
+    }
+
+   private:
+    IniFile& ini_;
+    bool open_ = true;
+  };
+
   // Re-reads the file now (reads do this by themselves when the file changed).
   void Reload() const;
 
@@ -74,6 +99,8 @@ class IniFile {
   mutable std::string loaded_;                  // the file's bytes as loaded or saved
   mutable bool racy_ = false;                   // loaded within a time-stamp tick of the last change
   bool durable_ = true;
+  int batch_ = 0;       // batches open
+  bool pending_ = false;  // written in a batch, not yet saved
 };
 
 }  // namespace quorva

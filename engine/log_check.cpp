@@ -178,8 +178,7 @@ std::vector<std::string> PartialDupeList(const ScoringContext& c, std::string_vi
   index.Sync(c.LogQSOs);
   // Folded call -> (first record, exact call): of calls equal but for case the first logged is kept.
   std::map<std::string, std::pair<uint32_t, std::string>> found;
-  index.ForEachCall([&](const std::string& call) {
-    if (call.find(Fragment) == std::string::npos) return;
+  index.ForEachCallContaining(Fragment, [&](const std::string& call) {
     uint32_t first = index.Find(call).front();
     auto [it, added] = found.try_emplace(FoldCallCase(call), first, call);
     if (!added && first < it->second.first) it->second = {first, call};

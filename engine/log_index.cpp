@@ -33,6 +33,7 @@ std::string FoldCallCase(std::string_view call) {
 void LogCallIndex::Rebuild(const TQSODataArr& log) {
   byCall_.clear();
   folded_.clear();
+  ClearCalls();
   indexed_ = 0;
   lastId_.clear();
   lastCall_.clear();
@@ -45,6 +46,7 @@ void LogCallIndex::Sync(const TQSODataArr& log) {
     indexed_ = 0;
     byCall_.clear();
     folded_.clear();
+    ClearCalls();
   }
   for (; indexed_ < log.size(); ++indexed_) Add(log[indexed_], static_cast<uint32_t>(indexed_));
   if (indexed_ > 0) {
@@ -53,8 +55,64 @@ void LogCallIndex::Sync(const TQSODataArr& log) {
   }
 }
 
+void LogCallIndex::ClearCalls() {
+  callById_.clear();
+  freeIds_.clear();
+  idOf_.clear();
+  pairs_.clear();
+}
+
+namespace {
+// The different pairs of adjacent bytes of a call.
+std::vector<uint16_t> PairsOf(std::string_view call, uint16_t (*pair)(char, char)) {
+  std::vector<uint16_t> out;
+  for (std::size_t i = 0; i + 1 < call.size(); ++i) out.push_back(pair(call[i], call[i + 1]));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+}  // namespace
+
+void LogCallIndex::AddCall(const std::string& call) {
+  uint32_t id;
+  if (!freeIds_.empty()) {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+    callById_[id] = call;
+  } else {
+    id = static_cast<uint32_t>(callById_.size());
+    callById_.push_back(call);
+  }
+  idOf_[call] = id;
+  for (uint16_t p : PairsOf(call, &Pair)) {
+    auto& ids = pairs_[p];
+    if (ids.empty() || ids.back() < id)
+      ids.push_back(id);
+    else
+      ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+  }
+}
+
+void LogCallIndex::RemoveCall(std::string_view call) {
+  auto it = idOf_.find(call);
+  if (it == idOf_.end()) return;
+  const uint32_t id = it->second;
+  idOf_.erase(it);
+  for (uint16_t p : PairsOf(call, &Pair)) {
+    auto pit = pairs_.find(p);
+    if (pit == pairs_.end()) continue;
+    auto& ids = pit->second;
+    auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at != ids.end() && *at == id) ids.erase(at);
+    if (ids.empty()) pairs_.erase(pit);
+  }
+  callById_[id].clear();
+  freeIds_.push_back(id);
+}
+
 void LogCallIndex::Add(const TQSOData& q, uint32_t i) {
   auto& list = byCall_[q.Call];
+  if (list.empty()) AddCall(q.Call);
   list.insert(std::upper_bound(list.begin(), list.end(), i), i);
   ++folded_[FoldCallCase(q.Call)];
 }
@@ -65,7 +123,10 @@ void LogCallIndex::Remove(std::string_view call, uint32_t i) {
   auto pos = std::lower_bound(it->second.begin(), it->second.end(), i);
   if (pos == it->second.end() || *pos != i) return;
   it->second.erase(pos);
-  if (it->second.empty()) byCall_.erase(it);
+  if (it->second.empty()) {
+    RemoveCall(call);
+    byCall_.erase(it);
+  }
   auto f = folded_.find(FoldCallCase(call));
   if (f != folded_.end() && --f->second == 0) folded_.erase(f);
 }

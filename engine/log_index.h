@@ -49,15 +49,47 @@ class LogCallIndex {
     for (const auto& [call, idx] : byCall_)
       if (!idx.empty()) f(call);
   }
+  // Every different exact call text that contains fragment (byte for byte).
+  // A fragment of two bytes or more reads only the calls that share its
+  // rarest pair of adjacent bytes, so a keystroke does not walk every call.
+  template <typename F>
+  void ForEachCallContaining(std::string_view fragment, F&& f) const {
+    if (fragment.size() < 2) {
+      for (const std::string& call : callById_)
+        if (!call.empty() && call.find(fragment) != std::string::npos) f(call);
+      return;
+    }
+    const std::vector<uint32_t>* rarest = nullptr;
+    for (std::size_t i = 0; i + 1 < fragment.size(); ++i) {
+      auto it = pairs_.find(Pair(fragment[i], fragment[i + 1]));
+      if (it == pairs_.end()) return;
+      if (!rarest || it->second.size() < rarest->size()) rarest = &it->second;
+    }
+    for (uint32_t id : *rarest)
+      if (callById_[id].find(fragment) != std::string::npos) f(callById_[id]);
+  }
 
  private:
   void Add(const TQSOData& q, uint32_t i);
   void Remove(std::string_view call, uint32_t i);
+  static uint16_t Pair(char a, char b) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(a) << 8 | static_cast<uint8_t>(b));
+  }
+  void ClearCalls();
+  void AddCall(const std::string& call);
+  void RemoveCall(std::string_view call);
 
   StringMap<std::vector<uint32_t>> byCall_;
   StringMap<uint32_t> folded_;  // folded call -> number of records
   std::size_t indexed_ = 0;
   std::string lastId_, lastCall_;  // identity of record indexed_ - 1
+  // The different exact calls by a number of their own (empty: a number
+  // free again), and for each pair of adjacent bytes the ascending numbers
+  // of the calls that hold it.
+  std::vector<std::string> callById_;
+  std::vector<uint32_t> freeIds_;
+  StringMap<uint32_t> idOf_;
+  std::unordered_map<uint16_t, std::vector<uint32_t>> pairs_;
 };
 
 class MultNameIndex {

@@ -1,5 +1,6 @@
 #include "reports/report_save.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,13 @@ std::string EncodeReport(const std::vector<std::string>& lines, bool* lossy) {
   out.reserve(size);
   bool anyLossy = false;
   for (const std::string& item : lines) {
+    // Most lines are plain ASCII without a break: the same bytes in CP866.
+    if (std::all_of(item.begin(), item.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r' && c != '\n'; })) {
+      out += item;
+      out += "\r\n";
+      continue;
+    }
     bool l = false;
     std::string bytes = Utf8ToCp866(item, &l);
     anyLossy |= l;

@@ -175,6 +175,8 @@ void TCabrilloWin::Store() {
       {"eName", eName_->text()},                {"eOperators", eOperators_->text()},
       {"eEMail", eEMail_->text()},
   };
+  // One rewrite of the settings file for all of them.
+  IniFile::Batch batch(ini_);
   for (const auto& [key, value] : texts) ini_.WriteString(kSection, key, FromQ(value));
   WriteMemo(ini_, "mAddress", mAddress_);
   WriteMemo(ini_, "mSoapbox", mSoapbox_);

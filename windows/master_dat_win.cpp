@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/codepoints.h"
 #include "windows/qt_convert.h"
@@ -52,9 +54,11 @@ void TMasterDatWin::ApplyColors(const ProgramOptions& options) {
 int TMasterDatWin::Columns() const { return std::max(1, (sgCalls->width() - 2) / sgCalls->columnWidth(0)); }
 
 void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& Band, const std::string& Mode) {
-  QPalette pal = sgCalls->palette();
-  pal.setColor(QPalette::Base, ToQColor(colors_[0]));
-  sgCalls->setPalette(pal);
+  if (const QColor base = ToQColor(colors_[0]); sgCalls->palette().color(QPalette::Base) != base) {
+    QPalette pal = sgCalls->palette();
+    pal.setColor(QPalette::Base, base);
+    sgCalls->setPalette(pal);
+  }
   if (Partial != "%") lastPartial_ = Partial;
   if (Band != "%") lastBand_ = Band;
   if (Mode != "%") lastMode_ = Mode;
@@ -66,34 +70,57 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   logMatches_.clear();
   std::vector<std::string> invalid;
   std::vector<std::string> shown;
+  std::unordered_set<std::string_view> notValid;
   if (CpLength(lastPartial_) > 1) {
     if (LogCalls) {
       PartialLogCalls log = LogCalls(lastPartial_, lastBand_, lastMode_);
       logMatches_ = std::move(log.Calls);
       invalid = std::move(log.Invalid);
     }
+    notValid.insert(invalid.begin(), invalid.end());
     shown = logMatches_;
+    const std::unordered_set<std::string_view> inLog(logMatches_.begin(), logMatches_.end());
     for (std::string& call : found)
-      if (std::find(logMatches_.begin(), logMatches_.end(), call) == logMatches_.end()) shown.push_back(std::move(call));
+      if (!inLog.contains(call)) shown.push_back(std::move(call));
   }
 
-  setWindowTitle(QString("Calls (%1)").arg(shown.size()));
+  if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);
   const int cols = columns_ = Columns();
   const int rows = std::max<int>(1, static_cast<int>((shown.size() + cols - 1) / cols));
-  sgCalls->clearContents();
-  sgCalls->setColumnCount(cols);
-  sgCalls->setRowCount(rows);
-  for (std::size_t n = 0; n < shown.size(); ++n) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(shown[n]));
-    QFont f = font_;
-    const bool fromLog = n < logMatches_.size();
-    f.setBold(fromLog);
-    item->setFont(f);
-    const bool notValid = fromLog && std::find(invalid.begin(), invalid.end(), shown[n]) != invalid.end();
-    item->setForeground(ToQColor(!fromLog ? colors_[3] : notValid ? colors_[2] : colors_[1]));
-    sgCalls->setItem(static_cast<int>(n) / cols, static_cast<int>(n) % cols, item);
+  // The cells are kept and only what differs is set: a key changes the list
+  // of thousands of calls, and each new cell costs more than a changed one.
+  if (sgCalls->columnCount() != cols) {
+    sgCalls->clearContents();
+    sgCalls->setColumnCount(cols);
   }
-  sgCalls->viewport()->update();
+  sgCalls->setRowCount(rows);
+  QFont plain = font_, bold = font_;
+  plain.setBold(false);
+  bold.setBold(true);
+  const QColor logColour = ToQColor(colors_[1]), badColour = ToQColor(colors_[2]), dbColour = ToQColor(colors_[3]);
+  const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  for (std::size_t n = 0; n < cells; ++n) {
+    const int r = static_cast<int>(n) / cols, c = static_cast<int>(n) % cols;
+    if (n >= shown.size()) {
+      delete sgCalls->takeItem(r, c);
+      continue;
+    }
+    const bool fromLog = n < logMatches_.size();
+    const QString text = QString::fromStdString(shown[n]);
+    const QFont& f = fromLog ? bold : plain;
+    const QColor& colour = !fromLog ? dbColour : notValid.contains(shown[n]) ? badColour : logColour;
+    QTableWidgetItem* item = sgCalls->item(r, c);
+    if (!item) {
+      item = new QTableWidgetItem(text);
+      item->setFont(f);
+      item->setForeground(colour);
+      sgCalls->setItem(r, c, item);
+      continue;
+    }
+    if (item->text() != text) item->setText(text);
+    if (item->font() != f) item->setFont(f);
+    if (item->foreground().color() != colour) item->setForeground(colour);
+  }
 }
 
 std::vector<std::string> TMasterDatWin::ShownCalls() const {

@@ -35,11 +35,14 @@ class PrevQSOModel final : public QAbstractTableModel {
     std::string Band, Mode;  // the matrix skeleton
     int qso = -1;            // into qsos_; -1 for a row without a contact
     bool blankFirst = false;
+    bool operator==(const Row&) const = default;
   };
 
   explicit PrevQSOModel(QObject* parent) : QAbstractTableModel(parent) {}
 
   void Set(std::vector<Row> rows, std::vector<TQSOData> qsos) {
+    // Most keys leave the listing as it was: then nothing is laid out or painted again.
+    if (rows == rows_ && qsos == qsos_) return;
     beginResetModel();
     rows_ = std::move(rows);
     qsos_ = std::move(qsos);

@@ -1,10 +1,14 @@
 #include "windows/report_preview_win.h"
 
 #include <QFileDialog>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +19,10 @@
 namespace quorva {
 
 namespace {
+
+// Lines shown at once, and per slice after them.
+constexpr qsizetype kFirstLines = 400;
+constexpr qsizetype kSliceLines = 4000;
 
 // The desktop's save dialog. It asks before overwriting a file, and Qt's own
 // dialog leaves the process's working directory alone.
@@ -83,6 +91,14 @@ TReportPreviewWin::TReportPreviewWin(OperatorMessages& messages, std::function<s
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(panel);
   layout->addWidget(memo_);
+  connect(memo_->document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!filling_) edited_ = true;
+  });
+  fillTimer_ = new QTimer(this);
+  fillTimer_->setInterval(0);
+  connect(fillTimer_, &QTimer::timeout, this, [this] {
+    if (!FillSlice()) fillTimer_->stop();
+  });
   resize(640, 480);
 }
 
@@ -94,16 +110,68 @@ void TReportPreviewWin::SetFileType(const std::string& defaultExt, int filterInd
 }
 
 void TReportPreviewWin::SetLines(const std::vector<std::string>& lines) {
-  QStringList all;
+  fillTimer_->stop();
+  pending_.clear();
+  pendingAt_ = 0;
+  setLines_.clear();
+  bool plain = true;  // no line break but CR LF and LF inside an item
   for (const std::string& line : lines) {
     QString q = ToQ(line);
     q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    all << q;
+    if (q.contains(QLatin1Char('\r'))) plain = false;
+    if (!q.contains(QLatin1Char('\n'))) {
+      pending_ << q;
+      continue;
+    }
+    for (const QString& part : q.split(QLatin1Char('\n'))) pending_ << part;
   }
-  memo_->setPlainText(all.join(QLatin1Char('\n')));
+  // An empty text reads back as no line at all.
+  const bool empty = pending_.isEmpty() || (pending_.size() == 1 && pending_[0].isEmpty());
+  if (plain && !empty)
+    for (const QString& q : pending_) setLines_.push_back(FromQ(q));
+  edited_ = false;
+  filling_ = true;
+  memo_->setUndoRedoEnabled(false);
+  memo_->setPlainText(pending_.mid(0, kFirstLines).join(QLatin1Char('\n')));
+  filling_ = false;
+  pendingAt_ = std::min(kFirstLines, pending_.size());
+  if (pendingAt_ < pending_.size()) {
+    memo_->setReadOnly(true);
+    fillTimer_->start();
+  } else {
+    FillSlice();
+  }
+}
+
+bool TReportPreviewWin::FillSlice() {
+  if (pendingAt_ < pending_.size()) {
+    const qsizetype n = std::min(kSliceLines, pending_.size() - pendingAt_);
+    QTextCursor end(memo_->document());
+    end.movePosition(QTextCursor::End);
+    filling_ = true;
+    end.insertText(QLatin1Char('\n') + pending_.mid(pendingAt_, n).join(QLatin1Char('\n')));
+    filling_ = false;
+    pendingAt_ += n;
+    if (pendingAt_ < pending_.size()) return true;
+  }
+  pending_.clear();
+  pendingAt_ = 0;
+  memo_->setReadOnly(false);
+  memo_->setUndoRedoEnabled(true);
+  return false;
+}
+
+void TReportPreviewWin::FinishFill() const {
+  auto* self = const_cast<TReportPreviewWin*>(this);
+  while (self->FillSlice()) {
+  }
+  self->fillTimer_->stop();
 }
 
 std::vector<std::string> TReportPreviewWin::Lines() const {
+  FinishFill();
+  // Untouched, the lines are those set; touched up, the text is what counts.
+  if (!edited_ && !setLines_.empty()) return setLines_;
   std::vector<std::string> lines;
   const QString text = memo_->toPlainText();
   if (text.isEmpty()) return lines;

@@ -2,12 +2,14 @@
 // The one window in which every text report is read, touched up and saved.
 // Saving writes the OEM code page with CR LF line ends (reports/report_save.h).
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QPlainTextEdit;
+class QTimer;
 class QToolButton;
 
 namespace quorva {
@@ -45,7 +47,9 @@ class TReportPreviewWin : public QDialog {
   void SetFileType(const std::string& defaultExt, int filterIndex);
   const std::string& DefaultExt() const { return defaultExt_; }
   int FilterIndex() const { return filterIndex_; }
-  // Replaces the text; an item holding CR LF shows as several lines.
+  // Replaces the text; an item holding CR LF shows as several lines. A long
+  // report shows its first lines at once and takes in the rest in slices
+  // while the window runs (read-only until then).
   void SetLines(const std::vector<std::string>& lines);
   // The text as the operator left it, one item per line.
   std::vector<std::string> Lines() const;
@@ -71,8 +75,20 @@ class TReportPreviewWin : public QDialog {
   std::string defaultExt_ = "cbr";
   int filterIndex_ = 1;
   std::string fileName_;
+  // Takes in the next slice of the report; true while some are left.
+  bool FillSlice();
+  void FinishFill() const;
+
   QPlainTextEdit* memo_;
   QToolButton* save_;
+  QTimer* fillTimer_;
+  QStringList pending_;     // lines not yet in the memo
+  qsizetype pendingAt_ = 0;
+  // The report's lines as set, one per line, while the memo holds them
+  // unchanged: saved without reading the text back. Empty when not usable.
+  std::vector<std::string> setLines_;
+  bool filling_ = false;  // the window itself is changing the text
+  bool edited_ = false;   // the operator changed the text since SetLines
 };
 
 }  // namespace quorva

@@ -112,6 +112,9 @@ void KeyerExchangeFile::WriteKeyerIni(const KeyerIniContext& ctx, std::string_vi
   const std::string sRprtSent = CutForm(RprtSent, ctx.Subst);
   const std::string sNumberSent = CutForm(NumberSent, ctx.Subst);
   const KeyedPartRow& parts = KeyedPartsOf(ctx.ContestName);
+  // Every key of the event goes out in one rewrite: a keyer program never
+  // reads a contact half updated, and a key costs one file write, not twenty.
+  IniFile::Batch batch(ini_);
 
   auto call = [&] {
     Write("Call", Call);

@@ -1,8 +1,8 @@
 #pragma once
 // The keyer exchange file "dorvik.INI", section "QSO": keyer programs on the
 // same computer read the station's current contact from it. The entry windows
-// rewrite it key by key while the operator types; each key reaches the file at
-// once, so a reader may see a mix of old and new keys but never a torn file.
+// rewrite it while the operator types; all the keys of one event reach the file
+// in one atomic rewrite, so a reader sees either the old values or the new.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -194,7 +194,10 @@ LogIoResult ServerCore::LoadServerLog() {
   logFile_.Close();
   // A log begun anew begins the serials anew too.
   const bool newLog = !FileExists(logFileName_);
-  LogIoResult r = LoadLogRecords(logFileName_, records_);
+  std::vector<QSOBytes> loaded;
+  LogIoResult r = LoadLogRecords(logFileName_, loaded);
+  records_.assign(loaded);
+  loaded = {};
   serverQSOs_.clear();
   serialMark_ = 0;
   serialUnsaved_ = false;
@@ -740,8 +743,7 @@ void ServerCore::NotStored(const Peer& p, const char* what, const std::string& e
 
 // A record now in the file joins the log in memory and the grid.
 void ServerCore::KeepAppended(const uint8_t* rec) {
-  records_.emplace_back();
-  std::memcpy(records_.back().data(), rec, kQSORecordSize);
+  std::memcpy(records_.emplace_back().data(), rec, kQSORecordSize);
   lastById_[IdKey(rec)] = records_.size() - 1;
   DecodeQSO(rec, serverQSOs_.emplace_back());
   view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);

@@ -26,6 +26,7 @@
 #include "engine/log_file.h"
 #include "engine/qso_record.h"
 #include "net/net_message.h"
+#include "server/core/record_store.h"
 #include "server/core/server_connection.h"
 
 namespace quorva {
@@ -126,7 +127,7 @@ class ServerCore {
   const TAliveList& Stations() const { return stations_; }
   const TServerLog& ServerQSOs() const { return serverQSOs_; }
   // The stored records byte for byte, as in the file.
-  const std::vector<QSOBytes>& ServerRecords() const { return records_; }
+  const RecordStore& ServerRecords() const { return records_; }
   const std::string& LogFileName() const { return logFileName_; }
   std::size_t MainConnectionCount() const { return clients_.size(); }
   std::size_t SinhroConnectionCount() const { return sinhro_.size(); }
@@ -199,7 +200,7 @@ class ServerCore {
   std::vector<std::unique_ptr<Peer>> clients_;  // ClientList
   std::vector<std::unique_ptr<Peer>> sinhro_;   // SinhroList
   TServerLog serverQSOs_;
-  std::vector<QSOBytes> records_;
+  RecordStore records_;
   // The last record of each identifier: edits and deletions find their
   // contact without a walk through a log of tens of thousands.
   std::unordered_map<std::string, std::size_t> lastById_;

@@ -198,5 +198,34 @@ TEST_F(LogCheck, PartialCallList) {
   EXPECT_EQ(calls, (std::vector<std::string>{"k1abc"}));
 }
 
+// The list follows the log as it changes in place and as it shrinks, and
+// finds fragments of one byte and of Cyrillic letters.
+TEST_F(LogCheck, PartialCallListFollowsEdits) {
+  f.Select(kCqWwDxCw);
+  for (const char* call : {"K1ABC", "AB1XYZ", "UA3ЖЮ", "DL2XY", "AB1XYZ"}) f.Log(f.Qso(call, "20m"));
+  auto list = [&](std::string_view fragment) {
+    std::vector<std::string> dupes;
+    return PartialDupeList(f.Ctx(), fragment, "20m", "CW", dupes, At(12, 0));
+  };
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(list("ЖЮ"), Calls{"UA3ЖЮ"});
+  EXPECT_EQ(list("Y"), (Calls{"AB1XYZ", "DL2XY"}));
+  EXPECT_EQ(list("XYZA"), Calls{});
+  // Record 1 becomes another call; one record of AB1XYZ is left.
+  TQSODataArr& log = f.log;
+  const std::string old = log[1].Call;
+  log[1].Call = "OH2XYZ";
+  f.state.LogIndex.Update(log, 1, old);
+  EXPECT_EQ(list("XYZ"), (Calls{"AB1XYZ", "OH2XYZ"}));
+  log[4].Call = "G4ABC";
+  f.state.LogIndex.Update(log, 4, "AB1XYZ");
+  EXPECT_EQ(list("XYZ"), Calls{"OH2XYZ"});
+  EXPECT_EQ(list("ABC"), (Calls{"G4ABC", "K1ABC"}));
+  // The log shrinks: the index is built anew on the next search.
+  log.resize(2);
+  EXPECT_EQ(list("ABC"), Calls{"K1ABC"});
+  EXPECT_EQ(list("2"), Calls{"OH2XYZ"});
+}
+
 }  // namespace
 }  // namespace quorva

@@ -1,6 +1,7 @@
 #include "contests/rescore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -82,6 +83,33 @@ TEST_F(Rescore, DropsDeletedMarksRepeatsOnceAndKeepsTheOldLog) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].find("Backup contest QSO file exists!"), std::string::npos);
   EXPECT_EQ(FileLog()[1].Note, "##Dupe## loud");
+}
+
+// What the file holds is rescored, where the log in memory differs from it
+// too; the backup keeps the file as it was, and the new log is a file of its
+// own that took the log's name.
+TEST_F(Rescore, TheFileIsRescoredAndKeptAsTheBackup) {
+  Store({f.Qso("K1ABC", "20m"), f.Qso("JA1AB", "15m", "CW", "12:10")});
+  TQSOData elsewhere = f.Qso("DL2XY", "40m", "CW", "12:20");
+  ASSERT_TRUE(AppendLogRecord(f.logFile, elsewhere));  // not in memory
+  f.log[0].Call = "W1AW";                               // memory differs from the file
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(f.logFile, before));
+  struct stat old {};
+  ASSERT_EQ(::stat(f.logFile.c_str(), &old), 0);
+
+  ASSERT_EQ(Run().Outcome, RescoreOutcome::Done);
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(backup, kept));
+  EXPECT_EQ(kept, before);
+  struct stat now {};
+  ASSERT_EQ(::stat(f.logFile.c_str(), &now), 0);
+  EXPECT_NE(now.st_ino, old.st_ino);
+  const TQSODataArr file = FileLog();
+  ASSERT_EQ(file.size(), 3u);
+  EXPECT_EQ(file[0].Call, "K1ABC");
+  EXPECT_EQ(file[2].Call, "DL2XY");
+  EXPECT_EQ(f.log, file);
 }
 
 TEST_F(Rescore, KeepingTheOldBackupChangesNothing) {

@@ -71,6 +71,43 @@ TEST_F(IniFileTest, WritesReachTheFileAtOnce) {
   EXPECT_FALSE(a.SectionExists("Station"));
 }
 
+// A batch keeps its writes in memory, readable there, and saves them once
+// when the outermost batch ends; a change another program made meanwhile
+// does not undo them.
+TEST_F(IniFileTest, ABatchSavesOnceWhenItEnds) {
+  dir_.Write("test.ini", "[A]\r\nx=1\r\n");
+  IniFile ini(Path());
+  struct stat before {};
+  ASSERT_EQ(::stat(Path().c_str(), &before), 0);
+  {
+    IniFile::Batch outer(ini);
+    EXPECT_TRUE(ini.WriteString("A", "x", "2"));
+    {
+      IniFile::Batch inner(ini);
+      EXPECT_TRUE(ini.WriteString("B", "y", "3"));
+      EXPECT_TRUE(ini.DeleteKey("A", "missing"));
+    }
+    EXPECT_EQ(ini.ReadString("A", "x"), "2");
+    EXPECT_EQ(ini.ReadString("B", "y"), "3");
+    EXPECT_EQ(dir_.Read("test.ini"), "[A]\r\nx=1\r\n");
+    struct stat during {};
+    ASSERT_EQ(::stat(Path().c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino) << "not rewritten while the batch is open";
+    EXPECT_TRUE(outer.End());
+  }
+  EXPECT_EQ(dir_.Read("test.ini"), "[A]\r\nx=2\r\n[B]\r\ny=3\r\n");
+  // A batch without writes leaves the file alone.
+  struct stat saved {};
+  ASSERT_EQ(::stat(Path().c_str(), &saved), 0);
+  { IniFile::Batch idle(ini); }
+  struct stat after {};
+  ASSERT_EQ(::stat(Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, saved.st_ino);
+  // Writes after the batch go straight to the file again.
+  EXPECT_TRUE(ini.WriteString("A", "x", "4"));
+  EXPECT_EQ(IniFile(Path()).ReadString("A", "x"), "4");
+}
+
 TEST_F(IniFileTest, OnDiskTheFileIsWindows1251WithCrLf) {
   IniFile ini(Path());
   EXPECT_TRUE(ini.WriteString("Секция", "Ключ", "Жук·K"));

@@ -7,6 +7,7 @@
 
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "engine/file_rewrites.h"
 #include "engine/temp_dir.h"
 
 namespace quorva {
@@ -110,6 +111,19 @@ TEST_F(KeyerFileTest, EventSixWritesTheWholeEntryAndNothingElse) {
   EXPECT_EQ(Value("sRprtRcvd"), "57N");
   EXPECT_EQ(Value("sNumberRcvd"), "T15");
   EXPECT_EQ(Value("RestCall"), "");
+}
+
+// Every key of an event reaches the file in one rewrite, so that a keyer
+// program never reads a contact half updated.
+TEST_F(KeyerFileTest, OneRewritePerEvent) {
+  test::FileRewrites rewrites(dir_.Path());
+  ASSERT_TRUE(rewrites.Watching());
+  for (uint8_t event : {6, 7, 1, 3}) {
+    Write(event, "DL1ABC", "599", "001", "579", "015", "");
+    EXPECT_EQ(rewrites.Take("dorvik.INI"), 1) << int(event);
+  }
+  EXPECT_EQ(Value("Call"), "DL1ABC");
+  EXPECT_EQ(Value("OldCall"), "DL1ABC");
 }
 
 TEST_F(KeyerFileTest, SingleFieldEvents) {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "desk_fixture.h"
 #include "engine/clock.h"
+#include "engine/file_rewrites.h"
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
 #include "reports/operator_info.h"
@@ -189,6 +191,47 @@ TEST_F(ReportWindows, SaveWritesOemTextWithCrLf) {
   // The file chosen is offered again.
   preview.SpeedButton1()->click();
   EXPECT_EQ(chooser.Proposed.back(), dir.File("log.cbr"));
+}
+
+// A long report shows its first lines at once and takes in the rest while
+// the window runs, read-only until then; what is saved is the whole report,
+// also when the save comes before the last slice.
+TEST_F(ReportWindows, ALongReportComesInSlices) {
+  std::vector<std::string> lines;
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    lines.push_back("QSO: " + std::to_string(i));
+    expected += lines.back() + "\r\n";
+  }
+  preview.SetLines(lines);
+  EXPECT_LT(preview.Memo1()->document()->blockCount(), 5000);
+  EXPECT_TRUE(preview.Memo1()->isReadOnly());
+  chooser.Answer = dir.File("early.cbr");
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_TRUE(dir.Read("early.cbr") == expected);
+
+  preview.SetLines(lines);
+  ASSERT_TRUE(WaitFor([&] { return !preview.Memo1()->isReadOnly(); }));
+  EXPECT_EQ(preview.Memo1()->document()->blockCount(), 5000);
+  EXPECT_TRUE(preview.Lines() == lines);
+  // Touched up, the text is what is saved.
+  preview.Memo1()->appendPlainText(QStringLiteral("END-OF-LOG:"));
+  chooser.Answer = dir.File("late.cbr");
+  EXPECT_TRUE(preview.SpeedButton1Click());
+  EXPECT_TRUE(dir.Read("late.cbr") == expected + "END-OF-LOG:\r\n");
+}
+
+// Generate keeps every answer of the dialog in one rewrite of the settings.
+TEST_F(ReportWindows, GenerateWritesTheSettingsOnce) {
+  auto cab = MakeCabrillo();
+  cab->Prefill();
+  cab->eName()->setText(QStringLiteral("Ivan"));
+  test::FileRewrites settings(dir.Path());
+  ASSERT_TRUE(settings.Watching());
+  ASSERT_TRUE(cab->Button1Click());
+  const int rewrites = settings.Take("quorva.ini");
+  EXPECT_EQ(rewrites, 1);
+  EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("CabrilloWin", "eName"), "Ivan");
 }
 
 TEST_F(ReportWindows, CharacterWithoutOemFormIsReported) {

@@ -1,0 +1,508 @@
+// quorvadesk as the operator runs it: the whole program
+// (DeskApp) on a prepared working directory with a CQ WW log of 50,000
+// contacts, all with different calls, the known-calls database built from
+// Debian's MASTER.SCP, and the windows a contest station has open: the entry
+// window, the previous contacts, the log grid, DX info, the partial calls
+// ("5 - Calls") and the cluster list. Every widget is painted (offscreen).
+//
+// A key goes to the call field through the application; the time until the
+// events it posted are handled (the analysis, the partial-call refresh and
+// the repaint) is key_to_repaint_us. The event loop then runs on for the rest
+// of a typing interval, so that timers and the workers' answers are counted
+// too; cpu_us is the main thread's CPU time over that interval less the same
+// interval without a key. paints_per_key counts the paint events.
+//
+// EntryKeystroke: the log alone; targets at 50,000 contacts: key_to_repaint_us
+// median at most 2,000, cpu_us median at most 1,000.
+// SpotKeystroke: the same with 50 and 5,000 spots in the table by turns (a
+// typed call each) and rig control on: every key the radio has moved (the
+// on-frequency search of the entry window runs over the table) and a team
+// spot has come in (the cluster window's list is refreshed on its poll).
+// cpu_ratio and repaint_ratio, 5,000 spots over 50: at most 1.2.
+//
+// DeskUpdate: "Update" of the statistics window as its button runs it (the
+// backup, the rescoring, the new log written and flushed, the windows told),
+// against what the machine needs at least in the same run: reading the log
+// file, the engine's rebuild of the totals and two whole-file writes with
+// flush and rename (limit_ms). update_to_limit at most 2.
+// CabrilloSave: "Generate" of the Cabrillo window (the lines formatted, the
+// answers kept in the settings), the preview shown with its first paint, and
+// the save to a file flushed to disk, at 50,000 contacts. save_to_format
+// (the save over the formatting) at most 3; settings_writes per Generate 1.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextDocument>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "contests/contest_selection.h"
+#include "engine/contest_names.h"
+#include "engine/country_list.h"
+#include "engine/file_util.h"
+#include "engine/log_file.h"
+#include "engine/clock.h"
+#include "engine/band_mode.h"
+#include "tests/engine/call_sample.h"
+#include "tests/engine/file_rewrites.h"
+#include "tests/engine/master_dta_sample.h"
+#include "tests/engine/start_dir_scope.h"
+#include "tests/fake_rig.h"
+#include "contests/rescore.h"
+#include "desk/operator_messages.h"
+#include "engine/log_edit.h"
+#include "windows/cabrillo_win.h"
+#include "windows/cluster_win.h"
+#include "windows/contest_stat_win.h"
+#include "windows/report_preview_win.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
+#include "windows/new_qso_win.h"
+
+namespace quorva {
+namespace {
+
+constexpr const char* kCtyDat = "/usr/share/hamradio-files/cty.dat";
+constexpr const char* kMasterScp = "/usr/share/hamradio-files/MASTER.SCP";
+constexpr int kIntervalMs = 300;  // one key per interval, so that the partial-call refresh after a pause comes too
+constexpr int kKeys = 120;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "quorva-bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+double ThreadCpuUs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+struct NoMessages : OperatorMessages {
+  int errors = 0;
+  void Error(const std::string&) override { ++errors; }
+  bool Confirm(const std::string&) override { return true; }
+};
+
+// Counts the paint events of every widget.
+struct PaintCounter : QObject {
+  long paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+int ContestIndex(std::string_view name) {
+  std::vector<std::string> names;
+  std::string error;
+  if (!LoadContestList(names, error)) return -1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ContestSession s;
+    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// quorvadesk on a working directory of its own.
+class DeskWorld {
+ public:
+  DeskWorld(std::size_t contacts, std::size_t spots) {
+    App();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quorva-bench-desk-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      error = "no temporary directory";
+      return;
+    }
+    dir_ = tmpl;
+    namespace fs = std::filesystem;
+    if (!fs::exists(kCtyDat) || !fs::exists(kMasterScp)) {
+      error = "Debian's hamradio-files are not installed";
+      return;
+    }
+    for (const auto& e : fs::directory_iterator(QUORVA_DATA_DIR)) fs::copy_file(e.path(), fs::path(dir_) / e.path().filename());
+    fs::copy_file(kCtyDat, fs::path(dir_) / "CTY.DAT");
+    scope_ = std::make_unique<test::StartDirScope>(dir_);
+    const int contest = ContestIndex(kCqWwDxCw);
+    if (contest < 0) {
+      error = "no CQ WW in the contest list";
+      return;
+    }
+    // The keyer datagrams go to a port of the benchmark's own.
+    WriteFileAtomically(dir_ + "/quorva.ini", "[PropertiesWin]\r\neKeyerPort=22828\r\n", false);
+    WriteFileAtomically(dir_ + "/default.ini",
+                        "[General]\r\nContest=" + std::to_string(contest) +
+                            "\r\n[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n",
+                        false);
+    // The known calls from MASTER.SCP, as the run command builds them.
+    std::vector<std::string> master, lines;
+    if (ReadTextLines(kMasterScp, lines))
+      for (const std::string& l : lines)
+        if (!l.empty() && l[0] != '#') master.push_back(l);
+    WriteFileAtomically(dir_ + "/master.dta", testing::BuildMasterDta(master), false);
+    // The log: every call different, over the six bands.
+    CountryList countries;
+    LoadPrefixListFromFile(countries, kCtyDat);
+    std::set<std::string> seen;
+    std::vector<std::string> calls;
+    for (uint32_t seed = 1; calls.size() < contacts + 1000; ++seed)
+      for (std::string& c : testing::MakeCallSample(countries, contacts + 1000, seed))
+        if (c.size() >= 3 && seen.insert(c).second) calls.push_back(std::move(c));
+    TQSODataArr log;
+    static const char* const kBands[] = {"160m", "80m", "40m", "20m", "15m", "10m"};
+    std::mt19937 rng(11);
+    for (std::size_t i = 0; i < contacts; ++i) {
+      TQSOData q;
+      q.QSOId = "0_" + std::to_string(i);
+      q.QSODate = 46088;
+      q.QSOTime = "12:00";
+      q.Call = calls[i];
+      q.Band = kBands[rng() % 6];
+      q.Mode = "CW";
+      q.RSTSent = q.RSTRcvd = "599";
+      q.SentExch = "14";
+      q.RcvdExch = std::to_string(1 + rng() % 40);
+      q.Points = 1;
+      log.push_back(std::move(q));
+    }
+    if (!RewriteLogFile(dir_ + "/default.qdk", log, false)) {
+      error = "the log could not be written";
+      return;
+    }
+    // Half the typed calls are in the log, half are new.
+    for (std::size_t i = 0; i < 400; ++i) typed_.push_back(i % 2 ? calls[(i * 37) % contacts] : calls[contacts + i]);
+
+    app_ = std::make_unique<DeskApp>(&messages_);
+    auto rig = std::make_unique<test::FakeRig>();
+    rig_ = rig.get();
+    app_->Devices().Rigs[0] = std::move(rig);
+    app_->MainForm().show();
+    if (!RunUntil([&] { return !app_->MainForm().FirstActivation; }, 60000) ||
+        app_->Session().LogQSOs.size() != contacts) {
+      error = "the program did not start with the log";
+      return;
+    }
+    for (const char* button : {"sbNew", "sbPrev", "sbQSOList", "sbMaster", "sbDXinfo", "sbCluster"})
+      if (QAction* a = app_->MainForm().Action(QString::fromLatin1(button)); a && !a->isChecked()) a->trigger();
+    if (spots > 0) {
+      app_->Session().Options.Properties.SpotWidthCW = 1000;
+      app_->MainForm().Action(QStringLiteral("UseKelvado"))->setChecked(true);
+      rig_->Connect(nullptr);
+      rig_->freq = hz_;
+      while (app_->Spots().Size() < spots) AddSpot();
+    }
+    TNewQSOWin& w = app_->NewQSOWin();
+    w.raise();
+    w.activateWindow();
+    w.eCall()->setFocus();
+    RunFor(500);
+  }
+  ~DeskWorld() {
+    if (app_) {
+      app_->MainForm().close();
+      app_.reset();
+    }
+    scope_.reset();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A team station's spot somewhere in the CW segment of a band.
+  void AddSpot() {
+    static const int32_t kStarts[] = {1800000, 3500000, 7000000, 14000000, 21000000, 28000000};
+    const int32_t start = kStarts[rng_() % 6];
+    TSpot s;
+    s.dx = typed_[rng_() % typed_.size()];
+    s.freq = start + static_cast<int32_t>(rng_() % 400) * 100;
+    s.band = BandOfFreq(app_->Session().BandPlan.BandPlan, s.freq);
+    s.mode = "CW";
+    const TDateTime at = UtcClock().NowUtc();
+    s.dt = std::floor(at);
+    s.rtm = at - s.dt;
+    keys_.push_back(app_->Spots().Append(s));
+  }
+
+  bool RunUntil(const std::function<bool()>& cond, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+      if (t.elapsed() > ms) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
+  // Runs the event loop for ms, sleeping while nothing happens.
+  static void RunFor(int ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+
+  // Main-thread CPU of an interval without keys (timers, polls): taken off
+  // the figure of a key.
+  double IdleCpuUs() {
+    std::vector<double> idle;
+    for (int i = 0; i < 10; ++i) {
+      const double c0 = ThreadCpuUs();
+      RunFor(kIntervalMs);
+      idle.push_back(ThreadCpuUs() - c0);
+    }
+    return Median(idle);
+  }
+
+  // Spots in the table: added or taken away, then the cluster list has
+  // caught up (its poll) before the next key.
+  void SetSpots(std::size_t n) {
+    while (keys_.size() > n) {
+      app_->Spots().Delete(keys_.back());
+      keys_.pop_back();
+    }
+    while (keys_.size() < n) AddSpot();
+    RunFor(600);
+  }
+
+  // Types the calls one key per interval; with moveRig the radio moves and a
+  // spot comes in before each key. With spotCounts the table holds each
+  // count in turn, a typed call at a time, and the figures are per count.
+  void Type(benchmark::State& state, bool moveRig, const std::vector<std::size_t>& spotCounts = {}) {
+    TNewQSOWin& w = app_->NewQSOWin();
+    PaintCounter painter;
+    qApp->installEventFilter(&painter);
+    const double idle = IdleCpuUs();
+    std::vector<double> repaint, cpu;
+    std::vector<std::vector<double>> repaintBy(spotCounts.size()), cpuBy(spotCounts.size());
+    std::size_t call = 0, pos = 0, turn = 0;
+    long paints = 0;
+    if (!spotCounts.empty()) SetSpots(spotCounts[0]);
+    for (auto _ : state) {
+      if (moveRig) {
+        rig_->freq = hz_ += 100;
+        app_->Spots().Delete(keys_.front());
+        keys_.erase(keys_.begin());
+        AddSpot();
+      }
+      const std::string& c = typed_[call];
+      const QChar ch = QLatin1Char(c[pos]);
+      const int key = ch.isLetter() ? Qt::Key_A + (ch.unicode() - 'A') : ch.unicode();
+      const long paintsBefore = painter.paints;
+      const double c0 = ThreadCpuUs();
+      const auto t0 = std::chrono::steady_clock::now();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(w.eCall(), &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(w.eCall(), &release);
+      // What the key posted: deferred refreshes and the repaint.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents();
+      const auto t1 = std::chrono::steady_clock::now();
+      const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+      RunFor(kIntervalMs - static_cast<int>(us / 1000));
+      cpu.push_back(ThreadCpuUs() - c0 - idle);
+      repaint.push_back(us);
+      if (!spotCounts.empty()) {
+        cpuBy[turn].push_back(cpu.back());
+        repaintBy[turn].push_back(us);
+      }
+      state.SetIterationTime(us / 1e6);
+      paints += painter.paints - paintsBefore;
+      if (++pos == c.size()) {
+        w.eCall()->clear();
+        RunFor(kIntervalMs);
+        pos = 0;
+        call = (call + 1) % typed_.size();
+        if (!spotCounts.empty()) {
+          state.PauseTiming();
+          turn = (turn + 1) % spotCounts.size();
+          SetSpots(spotCounts[turn]);
+          state.ResumeTiming();
+        }
+      }
+    }
+    qApp->removeEventFilter(&painter);
+    state.counters["key_to_repaint_us"] = Median(repaint);
+    state.counters["cpu_us"] = Median(cpu);
+    state.counters["idle_cpu_us"] = idle;
+    state.counters["paints_per_key"] = static_cast<double>(paints) / static_cast<double>(repaint.size());
+    state.counters["log_contacts"] = static_cast<double>(app_->Session().LogQSOs.size());
+    state.counters["spots"] = static_cast<double>(app_->Spots().Size());
+    for (std::size_t k = 0; k < spotCounts.size(); ++k) {
+      const std::string n = std::to_string(spotCounts[k]);
+      state.counters["key_to_repaint_us_" + n] = Median(repaintBy[k]);
+      state.counters["cpu_us_" + n] = Median(cpuBy[k]);
+    }
+    if (spotCounts.size() == 2) {
+      state.counters["repaint_ratio"] = Median(repaintBy[1]) / Median(repaintBy[0]);
+      state.counters["cpu_ratio"] = Median(cpuBy[1]) / Median(cpuBy[0]);
+    }
+    if (messages_.errors) state.SkipWithError("the program reported an error");
+  }
+
+  DeskApp& Desk() { return *app_; }
+  const std::string& Dir() const { return dir_; }
+  std::string error;
+
+ private:
+  std::string dir_;
+  std::unique_ptr<test::StartDirScope> scope_;
+  NoMessages messages_;
+  std::unique_ptr<DeskApp> app_;
+  test::FakeRig* rig_ = nullptr;
+  std::vector<std::string> typed_;
+  std::vector<SpotKey> keys_;
+  std::mt19937 rng_{5};
+  int32_t hz_ = 14025000;
+};
+
+void BM_EntryKeystroke(benchmark::State& state) {
+  DeskWorld w(static_cast<std::size_t>(state.range(0)), 0);
+  if (!w.error.empty()) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  w.Type(state, false);
+}
+BENCHMARK(BM_EntryKeystroke)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The table holds 50 and 5,000 spots by turns, a typed call each.
+void BM_SpotKeystroke(benchmark::State& state) {
+  DeskWorld w(50000, 50);
+  if (!w.error.empty()) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  w.Type(state, true, {50, 5000});
+}
+BENCHMARK(BM_SpotKeystroke)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+double Ms(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_DeskUpdate(benchmark::State& state) {
+  DeskWorld w(50000, 0);
+  if (!w.error.empty()) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  DeskApp& app = w.Desk();
+  const std::string logFile = app.Session().LogFileName;
+  std::vector<double> update, limit, ratio;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    app.ContestStatWin().Button1Click();  // a backup from before is replaced (the answer is yes)
+    QCoreApplication::sendPostedEvents();
+    const double u = Ms(t0);
+    // The least the machine needs for it.
+    t0 = std::chrono::steady_clock::now();
+    std::string bytes;
+    ReadWholeFile(logFile, bytes);
+    RebuildLogTotals(app.Session().Scoring(), false);
+    WriteFileAtomically(w.Dir() + "/limit1.dat", bytes);
+    WriteFileAtomically(w.Dir() + "/limit2.dat", bytes);
+    const double l = Ms(t0);
+    update.push_back(u);
+    limit.push_back(l);
+    ratio.push_back(u / l);
+    state.SetIterationTime(u / 1e3);
+  }
+  if (app.Session().LogQSOs.size() != 50000) state.SkipWithError("the rescoring lost contacts");
+  state.counters["update_ms"] = Median(update);
+  state.counters["limit_ms"] = Median(limit);
+  state.counters["update_to_limit"] = Median(ratio);
+}
+BENCHMARK(BM_DeskUpdate)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Saves to one file without asking.
+struct FixedChooser : ReportFileChooser {
+  std::string path;
+  std::optional<std::string> ChooseSaveFile(QWidget*, const std::string&, const std::string&, int) override {
+    return path;
+  }
+};
+
+void BM_CabrilloSave(benchmark::State& state) {
+  DeskWorld w(50000, 0);
+  if (!w.error.empty()) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  DeskApp& app = w.Desk();
+  TCabrilloWin& cab = app.CabrilloWin();
+  TReportPreviewWin& preview = app.ReportPreviewWin();
+  FixedChooser chooser;
+  chooser.path = w.Dir() + "/log.cbr";
+  preview.SetFileChooser(&chooser);
+  // Rewrites of the settings file.
+  test::FileRewrites rewrites(w.Dir());
+  auto settingsWrites = [&] { return rewrites.Take("quorva.ini"); };
+  std::vector<double> format, shown, save, ratio;
+  int writes = 0, generates = 0;
+  for (auto _ : state) {
+    cab.Prefill();
+    settingsWrites();
+    auto t0 = std::chrono::steady_clock::now();
+    if (!cab.Button1Click()) {
+      state.SkipWithError("Generate made no log");
+      break;
+    }
+    const double f = Ms(t0);
+    writes += settingsWrites();
+    ++generates;
+    t0 = std::chrono::steady_clock::now();
+    preview.SetLines(cab.GeneratedLines());
+    preview.show();
+    QCoreApplication::sendPostedEvents();  // the first paint
+    const double p = Ms(t0);
+    w.RunFor(300);  // the rest of the report comes in while the window runs
+    t0 = std::chrono::steady_clock::now();
+    if (!preview.SpeedButton1Click()) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    const double sv = Ms(t0);
+    preview.hide();
+    format.push_back(f);
+    shown.push_back(p);
+    save.push_back(sv);
+    ratio.push_back(sv / f);
+    state.SetIterationTime((f + p + sv) / 1e3);
+  }
+  state.counters["format_ms"] = Median(format);
+  state.counters["preview_ms"] = Median(shown);
+  state.counters["save_ms"] = Median(save);
+  state.counters["save_to_format"] = Median(ratio);
+  state.counters["settings_writes"] = generates ? static_cast<double>(writes) / generates : 0;
+}
+BENCHMARK(BM_CabrilloSave)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorva
