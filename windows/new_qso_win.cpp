@@ -108,6 +108,11 @@ void TNewQSOWin::BuildControls() {
   lMessage_ = label("lMessage");
   lblLastCQ_ = label("lblLastCQ", "None");
   lblLastCQ_->installEventFilter(this);
+  lblLastCQ_->setToolTip("The frequency of the last CQ; a click tunes the rig back to it");
+  // Two frequencies stand side by side: each says what it is.
+  lblLastCQCaption_ = label("lblLastCQCaption", "CQ:");
+  lblFreqCaption_ = label("lblFreqCaption", "TRX:");
+  eFreq_->setToolTip("The rig's frequency");
   lblCountry_ = label("lblCountry");
   lblITU_ = label("lblITU");
   lblCQ_ = label("lblCQ");
@@ -193,8 +198,8 @@ void TNewQSOWin::LayOut() {
   top->addLayout(info);
 
   auto* lower = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQ_,
-                                                   eFreq_, eOnFreq_})
+  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQCaption_,
+                                                   lblLastCQ_, lblFreqCaption_, eFreq_, eOnFreq_})
     lower->addWidget(w);
   // The rig's frequency and the spot on it never shrink below what they show,
   // however narrow the window: the other fields and the stretch give way.
@@ -211,7 +216,10 @@ void TNewQSOWin::LayOut() {
 
 void TNewQSOWin::Connect() {
   connect(eCall_, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (!refreshing_) eCallChange(t);
+    if (!refreshing_)
+      eCallChange(t);
+    else
+      MasterDTATimer_->start();  // a call cleared after a save: the calls window follows it
   });
   const std::pair<QLineEdit*, EntryField> others[] = {{eRST_S_, EntryField::RSTSent}, {eSent_, EntryField::Sent},
                                                       {eRST_R_, EntryField::RSTRcvd}, {eRcvd_, EntryField::Rcvd},
@@ -415,6 +423,9 @@ void TNewQSOWin::Refresh() {
     eOnFreq_->setFont(onFreqFont);
   }
   SetText(lblLastCQ_, s.LastCQText);
+  const bool showLastCQ = model_->Options().Properties.ShowLastCQ;
+  lblLastCQ_->setVisible(showLastCQ);
+  lblLastCQCaption_->setVisible(showLastCQ);
   SetText(lblCountry_, s.Labels.Country);
   SetText(lblITU_, s.Labels.ITU);
   SetText(lblCQ_, s.Labels.CQ);
