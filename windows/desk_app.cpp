@@ -928,6 +928,7 @@ void DeskApp::ConnectKeyer() {
     if (QWidget* w = HotkeyWindow(n)) {
       w->raise();
       w->activateWindow();
+      if (!w->isWindow()) w->setFocus();  // docked: the main window is what comes up
     }
   };
   h.PressToolButton = [this](int n) { mainForm_->sbGeneralClick(n); };
