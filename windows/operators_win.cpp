@@ -85,7 +85,7 @@ void AddOperatorListMenu(QListWidget* list, std::function<void()> add, std::func
     QList<QKeySequence> keys;
     std::function<void()> run;
   } items[] = {{"AddRecord1", "Add record", {QKeySequence(Qt::Key_Insert)}, std::move(add)},
-               {"EditRecord1", "Edit record", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, std::move(edit)},
+               {"EditRecord1", "Edit record", {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)}, std::move(edit)},
                {"DeleteRecord1", "Delete record", {QKeySequence(Qt::Key_Delete)}, std::move(remove)}};
   for (const auto& item : items) {
     auto* a = new QAction(QString::fromLatin1(item.caption), list);

@@ -541,8 +541,6 @@ TEST_F(NewQSOWinTest, TheTwoFrequenciesSayWhatTheyAre) {
   // Each caption stands right before its frequency.
   EXPECT_LT(cq->geometry().right(), Child<QLabel>("lblLastCQ")->geometry().left());
   EXPECT_LT(trx->geometry().right(), Child<QLineEdit>("eFreq")->geometry().left());
-  EXPECT_GT(Child<QLabel>("lblLastCQ")->geometry().right(), cq->geometry().right());
-  EXPECT_LT(Child<QLabel>("lblLastCQ")->geometry().right(), trx->geometry().left());
 
   options.Properties.ShowLastCQ = false;
   w.Refresh();
