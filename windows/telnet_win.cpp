@@ -309,12 +309,15 @@ TTelnetWin::~TTelnetWin() = default;
 
 void TTelnetWin::LayOutButtons() {
   // Eight buttons in one row, as wide as the panel allows; where a caption
-  // would be cut, in as many rows as it takes to show every caption whole.
+  // would be cut, in two rows of four, and the panel never narrower than
+  // four whole captions. Until the panel is laid out it counts on two rows,
+  // so that the window's least size, which the first start lays out by, holds them.
   int need = 1;
   for (const QPushButton* b : bT) need = std::max(need, ButtonTextWidth(*b));
-  const int fit = std::max(1, (pnl1->width() - 4) / (need + 2));
-  const int perRow = fit >= kTelnetButtons ? kTelnetButtons : fit >= kTelnetButtons / 2 ? kTelnetButtons / 2 : fit;
-  const int rows = (kTelnetButtons + perRow - 1) / perRow;
+  pnl1->setMinimumWidth(kTelnetButtons / 2 * (need + 2) + 4);
+  const bool oneRow = pnl1->isVisible() && (pnl1->width() - 4) / (need + 2) >= kTelnetButtons;
+  const int perRow = oneRow ? kTelnetButtons : kTelnetButtons / 2;
+  const int rows = kTelnetButtons / perRow;
   const int rowHeight = std::max(kButtonRowHeight, bT[0]->sizeHint().height());
   if (const int height = rows * rowHeight + 4; pnl1->minimumHeight() != height) {
     pnl1->setMinimumHeight(height);
