@@ -241,6 +241,8 @@ SelectionResult SetContest(ContestSession& session, std::string_view selectionNa
   }
 
   static_cast<ContestSetup&>(session) = std::move(draft);
+  ScoringState& scoring = session.Scoring;
+  scoring.SelectedMultCounts = {{scoring.Mults1.size(), scoring.Mults2.size(), scoring.Mults3.size()}};
   result.Selected = true;
   out.CountryListLoaded(session);
   if (stationChanged) out.StationCountryChanged(session);

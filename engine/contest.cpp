@@ -22,6 +22,15 @@ void ClearMultBands(ScoringState& state) {
     for (auto& m : *list) m.Bands = {};
 }
 
+void DropLoggedMultEntries(ScoringState& state) {
+  if (!state.SelectedMultCounts) return;
+  for (int kind = 1; kind <= 3; ++kind) {
+    TMultArray& list = state.Mults(kind);
+    const std::size_t selected = (*state.SelectedMultCounts)[static_cast<std::size_t>(kind - 1)];
+    if (list.size() > selected) list.resize(selected);
+  }
+}
+
 void ResetTotals(ScoringState& state) {
   state.TotalPoints = state.QTCPoints;
   state.BasePointsTotal = 0;

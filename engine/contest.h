@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,10 @@ struct ScoringState {
   mutable std::array<MultNameIndex, 3> MultIndex;
   // The multiplier groups of the log's contacts, for updates after an edit.
   MultGroupIndex MultGroups;
+  // How long each list was when the contest's selection had built it; the
+  // entries after that were added by contacts (growing lists). Unknown for
+  // lists not built by a selection.
+  std::optional<std::array<std::size_t, 3>> SelectedMultCounts;
 
   TMultArray& Mults(int kind) { return kind == 1 ? Mults1 : kind == 2 ? Mults2 : Mults3; }
   const TMultArray& Mults(int kind) const { return kind == 1 ? Mults1 : kind == 2 ? Mults2 : Mults3; }
@@ -90,6 +95,8 @@ int32_t ContestModeIndex(const TContest& contest, std::string_view mode);
 // 1 shifted left by the band index, kept to 16 bits: no bit for -1 or 16 and above.
 uint16_t BandBit(int32_t bandIndex);
 void ClearMultBands(ScoringState& state);
+// Takes out of the lists the entries that contacts added since the selection.
+void DropLoggedMultEntries(ScoringState& state);
 // Zero totals and counters; TotalPoints starts from the QTC points.
 void ResetTotals(ScoringState& state);
 // The QTC points become n; TotalPoints follows the change.

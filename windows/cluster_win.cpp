@@ -131,6 +131,7 @@ TClusterWin::TClusterWin(ClusterWinContext ctx, QWidget* parent) : QWidget(paren
   DBGridEh1->horizontalHeader()->setStretchLastSection(true);
   DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
   DBGridEh1->installEventFilter(this);
+  setFocusProxy(DBGridEh1);  // docked, the window gets the keyboard through its list
 
   popup_ = new QMenu(this);
   mntmLock = popup_->addAction(QStringLiteral("Lock this spot"));
@@ -305,7 +306,9 @@ void TClusterWin::StoreLock(bool locked) {
   ShowListKeepingPlace();
 }
 
-bool TClusterWin::StoreSettings() { return StoreFormPlacement(ctx_.Ini, *this, kPlacement); }
+bool TClusterWin::StoreSettings() { return !isWindow() || StoreFormPlacement(ctx_.Ini, *this, kPlacement); }
+
+void TClusterWin::RestoreSettings() { RestoreFormPlacement(ctx_.Ini, *this, kPlacement); }
 
 bool TClusterWin::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBGridEh1 && event->type() == QEvent::KeyPress) {

@@ -72,7 +72,9 @@ class TClusterWin : public QWidget {
   // Band name of the active tab; empty for "  All  ".
   std::string ActivePage() const;
 
+  // Position and size of its own window; nothing is stored while it is docked.
   bool StoreSettings();
+  void RestoreSettings();
 
   // Taking a spot: the record and where the rig goes. The caller puts it into
   // the entry window and tunes the rig.

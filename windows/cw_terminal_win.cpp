@@ -69,6 +69,12 @@ TCWTerminalForm::TCWTerminalForm(std::function<KeyerCharBuffer&()> buffer,
 void TCWTerminalForm::ShowStatus(const std::string& text) {
   lStatus->setText(QString::fromStdString(text));
   lStatus->setVisible(!text.empty());
+  // A message of two lines must not go under the buttons: the window grows
+  // to hold it at its width.
+  QLayout* l = layout();
+  l->activate();
+  const int need = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+  if (height() < need) resize(width(), need);
 }
 
 void TCWTerminalForm::ShowTerminal(const QWidget* mainWindow) {

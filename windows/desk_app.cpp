@@ -1033,6 +1033,7 @@ void DeskApp::ConnectKeyer() {
     } else if (QWidget* w = HotkeyWindow(n)) {
       w->raise();
       w->activateWindow();
+      if (!w->isWindow()) w->setFocus();  // docked: the main window is what comes up
     }
   };
   h.PressToolButton = [this](int n) {

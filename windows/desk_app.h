@@ -190,6 +190,10 @@ class DeskApp {
   void TakeSpotTwoRadio(const TSpot& spot, const SpotTarget& target);
   void AttachBandMapEvents();
   void ApplyInternalTelnet();
+  // The cluster window in the main window's dock or in its own window, and
+  // shown or hidden wherever it is.
+  void DockClusterWindow(bool docked);
+  void ShowClusterWindow(bool shown);
   uint8_t BandMapSpotStatus(const BandMapSpot& spot);
   void CreateSpotThreads();
   void ConnectRigCommands();

@@ -1,6 +1,7 @@
 // The cluster and telnet windows of quorvadesk: their creation, how they meet
 // the team, the entry window, the rig and the options, and their end.
 #include <QAction>
+#include <QDockWidget>
 #include <QLineEdit>
 
 #include <cmath>
@@ -82,11 +83,12 @@ void DeskApp::CreateClusterWindows() {
   // "7 - Cluster" and "8 - Telnet" show their windows while down; closing a
   // window raises its button.
   TMainForm& form = *mainForm_;
-  form.ConnectToggle(QStringLiteral("sbCluster"), [this](bool down) { clusterWin_->setVisible(down); });
+  form.ConnectToggle(QStringLiteral("sbCluster"), [this](bool down) { ShowClusterWindow(down); });
   form.ConnectToggle(QStringLiteral("sbTelnet"), [this](bool down) { telnetWin_->setVisible(down); });
   clusterWin_->OnClosed = [this] {
     if (QAction* a = mainForm_->Action(QStringLiteral("sbCluster"))) a->setChecked(false);
   };
+  form.OnClusterDockClosed = clusterWin_->OnClosed;
   telnetWin_->OnClosed = [this] {
     if (QAction* a = mainForm_->Action(QStringLiteral("sbTelnet"))) a->setChecked(false);
   };
@@ -118,8 +120,10 @@ void DeskApp::CreateClusterWindows() {
 }
 
 // The program's own telnet client and the cluster monitor exclude each other.
+// With the own client the cluster list docks into the main window.
 void DeskApp::ApplyInternalTelnet() {
   QAction* use = mainForm_->Action(QStringLiteral("UseCluster"));
+  DockClusterWindow(session_.Options.Properties.InternalTelnet);
   if (session_.Options.Properties.InternalTelnet) {
     devices_.ClusterMon->Disconnect();
     use->setEnabled(false);
@@ -127,6 +131,26 @@ void DeskApp::ApplyInternalTelnet() {
   }
   use->setEnabled(true);
   if (use->isChecked() && !devices_.ClusterMon->Connect(nullptr)) use->setChecked(false);
+}
+
+void DeskApp::DockClusterWindow(bool docked) {
+  if (docked == !clusterWin_->isWindow()) return;
+  // Its own window comes back where it was left.
+  if (docked) clusterWin_->StoreSettings();
+  mainForm_->DockCluster(clusterWin_.get(), docked);
+  if (!docked) clusterWin_->RestoreSettings();
+  const QAction* button = mainForm_->Action(QStringLiteral("sbCluster"));
+  ShowClusterWindow(button && button->isChecked());
+}
+
+void DeskApp::ShowClusterWindow(bool shown) {
+  QDockWidget* dock = mainForm_->ClusterDock();
+  if (!dock || dock->widget() != clusterWin_.get()) {
+    clusterWin_->setVisible(shown);
+    return;
+  }
+  clusterWin_->show();
+  dock->setVisible(shown);
 }
 
 namespace {

@@ -31,6 +31,9 @@ void LogCommands::ClearQSOList() {
   ScoringState& scoring = ctx_.Contest.Scoring;
   ResetLogTotals(scoring);
   ClearMultBands(scoring);
+  // A growing list shows only what the log added to it: with the log that goes too.
+  DropLoggedMultEntries(scoring);
+  scoring.MultGroups.Clear();
   ctx_.LogQSOs.clear();
   scoring.LogIndex.Rebuild(ctx_.LogQSOs);
   list_.LogReloaded();

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <utility>
@@ -52,6 +54,9 @@ struct MenuItem {
   bool checkable;
 };
 
+// A menu that the bar does not show: its items are there for their keys.
+constexpr const char* kHiddenMenu = "Macroses";
+
 // The menus as the main window shows them. Items whose command is not there
 // yet stay disabled until ConnectCommand gives them one.
 const MenuItem kMenuItems[] = {
@@ -70,10 +75,6 @@ const MenuItem kMenuItems[] = {
     {"Tools", "Gotonextfreqspot1", "Go to next freq spot", "", false},
     {"Tools", "Gotopreviousfreqspot1", "Go to previous freq spot", "", false},
     {"Tools", "Returntopreviousfreq1", "Return to previous freq", "", false},
-    {"Tools", "mntmReturntoCQFreq1", "Return to CQ Freq", "Ctrl+R", false},
-    {"Tools", "BandUp1", "BandUp", "Ctrl+Up", false},
-    {"Tools", "BandDn1", "BandDn", "Ctrl+Down", false},
-    {"Tools", "Showmults1", "Change mode", "Ctrl+M", false},
     {"Reports", "Cabrillo1", "Cabrillo", "", false},
     {"Reports", "SUMandALLfiles1", "SUM and ALL files", "", false},
     {"Reports", "Onlinescore1", "Online score", "", false},
@@ -91,6 +92,10 @@ const MenuItem kMenuItems[] = {
     {"C&onfig", "Properties", "Properties", "", false},
     {"Statistic", "mntmRunSP1", "Run/S&&P ", "", false},
     {"Statistic", "mntmHourrate1", "Hour rate", "", false},
+    {kHiddenMenu, "Showmults1", "Change mode", "Ctrl+M", false},
+    {kHiddenMenu, "mntmReturntoCQFreq1", "Return to CQ Freq", "Ctrl+R", false},
+    {kHiddenMenu, "BandUp1", "BandUp", "Ctrl+Up", false},
+    {kHiddenMenu, "BandDn1", "BandDn", "Ctrl+Down", false},
     {"Network", "Networkmode1", "Network mode", "", true},
     {"Network", "Connecttoserver1", "Connect to server", "", false},
     {"Network", "Sinhronize1", "Sinhronize!", "", false},
@@ -130,6 +135,8 @@ constexpr const char* kBandmapVisibleKey = "sbBandmap.Visible";
 const char* const kSetupToggleOrder[] = {"sbContestStat", "sbPrev",   "sbQSOList", "sbMults", "sbMaster",
                                          "sbCluster",     "sbTelnet", "sbDXinfo",  "sbNew"};
 
+constexpr int kClusterDockHeight = 220;  // the dock's height under the bar until the operator changes it
+constexpr const char* kClusterDockHeightKey = "ClusterDockHeight";
 constexpr int kMinWidth = 460;
 constexpr int kMinWidthWithBandmap = 520;
 constexpr int kMinWidthNoToolbar = 200;
@@ -257,11 +264,14 @@ void TMainForm::BuildMenus() {
   for (const MenuItem& item : kMenuItems) {
     const QString title = QString::fromLatin1(item.menu);
     QMenu*& menu = menus[title];
+    const bool hidden = title == QLatin1String(kHiddenMenu);
     if (!menu) {
-      menu = menuBar()->addMenu(title);
+      menu = hidden ? new QMenu(title, this) : menuBar()->addMenu(title);
       menu->setObjectName(QString(title).remove('&') + QStringLiteral("1"));
     }
     QAction* a = menu->addAction(QString::fromLatin1(item.caption));
+    // A shortcut acts only for an action on a widget in sight: the main window holds these.
+    if (hidden) addAction(a);
     a->setObjectName(QString::fromLatin1(item.name));
     a->setCheckable(item.checkable);
     if (*item.shortcut) {
@@ -578,6 +588,7 @@ bool TMainForm::StoreMainSettings(IniFile& ini) const {
   for (const char* name : kKeptChecks)
     if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
   ok = ini.WriteString(kMainFormSection, kLogFileKey, session_.LogFileName) && ok;
+  if (clusterDock_) ok = ini.WriteInteger(kMainFormSection, kClusterDockHeightKey, ClusterDockHeight()) && ok;
   return StoreFormPlacement(ini, *this, kMainPlacement) && ok;
 }
 
@@ -857,11 +868,84 @@ void TMainForm::UpdateFontColors() {
     const QAction* use = Action(QStringLiteral("UseBandMaster"));
     bandmap->setVisible(!hideToolbar && use && use->isChecked());
   }
-  // Only the width can be changed.
-  setMinimumHeight(MainHeight);
-  setMaximumHeight(MainHeight);
-  resize(width(), MainHeight);
+  FitHeight();
   FormResize();
+}
+
+bool TMainForm::ClusterDocked() const {
+  return clusterDock_ && clusterDock_->widget() && !clusterDock_->isHidden() && !clusterDock_->isFloating();
+}
+
+int TMainForm::ClusterDockHeight() const {
+  // While the dock shows under the bar, the height the operator gave the bar holds.
+  return fittedDocked_ && maximumHeight() > MainHeight && height() >= minimumHeight() ? height() - MainHeight
+                                                                                      : clusterDockHeight_;
+}
+
+void TMainForm::FitHeight() {
+  clusterDockHeight_ = ClusterDockHeight();
+  fittedDocked_ = ClusterDocked();
+  if (!fittedDocked_) {
+    // Only the width can be changed.
+    setMinimumHeight(MainHeight);
+    setMaximumHeight(MainHeight);
+    resize(width(), MainHeight);
+    return;
+  }
+  const int least = MainHeight + clusterDock_->minimumSizeHint().height();
+  setMaximumHeight(QWIDGETSIZE_MAX);
+  resize(width(), std::max(least, MainHeight + clusterDockHeight_));
+  setMinimumHeight(least);
+}
+
+namespace {
+// Its close button is the cluster button's up.
+class ClusterDockWidget final : public QDockWidget {
+ public:
+  using QDockWidget::QDockWidget;
+  std::function<void()> OnClosed;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QDockWidget::closeEvent(event);
+    if (OnClosed) OnClosed();
+  }
+};
+}  // namespace
+
+void TMainForm::DockCluster(QWidget* cluster, bool docked) {
+  if (!cluster) return;
+  const bool inDock = clusterDock_ && clusterDock_->widget() == cluster;
+  if (docked == inDock) return;
+  if (docked) {
+    if (!clusterDock_) {
+      auto* dock = new ClusterDockWidget(cluster->windowTitle(), this);
+      dock->setObjectName(QStringLiteral("ClusterDock"));
+      dock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+      dock->OnClosed = [this] {
+        if (OnClusterDockClosed) OnClusterDockClosed();
+      };
+      clusterDockHeight_ = session_.QuorvaIni.ReadInteger(kMainFormSection, kClusterDockHeightKey, kClusterDockHeight);
+      // The dock, not an empty middle, takes the height under the bar.
+      if (!centralWidget()) {
+        auto* middle = new QWidget(this);
+        middle->setMaximumHeight(0);
+        setCentralWidget(middle);
+      }
+      addDockWidget(Qt::TopDockWidgetArea, dock);
+      // The bar takes the dock in, or lets it go, when it shows, hides or floats.
+      connect(dock, &QDockWidget::topLevelChanged, this, [this] { QTimer::singleShot(0, this, [this] { FitHeight(); }); });
+      connect(dock, &QDockWidget::visibilityChanged, this, [this] { QTimer::singleShot(0, this, [this] { FitHeight(); }); });
+      clusterDock_ = dock;
+    }
+    clusterDock_->setWidget(cluster);
+    clusterDock_->setFloating(false);
+  } else {
+    clusterDock_->setWidget(nullptr);
+    clusterDock_->hide();
+    cluster->setParent(nullptr, Qt::Tool);  // its own window again, hidden until shown
+  }
+  FitHeight();
 }
 
 void TMainForm::FormResize() {

@@ -19,6 +19,8 @@
 #include "desk/desk_session.h"
 #include "desk/outside_devices.h"
 
+class QDockWidget;
+
 namespace quorva {
 
 class OperatorMessages;
@@ -111,6 +113,15 @@ class TMainForm : public QMainWindow {
   // Writes "quorva.ini", then the contest settings file; false when one failed.
   bool SaveSettings();
 
+  // "Use internal telnet client": the cluster window lives in a dock under
+  // the bar (docked), or in a window of its own again. The bar grows by the
+  // dock while the dock shows docked; the operator may float it off. The
+  // caller shows or hides the dock or the window.
+  void DockCluster(QWidget* cluster, bool docked);
+  QDockWidget* ClusterDock() const { return clusterDock_; }
+  // The dock was closed: the cluster button rises.
+  std::function<void()> OnClusterDockClosed;
+
   // A menu item or toolbar button by its name; null when there is none.
   QAction* Action(const QString& name) const;
   // Gives a menu item its command and enables it (items without one stay disabled).
@@ -167,6 +178,10 @@ class TMainForm : public QMainWindow {
   bool ConnectRigs();
   bool Checked(const char* name) const;
   void SetChecked(const char* name, bool checked);
+  // Fixed at the bar's height, unless the cluster dock shows under it.
+  void FitHeight();
+  bool ClusterDocked() const;
+  int ClusterDockHeight() const;
 
   DeskSession& session_;
   OutsideDevices& devices_;
@@ -192,6 +207,9 @@ class TMainForm : public QMainWindow {
   bool closed_ = false;
   // Rig 1 and 2 stopped answering and the entry windows were told so.
   std::array<bool, 2> rigLost_{};
+  QDockWidget* clusterDock_ = nullptr;
+  int clusterDockHeight_ = 0;  // the dock's height under the bar; kept in "quorva.ini"
+  bool fittedDocked_ = false;  // the last FitHeight made room for the dock
 };
 
 }  // namespace quorva

@@ -109,6 +109,11 @@ void TNewQSOWin::BuildControls() {
   lMessage_ = label("lMessage");
   lblLastCQ_ = label("lblLastCQ", "None");
   lblLastCQ_->installEventFilter(this);
+  lblLastCQ_->setToolTip("The frequency of the last CQ; a click tunes the rig back to it");
+  // Two frequencies stand side by side: each says what it is.
+  lblLastCQCaption_ = label("lblLastCQCaption", "CQ:");
+  lblFreqCaption_ = label("lblFreqCaption", "TRX:");
+  eFreq_->setToolTip("The rig's frequency");
   lblCountry_ = label("lblCountry");
   lblITU_ = label("lblITU");
   lblCQ_ = label("lblCQ");
@@ -194,13 +199,14 @@ void TNewQSOWin::LayOut() {
   top->addLayout(info);
 
   auto* lower = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQ_})
+  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQCaption_,
+                                                   lblLastCQ_})
     lower->addWidget(w);
   // The rig's frequency and the spot on it never shrink below what they show,
   // however narrow the window: the other fields and the stretch give way.
   // They have a row of their own, so that the window fits a 1024-pixel screen.
   auto* rig = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{eFreq_, eOnFreq_}) rig->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{lblFreqCaption_, eFreq_, eOnFreq_}) rig->addWidget(w);
   const QFontMetrics fm(eFreq_->fontMetrics());
   const int frame = 12;  // the line edit's frame and text margins
   eFreq_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("1296000.000")) + frame);
@@ -216,7 +222,10 @@ void TNewQSOWin::LayOut() {
 
 void TNewQSOWin::Connect() {
   connect(eCall_, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (!refreshing_) eCallChange(t);
+    if (!refreshing_)
+      eCallChange(t);
+    else
+      MasterDTATimer_->start();  // a call cleared after a save: the calls window follows it
   });
   const std::pair<QLineEdit*, EntryField> others[] = {{eRST_S_, EntryField::RSTSent}, {eSent_, EntryField::Sent},
                                                       {eRST_R_, EntryField::RSTRcvd}, {eRcvd_, EntryField::Rcvd},
@@ -435,6 +444,9 @@ void TNewQSOWin::Refresh() {
     eOnFreq_->setFont(onFreqFont);
   }
   SetText(lblLastCQ_, s.LastCQText);
+  const bool showLastCQ = model_->Options().Properties.ShowLastCQ;
+  lblLastCQ_->setVisible(showLastCQ);
+  lblLastCQCaption_->setVisible(showLastCQ);
   SetText(lblCountry_, s.Labels.Country);
   SetText(lblITU_, s.Labels.ITU);
   SetText(lblCQ_, s.Labels.CQ);

@@ -140,6 +140,7 @@ class TNewQSOWin : public QWidget {
   QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eTime_, *eFreq_, *eOnFreq_;
   QComboBox *cbMode_, *cbBand_;
   QDateEdit* eDate_;
+  QLabel *lblLastCQCaption_, *lblFreqCaption_;  // what the two frequencies are
   QLabel *rcUTC_, *lMessage_, *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
   std::array<QLabel*, 4> panels_{};
   QLabel* shNetwork_;

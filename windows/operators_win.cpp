@@ -1,5 +1,6 @@
 #include "windows/operators_win.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -76,6 +77,27 @@ std::optional<TOperatorInfo> TOperatorsWin::Ask(const TOperatorInfo* current) {
   return Operator();
 }
 
+void AddOperatorListMenu(QListWidget* list, std::function<void()> add, std::function<void()> edit,
+                         std::function<void()> remove) {
+  const struct {
+    const char* name;
+    const char* caption;
+    QList<QKeySequence> keys;
+    std::function<void()> run;
+  } items[] = {{"AddRecord1", "Add record", {QKeySequence(Qt::Key_Insert)}, std::move(add)},
+               {"EditRecord1", "Edit record", {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)}, std::move(edit)},
+               {"DeleteRecord1", "Delete record", {QKeySequence(Qt::Key_Delete)}, std::move(remove)}};
+  for (const auto& item : items) {
+    auto* a = new QAction(QString::fromLatin1(item.caption), list);
+    a->setObjectName(QString::fromLatin1(item.name));
+    a->setShortcuts(item.keys);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(a, &QAction::triggered, list, [run = item.run] { run(); });
+    list->addAction(a);
+  }
+  list->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 TCabrilloRusWin::TCabrilloRusWin(const TQSODataArr& log, OperatorAsker askOperator, QWidget* parent)
     : QDialog(parent), log_(log), askOperator_(std::move(askOperator)) {
   setObjectName(QStringLiteral("CabrilloRusWin"));
@@ -91,6 +113,8 @@ TCabrilloRusWin::TCabrilloRusWin(const TQSODataArr& log, OperatorAsker askOperat
   connect(add, &QPushButton::clicked, this, [this] { AddButtonClick(); });
   connect(edit, &QPushButton::clicked, this, [this] { EditButtonClick(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
+  AddOperatorListMenu(
+      lbOperators_, [this] { AddButtonClick(); }, [this] { EditButtonClick(); }, [this] { RemoveButtonClick(); });
   ok_ = MakeButton(this, "BitBtn1", QStringLiteral("OK"));
   ok_->setDefault(true);
   cancel_ = MakeButton(this, "BitBtn2", QStringLiteral("Cancel"));

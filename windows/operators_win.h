@@ -41,6 +41,12 @@ class TOperatorsWin : public QDialog {
   QLineEdit* eCat_;
 };
 
+// The pop-up menu of an operators list: "Add record" (Insert), "Edit record"
+// (Enter) and "Delete record" (Del). The keys act while the list has the
+// keyboard, and Enter goes no further to the dialog's default button.
+void AddOperatorListMenu(QListWidget* list, std::function<void()> add, std::function<void()> edit,
+                         std::function<void()> remove);
+
 // Asks for an operator starting from current (null: a new one); nothing on Cancel.
 using OperatorAsker = std::function<std::optional<TOperatorInfo>(const TOperatorInfo* current)>;
 

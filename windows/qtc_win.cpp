@@ -1,10 +1,12 @@
 #include "windows/qtc_win.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,7 +37,19 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name) {
   g->setHorizontalHeaderLabels({QStringLiteral("UTC"), QStringLiteral("CALL"), QStringLiteral("EXCH")});
   g->verticalHeader()->setVisible(false);
   g->verticalHeader()->setDefaultSectionSize(18);
-  g->horizontalHeader()->setStretchLastSection(true);
+  // Time and call as wide as they need, so that the exchange keeps room for
+  // its title and its text; the exchange takes what is left.
+  QHeaderView* header = g->horizontalHeader();
+  const QFontMetrics fm(g->font());
+  const char* const samples[] = {"00:00", "WW9WWW/WW", "999 999"};
+  int width = 2 * g->frameWidth();
+  for (int c = 0; c < 3; ++c) {
+    const int w = std::max(header->sectionSizeHint(c), fm.horizontalAdvance(QString::fromLatin1(samples[c])) + 12);
+    header->resizeSection(c, w);
+    width += w;
+  }
+  header->setStretchLastSection(true);
+  g->setMinimumWidth(width + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   return g;

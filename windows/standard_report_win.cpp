@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/ini_file.h"
@@ -21,6 +22,9 @@
 namespace quorva {
 
 namespace {
+
+// The dialog's result when it steps aside for the preview.
+constexpr int kShowPreview = QDialog::Accepted + 1;
 
 // A dialog of its own when no shared one was given.
 std::optional<TOperatorInfo> AskOperator(QWidget* parent, const TOperatorInfo& current) {
@@ -60,6 +64,8 @@ TStandardReportWin::TStandardReportWin(ContestSession& contest, const TQSODataAr
   connect(add, &QPushButton::clicked, this, [this] { AddButtonClick(); });
   connect(edit, &QPushButton::clicked, this, [this] { EditButtonClick(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
+  AddOperatorListMenu(
+      lbOperators_, [this] { AddButtonClick(); }, [this] { EditButtonClick(); }, [this] { RemoveButtonClick(); });
   mAddress_ = MakeMemo(this, "mAddress");
   ePeriod_ = MakeEdit(this, "ePeriod");
   mEquipment_ = MakeMemo(this, "mEquipment");
@@ -159,7 +165,13 @@ void TStandardReportWin::ShowReportDialog() {
   Prefill();
   // The Cabrillo operators list writes the same file.
   LoadOperatorsFile();
-  exec();
+  inDialog_ = true;
+  while (exec() == kShowPreview) {
+    const QPoint at = pos();
+    preview_.ShowReport(std::exchange(toPreview_, {}));
+    move(at);  // back where the operator left it, not centred again
+  }
+  inDialog_ = false;
 }
 
 StandardReportAnswers TStandardReportWin::Answers() const {
@@ -201,16 +213,21 @@ std::vector<std::string> TStandardReportWin::BuildSummary() const {
   return quorva::BuildSummary(src, Answers(), operators_);
 }
 
-void TStandardReportWin::Button4Click() {
-  const std::vector<std::string> lines = BuildQSOReport();
-  preview_.SetFileType("all", 2);
-  preview_.ShowReport(lines);
+void TStandardReportWin::Preview(const std::vector<std::string>& lines, const std::string& defaultExt,
+                                 int filterIndex) {
+  preview_.SetFileType(defaultExt, filterIndex);
+  if (!inDialog_ || !isVisible()) {
+    preview_.ShowReport(lines);
+    return;
+  }
+  // Hiding a modal dialog ends its loop: it ends on purpose, and
+  // ShowReportDialog shows the preview and then the dialog again.
+  toPreview_ = lines;
+  done(kShowPreview);
 }
 
-void TStandardReportWin::Button6Click() {
-  const std::vector<std::string> lines = BuildSummary();
-  preview_.SetFileType("sum", 3);
-  preview_.ShowReport(lines);
-}
+void TStandardReportWin::Button4Click() { Preview(BuildQSOReport(), "all", 2); }
+
+void TStandardReportWin::Button6Click() { Preview(BuildSummary(), "sum", 3); }
 
 }  // namespace quorva

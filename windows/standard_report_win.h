@@ -78,6 +78,8 @@ class TStandardReportWin : public QDialog {
   void StoreOperators();
   void ShowOperators();
   void LoadOperatorsFile();
+  // The lines go to the preview, with the dialog out of sight meanwhile.
+  void Preview(const std::vector<std::string>& lines, const std::string& defaultExt, int filterIndex);
 
   ContestSession& contest_;
   const TQSODataArr& log_;
@@ -85,6 +87,8 @@ class TStandardReportWin : public QDialog {
   TReportPreviewWin& preview_;
   OperatorMessages& messages_;
   TOperatorInfoArr operators_;
+  bool inDialog_ = false;                // ShowReportDialog's modal loop runs
+  std::vector<std::string> toPreview_;  // what the dialog left its loop to show
 
   QLabel* contestName_;
   QLineEdit* eCall_;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,15 @@ const ButtonDefault kButtonDefaults[kTelnetButtons] = {
     {"No filter VHF", "noset/filter <VHF>"},
     {"SH/WWV", "sh/wwv"},
 };
+
+constexpr int kButtonRowHeight = 24;
+
+// The width a push button needs to show its caption whole.
+int ButtonTextWidth(const QPushButton& b) {
+  const QStyle* style = b.style();
+  return b.fontMetrics().horizontalAdvance(QString(b.text()).remove(QLatin1Char('&'))) +
+         2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+}
 
 // The caption edits' names; the fifth is spelled apart and is not kept.
 std::string CaptionName(int n) { return n == 5 ? "ec5" : "eC" + std::to_string(n); }
@@ -265,7 +275,7 @@ TTelnetWin::TTelnetWin(IniFile& ini, TTelnetButtonWin& buttonWin, QWidget* paren
 
   pnl1 = new QWidget(this);
   pnl1->setObjectName(QStringLiteral("pnl1"));
-  pnl1->setMinimumHeight(28);
+  pnl1->setMinimumHeight(kButtonRowHeight + 4);
   pnl1->installEventFilter(this);
   for (int n = 1; n <= kTelnetButtons; ++n) {
     auto* b = new QPushButton(QStringLiteral("&%1").arg(n), pnl1);
@@ -298,10 +308,25 @@ TTelnetWin::TTelnetWin(IniFile& ini, TTelnetButtonWin& buttonWin, QWidget* paren
 TTelnetWin::~TTelnetWin() = default;
 
 void TTelnetWin::LayOutButtons() {
-  // Eight buttons in one row, as wide as the panel allows.
-  const int w = (pnl1->width() - 4) / kTelnetButtons;
-  const int h = pnl1->height() - 4;
-  for (int i = 0; i < kTelnetButtons; ++i) bT[std::size_t(i)]->setGeometry(2 + i * w, 2, std::max(w - 2, 1), h);
+  // Eight buttons in one row, as wide as the panel allows; where a caption
+  // would be cut, in two rows of four, and the panel never narrower than
+  // four whole captions. Until the panel is laid out it counts on two rows,
+  // so that the window's least size, which the first start lays out by, holds them.
+  int need = 1;
+  for (const QPushButton* b : bT) need = std::max(need, ButtonTextWidth(*b));
+  pnl1->setMinimumWidth(kTelnetButtons / 2 * (need + 2) + 4);
+  const bool oneRow = pnl1->isVisible() && (pnl1->width() - 4) / (need + 2) >= kTelnetButtons;
+  const int perRow = oneRow ? kTelnetButtons : kTelnetButtons / 2;
+  const int rows = kTelnetButtons / perRow;
+  const int rowHeight = std::max(kButtonRowHeight, bT[0]->sizeHint().height());
+  if (const int height = rows * rowHeight + 4; pnl1->minimumHeight() != height) {
+    pnl1->setMinimumHeight(height);
+    pnl1->setMaximumHeight(height);
+  }
+  const int w = (pnl1->width() - 4) / perRow;
+  for (int i = 0; i < kTelnetButtons; ++i)
+    bT[std::size_t(i)]->setGeometry(2 + (i % perRow) * w, 2 + (i / perRow) * rowHeight, std::max(w - 2, 1),
+                                    rowHeight - 2);
 }
 
 bool TTelnetWin::eventFilter(QObject* watched, QEvent* event) {
@@ -358,6 +383,7 @@ void TTelnetWin::SendData(const std::string& text) {
 
 void TTelnetWin::UpdateButtonCaptions() {
   for (int n = 1; n <= kTelnetButtons; ++n) bT[std::size_t(n - 1)]->setText(buttonWin_.CaptionEdit(n)->text());
+  LayOutButtons();  // a longer caption may need another row
 }
 
 void TTelnetWin::bTClick(int n) {

@@ -13,7 +13,8 @@ inline constexpr std::string_view kDorvikSSBMessage = "Dorvik_SSB";
 inline constexpr std::string_view kCwTypeMessage = "CwType_Message";
 
 // The number of a message name (names match without regard to letter case);
-// numbers start at 0xC000 like those of the original platform.
+// numbers start at 0xC000, as Windows numbers its registered window messages
+// (0xC000 to 0xFFFF), the numbering that the keyer programs were written for.
 uint16_t RegisterWindowMessage(std::string_view name);
 // The number of a name registered before; 0 when it never was.
 uint16_t FindWindowMessage(std::string_view name);

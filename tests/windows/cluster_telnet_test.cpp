@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <cstdio>
+#include <set>
 
 #include "desk_fixture.h"
 #include "fake_rig.h"
@@ -25,6 +28,7 @@
 #include "windows/main_form.h"
 #include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
+#include "windows/properties_win.h"
 #include "windows/telnet_connection.h"
 #include "windows/qt_convert.h"
 #include "windows/telnet_win.h"
@@ -287,6 +291,37 @@ TEST_F(ClusterTelnet, ButtonCaptionsAreKeptExceptTheFifth) {
   EXPECT_EQ(app.TelnetButtonWin().CommandEdit(4)->text().toStdString(), "set/filter <HF>");
 }
 
+// Every button caption shows whole ("No filter VHF" was cut): in one row
+// where the window is wide enough, in more where it is not.
+TEST_F(ClusterTelnet, ButtonCaptionsAreShownWhole) {
+  PreparedDir dir;
+  IniFile ini(dir.File("quorva.ini"));
+  TTelnetButtonWin setup(ini);
+  TTelnetWin win(ini, setup);
+  win.UpdateButtonCaptions();
+  ASSERT_EQ(win.bT[6]->text(), QStringLiteral("No filter VHF"));
+  win.show();
+  for (const int width : {win.width(), 900, 420, 200}) {
+    SCOPED_TRACE(width);
+    win.resize(width, win.height());
+    QApplication::processEvents();
+    std::set<int> rows;
+    for (std::size_t i = 0; i < win.bT.size(); ++i) {
+      const QPushButton* b = win.bT[i];
+      SCOPED_TRACE(b->text().toStdString());
+      EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 8);
+      EXPECT_TRUE(win.pnl1->rect().contains(b->geometry()));
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(b->geometry().intersects(win.bT[j]->geometry()));
+      rows.insert(b->y());
+    }
+    if (width >= 900) {
+      EXPECT_EQ(rows.size(), 1u);
+    }
+    // The memo keeps its room above the buttons.
+    EXPECT_LE(win.pcClusters->geometry().bottom(), win.pnl1->geometry().top());
+  }
+}
+
 TEST_F(ClusterTelnet, ClusterWindowShowsTakesAndLocksSpots) {
   PreparedDir dir;
   ScriptedServer team;
@@ -373,6 +408,75 @@ TEST_F(ClusterTelnet, ClusterWindowShowsTakesAndLocksSpots) {
   cluster.close();
   EXPECT_FALSE(button->isChecked());
   EXPECT_TRUE(messages.Errors.empty());
+}
+
+// With the program's own telnet client the cluster list docks under the
+// main bar, which grows by it; "7 - Cluster" and the dock's close button
+// work as on the window; switched off, the list is its own window again,
+// where it was. The next start docks it again at the height left.
+TEST_F(ClusterTelnet, WithTheInternalTelnetClientTheClusterListDocksUnderTheBar) {
+  PreparedDir dir;
+  int docked = 0;
+  {
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    Start(app);
+    TMainForm& form = app.MainForm();
+    TClusterWin& cluster = app.ClusterWin();
+    QAction* button = form.Action("sbCluster");
+    if (!button->isChecked()) button->trigger();
+    ASSERT_TRUE(cluster.isWindow());
+    ASSERT_TRUE(cluster.isVisible());
+    cluster.move(310, 240);
+    const QPoint own = cluster.pos();
+    const int bar = form.height();
+    ASSERT_EQ(bar, form.MainHeight);
+
+    auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+    ASSERT_NE(internal, nullptr);
+    internal->setChecked(true);
+    app.PropertiesWin().bOKClick();
+    QDockWidget* dock = form.ClusterDock();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->widget(), &cluster);
+    EXPECT_EQ(cluster.window(), &form);
+    EXPECT_EQ(form.dockWidgetArea(dock), Qt::TopDockWidgetArea);
+    EXPECT_TRUE(WaitFor([&] { return cluster.isVisible() && form.height() > bar + 100; }));
+    EXPECT_GE(cluster.DBGridEh1->height(), 100);
+
+    button->trigger();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return form.height() == bar; }));
+    button->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return form.height() > bar + 100; }));
+    dock->close();
+    EXPECT_FALSE(button->isChecked());
+    button->trigger();
+    ASSERT_TRUE(WaitFor([&] { return dock->isVisible() && form.height() > bar + 100; }));
+
+    internal->setChecked(false);
+    app.PropertiesWin().bOKClick();
+    EXPECT_TRUE(cluster.isWindow());
+    EXPECT_TRUE(cluster.isVisible());
+    EXPECT_EQ(cluster.pos(), own);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return form.height() == bar; }));
+
+    internal->setChecked(true);
+    app.PropertiesWin().bOKClick();
+    ASSERT_TRUE(WaitFor([&] { return form.height() > bar + 100; }));
+    form.resize(form.width(), form.height() + 40);  // the operator pulls the bar's edge down
+    ASSERT_TRUE(WaitFor([&] { return form.height() > bar + 140; }));
+    docked = form.height();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(messages.Errors.empty());
+  }
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  EXPECT_FALSE(app.ClusterWin().isWindow());
+  EXPECT_TRUE(WaitFor([&] { return app.MainForm().height() == docked; }));
 }
 
 TEST_F(ClusterTelnet, TakingASpotWithRigControlTunesRigOne) {

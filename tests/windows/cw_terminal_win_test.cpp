@@ -144,4 +144,23 @@ TEST_F(CwTerminalTest, ATerminalWithNoCwSenderSaysSo) {
   form_.ShowTerminal(nullptr);
 }
 
+// The red messages, which take two lines at the window's first size, stand
+// whole above the buttons.
+TEST_F(CwTerminalTest, MessagesAreNotCutByTheButtons) {
+  const std::string twoLines = "cwdaemon at localhost:6789 does not answer: no CW is keyed";
+  for (const std::string& text : {twoLines, std::string(NullKeyerCharBuffer::kNoSender)}) {
+    SCOPED_TRACE(text);
+    TCWTerminalForm form{[this]() -> KeyerCharBuffer& { return buffer_; }, [](uint32_t) {}, ini_};
+    form.show();
+    form.ShowStatus(text);
+    QApplication::processEvents();
+    const QLabel* status = form.lStatus;
+    EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+    EXPECT_LE(status->geometry().bottom(), form.Button1->geometry().top());
+    EXPECT_LE(form.Button1->geometry().bottom(), form.height());
+    // The field to type in keeps its height.
+    EXPECT_GE(form.eSendText->height(), form.eSendText->minimumSizeHint().height());
+  }
+}
+
 }  // namespace

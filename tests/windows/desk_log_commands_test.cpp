@@ -138,6 +138,42 @@ TEST_F(DeskLogCommands, ClearingTheLogClearsTheWorkedMarksOfTheMultipliersWindow
         if (const QTableWidgetItem* it = grid->item(r, c)) EXPECT_FALSE(it->data(Qt::UserRole).toBool()) << r << c;
 }
 
+// A growing list (the prefixes of WPX) holds what the log brought: when the
+// log is cleared those entries go with it, as a new start would show it.
+TEST_F(DeskLogCommands, ClearingTheLogEmptiesWhatTheLogAddedToAGrowingList) {
+  dir.Write("default.ini", "[General]\r\nContest=2\r\n");  // CQ WW WPX Contest (CW)
+  ASSERT_TRUE(RewriteLogFile(dir.File("default.qdk"), {Contact("1_SP", "SP5ABC"), Contact("1_I", "I2ABC")}, false));
+  DeskApp app(&messages);
+  StartDesk(app);
+  ASSERT_EQ(app.Session().Contest.CurrentContest->Name, "CQ WW WPX Contest (CW)");
+  TMultsWin& mults = app.MultsWin();
+  ASSERT_TRUE(mults.isVisible());
+  auto shown = [&] {
+    std::vector<std::string> names;
+    for (int r = 0; r < mults.Grids[0]->rowCount(); ++r)
+      for (int c = 0; c < mults.Grids[0]->columnCount(); ++c)
+        if (const QTableWidgetItem* it = mults.Grids[0]->item(r, c); it && !it->text().trimmed().isEmpty())
+          names.push_back(it->text().toStdString());
+    return names;
+  };
+  ASSERT_EQ(shown(), (std::vector<std::string>{"SP5", "I2"}));
+
+  messages.Answers = {true};
+  app.MainForm().Action("Clearlog1")->trigger();
+  ASSERT_TRUE(app.Session().LogQSOs.empty());
+  EXPECT_TRUE(app.Session().Contest.Scoring.Mults1.empty());
+  EXPECT_EQ(mults.MultPanels[0]->text(), "Word prefixes - 0");
+  EXPECT_TRUE(shown().empty());
+
+  // The list grows again from the new contacts.
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.eCall()->setText("OK1ABC");
+  entry.eRcvd()->setText("001");
+  ASSERT_TRUE(entry.bSaveClick());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"OK1"}));
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
 TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {
   DeskApp app(&messages);
   StartDesk(app);

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <map>
 #include <string>
@@ -98,6 +100,32 @@ TEST_F(DeskMenuKeys, MenuKeysReachTheirItemsFromTheEntryWindowButNotPastAModalDi
   });
   dialog.exec();
   for (const auto& k : keys) EXPECT_EQ(runs[k.item], 1) << k.item;
+}
+
+// Change mode, Return to CQ Freq, BandUp and BandDn sit in a menu the bar
+// does not show; their keys act all the same (above, and the hot keys' test).
+TEST_F(DeskMenuKeys, MacroItemsSitInAHiddenMenu) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  TMainForm& form = app.MainForm();
+  const char* const hidden[] = {"Showmults1", "mntmReturntoCQFreq1", "BandUp1", "BandDn1"};
+  for (const char* name : hidden) {
+    SCOPED_TRACE(name);
+    QAction* a = form.Action(QString::fromLatin1(name));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isEnabled());
+    auto* menu = qobject_cast<QMenu*>(a->parent());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), QStringLiteral("Macroses"));
+    EXPECT_FALSE(form.menuBar()->actions().contains(menu->menuAction()));
+  }
+  for (QAction* top : form.menuBar()->actions()) {
+    if (!top->isVisible() || !top->menu()) continue;
+    for (const QAction* item : top->menu()->actions())
+      for (const char* name : hidden) EXPECT_NE(item->objectName(), QString::fromLatin1(name)) << top->text().toStdString();
+  }
 }
 
 }  // namespace

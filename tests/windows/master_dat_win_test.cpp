@@ -16,6 +16,7 @@
 #include "windows/main_form.h"
 #include "windows/master_dat_win.h"
 #include "windows/new_qso_win.h"
+#include "windows/properties_win.h"
 #include "windows/qt_convert.h"
 
 using namespace quorva;
@@ -175,6 +176,34 @@ TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
 
   calls.close();
   EXPECT_FALSE(button->isChecked());
+}
+
+// The call field emptied by a save empties the calls window too, so that
+// nothing of the contact logged comes back there later (the options' OK
+// showed it again, in red, as a repeat).
+TEST(DeskMasterDat, ACallClearedByTheSaveLeavesTheCallsWindowEmpty) {
+  App();
+  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  PreparedDir dir;
+  dir.Write("master.dta", quorva::testing::BuildMasterDta({"K1AB", "W1AB", "DL1XYZ"}));
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  TMasterDatWin& calls = app.MasterDatWin();
+  QAction* button = app.MainForm().Action("sbMaster");
+  if (!button->isChecked()) button->trigger();
+  ASSERT_TRUE(calls.isVisible());
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.eCall()->setText("DL1XYZ");
+  entry.MasterDTATimerTimer();
+  ASSERT_EQ(calls.ShownCalls(), (Calls{"DL1XYZ"}));
+  entry.eRcvd()->setText("14");
+  ASSERT_TRUE(entry.bSaveClick());
+  ASSERT_TRUE(entry.eCall()->text().isEmpty());
+  EXPECT_TRUE(WaitFor([&] { return calls.ShownCalls().empty(); }, 2000));
+  app.PropertiesWin().bOKClick();
+  EXPECT_TRUE(calls.ShownCalls().empty());
+  EXPECT_EQ(calls.windowTitle(), QStringLiteral("Calls (0)"));
 }
 
 TEST(DeskMasterDat, ItsSizeIsKeptWithTheLog) {

@@ -528,5 +528,31 @@ TEST_F(NewQSOWinTest, ClearEmptiesTheEntry) {
   EXPECT_TRUE(log.empty());
 }
 
+// The last CQ's frequency and the rig's stand side by side; each has its
+// caption, and the last CQ's goes with it when the options hide it.
+TEST_F(NewQSOWinTest, TheTwoFrequenciesSayWhatTheyAre) {
+  switches.UseKelvado = true;
+  switches.CQFreq = 21030000;
+  rig.ready = true;
+  rig.freq = 21030000;
+  TNewQSOWin& w = Open();
+  w.PollRig();
+  const QLabel* cq = Child<QLabel>("lblLastCQCaption");
+  const QLabel* trx = Child<QLabel>("lblFreqCaption");
+  EXPECT_EQ(cq->text(), "CQ:");
+  EXPECT_EQ(trx->text(), "TRX:");
+  EXPECT_TRUE(cq->isVisible());
+  EXPECT_TRUE(trx->isVisible());
+  // Each caption stands right before its frequency.
+  EXPECT_LT(cq->geometry().right(), Child<QLabel>("lblLastCQ")->geometry().left());
+  EXPECT_LT(trx->geometry().right(), Child<QLineEdit>("eFreq")->geometry().left());
+
+  options.Properties.ShowLastCQ = false;
+  w.Refresh();
+  EXPECT_FALSE(cq->isVisible());
+  EXPECT_FALSE(Child<QLabel>("lblLastCQ")->isVisible());
+  EXPECT_TRUE(trx->isVisible());
+}
+
 }  // namespace
 }  // namespace quorva

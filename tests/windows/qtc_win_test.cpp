@@ -2,6 +2,8 @@
 // Europe and a group received in Europe, each saved to the QTC file.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
 
 #include "desk_fixture.h"
@@ -89,6 +91,31 @@ TEST_F(QtcWinTest, OpensWideAndHighEnoughForItsControls) {
   auto w = MakeWindow();
   EXPECT_GE(w->height(), w->sizeHint().height());
   EXPECT_GE(w->width(), w->sizeHint().width());
+}
+
+// Each column shows its title whole ("EXCH" was cut to "EX"), at the
+// window's first size and at its narrowest.
+TEST_F(QtcWinTest, ColumnTitlesAreShownWhole) {
+  auto w = MakeWindow();
+  for (const int width : {w->width(), w->minimumWidth()}) {
+    w->resize(width, w->height());
+    w->show();
+    QApplication::processEvents();
+    for (QTableWidget* grid : {w->QTCSgrid, w->QTCRGrid}) {
+      w->QTCSPanel->setVisible(grid == w->QTCSgrid);
+      w->QTCRPanel->setVisible(grid == w->QTCRGrid);
+      QApplication::processEvents();
+      const QHeaderView* header = grid->horizontalHeader();
+      int columns = 0;
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        SCOPED_TRACE(grid->horizontalHeaderItem(c)->text().toStdString() + " at " + std::to_string(width));
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(grid->horizontalHeaderItem(c)->text()) + 8);
+        columns += header->sectionSize(c);
+      }
+      EXPECT_LE(columns, grid->viewport()->width());
+    }
+    w->hide();
+  }
 }
 
 TEST_F(QtcWinTest, SendsTheRestOfTheTenKeyedRowByRowAndMarksThem) {

@@ -1,12 +1,14 @@
 // The report preview with its saving, and the Cabrillo dialog that fills it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <deque>
@@ -458,6 +460,97 @@ TEST_F(ReportWindows, OperatorsThatCannotBeStoredAreReported) {
   rus.AddButtonClick();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("operators.ini"), std::string::npos);
+}
+
+// Both operators lists: the pop-up menu's three items, and Insert, Enter and
+// Del on the list. Enter edits and goes no further: the Cabrillo dialog's
+// default button must not close the dialog under the operator.
+TEST_F(ReportWindows, OperatorListsAddEditAndDeleteFromTheirMenuAndKeys) {
+  int asked = 0;
+  auto answer = [&](const TOperatorInfo* current) {
+    TOperatorInfo op = current ? *current : TOperatorInfo{};
+    op.Name = "Op" + std::to_string(++asked);
+    return std::optional<TOperatorInfo>(op);
+  };
+  TCabrilloRusWin rus(log, answer);
+  auto report = MakeReportWin(session, log, preview, messages);
+  report->EditOperator = [&](const TOperatorInfo& current) { return answer(&current); };
+  const struct {
+    QDialog* dialog;
+    QListWidget* list;
+    std::function<const TOperatorInfoArr&()> operators;
+  } lists[] = {{&rus, rus.lbOperators(), [&]() -> const TOperatorInfoArr& { return rus.Operators(); }},
+               {report.get(), report->lbOperators(), [&]() -> const TOperatorInfoArr& { return report->Operators(); }}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.dialog->objectName().toStdString());
+    QStringList captions;
+    for (const QAction* a : l.list->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Add record", "Edit record", "Delete record"}));
+    EXPECT_EQ(l.list->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    l.dialog->show();
+    l.dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(l.dialog));
+    l.list->setFocus();
+    asked = 0;
+    QTest::keyClick(l.list, Qt::Key_Insert);
+    QTest::keyClick(l.list, Qt::Key_Insert);
+    ASSERT_EQ(l.operators().size(), 2u);
+    EXPECT_EQ(l.operators()[1].Name, "Op2");
+    EXPECT_EQ(l.list->count(), 2);
+
+    l.list->setCurrentRow(0);
+    QTest::keyClick(l.list, Qt::Key_Return);
+    EXPECT_EQ(l.operators()[0].Name, "Op3");
+    QTest::keyClick(l.list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(l.operators()[0].Name, "Op4");
+    EXPECT_TRUE(l.dialog->isVisible());
+    EXPECT_NE(l.dialog->result(), QDialog::Accepted);
+
+    l.list->setCurrentRow(1);
+    QTest::keyClick(l.list, Qt::Key_Delete);
+    ASSERT_EQ(l.operators().size(), 1u);
+    EXPECT_EQ(l.operators()[0].Name, "Op4");
+    l.list->setCurrentRow(0);
+    l.list->actions()[2]->trigger();  // the menu's "Delete record"
+    EXPECT_TRUE(l.operators().empty());
+    l.dialog->hide();
+  }
+}
+
+// The report dialog is out of sight while its preview shows, and comes back
+// where it was with what was typed in it.
+TEST_F(ReportWindows, ReportDialogHidesUnderItsPreview) {
+  auto win = MakeReportWin(session, log, preview, messages);
+  bool seenUnder = false;
+  int previews = 0;
+  QPoint at;
+  auto onPreview = [&] {
+    ++previews;
+    seenUnder = seenUnder || win->isVisible();
+    preview.reject();
+  };
+  WhenModal(win.get(), [&] {
+    win->eClass()->setText(QStringLiteral("SOAB"));
+    at = win->pos();
+    WhenModal(&preview, [&] {
+      onPreview();
+      WhenModal(win.get(), [&] {
+        EXPECT_EQ(win->pos(), at);
+        EXPECT_EQ(win->eClass()->text(), QStringLiteral("SOAB"));
+        WhenModal(&preview, [&] {
+          onPreview();
+          WhenModal(win.get(), [&] { win->Button5()->click(); });
+        });
+        win->Button6()->click();
+      });
+    });
+    win->Button4()->click();
+  });
+  win->ShowReportDialog();
+  EXPECT_EQ(previews, 2);
+  EXPECT_FALSE(seenUnder);
+  EXPECT_FALSE(win->isVisible());
 }
 
 }  // namespace
