@@ -10,6 +10,7 @@
 #include "engine/log_recount.h"
 #include "engine/contest_names.h"
 #include "engine/mult_tours.h"
+#include "engine/qso_points.h"
 #include "engine/numbers.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
@@ -164,7 +165,7 @@ std::string ContestNameOrDefault(const TContest& contest) {
   return contest.Name.empty() ? std::string(kArrl160) : contest.Name;
 }
 
-std::string ShowTotal(const TContest& contest, int32_t v) {
+std::string ShowTotal(const TContest& contest, int64_t v) {
   if (!PointsInHundredths(contest.Name)) return IntToStr(v);
   std::string text = FormatFixed(v / 100.0, 2);
   return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
@@ -379,6 +380,7 @@ bool LogTotalsRecount::Step(std::size_t n) {
   for (; next_ < log.size() && n > 0; ++next_, --n) {
     const std::size_t i = next_;
     MultResult r;
+    const bool repaired = RepairDamagedPoints(c_, log[i]);
     if (log[i].Points != -1) {
       if (derive_) {
         TQSOData q = log[i];
@@ -386,13 +388,14 @@ bool LogTotalsRecount::Step(std::size_t n) {
         r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_, &form);
         if (!(q == log[i])) {
           log[i] = std::move(q);
-          changed_.push_back(i);
+          if (!repaired) changed_.push_back(i);
         }
         if (grouped_) s.MultGroups.Set(i, Grouped(c_, log[i], form, r, true));
       } else {
         r = FindQSOMults(c_, log[i]);
       }
     }
+    if (repaired) changed_.push_back(i);
     if (grouped_ && log[i].Points == -1) s.MultGroups.Set(i, Grouped(c_, log[i], {}, {}, false));
     MarkQSOMults(c_, log[i], r);
     AddToTotals(c_, log[i], r.Flags);
@@ -429,6 +432,7 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
   MultGroupIndex& groups = s.MultGroups;
   if (at >= log.size() || !Groupable(c, rows) || !groups.Covers(log.size(), c.CurrentContest.Name, c.StationCFG.Call))
     return false;
+  const bool repaired = RepairDamagedPoints(c, log[at]);
   const TQSOData stored = log[at];
   const GroupedContact before = groups.At(at);
 
@@ -552,7 +556,7 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
     log[j].MultString = std::move(text);
     if (j != at) changed.push_back(j);
   }
-  if (!(log[at] == stored)) changed.push_back(at);
+  if (repaired || !(log[at] == stored)) changed.push_back(at);
   std::sort(changed.begin(), changed.end());
   WriteStatLabels(c);
   return true;

@@ -1,5 +1,8 @@
 #include "engine/qso_points.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/callsign.h"
 #include "engine/contest_names.h"
 #include "engine/rule_text.h"
@@ -460,6 +463,40 @@ TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const Po
   // -1 marks a contact deleted by a team station; a scored contact never carries it.
   if (p.Points == -1) p.Points = 0;
   return p;
+}
+
+int32_t MaxContactPoints(const ScoringState& s) {
+  // The largest number of any row; the distance rows multiply the kilometres
+  // by theirs, so the half circumference of the earth times it bounds every
+  // rule (the few numbers written into the rules themselves stay far below).
+  static const int64_t kRowBound = [] {
+    constexpr int64_t kLongestKm = 20038;
+    int32_t largest = 1;
+    for (std::span<const PointsRow> rows : {std::span<const PointsRow>(Rows()), ExchangePointsRows()})
+      for (const PointsRow& row : rows)
+        for (int32_t n : row.n) largest = std::max(largest, n);
+    return kLongestKm * largest;
+  }();
+  int64_t bound = kRowBound;
+  for (int32_t v : s.PointsTable) bound = std::max<int64_t>(bound, v);
+  return static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX));
+}
+
+bool ContactPointsPlausible(const ScoringState& s, const TQSOData& q) {
+  const int32_t most = MaxContactPoints(s);
+  // -1 marks a contact deleted by a team station.
+  return q.Points >= -1 && q.Points <= most && q.ExtraPoints >= 0 && q.ExtraPoints <= most && q.BonusPoints >= 0 &&
+         q.BonusPoints <= most;
+}
+
+bool RepairDamagedPoints(const ScoringContext& c, TQSOData& q) {
+  if (ContactPointsPlausible(c.Scoring, q)) return false;
+  const TQSOPoints pts = CalcQSOPoints(c, q);
+  q.Points = pts.Points;
+  q.ExtraPoints = pts.ExtraPoints;
+  q.BonusPoints = pts.BonusPoints;
+  ++c.Scoring.DamagedPoints;
+  return true;
 }
 
 bool HasPointsRow(std::string_view name) { return Index().Find(name.empty() ? kArrl160 : name) != nullptr; }
