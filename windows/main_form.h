@@ -15,6 +15,7 @@
 #include "contests/contest_selection.h"
 #include "desk/desk_session.h"
 #include "desk/outside_devices.h"
+#include "engine/log_file.h"
 
 namespace quorva {
 
@@ -141,6 +142,7 @@ class TMainForm : public QMainWindow {
   void FormResize();
   void FormClose();
   void RestoreMainSettings(const IniFile& ini);
+  void TellDamagedRecords(const LogIoResult& loaded, const std::string& name = {});
   bool StoreMainSettings(IniFile& ini) const;
   void SelectStoredContest();
   void ToolButtonToggled(const QString& name, bool down);
@@ -169,6 +171,7 @@ class TMainForm : public QMainWindow {
   bool inSetup_ = false;
   bool listsRebuilt_ = false;  // the last selection built new multiplier lists
   bool closed_ = false;
+  bool writeBackOffer_ = false;  // the offer to write a changed log back is on its way
 };
 
 }  // namespace quorva
