@@ -465,11 +465,13 @@ TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const Po
   return p;
 }
 
-int32_t MaxContactPoints(const ScoringState& s) {
-  // The largest number of any row; the distance rows multiply the kilometres
-  // by theirs, so the half circumference of the earth times it bounds every
-  // rule (the few numbers written into the rules themselves stay far below).
-  static const int64_t kRowBound = [] {
+namespace {
+
+// The largest number of any row; the distance rows multiply the kilometres
+// by theirs, so the half circumference of the earth times it bounds every
+// rule (the few numbers written into the rules themselves stay far below).
+int64_t RowBound() {
+  static const int64_t bound = [] {
     constexpr int64_t kLongestKm = 20038;
     int32_t largest = 1;
     for (std::span<const PointsRow> rows : {std::span<const PointsRow>(Rows()), ExchangePointsRows()})
@@ -477,16 +479,23 @@ int32_t MaxContactPoints(const ScoringState& s) {
         for (int32_t n : row.n) largest = std::max(largest, n);
     return kLongestKm * largest;
   }();
-  int64_t bound = kRowBound;
+  return bound;
+}
+
+}  // namespace
+
+int32_t MaxContactPoints(const ScoringState& s) {
+  int64_t bound = RowBound();
   for (int32_t v : s.PointsTable) bound = std::max<int64_t>(bound, v);
   return static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX));
 }
 
 bool ContactPointsPlausible(const ScoringState& s, const TQSOData& q) {
-  const int32_t most = MaxContactPoints(s);
   // -1 marks a contact deleted by a team station.
-  return q.Points >= -1 && q.Points <= most && q.ExtraPoints >= 0 && q.ExtraPoints <= most && q.BonusPoints >= 0 &&
-         q.BonusPoints <= most;
+  if (q.Points < -1 || q.ExtraPoints < 0 || q.BonusPoints < 0) return false;
+  const int64_t largest = std::max({q.Points, q.ExtraPoints, q.BonusPoints});
+  // The points table is looked at only for what the rows do not cover.
+  return largest <= RowBound() || largest <= MaxContactPoints(s);
 }
 
 bool RepairDamagedPoints(const ScoringContext& c, TQSOData& q) {
