@@ -9,6 +9,9 @@
 //   their threads (5,000 at most 1.2 times 50); and one team spot stored in a
 //   table of 500 or 5,000 spots through the cluster rules with the desk's own
 //   host (5,000 at most 3 times 500).
+// - Telnet spots: one new spot from the cluster node entered into a table of
+//   500 or 30,000 live spots (none expired, so the new one is added; 30,000 at
+//   most 3 times 500).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -194,6 +197,32 @@ void BM_SpotAdd(benchmark::State& state) {
   state.counters["spots"] = static_cast<double>(w.session.Spots.Size());
 }
 BENCHMARK(BM_SpotAdd)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_TelnetSpotEntry(benchmark::State& state) {
+  EnsureApp();
+  SpotWorld w(20000, static_cast<std::size_t>(state.range(0)));
+  if (!w.error.empty()) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  constexpr int32_t kSpotLife = 3600;  // every spot of the table is live
+  std::vector<double> us;
+  for (auto _ : state) {
+    const TBandInfo& band = w.session.BandPlan.BandPlan[w.rng() % w.session.BandPlan.BandPlan.size()];
+    const std::string line =
+        FormatSpotLine(w.log.RandomCall(), "1200", "W3LPL", band.CWFreq + static_cast<double>(w.rng() % 400) * 100.0);
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<SpotKey> key = w.spots.TelnetAddSpot(line, false, kSpotLife);
+    const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    us.push_back(took);
+    state.SetIterationTime(took / 1e6);
+    // The table keeps its size: a spot that came new goes again before the next one.
+    if (key && w.session.Spots.Size() > static_cast<std::size_t>(state.range(0))) w.session.Spots.Delete(*key);
+  }
+  state.counters["median_us"] = MedianUs(std::move(us));
+  state.counters["spots"] = static_cast<double>(w.session.Spots.Size());
+}
+BENCHMARK(BM_TelnetSpotEntry)->Arg(500)->Arg(30000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SpotKeystroke(benchmark::State& state) {
   EnsureApp();

@@ -9,12 +9,7 @@
 
 namespace quorva {
 
-std::vector<std::string> SplitWords(std::string_view text) {
-  std::vector<std::string> out;
-  const int n = WordCount(text, " ");
-  for (int i = 1; i <= n; ++i) out.push_back(ExtractWord(i, text, " "));
-  return out;
-}
+std::vector<std::string> SplitWords(std::string_view text) { return ExtractWords(text, " "); }
 
 std::vector<std::string> ExpandBands(std::string_view bands) {
   static const std::vector<std::string> kHF5 = {"80m", "40m", "20m", "15m", "10m"};

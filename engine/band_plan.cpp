@@ -33,6 +33,12 @@ bool LoadBandPlanGrid(const std::string& path, BandPlanGrid& grid, std::string& 
   }
   // A final line break leaves no empty row behind.
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  // Every row is as wide as the widest; the rows are widened only when a
+  // wider one comes, so that a long file costs in proportion to the grid.
+  std::size_t width = 0;
+  for (const auto& row : grid) width = std::max(width, row.size());
+  if (!lines.empty())
+    for (auto& row : grid) row.resize(width);
   for (std::size_t r = 0; r < lines.size(); ++r) {
     std::vector<std::string> cells;
     std::string_view line = lines[r];
@@ -47,11 +53,11 @@ bool LoadBandPlanGrid(const std::string& path, BandPlanGrid& grid, std::string& 
       cells.emplace_back(line.substr(start, tab - start));
       start = tab + 1;
     }
-    if (grid.size() <= r) grid.resize(r + 1);
-    std::size_t width = grid.empty() ? 0 : grid[0].size();
-    for (auto& row : grid) width = std::max(width, row.size());
-    width = std::max(width, cells.size());
-    for (auto& row : grid) row.resize(width);
+    if (grid.size() <= r) grid.resize(r + 1, std::vector<std::string>(width));
+    if (cells.size() > width) {
+      width = cells.size();
+      for (auto& row : grid) row.resize(width);
+    }
     for (std::size_t c = 0; c < cells.size(); ++c) grid[r][c] = cells[c];
   }
   return true;

@@ -80,11 +80,9 @@ bool TakeZoneMark(std::string& alias, char open, char close, std::string& zone) 
 }
 
 void AddAliasLine(CountryList& list, const TCountry& entity, const std::string& line) {
-  std::string text = Trim(line);
-  int words = WordCount(text, kAliasDelims);
-  for (int n = 1; n <= words; ++n) {
+  for (std::string& alias : ExtractWords(Trim(line), kAliasDelims)) {
     TAddPrefix a;
-    a.Alias = ExtractWord(n, text, kAliasDelims);
+    a.Alias = std::move(alias);
     a.Prefix = entity.Prefix;
     a.ITU = entity.ITU;
     a.CQ = entity.CQ;

@@ -107,8 +107,10 @@ bool LoadPointsTable(ScoringState& state, std::string* error) {
   };
   for (int r = 1; r <= 40; ++r) {
     if (static_cast<std::size_t>(r) > lines.size()) return fail("points.tbl: line " + IntToStr(r) + " is missing");
+    // The 40 values are read once; the rest of a long line is not looked at.
+    const std::vector<std::string> words = ExtractWords(lines[r - 1], " ", 40);
     for (int c = 1; c <= 40; ++c) {
-      std::string word = ExtractWord(c, lines[r - 1], " ");
+      const std::string word = static_cast<std::size_t>(c) <= words.size() ? words[static_cast<std::size_t>(c) - 1] : std::string();
       std::optional<int32_t> v = StrToIntStrict(word);
       if (!v)
         return fail("points.tbl: line " + IntToStr(r) + ", value " + IntToStr(c) + " '" + word + "' is not an integer");

@@ -39,9 +39,8 @@ uint8_t CheckDupeRule(const ScoringContext& c, uint8_t Code, const std::vector<s
       if (!Has(p, {kDupeCall, kDupeConts})) return 1;
       if (Trim(p[kDupeCall]).empty()) return 0;
       std::string cont = c.Country(p[kDupeCall]).Cont;
-      int n = WordCount(p[kDupeConts], " ");
-      for (int w = 1; w <= n; ++w)
-        if (ExtractWord(w, p[kDupeConts], " ") == cont) return 0;
+      for (const std::string& w : ExtractWords(p[kDupeConts], " "))
+        if (w == cont) return 0;
       return 1;
     }
     case 5:

@@ -105,6 +105,27 @@ std::string ExtractWord(int n, std::string_view s, std::string_view delims) {
   return Encode(t, from, to);
 }
 
+std::vector<std::string> ExtractWords(std::string_view s, std::string_view delims, std::size_t limit) {
+  const DelimSet d(delims);
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (std::size_t i = 0; i < s.size() && words.size() < limit;) {
+    const char32_t c = NextCodePoint(s, i);
+    if (d.Has(c)) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    // The character as decoded, as ExtractWord gives it (a malformed byte becomes U+FFFD).
+    AppendUtf8(word, c);
+    inWord = true;
+  }
+  if (inWord && words.size() < limit) words.push_back(std::move(word));
+  return words;
+}
+
 std::string ExtractDelimited(int n, std::string_view s, std::string_view delims) {
   if (n < 1) return {};
   const CpText t = Decode(s);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorva {
 
@@ -16,6 +17,11 @@ int WordCount(std::string_view s, std::string_view delims);
 int WordPosition(int n, std::string_view s, std::string_view delims);
 // Word n; empty when there is none.
 std::string ExtractWord(int n, std::string_view s, std::string_view delims);
+// The first `limit` words in order (all by default), read in one pass: a
+// parser that walks a line word by word uses this rather than ExtractWord,
+// which reads the line from its start for every word.
+std::vector<std::string> ExtractWords(std::string_view s, std::string_view delims,
+                                      std::size_t limit = static_cast<std::size_t>(-1));
 // Field n: every single delimiter ends a field, so two delimiters in a row
 // enclose an empty field; empty when n is below 1 or there is no field n.
 std::string ExtractDelimited(int n, std::string_view s, std::string_view delims);

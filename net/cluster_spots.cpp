@@ -150,8 +150,7 @@ std::optional<SpotKey> ClusterSpots::TelnetAddSpot(const std::string& line, bool
     return known->Key;
   }
   s.id = TelnetSpotId(now);
-  return table_.ReplaceFirst(
-      SpotOrder::Time, [&](const TSpot& t) { return SpotExpired(t, now, spotLifeSeconds); }, s);
+  return table_.ReplaceExpired(now, spotLifeSeconds, s);
 }
 
 bool SpotShown(const TSpot& s, TDateTime nowUtc, const ClusterFilter& f, const TBandPlan& plan,

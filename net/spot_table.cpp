@@ -27,17 +27,43 @@ void CutFields(TSpot& s) {
 
 int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
+// A locked spot and the own-CQ marker never expire.
+bool CanExpire(const TSpot& s) { return !s.lock && s.dx != kCQMarkerCall; }
+
+// Which clock a spot's age is counted on: 0 date and time, 1 time of day only.
+std::size_t AgeClock(const TSpot& s) { return s.dt != 0 ? 0 : 1; }
+
+// The moment of reception on the spot's clock; the age is now on that clock less this.
+int64_t ReceivedMs(const TSpot& spot) {
+  const TDateTime received = spot.dt != 0 ? std::floor(spot.dt) + (spot.rtm - std::floor(spot.rtm)) : spot.rtm;
+  return DateTimeToUnixMs(received);
+}
+
+int64_t NowMs(std::size_t clock, TDateTime nowUtc) {
+  return DateTimeToUnixMs(clock == 0 ? nowUtc : nowUtc - std::floor(nowUtc));
+}
+
 }  // namespace
+
+void SpotTable::IndexReceived(SpotKey key, const TSpot& spot) {
+  if (CanExpire(spot)) byReceived_[AgeClock(spot)].emplace(ReceivedMs(spot), key);
+}
+
+void SpotTable::UnindexReceived(SpotKey key, const TSpot& spot) {
+  if (CanExpire(spot)) byReceived_[AgeClock(spot)].erase({ReceivedMs(spot), key});
+}
 
 void SpotTable::Insert(SpotKey key, TSpot spot) {
   byFreq_.emplace(spot.freq, key);
   byDx_.emplace(spot.dx, key);
+  IndexReceived(key, spot);
   spots_.emplace(key, std::move(spot));
 }
 
 void SpotTable::Erase(Spots::const_iterator it) {
   byFreq_.erase({it->second.freq, it->first});
   byDx_.erase({it->second.dx, it->first});
+  UnindexReceived(it->first, it->second);
   spots_.erase(it);
 }
 
@@ -66,6 +92,8 @@ bool SpotTable::Edit(SpotKey key, const std::function<void(TSpot&)>& change) {
     Erase(it);
     Insert(key, std::move(spot));
   } else {
+    UnindexReceived(key, it->second);
+    IndexReceived(key, spot);
     it->second = std::move(spot);
   }
   Changed();
@@ -104,6 +132,29 @@ SpotKey SpotTable::ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot
   return key;
 }
 
+SpotKey SpotTable::ReplaceExpired(TDateTime nowUtc, int32_t spotLifeSeconds, TSpot spot) {
+  CutFields(spot);
+  std::lock_guard lock(mutex_);
+  // The first record of each clock's order is the oldest on that clock; of
+  // the two, the older one goes when it has expired.
+  Spots::const_iterator oldest = spots_.end();
+  int64_t oldestAge = 0;
+  for (std::size_t clock = 0; clock < 2; ++clock) {
+    if (byReceived_[clock].empty()) continue;
+    const auto& [received, key] = *byReceived_[clock].begin();
+    const int64_t age = NowMs(clock, nowUtc) - received;
+    if (oldest == spots_.end() || age > oldestAge) {
+      oldest = spots_.find(key);
+      oldestAge = age;
+    }
+  }
+  if (oldest != spots_.end() && SpotExpired(oldest->second, nowUtc, spotLifeSeconds)) Erase(oldest);
+  const SpotKey key = nextKey_++;
+  Insert(key, std::move(spot));
+  Changed();
+  return key;
+}
+
 std::size_t SpotTable::DeleteWhere(const SpotFilter& filter) {
   std::lock_guard lock(mutex_);
   std::size_t gone = 0;
@@ -124,6 +175,7 @@ void SpotTable::Clear() {
   spots_.clear();
   byFreq_.clear();
   byDx_.clear();
+  for (auto& order : byReceived_) order.clear();
   Changed();
 }
 
@@ -290,11 +342,7 @@ std::string OnFreqText(const OnFreqSpot& spot) {
 }
 
 namespace {
-int64_t SpotAgeMs(const TSpot& spot, TDateTime nowUtc) {
-  const TDateTime now = spot.dt != 0 ? nowUtc : nowUtc - std::floor(nowUtc);
-  const TDateTime received = spot.dt != 0 ? std::floor(spot.dt) + (spot.rtm - std::floor(spot.rtm)) : spot.rtm;
-  return DateTimeToUnixMs(now) - DateTimeToUnixMs(received);
-}
+int64_t SpotAgeMs(const TSpot& spot, TDateTime nowUtc) { return NowMs(AgeClock(spot), nowUtc) - ReceivedMs(spot); }
 }  // namespace
 
 int64_t SpotAgeSeconds(const TSpot& spot, TDateTime nowUtc) {

@@ -101,6 +101,10 @@ class SpotTable {
   // Deletes the first record in order that filter accepts (if any), then
   // appends spot, as one step: a telnet spot takes the place of an expired one.
   SpotKey ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot spot);
+  // Deletes the longest expired record (SpotExpired at nowUtc), if any, then
+  // appends spot, as one step; it finds that record through an order by
+  // reception time, so its cost does not grow with the records still live.
+  SpotKey ReplaceExpired(TDateTime nowUtc, int32_t spotLifeSeconds, TSpot spot);
   // Deletes every record that filter accepts; returns how many went.
   std::size_t DeleteWhere(const SpotFilter& filter);
   void Clear();
@@ -143,6 +147,9 @@ class SpotTable {
   Spots::const_iterator FindNear(std::string_view call, int32_t hz) const;
   void Insert(SpotKey key, TSpot spot);   // lock held
   void Erase(Spots::const_iterator it);  // lock held
+  // Adds or removes a record in the order by reception time. Lock held.
+  void IndexReceived(SpotKey key, const TSpot& spot);
+  void UnindexReceived(SpotKey key, const TSpot& spot);
   void Changed() { ++version_; }
 
   mutable std::mutex mutex_;
@@ -150,6 +157,10 @@ class SpotTable {
   // The orders as indexes; ties go by key, that is by the order of addition.
   std::set<std::pair<int32_t, SpotKey>> byFreq_;
   std::set<std::pair<std::string, SpotKey>> byDx_;
+  // Records that can expire by their reception time in milliseconds: [0]
+  // those with a date, [1] those with a time of day only, whose ages are
+  // counted on different clocks.
+  std::set<std::pair<int64_t, SpotKey>> byReceived_[2];
   SpotKey nextKey_ = 1;
   std::atomic<uint64_t> version_{0};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "contests/contact_commit.h"
 #include "contests/log_check.h"
@@ -22,6 +23,14 @@ constexpr std::size_t kNoteCapacity = 127;
 constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 // Records written with one flush to disk during a synchronisation.
 constexpr std::size_t kBatch = 100;
+
+// A record whose date, frequency or modification time is no number (NaN or
+// infinite) is damaged: none of it is taken.
+bool RecordNumbersSound(const TNetMessage& m) {
+  double freq = 0;
+  std::memcpy(&freq, m.Record() + qso_layout::Freq, sizeof freq);
+  return std::isfinite(m.QSODate()) && std::isfinite(freq) && std::isfinite(m.ModTime());
+}
 
 // Time of day of an "hh:nn" text as a fraction of a day.
 TDateTime TimeOfDayText(const std::string& text) {
@@ -185,6 +194,8 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     if (first) host_.ShowError(refusal_);
   } else if (m.CmdChar(0) == 'R') {
     ReceivedDelete(m);
+  } else if ((cmd == net_cmd::kSerial || cmd == net_cmd::kEditQSO || cmd == net_cmd::kNewQSO) && RefuseDamaged(m)) {
+    return;
   } else if (cmd == net_cmd::kSerial) {
     if (!cfg_.SerialLocked) host_.SetSentExchange(m.SentExch());
   } else if (cmd == net_cmd::kSpot) {
@@ -200,6 +211,14 @@ void StationNet::HandleMessage(const TNetMessage& m) {
   } else if (cmd == net_cmd::kNewQSO) {
     ReceivedNew(m);
   }
+}
+
+bool StationNet::RefuseDamaged(const TNetMessage& m) {
+  if (RecordNumbersSound(m)) return false;
+  // A server that sends one such record may send many: one message tells of them.
+  if (!damagedTold_) host_.ShowError("A damaged record from the server was refused: its date or frequency is not a number");
+  damagedTold_ = true;
+  return true;
 }
 
 void StationNet::ReceivedDelete(const TNetMessage& m) {
@@ -269,6 +288,7 @@ bool StationNet::HandleSyncRecord(const TNetMessage& m) {
     StartMerge();
     return true;
   }
+  if (RefuseDamaged(m)) return false;
   // Indexed as it comes, so that the merge finds each entry by identifier
   // without a pass of its own over the server's log.
   const std::size_t p = sinhroQSOs_.size();

@@ -178,6 +178,9 @@ class StationNet {
   // Up to 10 attempts of writing the record and putting it into the log and
   // the grid; at == size of the log appends.
   bool StoreRecord(std::size_t at, const TQSOData& q);
+  // A record from the server whose date or frequency is no number is
+  // refused as damaged (the operator is told once); true when refused.
+  bool RefuseDamaged(const TNetMessage& m);
   void ReceivedDelete(const TNetMessage& m);
   void ReceivedEdit(const TNetMessage& m);
   void ReceivedNew(const TNetMessage& m);
@@ -199,6 +202,7 @@ class StationNet {
   bool txBusy_ = false;
   LoginState login_ = LoginState::None;
   std::string refusal_;
+  bool damagedTold_ = false;  // a damaged record from the server was told of
   SyncScope scope_ = SyncScope::Both;
   TQSODataArr sinhroQSOs_;
   // First position of each identifier in the log, for the team's edits. A

@@ -165,6 +165,12 @@ bool ServerCore::IsAdmitted(const ServerConnection* conn) const {
   return p && p->admitted && !p->closing;
 }
 
+bool ServerCore::HasAdmittedStationAt(std::string_view address) const {
+  for (const auto& p : clients_)
+    if (p->admitted && !p->closing && p->address == address) return true;
+  return false;
+}
+
 bool ServerCore::IsHeldBack(const ServerConnection* conn) const {
   const Peer* p = FindPeer(clients_, conn);
   return p && p->heldBack && !p->closing;

@@ -132,6 +132,9 @@ class ServerCore {
   std::size_t SinhroConnectionCount() const { return sinhro_.size(); }
   // The connection's login was accepted and it has not left.
   bool IsAdmitted(const ServerConnection* conn) const;
+  // A station whose login was accepted is connected from this address: the
+  // synchronisation port serves no other.
+  bool HasAdmittedStationAt(std::string_view address) const;
   // Its bytes are not read now, as relays it caused still wait for a reader.
   bool IsHeldBack(const ServerConnection* conn) const;
 

@@ -32,6 +32,10 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kIniName = "quorvahub.ini";
+// The address both ports listen on (empty: every address of the machine), and
+// the addresses and networks allowed to connect (empty: everyone).
+constexpr const char* kListenAddressKey = "ListenAddress";
+constexpr const char* kAllowedAddressesKey = "AllowedAddresses";
 
 }  // namespace
 
@@ -183,11 +187,13 @@ void TServerMainForm::Button1Click() {
     ShowError(QStringLiteral("'%1' is not a valid port").arg(Edit1->text()));
     return;
   }
-  if (!DorvikServer->listen(QHostAddress::Any, static_cast<quint16>(*port))) {
+  QHostAddress listenAddress;
+  if (!ReadAdmission(listenAddress)) return;
+  if (!DorvikServer->listen(listenAddress, static_cast<quint16>(*port))) {
     ShowError(QStringLiteral("Cannot listen on port %1: %2").arg(*port).arg(DorvikServer->errorString()));
     return;
   }
-  if (!SinhroServer->listen(QHostAddress::Any, options_.sinhroPort)) {
+  if (!SinhroServer->listen(listenAddress, options_.sinhroPort)) {
     QString err = SinhroServer->errorString();
     DorvikServer->close();
     ShowError(QStringLiteral("Cannot listen on port %1: %2").arg(options_.sinhroPort).arg(err));
@@ -195,6 +201,36 @@ void TServerMainForm::Button1Click() {
   }
   Button1->setText(QStringLiteral("Stop server"));
   running_ = true;
+}
+
+bool TServerMainForm::ReadAdmission(QHostAddress& listenAddress) {
+  IniFile ini(JoinPath(options_.workDir, kIniName));
+  const std::string listen = Trim(ini.ReadString("Server", kListenAddressKey));
+  listenAddress = QHostAddress(QHostAddress::Any);
+  if (!listen.empty() && listen != "*" && !listenAddress.setAddress(Q(listen))) {
+    ShowError(QStringLiteral("%1 in %2: \"%3\" is not an address")
+                  .arg(kListenAddressKey, kIniName, Q(listen)));
+    return false;
+  }
+  std::string error;
+  if (!allowed_.Parse(ini.ReadString("Server", kAllowedAddressesKey), &error)) {
+    ShowError(QStringLiteral("%1 in %2: %3").arg(kAllowedAddressesKey, kIniName, Q(error)));
+    return false;
+  }
+  return true;
+}
+
+bool TServerMainForm::Admit(QTcpSocket& socket, bool sinhro) {
+  const std::string address = PeerAddressText(socket.peerAddress());
+  const char* why = !allowed_.Allows(address)                          ? "it is not among the allowed addresses"
+                    : sinhro && !core_->HasAdmittedStationAt(address) ? "no station is logged in from it"
+                                                                       : nullptr;
+  if (!why) return true;
+  core_->AddEvent(std::string(sinhro ? "Refused synchronisation from \"" : "Refused connection from \"") + address +
+                  "\": " + why);
+  socket.abort();
+  socket.deleteLater();
+  return false;
 }
 
 void TServerMainForm::Stop() {
@@ -218,6 +254,7 @@ void TServerMainForm::closeEvent(QCloseEvent* event) {
 void TServerMainForm::AcceptMain() {
   while (QTcpSocket* s = DorvikServer->nextPendingConnection()) {
     atLimitNoted_ = false;
+    if (!Admit(*s, false)) continue;
     SocketConnection::Handlers h;
     h.onData = [this](SocketConnection* conn, const uint8_t* data, std::size_t n) {
       core_->MainReceived(conn, data, n);
@@ -234,6 +271,7 @@ void TServerMainForm::AcceptMain() {
 void TServerMainForm::AcceptSinhro() {
   while (QTcpSocket* s = SinhroServer->nextPendingConnection()) {
     atLimitNoted_ = false;
+    if (!Admit(*s, true)) continue;
     SocketConnection::Handlers h;
     // Nothing is read on this port; what a station sends is thrown away.
     h.onData = [](SocketConnection*, const uint8_t*, std::size_t) {};

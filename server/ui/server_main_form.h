@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "server/core/address_filter.h"
 #include "server/core/server_core.h"
 #include "server/ui/socket_connection.h"
 
@@ -18,7 +19,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QHostAddress;
 class QTcpServer;
+class QTcpSocket;
 class QTimer;
 
 namespace quorva {
@@ -76,6 +79,12 @@ class TServerMainForm : public QWidget, private ServerView {
   void AcceptMain();
   void AcceptSinhro();
   void AcceptFailed();
+  // Reads the address to listen on and the allowed addresses from the
+  // settings; false (and the error shown) when one cannot be used.
+  bool ReadAdmission(QHostAddress& listenAddress);
+  // Whether a connection a listener took may stay; one that may not is
+  // closed at once and noted in the event log.
+  bool Admit(QTcpSocket& socket, bool sinhro);
   void ResumeAccepting();
   void UpdateGrid();
 
@@ -94,6 +103,7 @@ class TServerMainForm : public QWidget, private ServerView {
   QTimer* flushTimer_ = nullptr;
   QTimer* tickTimer_ = nullptr;
   QTimer* acceptRetry_ = nullptr;
+  AddressFilter allowed_;  // who may connect; empty: everyone
   bool acceptPaused_ = false;  // out of descriptors: the listeners wait
   bool atLimitNoted_ = false;  // said so in the event log since the last accept
   bool running_ = false;  // the button's state: Tag 1

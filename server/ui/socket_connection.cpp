@@ -13,13 +13,13 @@ namespace {
 // rest to the network: a station that is not read is held back at its end.
 constexpr qint64 kReadChunk = 64 * 1024;
 
-std::string AddressText(const QHostAddress& a) {
+}  // namespace
+
+std::string PeerAddressText(const QHostAddress& a) {
   bool isV4 = false;
   quint32 v4 = a.toIPv4Address(&isV4);
   return (isV4 ? QHostAddress(v4) : a).toString().toStdString();
 }
-
-}  // namespace
 
 bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& t) {
   const int fd = static_cast<int>(descriptor);
@@ -36,7 +36,7 @@ SocketConnection::SocketConnection(QTcpSocket* socket, Handlers handlers, const 
                                    QObject* parent)
     : QObject(parent),
       socket_(socket),
-      address_(AddressText(socket->peerAddress())),
+      address_(PeerAddressText(socket->peerAddress())),
       handlers_(std::move(handlers)) {
   socket->setParent(this);
   // Every write is whole messages: a relay must not wait for the peer's

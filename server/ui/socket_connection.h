@@ -2,10 +2,12 @@
 // A station's TCP connection as the relay core sees it. Its end is reported
 // to the core from the event loop, never from inside a call of the core.
 #include <QObject>
+#include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "server/core/server_connection.h"
@@ -21,6 +23,10 @@ struct DeadLinkTimers {
   int probes = 3;            // unanswered probes that end it
   int userTimeoutMs = 25000; // unacknowledged data this long ends it
 };
+
+// A peer's address as the server names it: dotted IPv4 also for an IPv4
+// peer of an IPv6 socket.
+std::string PeerAddressText(const QHostAddress& address);
 
 // Sets the timers on a connected TCP socket; false when the system refuses one.
 bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& timers);

@@ -6,6 +6,8 @@
 
 #include "engine/codepage.h"
 #include "engine/contest.h"
+#include "engine/file_util.h"
+#include "engine/codepoints.h"
 #include "engine/start_dir_scope.h"
 #include "engine/temp_dir.h"
 
@@ -91,6 +93,34 @@ TEST(CountryListLoad, ReadsColumnsMarksAndSkipsDamagedLines) {
   EXPECT_EQ(alias("A"), (TAddPrefix{"A", "UA9", "30", "05"}));  // CQ zone padded to two digits
   EXPECT_EQ(alias("UA6"), (TAddPrefix{"UA6", "UA", "31", "16"}));
   EXPECT_EQ(alias("=UA9XYZ/1"), (TAddPrefix{"=UA9XYZ/1", "UA9", "30", "05"}));
+}
+
+// An entity's aliases may stand on one line, however many there are.
+TEST(CountryListLoad, AliasesOnOneLineAreTheSameAsOnMany) {
+  std::string oneLine, aliases;
+  for (const std::string& line : SplitLines(kFixture)) {
+    if (!line.empty() && line[0] == ' ') {
+      aliases += Trim(line);
+      continue;
+    }
+    if (!aliases.empty()) oneLine += "    " + aliases + "\n";
+    aliases.clear();
+    oneLine += line + "\n";
+  }
+  oneLine += "    " + aliases + "\n";
+  CountryList joined;
+  LoadPrefixListFromText(joined, oneLine);
+  const CountryList usual = Fixture();
+  EXPECT_EQ(joined.Countries, usual.Countries);
+  EXPECT_EQ(joined.AddPrefixes, usual.AddPrefixes);
+
+  std::string many = Entity("Many Calls", "05", "08", "NA", "1.00", "2.00", "5.0", "K") + "    ";
+  for (int i = 0; i < 20000; ++i) many += "=K" + std::to_string(i) + (i % 2 ? "(4)," : "[7],");
+  CountryList big;
+  LoadPrefixListFromText(big, many + "K;\n");
+  ASSERT_EQ(big.AddPrefixes.size(), 20001u);
+  EXPECT_EQ(big.AddPrefixes[19999], (TAddPrefix{"=K19999", "K", "08", "04"}));
+  EXPECT_EQ(big.AddPrefixes[20000].Alias, "K");
 }
 
 struct LookupCase {

@@ -1,5 +1,6 @@
 #include "engine/text_utils.h"
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ TEST(TextUtilsTest, WordsSkipEmptyRunsAndCountCharacters) {
       {"ЖУК  ЖАБА", " ", 2, {"ЖУК", "ЖАБА"}, {1, 6}},
       // A delimiter outside ASCII.
       {"K·CA", "·", 2, {"K", "CA"}, {1, 3}},
+      // A malformed byte is read as U+FFFD.
+      {"A\xff B", " ", 2, {"A\uFFFD", "B"}, {1, 4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.s);
@@ -39,6 +42,9 @@ TEST(TextUtilsTest, WordsSkipEmptyRunsAndCountCharacters) {
       EXPECT_EQ(ExtractWord(n, c.s, c.delims), "");
       EXPECT_EQ(WordPosition(n, c.s, c.delims), 0);
     }
+    EXPECT_EQ(ExtractWords(c.s, c.delims), c.words);
+    EXPECT_EQ(ExtractWords(c.s, c.delims, 1),
+              std::vector<std::string>(c.words.begin(), c.words.begin() + std::min(c.count, 1)));
   }
 }
 

@@ -92,6 +92,54 @@ TEST(SpotTable, ReplaceFirstDropsOnlyTheFirstAcceptedRecord) {
   EXPECT_EQ(t.Size(), 4u);
 }
 
+// Each new spot replaces the one expired longest; refreshed, locked and
+// unlocked records move in and out of the running as they change.
+TEST(SpotTable, ReplaceExpiredTakesTheSpotExpiredLongest) {
+  const TDateTime day = 46000;
+  const auto at = [](int h, int m) { return (h * 60 + m) / 1440.0; };
+  const auto received = [&](const char* dx, int h, int m, bool dated = true) {
+    TSpot s = Spot(dx, 14000000);
+    s.rtm = at(h, m);
+    s.dt = dated ? day : 0;
+    return s;
+  };
+  SpotTable t;
+  t.Append(received("A", 10, 0));
+  const SpotKey b = t.Append(received("B", 10, 5));
+  t.Append(received("C", 10, 2, false));  // a time of day only
+  const SpotKey d = t.Append(received("D", 9, 0));
+  t.Append(received(std::string(kCQMarkerCall).c_str(), 8, 0));
+  t.SetLock(d, true);
+  const TDateTime now = day + at(10, 20);
+  const auto left = [&t] {
+    std::vector<std::string> v;
+    for (const SpotRecord& r : t.List(SpotOrder::Dx)) v.push_back(r.Spot.dx);
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  using V = std::vector<std::string>;
+  // A life of an hour: nothing has expired, the spot is only added.
+  t.ReplaceExpired(now, 3600, received("N1", 10, 20));
+  EXPECT_EQ(left(), (V{"<-CQ--", "A", "B", "C", "D", "N1"}));
+  // Ten minutes: A (10:00) went first, then C on its time of day (10:02),
+  // then B; the locked D and the marker never.
+  t.ReplaceExpired(now, 600, received("N2", 10, 20));
+  EXPECT_EQ(left(), (V{"<-CQ--", "B", "C", "D", "N1", "N2"}));
+  // B is heard again and lives on; C goes.
+  t.Edit(b, [&](TSpot& s) { s.rtm = at(10, 19); });
+  t.ReplaceExpired(now, 600, received("N3", 10, 20));
+  EXPECT_EQ(left(), (V{"<-CQ--", "B", "D", "N1", "N2", "N3"}));
+  t.ReplaceExpired(now, 600, received("N4", 10, 20));
+  EXPECT_EQ(left(), (V{"<-CQ--", "B", "D", "N1", "N2", "N3", "N4"}));
+  // Unlocked, D is the oldest; a cleared table leaves nothing behind to replace.
+  t.SetLock(d, false);
+  t.ReplaceExpired(now, 600, received("N5", 10, 20));
+  EXPECT_EQ(left(), (V{"<-CQ--", "B", "N1", "N2", "N3", "N4", "N5"}));
+  t.Clear();
+  t.ReplaceExpired(now, 600, received("N6", 10, 20));
+  EXPECT_EQ(left(), (V{"N6"}));
+}
+
 TEST(SpotTable, NeighbourStepsThroughTheOrder) {
   SpotTable t;
   const SpotKey a = t.Append(Spot("A", 7000000));

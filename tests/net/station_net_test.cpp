@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "engine/clock.h"
 #include "engine/contest_names.h"
@@ -248,6 +249,44 @@ TEST_F(StationNetTest, LoginReplySerialAndTX) {
   net.HandleMessage(TNetMessage::Text("TX", "1"));
   EXPECT_FALSE(net.TXBusy());
   EXPECT_EQ(host.txStates, (std::vector<bool>{true, false}));
+}
+
+// A "#" answer, a contact, an edit or a synchronised record whose date,
+// frequency or modification time is no number is refused as damaged, and the
+// operator is told once; sound records around it are taken as ever.
+TEST_F(StationNetTest, RecordsWithDatesOrFrequenciesThatAreNoNumberAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto damaged = [&](const char* cmd, int field, double value) {
+    TQSOData q = Contact("2_9", "BAD", t1);
+    (field == 0 ? q.QSODate : field == 1 ? q.Freq : q.ModTime) = value;
+    TNetMessage m = TNetMessage::Contact(cmd, q);
+    m.SetSentExch("999");
+    return m;
+  };
+  host.log = {Contact("2_9", "GOOD", t0)};
+  for (int field = 0; field < 3; ++field)
+    for (double value : {nan, inf, -inf})
+      for (const char* cmd : {"#", "N", "E"}) {
+        SCOPED_TRACE(std::string(cmd) + " field " + std::to_string(field));
+        net.HandleMessage(damaged(cmd, field, value));
+        EXPECT_TRUE(host.sentExch.empty());
+        ASSERT_EQ(host.log.size(), 1u);
+        EXPECT_EQ(host.log[0].Call, "GOOD");
+      }
+  EXPECT_EQ(host.errors,
+            std::vector<std::string>{"A damaged record from the server was refused: its date or frequency is not a number"});
+
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("3_1", "THERE", t0)));
+  net.HandleSyncRecord(damaged("!!", 1, nan));
+  EXPECT_TRUE(EndSync());
+  ASSERT_EQ(host.log.size(), 2u);
+  EXPECT_EQ(host.log[1].Call, "THERE");
+  EXPECT_EQ(host.errors.size(), 1u);
+  // A sound edit still gets through.
+  net.HandleMessage(TNetMessage::Contact("E", Contact("2_9", "FIXED", t1)));
+  EXPECT_EQ(host.log[0].Call, "FIXED");
 }
 
 TEST_F(StationNetTest, SendersReportFailures) {

@@ -347,6 +347,14 @@ TEST(ServerWeekend, SynchronisationsAreBounded) {
   const ServerLimits& limits = form->Core().Limits();
   ASSERT_EQ(form->Core().ServerRecords().size(), std::size_t{kContacts});
 
+  // The synchronisation port serves the addresses with a station logged in.
+  std::vector<std::unique_ptr<StationClient>> stations;
+  for (int a = 1; a <= 10; ++a) {
+    const std::string from = "127.0.0." + std::to_string(a);
+    stations.push_back(std::make_unique<StationClient>(form->MainPort(), from.c_str()));
+    ASSERT_TRUE(stations.back()->Join("ContestPC" + std::to_string(a) + "," + std::to_string(a)));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Core().Stations().size() == stations.size(); }, 5000));
   RawStation reader;
   ASSERT_TRUE(reader.Connect(form->SinhroPort(), "127.0.0.1", 4096));
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->Core().SinhroConnectionCount() == 1; }, 5000));
@@ -366,7 +374,8 @@ TEST(ServerWeekend, SynchronisationsAreBounded) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return form->Core().SinhroConnectionCount() == limits.sinhroTotal &&
-               static_cast<std::size_t>(form->findChildren<SocketConnection*>().size()) == limits.sinhroTotal;
+               static_cast<std::size_t>(form->findChildren<SocketConnection*>().size()) ==
+                   limits.sinhroTotal + stations.size();
       },
       10000));
   QTest::qWait(300);
@@ -390,6 +399,7 @@ TEST(ServerWeekend, SynchronisationsAreBounded) {
 
   reader.Close();
   idle.clear();
+  stations.clear();
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         return form->Core().SinhroConnectionCount() == 0 && form->findChildren<SocketConnection*>().isEmpty();
