@@ -41,6 +41,9 @@ inline constexpr std::string_view kChat = "M";
 inline constexpr std::string_view kFreq = "F";
 inline constexpr std::string_view kSyncQSO = "!!";
 inline constexpr std::string_view kSyncEnd = "$$";
+// On the synchronisation port instead of the log: too many synchronisations
+// run now; the station tries again a little later.
+inline constexpr std::string_view kSyncBusy = "$BUSY";
 }  // namespace net_cmd
 
 using NetMessageBytes = std::array<uint8_t, kNetMessageSize>;

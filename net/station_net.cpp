@@ -242,27 +242,40 @@ void StationNet::ReceivedEdit(const TNetMessage& m) {
 
 std::size_t StationNet::FindById(const std::string& id) {
   const TQSODataArr& log = host_.Log();
-  if (idIndexed_ > log.size()) {
+  // The index follows the log as it grows; a log that shrank, or whose first
+  // or last indexed record is another now (another log opened), is indexed
+  // anew, so that an identifier the index lacks is not in the log either.
+  if (idIndexed_ > log.size() ||
+      (idIndexed_ > 0 && (log[0].QSOId != idFirst_ || log[idIndexed_ - 1].QSOId != idLast_))) {
     idIndex_.clear();
     idIndexed_ = 0;
   }
   for (; idIndexed_ < log.size(); ++idIndexed_) idIndex_.emplace(log[idIndexed_].QSOId, idIndexed_);
-  if (auto it = idIndex_.find(id); it != idIndex_.end() && it->second < log.size() && log[it->second].QSOId == id)
-    return it->second;
-  // Not where the index says: read the log itself; where the contact is
-  // there after all, the index is behind the log and starts anew.
-  std::size_t at = 0;
-  while (at < log.size() && log[at].QSOId != id) ++at;
-  if (at < log.size()) {
-    idIndex_.clear();
-    idIndexed_ = 0;
+  if (idIndexed_ > 0) {
+    idFirst_ = log[0].QSOId;
+    idLast_ = log[idIndexed_ - 1].QSOId;
   }
-  return at;
+  auto it = idIndex_.find(id);
+  if (it == idIndex_.end()) return log.size();
+  if (it->second < log.size() && log[it->second].QSOId == id) return it->second;
+  // A record changed in place behind the index: it starts anew.
+  idIndex_.clear();
+  idIndexed_ = 0;
+  for (; idIndexed_ < log.size(); ++idIndexed_) idIndex_.emplace(log[idIndexed_].QSOId, idIndexed_);
+  it = idIndex_.find(id);
+  return it == idIndex_.end() ? log.size() : it->second;
 }
 
 void StationNet::ReceivedNew(const TNetMessage& m) {
   TQSOData q = m.QSO();
   if (IsOwnQSO(q.QSOId, cfg_.StationID)) return;
+  // A contact held already (the server sent it twice, or it came with a
+  // synchronisation first) is an edit at most: a later version replaces it.
+  if (const std::size_t at = FindById(q.QSOId); at < host_.Log().size()) {
+    const TDateTime held = host_.Log()[at].ModTime;
+    if (q.ModTime > held && !SameModTime(q.ModTime, held)) StoreRecord(at, q);
+    return;
+  }
   // A contact of the team that cannot be stored here must not pass unnoticed:
   // a synchronisation brings it back once the cause is mended.
   if (LogIoResult r = host_.CommitTeamQSO(q); !r) {
@@ -316,10 +329,6 @@ void StationNet::StartMerge() {
   const std::size_t n = sinhroQSOs_.size();
   merge_.phase = MergePhase::Upload;
   merge_.lastById = {};
-  // Contacts the server lacks go out as N- only when its log was empty: then
-  // every station already holds its own and nothing is to be relayed. Once the
-  // server has a log, a contact it lacks is news to the whole team.
-  merge_.serverEmpty = n == 0;
   merge_.sending = true;
   merge_.count = host_.Log().size();
   merge_.next = merge_.done = 0;
@@ -354,7 +363,9 @@ void StationNet::UploadOne(std::size_t i) {
     }
     return;
   }
-  if (merge_.sending) merge_.sending = NetAddQSO(local, merge_.serverEmpty ? "-" : "");
+  // A contact the server lacks is news to the whole team, whatever the server
+  // held: it goes out as N, and whoever holds it already keeps one copy.
+  if (merge_.sending) merge_.sending = NetAddQSO(local);
 }
 
 void StationNet::FlushReplacements() {
@@ -380,8 +391,13 @@ bool StationNet::DownloadBatch() {
   while (merge_.next < sinhroQSOs_.size() && batch.size() < kBatch) {
     const std::size_t p = merge_.next++;
     ++merge_.done;
-    // Deleted on the server and never held here: nothing to take over.
-    if (!merge_.taken[p] && sinhroQSOs_[p].Points != -1) batch.push_back(sinhroQSOs_[p]);
+    // Deleted on the server and never held here: nothing to take over. A
+    // contact held here already (logged since the merge began, or a second
+    // server entry of one identifier) is not added twice.
+    const TQSOData& q = sinhroQSOs_[p];
+    if (merge_.taken[p] || q.Points == -1 || FindById(q.QSOId) < host_.Log().size()) continue;
+    if (std::any_of(batch.begin(), batch.end(), [&](const TQSOData& b) { return b.QSOId == q.QSOId; })) continue;
+    batch.push_back(q);
   }
   if (batch.empty()) return false;
   std::size_t stored = 0;

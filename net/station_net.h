@@ -205,15 +205,15 @@ class StationNet {
   bool damagedTold_ = false;  // a damaged record from the server was told of
   SyncScope scope_ = SyncScope::Both;
   TQSODataArr sinhroQSOs_;
-  // First position of each identifier in the log, for the team's edits. A
-  // position found is checked against the log before it is trusted; anything
-  // not found there is looked up in the log itself, so a log changed behind
-  // the index (deletions, another log opened) is never misread.
+  // First position of each identifier in the log, for the team's contacts
+  // and edits. A position found is checked against the log before it is
+  // trusted, and a log changed behind the index (deletions, another log
+  // opened) is indexed anew, so it is never misread.
   std::unordered_map<std::string, std::size_t> idIndex_;
   std::size_t idIndexed_ = 0;  // log records the index has taken in
+  std::string idFirst_, idLast_;  // identifiers of the first and the last of them
   struct Merge {
     MergePhase phase = MergePhase::Idle;
-    bool serverEmpty = false;
     bool sending = true;
     std::size_t count = 0;  // local contacts when the merge began
     std::size_t next = 0;   // next local contact, then next server entry

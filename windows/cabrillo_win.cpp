@@ -256,7 +256,11 @@ bool TCabrilloWin::Button1Click() {
 void TCabrilloWin::ShowCabrilloDialog() {
   if (!contest_.CurrentContest) return;
   Prefill();
-  if (exec() != QDialog::Accepted) return;
+  if (exec() != QDialog::Accepted) {
+    // What the operator typed is kept for the next time, also when given up.
+    Store();
+    return;
+  }
   preview_.SetFileType("cbr", 1);
   preview_.ShowReport(lines_);
 }

@@ -23,7 +23,8 @@
 namespace quorva {
 namespace {
 
-constexpr int kPlacement = kPlaceState | kPlacePosition;
+// The size too: a first start fits the window to the screen, and it keeps that.
+constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 const std::string kSection = "ContestStatWin";
 constexpr int kGridCols = 7, kGridRows = 4;
 constexpr int kGridColWidth = 46;

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -32,6 +35,8 @@
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/desk_hot_keys.h"
+#include "windows/first_start_layout.h"
+#include "windows/form_persist.h"
 #include "windows/entry_macro_player.h"
 #include "windows/keyer_desk.h"
 #include "platform/keyer_messages/udp_keyer_messages.h"
@@ -268,6 +273,8 @@ DeskApp::DeskApp(OperatorMessages* messages)
 
   ConnectTeam();
   ConnectKeyer();
+  KeepPlacements();
+  mainForm_->BeforeWindowsShown = [this] { ArrangeFirstStart(); };
   TranslateWindows();
   // The program ends when its main window closes, not when the last window
   // does: Qt's own rule would also post its end from a window that closes
@@ -439,6 +446,7 @@ void DeskApp::CreateEntryWindow() {
                        session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
       ports, session_.QuorvaIni, rules, mainForm_.get());
   windows_.push_back(newQSOWin_.get());
+  newQSOWin_->OnBoxClosed = [this] { mainForm_->GiveBackKeyboard(newQSOWin_.get()); };
   macroPlayer_->UseVoiceKeyer = [this] {
     const QAction* a = mainForm_->Action(QStringLiteral("UseSoniket1"));
     return a && a->isChecked();
@@ -486,6 +494,7 @@ void DeskApp::CreateTwoRadioWindow() {
                        session_.LogFileName, session_.BandPlan, session_.Options, session_.ESM, switches_},
       std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
   windows_.push_back(newQSO2RWin_.get());
+  newQSO2RWin_->OnBoxClosed = [this] { mainForm_->GiveBackKeyboard(newQSO2RWin_.get()); };
   newQSO2RWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
   newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
   newQSO2RWin_->OnPartialCallsFront = [this] {
@@ -590,7 +599,10 @@ void DeskApp::ConnectLogCommands() {
                                                newQSOWin_.get());
   TMainForm& form = *mainForm_;
   form.ConnectCommand(QStringLiteral("Clearlog1"), [this] { logCommands_->ClearLog(); });
-  form.ConnectCommand(QStringLiteral("DeletelastQSO1"), [this] { logCommands_->DeleteLastQSO(); });
+  form.ConnectCommand(QStringLiteral("DeletelastQSO1"), [this] {
+    logCommands_->DeleteLastQSO();
+    mainForm_->ReturnToEntry();
+  });
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
   form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
   newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
@@ -853,6 +865,83 @@ void DeskApp::LoadContestList() {
   contestSelectWin_->FillList(session_.ContestNames);
 }
 
+void DeskApp::KeepPlacements() {
+  constexpr int kAll = kPlaceState | kPlacePosition | kPlaceSize;
+  constexpr int kNoSize = kPlaceState | kPlacePosition;
+  auto mainIni = [this]() -> IniFile* { return &session_.QuorvaIni; };
+  auto contestIni = [this]() -> IniFile* { return session_.ContestIni.get(); };
+  const std::pair<QWidget*, int> kept[] = {
+      {newQSOWin_.get(), kAll},          {newQSO2RWin_.get(), kAll},     {autoSendWin_.get(), kNoSize},
+      {cabrilloWin_.get(), kNoSize},     {networkSetupWin_.get(), kNoSize}, {multsWin_.get(), kAll},
+      {contestStatWin_.get(), kAll},  {qsoListWin_.get(), kAll},      {prevQSOWin_.get(), kAll},
+      {kelvadoWin_.get(), kAll},         {qtcWin_.get(), kNoSize},        {cabrilloRusWin_.get(), kNoSize},
+      {cwTerminalForm_.get(), kAll},     {dxInfoWin_.get(), kAll},        {telnetWin_.get(), kAll},
+      {tourLengthWin_.get(), kPlacePosition},
+  };
+  for (const auto& [w, what] : kept)
+    if (w) KeepFormPlacement(mainIni, *w, what);
+  multsWin_->KeepPanels(session_.QuorvaIni);
+  const std::pair<QWidget*, int> perLog[] = {
+      {stationConfigWin_.get(), kNoSize},
+      {contestSelectWin_.get(), kAll},
+      {masterDatWin_.get(), kAll},
+      {chatWin_.get(), kPlacePosition | kPlaceSize},
+  };
+  for (const auto& [w, what] : perLog)
+    if (w) KeepFormPlacement(contestIni, *w, what);
+}
+
+void DeskApp::ArrangeFirstStart() {
+  TMainForm& bar = *mainForm_;
+  const QScreen* screen = bar.screen() ? bar.screen() : QGuiApplication::primaryScreen();
+  if (!screen && firstStartScreen_.isEmpty()) return;
+  // Under the main bar. The other windows get frames like the bar's.
+  const QRect available = firstStartScreen_.isEmpty() ? screen->availableGeometry() : firstStartScreen_;
+  QRect barFrame = bar.frameGeometry();
+  const QRect barClient = bar.geometry();
+  QMargins frame(barClient.left() - barFrame.left(), barClient.top() - barFrame.top(),
+                 barFrame.right() - barClient.right(), barFrame.bottom() - barClient.bottom());
+  if (frame.isNull() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // The window manager has not told its frame yet: one like the style's.
+    const int border = QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    frame = QMargins(border, title + border, border, border);
+    barFrame = QRect(bar.pos(), barClient.size().grownBy(frame));
+  }
+  QRect area = available;
+  if (barFrame.intersects(available) && barFrame.center().y() < available.center().y())
+    area.setTop(std::min(available.bottom(), barFrame.bottom() + 1));
+  auto fresh = [this](const QWidget* w) {
+    IniFile* ini = w == masterDatWin_.get() ? session_.ContestIni.get() : &session_.QuorvaIni;
+    return w && w->isWindow() && (!ini || !HasStoredPlacement(*ini, *w));
+  };
+  auto framed = [&frame](QWidget* w, bool wanted) {
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    const QSize size = wanted ? (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(least) : least;
+    return size.grownBy(frame);
+  };
+
+  if (fresh(newQSOWin_.get())) {
+    // The entry window first; then what is read while typing; then the rest.
+    std::vector<QWidget*> order = {newQSOWin_.get(),  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
+                                   masterDatWin_.get(), multsWin_.get(),      clusterWin_.get(), telnetWin_.get()};
+    order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !fresh(w); }), order.end());
+    std::vector<FirstStartWindow> wanted;
+    for (QWidget* w : order) wanted.push_back({framed(w, true), framed(w, false)});
+    const std::vector<QRect> rects = FirstStartRects(area, wanted);
+    for (std::size_t i = 0; i < order.size(); ++i) order[i]->setGeometry(rects[i].marginsRemoved(frame));
+    if (fresh(newQSO2RWin_.get())) {
+      const QSize size = rects[0].marginsRemoved(frame).size().boundedTo(newQSO2RWin_->maximumSize());
+      newQSO2RWin_->setGeometry(QRect(rects[0].marginsRemoved(frame).topLeft(), size));
+    }
+  }
+  // The DX information opens beside the entry window, over neither it nor the bar.
+  if (fresh(dxInfoWin_.get())) {
+    const QRect entry = newQSOWin_->isVisible() ? newQSOWin_->frameGeometry() : newQSOWin_->geometry().marginsAdded(frame);
+    dxInfoWin_->setGeometry(BesideEntry(area, entry, framed(dxInfoWin_.get(), true)).marginsRemoved(frame));
+  }
+}
+
 void DeskApp::TranslateWindows() {
   const std::string path = FindFileNoCase(StartDir(), std::string(kDictionaryFile));
   if (!FileExists(path)) return;
@@ -933,13 +1022,19 @@ void DeskApp::ConnectKeyer() {
     const QWidget* w = HotkeyWindow(n);
     return w && w->isVisible();
   };
+  // Alt+1 is typed on at once: the entry window comes up with its call field.
   h.BringToFront = [this](int n) {
-    if (QWidget* w = HotkeyWindow(n)) {
+    if (n == 1) {
+      mainForm_->ReturnToEntry();
+    } else if (QWidget* w = HotkeyWindow(n)) {
       w->raise();
       w->activateWindow();
     }
   };
-  h.PressToolButton = [this](int n) { mainForm_->sbGeneralClick(n); };
+  h.PressToolButton = [this](int n) {
+    mainForm_->sbGeneralClick(n);
+    if (n == 1) mainForm_->ReturnToEntry();
+  };
   h.MenuKeyHandled = [this] { mainForm_->MenuKeyHandled = true; };
   qApp->installEventFilter(&h);
 }

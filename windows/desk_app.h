@@ -157,6 +157,10 @@ class DeskApp {
   // network commands follow, and the entry window that fits comes up.
   void SO2Rmode1Click();
 
+  // The screen area a first start arranges the windows on; empty (the
+  // default) takes the main window's screen. Tests give screens of their own.
+  void SetFirstStartScreen(const QRect& area) { firstStartScreen_ = area; }
+
   // The main window closed: every other window goes with it and the event
   // loop of the program, when it runs, ends.
   void EndProgram();
@@ -168,6 +172,10 @@ class DeskApp {
 
   void LoadContestList();
   void TranslateWindows();
+  // The form persistence of the windows: each comes back where it was left.
+  void KeepPlacements();
+  // Windows without a stored place get one of the first-start arrangement.
+  void ArrangeFirstStart();
   void CreateEntryWindow();
   void CreateTwoRadioWindow();
   void ConnectTeam();
@@ -197,7 +205,8 @@ class DeskApp {
   // "Dorvik_CW" with a code, to every keyer program that listens.
   void BroadcastCW(uint32_t wParam);
 
-  int cwSpeedOption_ = 0;  // the speed option last given to cwdaemon
+  int cwSpeedOption_ = 0;
+  QRect firstStartScreen_;  // the speed option last given to cwdaemon
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

@@ -153,10 +153,13 @@ bool TEditQSOWin::LoadQSO(int Index) {
 bool TEditQSOWin::EditQSO(int Index) {
   if (!LoadQSO(Index)) return false;
   // The editor belongs to the log window, but it is opened from other windows
-  // too: whichever the operator was in gets the keyboard back, saved or not.
+  // too. A saved correction ends the look into the log: the keyboard goes
+  // back to the entry. Given up, the window the operator was in gets it back.
   QPointer<QWidget> caller = QApplication::activeWindow();
   const bool saved = exec() == QDialog::Accepted;
-  if (caller && caller != this && caller->isVisible()) {
+  if (saved) {
+    ctx_.Host.FocusEntryWindows();
+  } else if (caller && caller != this && caller->isVisible()) {
     caller->raise();
     caller->activateWindow();
   }

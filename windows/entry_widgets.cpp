@@ -40,12 +40,14 @@ void GuardedDialogs::Error(const std::string& text) {
   ++depth_;
   inner_.Error(text);
   --depth_;
+  if (closed_) closed_();
 }
 
 bool GuardedDialogs::Confirm(const std::string& text) {
   ++depth_;
   const bool yes = inner_.Confirm(text);
   --depth_;
+  if (closed_) closed_();
   return yes;
 }
 

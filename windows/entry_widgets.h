@@ -56,13 +56,16 @@ class BoxDialogs final : public EntryDialogs {
 // focus changes the box causes are not the operator leaving a field.
 class GuardedDialogs final : public EntryDialogs {
  public:
-  GuardedDialogs(EntryDialogs& inner, int& depth) : inner_(inner), depth_(depth) {}
+  // closed runs after every box: the window takes the keyboard back.
+  GuardedDialogs(EntryDialogs& inner, int& depth, std::function<void()> closed = {})
+      : inner_(inner), depth_(depth), closed_(std::move(closed)) {}
   void Error(const std::string& text) override;
   bool Confirm(const std::string& text) override;
 
  private:
   EntryDialogs& inner_;
   int& depth_;
+  std::function<void()> closed_;
 };
 
 // A key pressed in an entry window, in the order both windows take it: the

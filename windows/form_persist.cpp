@@ -1,5 +1,6 @@
 #include "windows/form_persist.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -58,7 +59,13 @@ void RestoreFormPlacement(const IniFile& ini, QWidget& w, int what) {
     if (left && top && std::abs(*left) < 100000 && std::abs(*top) < 100000) {
       QList<QRect> screens;
       for (QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
-      w.move(PlaceOnScreen(QRect(QPoint(*left, *top), w.size()), screens));
+      // The frame, once there is one, has to be on the screen too.
+      const QRect frame = w.frameGeometry(), client = w.geometry();
+      const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                       frame.bottom() - client.bottom());
+      const QRect wanted = QRect(QPoint(*left, *top), w.size()).marginsAdded(m);
+      const QPoint placed = PlaceOnScreen(wanted, screens) + QPoint(m.left(), m.top());
+      w.setGeometry(QRect(placed, w.size()));
     }
   }
   if (what & kPlaceState) {
@@ -71,18 +78,53 @@ bool StoreFormPlacement(IniFile& ini, const QWidget& w, int what) {
   const std::string s = Section(w);
   if (s.empty()) return false;
   bool ok = true;
-  // A maximized window keeps the size it returns to.
+  // A maximized window keeps the place it returns to.
   const QRect normal = w.isMaximized() ? w.normalGeometry() : w.geometry();
   if (what & kPlaceSize) {
     ok &= ini.WriteInteger(s, "Width", normal.width());
     ok &= ini.WriteInteger(s, "Height", normal.height());
   }
   if (what & kPlacePosition) {
-    ok &= ini.WriteInteger(s, "Left", w.isMaximized() ? normal.x() : w.x());
-    ok &= ini.WriteInteger(s, "Top", w.isMaximized() ? normal.y() : w.y());
+    ok &= ini.WriteInteger(s, "Left", normal.x());
+    ok &= ini.WriteInteger(s, "Top", normal.y());
   }
   if (what & kPlaceState) ok &= ini.WriteInteger(s, "State", w.isMaximized() ? 2 : 0);
   return ok;
+}
+
+bool HasStoredPlacement(const IniFile& ini, const QWidget& w) {
+  const std::string s = Section(w);
+  return !s.empty() && ini.ValueExists(s, "Left") && ini.ValueExists(s, "Top");
+}
+
+namespace {
+class PlacementKeeper final : public QObject {
+ public:
+  PlacementKeeper(std::function<IniFile*()> ini, QWidget& w, int what)
+      : QObject(&w), ini_(std::move(ini)), w_(w), what_(what) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &w_) return false;
+    IniFile* ini = ini_ ? ini_() : nullptr;
+    if (!ini) return false;
+    // Show comes before the window is mapped, Hide after: the place is the
+    // one the operator left, not one the window manager picks anew.
+    if (event->type() == QEvent::Show) RestoreFormPlacement(*ini, w_, what_);
+    if (event->type() == QEvent::Hide && !event->spontaneous()) StoreFormPlacement(*ini, w_, what_);
+    return false;
+  }
+
+ private:
+  std::function<IniFile*()> ini_;
+  QWidget& w_;
+  int what_;
+};
+}  // namespace
+
+void KeepFormPlacement(std::function<IniFile*()> ini, QWidget& w, int what) {
+  if (IniFile* file = ini ? ini() : nullptr) RestoreFormPlacement(*file, w, what);
+  w.installEventFilter(new PlacementKeeper(std::move(ini), w, what));
 }
 
 }  // namespace quorva

@@ -184,10 +184,7 @@ class TMainForm::LogHostImpl : public LogWindowsHost {
   void LogWindowClosed() override { form_.SetChecked("sbQSOList", false); }
   void PrevWindowClosed() override { form_.SetChecked("sbPrev", false); }
   void TotalsChanged() override { form_.ShowTotals(); }
-  void FocusEntryWindows() override {
-    if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->TakeFocus();
-    if (TNewQSO2RWin* w = form_.windows_.NewQSO2RWin) w->TakeFocus();
-  }
+  void FocusEntryWindows() override { form_.ReturnToEntry(); }
   void NextSentExchange() override {
     if (TNewQSOWin* w = form_.windows_.NewQSOWin) w->NextSentExchange();
     if (TNewQSO2RWin* w = form_.windows_.NewQSO2RWin) w->NextSentExchange();
@@ -635,6 +632,7 @@ void TMainForm::FormActivate() {
   // that must not start a second set-up inside the first.
   if (inSetup_ || closed_) return;
   if (!FirstActivation) {
+    if (PassOnActivation()) return;
     setFocus();
     return;
   }
@@ -665,6 +663,7 @@ void TMainForm::FormActivate() {
   ShowTotals();
   // The telnet window gets its first page and its button captions here once it exists.
 
+  if (!startedUp_ && BeforeWindowsShown) BeforeWindowsShown();
   for (const char* name : kSetupToggleOrder)
     if (QAction* a = Action(QString::fromLatin1(name))) ToolButtonToggled(a->objectName(), a->isChecked());
 
@@ -682,9 +681,59 @@ void TMainForm::FormActivate() {
   if (TeamSetupDone) TeamSetupDone();
   UpdateFontColors();
   inSetup_ = false;
-  // The thin bar stays in sight over the windows that the set-up showed.
+  // The thin bar stays in sight over the windows that the set-up showed; at
+  // the start it has the keyboard, later set-ups give it back to the entry.
   raise();
+  if (std::exchange(startedUp_, true)) {
+    ReturnToEntry();
+    return;
+  }
   setFocus();
+  // A window manager gives the keyboard to each window the set-up showed; the
+  // bar takes it back once they are up.
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    QTimer::singleShot(200, this, [this] {
+      if (!QApplication::activeModalWidget()) activateWindow();
+    });
+}
+
+void TMainForm::ReturnToEntry() {
+  TNewQSOWin* one = windows_.NewQSOWin;
+  TNewQSO2RWin* two = windows_.NewQSO2RWin;
+  const bool twoInUse = two && SO2RMode() && two->isVisible();
+  if (one && !twoInUse) {
+    if (two) two->TakeFocus();
+    one->TakeFocus();
+    HoldKeyboardFor(one);
+  } else if (twoInUse) {
+    if (one) one->TakeFocus();
+    two->TakeFocus();
+    HoldKeyboardFor(two);
+  }
+}
+
+void TMainForm::GiveBackKeyboard(QWidget* window) {
+  if (!window || !window->isVisible()) return;
+  window->raise();
+  window->activateWindow();
+  HoldKeyboardFor(window);
+}
+
+void TMainForm::HoldKeyboardFor(QWidget* window) {
+  if (!window || !window->isVisible()) return;
+  keyboardOwner_ = window;
+  keyboardGivenBack_.start();
+}
+
+bool TMainForm::PassOnActivation() {
+  // Long enough for a window manager to hand the activation on, short enough
+  // that the operator's own click on the bar keeps it there.
+  constexpr qint64 kPassOnMs = 700;
+  if (!keyboardOwner_ || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs) return false;
+  if (!keyboardOwner_->isVisible() || QApplication::activeModalWidget()) return false;
+  keyboardOwner_->raise();
+  keyboardOwner_->activateWindow();
+  return true;
 }
 
 void TMainForm::RebuildTotals(bool listsRebuilt) {
@@ -861,7 +910,10 @@ void TMainForm::Contest1Click() {
   TContestSelectWin* select = windows_.ContestSelectWin;
   if (!select) return;
   SaveSettings();
-  if (select->Execute() != QDialog::Accepted) return;
+  if (select->Execute() != QDialog::Accepted) {
+    ReturnToEntry();
+    return;
+  }
 
   ContestSession& contest = session_.Contest;
   const int tag = select->Tag();
@@ -897,6 +949,7 @@ void TMainForm::Contest1Click() {
     w->ContestChanged();
     w->FormActivate();
   }
+  ReturnToEntry();
 }
 
 void TMainForm::Newtest1Click() {
@@ -914,7 +967,7 @@ void TMainForm::Newtest1Click() {
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       chosen = dialog.selectedFiles().front().toStdString();
   }
-  if (chosen && !chosen->empty()) OpenLogFile(*chosen);
+  if (!chosen || chosen->empty() || !OpenLogFile(*chosen)) ReturnToEntry();
 }
 
 bool TMainForm::OpenLogFile(const std::string& path) {
@@ -965,6 +1018,9 @@ bool TMainForm::OpenLogFile(const std::string& path) {
     }
   }
 
+  // A contact begun in the log before does not go on into this one.
+  if (TNewQSOWin* w = windows_.NewQSOWin) w->ClearButtonClick();
+  if (TNewQSO2RWin* w = windows_.NewQSO2RWin) w->ClearButtonClick();
   session_.LogQSOs = std::move(loaded);
   contest.Scoring.LogIndex.Rebuild(session_.LogQSOs);
   session_.DeletedQSOs.clear();
@@ -977,6 +1033,7 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   FormActivate();
   if (TNewQSOWin* w = windows_.NewQSOWin) w->FormActivate();
   if (TNewQSO2RWin* w = windows_.NewQSO2RWin) w->FormActivate();
+  ReturnToEntry();
   return true;
 }
 

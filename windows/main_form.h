@@ -5,7 +5,9 @@
 // station, the contest or the log changed) runs the set-up that selects the
 // stored contest and brings the other windows in line.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QToolBar>
 #include <functional>
 #include <map>
@@ -98,6 +100,14 @@ class TMainForm : public QMainWindow {
   // The log file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseLogFile;
 
+  // The keyboard goes back to the call field of every visible entry window,
+  // the one in use (the two-radio window in SO2R mode) last, so that it is
+  // the one typed into. Nothing when no entry window is shown.
+  void ReturnToEntry();
+  // window gives the keyboard back to itself after a box it put up, with the
+  // field it focused since (a refused save focuses the refused field).
+  void GiveBackKeyboard(QWidget* window);
+
   // Writes "quorva.ini", then the contest settings file; false when one failed.
   bool SaveSettings();
 
@@ -114,6 +124,8 @@ class TMainForm : public QMainWindow {
   // left when the window closes.
   std::function<void()> TeamSetupDone;
   std::function<void()> TeamLeave;
+  // The set-up of the program's start is about to show the tool windows.
+  std::function<void()> BeforeWindowsShown;
   // The main window has closed after its shut-down steps: the program ends.
   std::function<void()> OnShutDown;
   // A WAE contest was selected: the QTC window takes its mode and its traffic.
@@ -168,7 +180,15 @@ class TMainForm : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void(bool)>> toggles_;
+  // A dialog that closes hands the activation to its parent, the main bar:
+  // for a moment after the keyboard was given back, that activation is passed on.
+  void HoldKeyboardFor(QWidget* window);
+  bool PassOnActivation();
+
   bool inSetup_ = false;
+  bool startedUp_ = false;  // the set-up of the program's start has run
+  QPointer<QWidget> keyboardOwner_;
+  QElapsedTimer keyboardGivenBack_;
   bool listsRebuilt_ = false;  // the last selection built new multiplier lists
   bool closed_ = false;
   bool writeBackOffer_ = false;  // the offer to write a changed log back is on its way

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/file_util.h"
 #include "windows/log_grid_support.h"
@@ -230,6 +232,45 @@ void TMultsWin::changeEvent(QEvent* event) {
 void TMultsWin::keyPressEvent(QKeyEvent* event) {
   if (HandleLogWindowKey(*event, host_)) return;
   QWidget::keyPressEvent(event);
+}
+
+void TMultsWin::KeepPanels(IniFile& ini) {
+  panelsIni_ = &ini;
+  RestorePanels(ini);
+}
+
+void TMultsWin::RestorePanels(const IniFile& ini) {
+  const std::string section = objectName().toStdString();
+  QList<int> widths = splitter_->sizes();
+  bool any = false;
+  for (int k = 0; k < static_cast<int>(Panels.size()) && k < widths.size(); ++k) {
+    const std::string key = Panels[static_cast<std::size_t>(k)]->objectName().toStdString() + ".Width";
+    const int32_t width = ini.ReadInteger(section, key, 0);
+    if (width <= 0 || width > 20000) continue;
+    widths[k] = width;
+    any = true;
+  }
+  if (any) splitter_->setSizes(widths);
+}
+
+bool TMultsWin::StorePanels(IniFile& ini) const {
+  const std::string section = objectName().toStdString();
+  const QList<int> widths = splitter_->sizes();
+  bool ok = true;
+  // A panel the contest does not use has no width of its own to keep.
+  for (int k = 0; k < static_cast<int>(Panels.size()) && k < widths.size(); ++k) {
+    const QWidget* panel = Panels[static_cast<std::size_t>(k)];
+    if (panel->isHidden() || widths[k] <= 0) continue;
+    const std::string name = panel->objectName().toStdString();
+    ok = ini.WriteInteger(section, name + ".Left", panel->x()) && ok;
+    ok = ini.WriteInteger(section, name + ".Width", widths[k]) && ok;
+  }
+  return ok;
+}
+
+void TMultsWin::hideEvent(QHideEvent* event) {
+  if (panelsIni_ && !event->spontaneous()) StorePanels(*panelsIni_);
+  QWidget::hideEvent(event);
 }
 
 void TMultsWin::closeEvent(QCloseEvent* event) {

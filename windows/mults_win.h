@@ -10,6 +10,7 @@
 
 #include "contests/contest_selection.h"
 #include "contests/contest_state.h"
+#include "engine/ini_file.h"
 #include "engine/options.h"
 
 class QComboBox;
@@ -39,6 +40,11 @@ class TMultsWin : public QWidget {
   // The panels the selected contest uses.
   void LayOut(const ContestLayout& layout);
   void FillMultGrids();
+  // The widths of the three panels come from ini now and go back to it every
+  // time the window is hidden.
+  void KeepPanels(IniFile& ini);
+  void RestorePanels(const IniFile& ini);
+  bool StorePanels(IniFile& ini) const;
 
   // The entry window's band index, which the band box takes back when the window is left.
   std::function<int()> EntryBandIndex;
@@ -55,6 +61,7 @@ class TMultsWin : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +75,7 @@ class TMultsWin : public QWidget {
   std::array<TColor, 4> colors_{};  // not-worked text and background, worked text and background
   QFont font_;
   bool filling_ = false;
+  IniFile* panelsIni_ = nullptr;
 };
 
 }  // namespace quorva

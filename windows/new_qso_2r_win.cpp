@@ -44,7 +44,8 @@ TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& i
   setMinimumSize(308, 178);
   setMaximumHeight(247);
   EntryPorts& entry = ports.Entry;
-  guardedDialogs_ = std::make_unique<GuardedDialogs>(entry.Dialogs ? *entry.Dialogs : *boxDialogs_, modalDepth_);
+  guardedDialogs_ = std::make_unique<GuardedDialogs>(entry.Dialogs ? *entry.Dialogs : *boxDialogs_, modalDepth_,
+                                                     [this] { BoxClosed(); });
   entry.Dialogs = guardedDialogs_.get();
   if (!entry.MainIni) entry.MainIni = &ini_;
   model_ = std::make_unique<TwoRadioModel>(env, std::move(ports), rules);
@@ -253,6 +254,15 @@ void TNewQSO2RWin::TakeFocus() {
   raise();
   activateWindow();
   eCall(State().CurRadio)->setFocus();
+}
+
+void TNewQSO2RWin::BoxClosed() {
+  if (OnBoxClosed) {
+    OnBoxClosed();
+  } else if (isVisible()) {
+    raise();
+    activateWindow();
+  }
 }
 
 void TNewQSO2RWin::PollRigs() { Run([&] { model_->PollRigs(isActiveWindow()); }); }

@@ -76,6 +76,9 @@ class TNewQSO2RWin : public QWidget {
   bool StoreSettings();
 
   std::function<void()> OnClosed;
+  // A message box of the window has closed: the keyboard comes back to the
+  // window (and the field it focuses). Unset, the window activates itself.
+  std::function<void()> OnBoxClosed;
   std::function<void()> OnEditLast;
   // Ctrl+Up and Ctrl+Down: the main window's band stepping.
   std::function<void(bool up)> OnBandStep;
@@ -104,6 +107,7 @@ class TNewQSO2RWin : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  void BoxClosed();
   struct RadioWidgets {
     QGroupBox* gb = nullptr;
     QLineEdit *eCall = nullptr, *eSent = nullptr, *eRcvd = nullptr;

@@ -47,7 +47,8 @@ TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, Ent
   setObjectName("NewQSOWin");
   setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(318, 276);
-  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_);
+  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
+                                                     [this] { BoxClosed(); });
   ports.Dialogs = guardedDialogs_.get();
   if (!ports.MainIni) ports.MainIni = &ini_;
   txBuffer_ = ports.TxBuffer;
@@ -198,19 +199,23 @@ void TNewQSOWin::LayOut() {
   top->addLayout(info);
 
   auto* lower = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQ_,
-                                                   eFreq_, eOnFreq_})
+  for (QWidget* w : std::initializer_list<QWidget*>{cbMode_, cbBand_, eDate_, eTime_, rcUTC_, sbCQ_, lblLastCQ_})
     lower->addWidget(w);
   // The rig's frequency and the spot on it never shrink below what they show,
   // however narrow the window: the other fields and the stretch give way.
+  // They have a row of their own, so that the window fits a 1024-pixel screen.
+  auto* rig = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{eFreq_, eOnFreq_}) rig->addWidget(w);
   const QFontMetrics fm(eFreq_->fontMetrics());
   const int frame = 12;  // the line edit's frame and text margins
   eFreq_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("1296000.000")) + frame);
   eOnFreq_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("1296000.0 - WW9WWW/WW")) + frame);
   lower->addStretch();
-  lower->addWidget(bSave_);
-  lower->addWidget(ClearButton_);
+  rig->addStretch();
+  rig->addWidget(bSave_);
+  rig->addWidget(ClearButton_);
   top->addLayout(lower);
+  top->addLayout(rig);
   top->addWidget(ElStatusBar1_);
 }
 
@@ -332,6 +337,15 @@ void TNewQSOWin::TakeFocus() {
   eCall_->setFocus();
 }
 
+void TNewQSOWin::BoxClosed() {
+  if (OnBoxClosed) {
+    OnBoxClosed();
+  } else if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
+
 void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }
 
 void TNewQSOWin::eCallChange(const QString& text) {
@@ -375,6 +389,9 @@ void TNewQSOWin::UpdateFontColors() {
   for (QLineEdit* e : {eSent_, eRcvd_, eRST_S_, eRST_R_}) e->setFont(ToQFont(fonts[kFontExchField]));
   const QFont small = ToQFont(fonts[kFontOtherFields]);
   for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_, cbMode_, cbBand_}) w->setFont(small);
+  // The clock and the date are read whole, whatever the window's width.
+  rcUTC_->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("88:88:88")) + 4);
+  eDate_->setMinimumWidth(eDate_->sizeHint().width());
   update();
 }
 

@@ -71,6 +71,9 @@ class TNewQSOWin : public QWidget {
 
   // Closing the window raises the main window's toolbar button.
   std::function<void()> OnClosed;
+  // A message box of the window has closed: the keyboard comes back to the
+  // window (and the field it focuses). Unset, the window activates itself.
+  std::function<void()> OnBoxClosed;
   // Backspace in an empty call field, with the option that asks for it:
   // the main window's "Edit last QSO".
   std::function<void()> OnEditLast;
@@ -106,6 +109,7 @@ class TNewQSOWin : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  void BoxClosed();
   void BuildControls();
   void LayOut();
   void Connect();

@@ -1,5 +1,6 @@
 #include "windows/team_client.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "contests/contact_commit.h"
@@ -41,24 +42,32 @@ TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject
   connect(&main_, &QTcpSocket::readyRead, this, [this] { Read(main_, mainFrames_, false); });
 
   connect(&sync_, &QTcpSocket::connected, this, &TeamClient::SyncConnected);
-  // A synchronisation server that cannot be reached is given up without a word.
-  connect(&syncTimer_, &QTimer::timeout, this, [this] { sync_.abort(); });
+  syncSilence_.setSingleShot(true);
+  syncRetry_.setSingleShot(true);
+  connect(&syncTimer_, &QTimer::timeout, this,
+          [this] { SyncFailed("Synchronisation failed: the server's synchronisation port does not answer"); });
+  connect(&syncSilence_, &QTimer::timeout, this, [this] {
+    SyncFailed("Synchronisation failed: nothing came from the server for " + std::to_string((SyncSilenceMs + 999) / 1000) +
+               " s");
+  });
+  connect(&syncRetry_, &QTimer::timeout, this, [this] {
+    if (Connected()) StartSync(retryScope_);
+  });
   connect(&sync_, &QTcpSocket::errorOccurred, this, [this] {
-    if (syncTimer_.isActive()) {
-      syncTimer_.stop();
-      sync_.abort();
-    }
+    if (syncTimer_.isActive()) SyncFailed("Synchronisation failed: the server's synchronisation port does not answer");
   });
   connect(&sync_, &QTcpSocket::readyRead, this, [this] { Read(sync_, syncFrames_, true); });
   connect(&sync_, &QTcpSocket::disconnected, this, [this] {
     // Whole records that came before the close still count; a part of one does not.
     if (sync_.bytesAvailable() > 0) Read(sync_, syncFrames_, true);
     syncFrames_.Reset();
+    SyncFailed("Synchronisation failed: the server closed the connection before the whole log came");
   });
 }
 
 TeamClient::~TeamClient() {
   quiet_ = true;
+  syncActive_ = false;
   main_.abort();
   sync_.abort();
 }
@@ -87,6 +96,7 @@ void TeamClient::Connect1Click() {
 
 void TeamClient::MainConnected() {
   mainTimer_.stop();
+  SetDeadLinkTimers(main_.socketDescriptor(), DeadLink);
   cfg_.Connected = true;
   if (OnConnectedChanged) OnConnectedChanged(true);
   if (!net_.SendLogin()) messages_.Error(Translate("Server is not available!"));
@@ -103,6 +113,9 @@ void TeamClient::MainDisconnected() {
   mainFrames_.Reset();
   loginRetry_.stop();
   const bool wasRefused = Refused();
+  // A synchronisation uploads on this connection: it ends with it.
+  syncRetry_.stop();
+  if (syncActive_) SyncFailed("");
   net_.ConnectionClosed();
   if (wasRefused && OnLoginChanged) OnLoginChanged();
   if (!cfg_.Connected) return;
@@ -144,22 +157,59 @@ void TeamClient::Sinhronize1Click() {
     messages_.Error(Translate(net_.Refusal()));
     return;
   }
+  busyTold_ = false;
   StartSync(SyncScope::Both);
 }
 
 void TeamClient::StartSync(SyncScope scope) {
-  if (sync_.state() != QAbstractSocket::UnconnectedState || syncPending_) {
-    // One at a time; an upload that has not begun its merge does the whole one.
+  if (syncPending_ || net_.Merging()) {
+    // The log has come: an upload that has not begun its merge does the whole one.
     if (scope == SyncScope::Both && !net_.Merging()) net_.WidenSync();
     return;
   }
+  if (scope == SyncScope::UploadOnly && (syncActive_ || syncRetry_.isActive())) return;  // the running one uploads too
+  // The operator's command always starts afresh: one that hangs on a dead
+  // link or waits for its retry gives way.
+  syncRetry_.stop();
+  if (syncActive_) SyncFailed("");
   net_.BeginSync(scope);
   syncFrames_.Reset();
+  syncActive_ = true;
+  retryScope_ = scope;
   sync_.connectToHost(main_.peerName().isEmpty() ? ToQ(cfg_.ServerAddr) : main_.peerName(), SyncPort);
   syncTimer_.start(SyncTimeoutMs);
 }
 
-void TeamClient::SyncConnected() { syncTimer_.stop(); }
+void TeamClient::SyncConnected() {
+  syncTimer_.stop();
+  SetDeadLinkTimers(sync_.socketDescriptor(), DeadLink);
+  syncSilence_.start(SyncSilenceMs);
+}
+
+void TeamClient::SyncFailed(const std::string& text) {
+  if (!syncActive_) return;
+  syncActive_ = false;
+  syncTimer_.stop();
+  syncSilence_.stop();
+  syncFrames_.Reset();
+  if (sync_.state() != QAbstractSocket::UnconnectedState) sync_.abort();
+  // The records that came stay for the next synchronisation to replace.
+  for (auto it = queue_.begin(); it != queue_.end();) it = it->sync ? queue_.erase(it) : it + 1;
+  if (!text.empty()) messages_.Error(Translate(text));
+}
+
+void TeamClient::SyncBusy() {
+  syncActive_ = false;
+  syncTimer_.stop();
+  syncSilence_.stop();
+  syncFrames_.Reset();
+  if (sync_.state() != QAbstractSocket::UnconnectedState) sync_.abort();
+  syncRetry_.start(SyncBusyRetryMs);
+  if (busyTold_) return;
+  busyTold_ = true;
+  messages_.Error(Translate("The server is busy with other synchronisations: it is tried again every " +
+                            std::to_string(std::max(1, SyncBusyRetryMs / 1000)) + " s"));
+}
 
 void TeamClient::SetNetworkMode(bool on) {
   networkMode_ = on;
@@ -187,15 +237,22 @@ void TeamClient::RetryLogin() {
 
 void TeamClient::Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync) {
   const QByteArray bytes = socket.readAll();
+  if (sync && !syncActive_) return;  // what is left of one given up
+  if (sync) syncSilence_.start(SyncSilenceMs);
   frames.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
   bool end = false;
   while (auto m = frames.Next()) {
+    if (sync && m->Cmd() == net_cmd::kSyncBusy) return SyncBusy();
     if (sync && m->Cmd() == net_cmd::kSyncEnd) {
       // Nothing follows the end of the log.
       syncPending_ = true;
+      syncActive_ = false;
+      busyTold_ = false;
+      syncSilence_.stop();
       end = true;
     }
     queue_.push_back({*m, sync});
+    if (end) break;
   }
   if (end && socket.state() != QAbstractSocket::UnconnectedState) socket.abort();
   ScheduleDrain();

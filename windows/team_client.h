@@ -14,6 +14,7 @@
 
 #include "engine/ini_file.h"
 #include "engine/log_recount.h"
+#include "net/dead_link.h"
 #include "net/station_net.h"
 #include "desk/desk_session.h"
 #include "desk/log_views.h"
@@ -52,6 +53,13 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   quint16 SyncPort = 1002;
   // A refused login is tried again this often (ms) while network mode is on.
   int LoginRetryMs = 5000;
+  // A synchronisation that receives nothing this long (ms) before the end of
+  // the log has lost its link: it ends with a message.
+  int SyncSilenceMs = 30000;
+  // A synchronisation the server turned away as busy is tried again after this long (ms).
+  int SyncBusyRetryMs = 5000;
+  // How soon both connections notice a link that died without a word.
+  DeadLinkTimers DeadLink;
   // The merge of a synchronisation works in slices of this many ms, the
   // event loop running between them.
   int MergeSliceMs = 20;
@@ -74,7 +82,10 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   // The server refused the login; it is tried again.
   bool Refused() const { return net_.Login() == LoginState::Refused; }
   // A synchronisation is running.
-  bool Synchronizing() const { return sync_.state() != QAbstractSocket::UnconnectedState || syncPending_; }
+  // A synchronisation is running, or waits to be tried again.
+  bool Synchronizing() const {
+    return sync_.state() != QAbstractSocket::UnconnectedState || syncPending_ || syncRetry_.isActive();
+  }
   // Messages waiting to be handled.
   std::size_t Pending() const { return queue_.size(); }
 
@@ -141,6 +152,10 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void MainFailed();
   void SyncConnected();
   void StartSync(SyncScope scope);
+  // The synchronisation ends before the end of the log: with the message, or
+  // quietly for an empty one.
+  void SyncFailed(const std::string& text);
+  void SyncBusy();
   void RetryLogin();
   // The next slice of the merge or the count, once the event loop has run.
   void ScheduleMerge();
@@ -164,6 +179,11 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   QTimer mainTimer_;
   QTimer syncTimer_;
   QTimer loginRetry_;
+  QTimer syncSilence_;
+  QTimer syncRetry_;
+  bool syncActive_ = false;  // the synchronisation connection is wanted until the end of the log
+  bool busyTold_ = false;    // the operator knows that the server is busy
+  SyncScope retryScope_ = SyncScope::Both;
   NetFrameAssembler mainFrames_;
   NetFrameAssembler syncFrames_;
   std::deque<Received> queue_;

@@ -14,6 +14,7 @@
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
 #include "engine/numbers.h"
+#include "net/station_net.h"
 #include "server/core/serial_counter.h"
 
 namespace quorva {
@@ -197,6 +198,7 @@ LogIoResult ServerCore::LoadServerLog() {
   LogIoResult r = LoadLogRecords(logFileName_, records_);
   serverQSOs_.clear();
   serialMark_ = 0;
+  serialUnsaved_ = false;
   std::string mark;
   if (newLog) ::unlink(SerialFileName().c_str());
   else if (ReadWholeFile(SerialFileName(), mark)) serialMark_ = std::max(0, StrToIntStrict(Trim(mark)).value_or(0));
@@ -229,12 +231,18 @@ std::string ServerCore::SerialFileName() const { return ChangeFileExt(logFileNam
 
 // The counter after a K is kept before anyone hears of it, so that a restart
 // cannot hand out again what was handed out before.
+// One that cannot be stored now is tried again at every tick until it is.
 bool ServerCore::StoreSerialMark(int32_t counter) {
   if (counter <= serialMark_) return true;
   if (!WriteFileAtomically(SerialFileName(), IntToStr(counter) + "\r\n")) {
-    Protocol(TimeText() + " The serial counter could not be stored in " + Quoted(SerialFileName()));
+    if (!serialUnsaved_)
+      Protocol(TimeText() + " The serial counter could not be stored in " + Quoted(SerialFileName()) +
+               "; it is tried again");
+    serialUnsaved_ = true;
     return false;
   }
+  if (serialUnsaved_) Protocol(TimeText() + " The serial counter is stored again");
+  serialUnsaved_ = false;
   serialMark_ = counter;
   return true;
 }
@@ -329,11 +337,22 @@ void ServerCore::SinhroConnected(ServerConnection* conn) {
   Protocol(TimeText() + " Sinhro-Connection from " + Quoted(p.address));
   // Each transfer holds a queue of its own: a few at a time, so that the
   // memory they take stays bounded.
-  if (fromAddress >= limits_.sinhroPerAddress) return DropPeer(p, "too many synchronisations from this address");
-  if (open >= limits_.sinhroTotal) return DropPeer(p, "too many synchronisations at once");
+  if (fromAddress >= limits_.sinhroPerAddress) return TurnAway(p, "too many synchronisations from this address");
+  if (open >= limits_.sinhroTotal) return TurnAway(p, "too many synchronisations at once");
   // The whole log as it is now goes to the station that asked, and to no one else.
   p.sinhroCount = records_.size();
   FillSinhro(p);
+}
+
+// A synchronisation that cannot run now is told so before it is closed, so
+// that the station says it and tries again later.
+void ServerCore::TurnAway(Peer& p, const std::string& reason) {
+  TNetMessage busy;
+  busy.SetCmd(net_cmd::kSyncBusy);
+  p.conn->Send(busy.data(), kNetMessageSize);
+  p.closing = true;
+  Protocol(TimeText() + " Dropped " + Quoted(p.address) + ": " + reason);
+  p.conn->Close(false);
 }
 
 void ServerCore::SinhroWritten(ServerConnection* conn) {
@@ -362,6 +381,7 @@ void ServerCore::FillSinhro(Peer& p) {
 
 void ServerCore::Tick() {
   Busy busy(*this);
+  if (serialUnsaved_) StoreSerialMark(serialCounter_);
   const int64_t now = NowMs();
   for (auto* list : {&clients_, &sinhro_})
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -622,6 +642,15 @@ void ServerCore::ReplaceStale(Peer& p, const std::string& name, const std::strin
 void ServerCore::Login(Peer& p, TNetMessage& m) {
   std::string name, id;
   SplitLogin(m.Note(), name, id);
+  // An admitted login is registered or given up within its time: logging in
+  // again before the C would hold a name and an ID for ever.
+  if (p.admitted && !IsRegistered(p)) {
+    m.SetCmd(net_cmd::kErrId);
+    Protocol(TimeText() + " Refused connection from " + Quoted(p.address) + ". Login repeated before registering as " +
+             Quoted(p.loginName) + " ID=" + Trim(p.loginId));
+    SendTo(p, m, &p);
+    return;
+  }
   ReplaceStale(p, name, id);
   // The walk stops at the first entry that shares the name or the ID. Logins
   // accepted but not yet registered hold their name and ID too, so that two
@@ -758,30 +787,66 @@ bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
   return true;
 }
 
-// The N and N- records in contacts_, in the order they came: all are written
-// first, then each one the file took is relayed (N- is stored only). Those
-// the file did not take are reported and relayed to no one.
+// The N and N- records in contacts_, in the order they came. A contact whose
+// identifier the log holds already (sent again by a synchronisation that
+// crossed its first N) is an edit at most; the others are written with one
+// write per run, then each one the file took is relayed (N- is stored only).
+// Those the file did not take are reported and relayed to no one.
 void ServerCore::StoreContacts(Peer& p) {
   for (TNetMessage& m : contacts_) m.ClampLengths();
   std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
-  const std::size_t kept = contacts_.size();
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < contacts_.size(); ++i) {
+    const std::string id = IdKey(contacts_[i].Record());
+    if (id.empty()) continue;
+    bool held = lastById_.count(id) > 0;
+    for (std::size_t k = from; k < i && !held; ++k) held = IdKey(contacts_[k].Record()) == id;
+    if (!held) continue;
+    AppendContacts(p, from, i);
+    KnownContact(p, contacts_[i]);
+    from = i + 1;
+  }
+  AppendContacts(p, from, contacts_.size());
+  contacts_.clear();
+}
+
+void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  const std::size_t kept = to - from;
   contactBytes_.resize(kept * kQSORecordSize);
   for (std::size_t i = 0; i < kept; ++i)
-    std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[i].Record(), kQSORecordSize);
+    std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[from + i].Record(), kQSORecordSize);
 
   std::size_t written = 0;
-  if (kept > 0) {
-    KeepLogAtName();
-    const bool wasUnsynced = logFile_.Unsynced();
-    LogIoResult r = logFile_.AppendMany(contactBytes_.data(), kept, written);
-    NoteWritten(wasUnsynced);
-    for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
-  }
+  KeepLogAtName();
+  const bool wasUnsynced = logFile_.Unsynced();
+  LogIoResult r = logFile_.AppendMany(contactBytes_.data(), kept, written);
+  NoteWritten(wasUnsynced);
+  for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
   // What is stored is relayed, even should the sender be dropped on the way.
   for (std::size_t i = 0; i < written; ++i)
-    if (contacts_[i].CmdChar(1) != '-') RelayToAll(contacts_[i], p);
-  contacts_.clear();
+    if (contacts_[from + i].CmdChar(1) != '-') RelayToAll(contacts_[from + i], p);
+}
+
+// A contact the log holds: stored and relayed only when it is a later version
+// of it, so that a copy sent twice is never stored or heard twice.
+void ServerCore::KnownContact(Peer& p, const TNetMessage& m) {
+  std::size_t i = LastWithId(m.Record());
+  if (i == 0) {
+    // Its first copy in the same run was not taken by the file: this one is new.
+    if (AppendRecord(p, m.RecordBytes()) && m.CmdChar(1) != '-') RelayToAll(m, p);
+    return;
+  }
+  --i;
+  const TDateTime held = serverQSOs_[i].ModTime;
+  if (m.ModTime() <= held || SameModTime(m.ModTime(), held)) return;
+  QSOBytes rec = m.RecordBytes();
+  if (!WriteRecord(p, i, rec, "Contact")) return;
+  records_[i] = rec;
+  DecodeQSO(rec.data(), serverQSOs_[i]);
+  view_->ShowQSO(serverQSOs_[i], i, false);
+  if (m.CmdChar(1) != '-') RelayToAll(m, p);
 }
 
 std::size_t ServerCore::LastWithId(const uint8_t* rec) const {

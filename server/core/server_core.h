@@ -152,6 +152,8 @@ class ServerCore {
   void Register(Peer& p, const TNetMessage& m);
   void Leave(Peer& p);
   void StoreContacts(Peer& p);
+  void AppendContacts(Peer& p, std::size_t from, std::size_t to);
+  void KnownContact(Peer& p, const TNetMessage& m);
   void EditContact(Peer& p, const TNetMessage& m);
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
@@ -174,6 +176,7 @@ class ServerCore {
   void HoldBack(Peer& p);
   void ReadOn(const std::vector<Peer*>& released);
   void FillSinhro(Peer& p);
+  void TurnAway(Peer& p, const std::string& reason);
   void DropPeer(Peer& p, const std::string& reason);
   void ReleaseStation(Peer& p);
   bool IsRegistered(const Peer& p) const;
@@ -203,6 +206,7 @@ class ServerCore {
   std::unordered_map<std::string, std::size_t> lastById_;
   int32_t serialCounter_ = 1;
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored
+  bool serialUnsaved_ = false;  // a serial handed out is not stored yet
 
   int busy_ = 0;  // > 0 while an event is handled
   std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled

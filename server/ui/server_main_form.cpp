@@ -97,8 +97,8 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   all->addLayout(top);
   all->addLayout(middle, 1);
 
-  DorvikServer = new QTcpServer(this);
-  SinhroServer = new QTcpServer(this);
+  DorvikServer = new GuardedListener(this);
+  SinhroServer = new GuardedListener(this);
   connect(DorvikServer, &QTcpServer::newConnection, this, &TServerMainForm::AcceptMain);
   connect(SinhroServer, &QTcpServer::newConnection, this, &TServerMainForm::AcceptSinhro);
   connect(Button1, &QPushButton::clicked, this, &TServerMainForm::Button1Click);
@@ -130,8 +130,8 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   acceptRetry_->setSingleShot(true);
   acceptRetry_->setInterval(1000);
   connect(acceptRetry_, &QTimer::timeout, this, &TServerMainForm::ResumeAccepting);
-  connect(DorvikServer, &QTcpServer::acceptError, this, &TServerMainForm::AcceptFailed);
-  connect(SinhroServer, &QTcpServer::acceptError, this, &TServerMainForm::AcceptFailed);
+  connect(DorvikServer, &GuardedListener::outOfDescriptors, this, &TServerMainForm::AcceptFailed);
+  connect(SinhroServer, &GuardedListener::outOfDescriptors, this, &TServerMainForm::AcceptFailed);
   core_->SetOnUnflushed([this] {
     if (!flushTimer_->isActive()) flushTimer_->start();
   });
@@ -201,6 +201,9 @@ void TServerMainForm::Button1Click() {
   }
   Button1->setText(QStringLiteral("Stop server"));
   running_ = true;
+  DorvikServer->Guard(true);
+  SinhroServer->Guard(true);
+  if (!reserve_.Hold()) PauseListeners(QStringLiteral("no descriptor is left for new connections"));
 }
 
 bool TServerMainForm::ReadAdmission(QHostAddress& listenAddress) {
@@ -234,10 +237,13 @@ bool TServerMainForm::Admit(QTcpSocket& socket, bool sinhro) {
 }
 
 void TServerMainForm::Stop() {
+  DorvikServer->Guard(false);
+  SinhroServer->Guard(false);
   DorvikServer->close();
   SinhroServer->close();
   acceptRetry_->stop();
   acceptPaused_ = false;
+  reserve_.Release();
   core_->CloseAll();  // flushes the file too
   flushTimer_->stop();
   Button1->setText(QStringLiteral("Start server"));
@@ -253,7 +259,6 @@ void TServerMainForm::closeEvent(QCloseEvent* event) {
 
 void TServerMainForm::AcceptMain() {
   while (QTcpSocket* s = DorvikServer->nextPendingConnection()) {
-    atLimitNoted_ = false;
     if (!Admit(*s, false)) continue;
     SocketConnection::Handlers h;
     h.onData = [this](SocketConnection* conn, const uint8_t* data, std::size_t n) {
@@ -266,11 +271,11 @@ void TServerMainForm::AcceptMain() {
     };
     core_->MainConnected(new SocketConnection(s, std::move(h), options_.deadLink, this));
   }
+  CheckDescriptors();
 }
 
 void TServerMainForm::AcceptSinhro() {
   while (QTcpSocket* s = SinhroServer->nextPendingConnection()) {
-    atLimitNoted_ = false;
     if (!Admit(*s, true)) continue;
     SocketConnection::Handlers h;
     // Nothing is read on this port; what a station sends is thrown away.
@@ -282,26 +287,44 @@ void TServerMainForm::AcceptSinhro() {
     };
     core_->SinhroConnected(new SocketConnection(s, std::move(h), options_.deadLink, this));
   }
+  CheckDescriptors();
 }
 
-void TServerMainForm::AcceptFailed() {
-  auto* server = qobject_cast<QTcpServer*>(sender());
-  DorvikServer->pauseAccepting();
-  SinhroServer->pauseAccepting();
+void TServerMainForm::AcceptFailed() { PauseListeners(QStringLiteral("too many open files")); }
+
+void TServerMainForm::CheckDescriptors() {
+  if (acceptPaused_) return;
+  if (reserve_.Starved()) PauseListeners(QStringLiteral("no descriptor is left for new connections"));
+  else atLimitNoted_ = false;
+}
+
+// Out of descriptors the listeners stop watching their ports altogether (a
+// port with connections waiting would wake the loop at once, again and
+// again), and the reserve goes to the log, the serial counter and the
+// window. New stations wait in the port's queue.
+void TServerMainForm::PauseListeners(const QString& why) {
+  DorvikServer->SetAccepting(false);
+  SinhroServer->SetAccepting(false);
   acceptPaused_ = true;
+  reserve_.Release();
   if (!atLimitNoted_) {
     atLimitNoted_ = true;
-    core_->AddEvent("No new connection can be taken for now: " +
-                    (server ? server->errorString() : QStringLiteral("unknown error")).toStdString());
+    core_->AddEvent("No new connection can be taken for now: " + why.toStdString());
   }
   acceptRetry_->start();
 }
 
+// A connection ended, or a second passed: the listeners take connections
+// again once the reserve can be held with room to spare.
 void TServerMainForm::ResumeAccepting() {
   if (!acceptPaused_ || !running_) return;
+  if (!reserve_.Hold()) {
+    if (!acceptRetry_->isActive()) acceptRetry_->start();
+    return;
+  }
   acceptPaused_ = false;
-  DorvikServer->resumeAccepting();
-  SinhroServer->resumeAccepting();
+  DorvikServer->SetAccepting(true);
+  SinhroServer->SetAccepting(true);
 }
 
 void TServerMainForm::AddProtocolLine(const std::string& line) { Protocol->appendPlainText(Q(line)); }

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "server/core/address_filter.h"
+#include "server/core/descriptor_limit.h"
 #include "server/core/server_core.h"
+#include "server/ui/guarded_listener.h"
 #include "server/ui/socket_connection.h"
 
 class QComboBox;
@@ -86,6 +88,10 @@ class TServerMainForm : public QWidget, private ServerView {
   // closed at once and noted in the event log.
   bool Admit(QTcpSocket& socket, bool sinhro);
   void ResumeAccepting();
+  // After connections were taken: pauses the listeners while the descriptors
+  // beside the reserve run out.
+  void CheckDescriptors();
+  void PauseListeners(const QString& why);
   void UpdateGrid();
 
   // ServerView
@@ -98,14 +104,15 @@ class TServerMainForm : public QWidget, private ServerView {
   ServerFormOptions options_;
   std::unique_ptr<ServerCore> core_;
   ServerLogModel* logModel_ = nullptr;
-  QTcpServer* DorvikServer = nullptr;
-  QTcpServer* SinhroServer = nullptr;
+  GuardedListener* DorvikServer = nullptr;
+  GuardedListener* SinhroServer = nullptr;
   QTimer* flushTimer_ = nullptr;
   QTimer* tickTimer_ = nullptr;
   QTimer* acceptRetry_ = nullptr;
   AddressFilter allowed_;  // who may connect; empty: everyone
   bool acceptPaused_ = false;  // out of descriptors: the listeners wait
-  bool atLimitNoted_ = false;  // said so in the event log since the last accept
+  DescriptorReserve reserve_;
+  bool atLimitNoted_ = false;  // said so in the event log since descriptors were last to spare
   bool running_ = false;  // the button's state: Tag 1
   QTimer* gridTimer_ = nullptr;
   std::size_t selectRow_ = 0;  // the grid row to select when the grid is next updated

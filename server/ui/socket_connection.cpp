@@ -1,9 +1,5 @@
 #include "server/ui/socket_connection.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <QHostAddress>
 
 namespace quorva {
@@ -19,17 +15,6 @@ std::string PeerAddressText(const QHostAddress& a) {
   bool isV4 = false;
   quint32 v4 = a.toIPv4Address(&isV4);
   return (isV4 ? QHostAddress(v4) : a).toString().toStdString();
-}
-
-bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& t) {
-  const int fd = static_cast<int>(descriptor);
-  const int on = 1;
-  const unsigned userTimeout = static_cast<unsigned>(t.userTimeoutMs);
-  return ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
-         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &t.idleSeconds, sizeof t.idleSeconds) == 0 &&
-         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &t.intervalSeconds, sizeof t.intervalSeconds) == 0 &&
-         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &t.probes, sizeof t.probes) == 0 &&
-         ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout) == 0;
 }
 
 SocketConnection::SocketConnection(QTcpSocket* socket, Handlers handlers, const DeadLinkTimers& timers,

@@ -10,26 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "net/dead_link.h"
 #include "server/core/server_connection.h"
 
 namespace quorva {
 
-// How soon a link that died without a word (a station that lost power or
-// its address) is noticed: keep-alive probes while it is idle, and a limit on
-// how long sent bytes may stay unacknowledged while it is busy.
-struct DeadLinkTimers {
-  int idleSeconds = 10;      // quiet this long: the first probe
-  int intervalSeconds = 5;   // between probes
-  int probes = 3;            // unanswered probes that end it
-  int userTimeoutMs = 25000; // unacknowledged data this long ends it
-};
-
 // A peer's address as the server names it: dotted IPv4 also for an IPv4
 // peer of an IPv6 socket.
 std::string PeerAddressText(const QHostAddress& address);
-
-// Sets the timers on a connected TCP socket; false when the system refuses one.
-bool SetDeadLinkTimers(qintptr descriptor, const DeadLinkTimers& timers);
 
 class SocketConnection final : public QObject, public ServerConnection {
   Q_OBJECT

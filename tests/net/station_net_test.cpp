@@ -194,6 +194,34 @@ TEST_F(StationNetTest, EditsFindTheirContactWhateverHappenedToTheLogBetween) {
   EXPECT_EQ(host.log[0].Call, "X1");
 }
 
+// A contact of the team that is held already is stored once: an N for it is
+// an edit at most, and a synchronisation does not add it a second time.
+TEST_F(StationNetTest, AContactHeldAlreadyIsNotAddedAgain) {
+  host.log = {Contact("2_1", "A", t1)};
+  net.HandleMessage(TNetMessage::Contact("N", Contact("2_1", "A", t1)));
+  net.HandleMessage(TNetMessage::Contact("N", Contact("2_1", "OLD", t0)));
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].Call, "A");
+  net.HandleMessage(TNetMessage::Contact("N", Contact("2_1", "NEW", t1 + 0.01)));
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].Call, "NEW");
+  net.HandleMessage(TNetMessage::Contact("N", Contact("2_2", "B", t0)));
+  EXPECT_EQ(host.log.size(), 2u);
+
+  // The server's log holds one contact twice and one logged here since the
+  // merge began: each is held once afterwards.
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("3_1", "C", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("3_1", "C", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("1_5", "MINE", t0)));
+  ASSERT_TRUE(net.HandleSyncRecord(TNetMessage::Text("$$", "")));
+  host.log.push_back(Contact("1_5", "MINE", t0));
+  while (!net.MergeStep(std::chrono::milliseconds(5))) {
+  }
+  ASSERT_EQ(host.log.size(), 4u);
+  EXPECT_EQ(host.log[3].QSOId, "3_1");
+}
+
 TEST_F(StationNetTest, DeleteMarksEveryCopyAndRetriesTheFile) {
   host.log = {Contact("2_1", "A", t0), Contact("2_2", "B", t0), Contact("2_1", "C", t0)};
   TNetMessage r;
@@ -309,11 +337,13 @@ TEST_F(StationNetTest, SendersReportFailures) {
                                                    "Net delete error!", "Network exchange error!"}));
 }
 
-TEST_F(StationNetTest, SyncWithEmptyServerUploadsEverythingUnrelayed) {
+// Every station connected now hears what the server lacked, also when its
+// log was empty (restarted, begun anew).
+TEST_F(StationNetTest, SyncWithEmptyServerUploadsEverythingToTheTeam) {
   host.log = {Contact("1_1", "A", t0), Contact("1_2", "B", t0)};
   net.BeginSync();
   EXPECT_TRUE(EndSync());
-  EXPECT_EQ(SentCmds(), (std::vector<std::string>{"N-", "N-"}));
+  EXPECT_EQ(SentCmds(), (std::vector<std::string>{"N", "N"}));
   EXPECT_EQ(host.syncDone, 1);
   // A connection lost during the upload is reported once, not per contact.
   host.sendOk = false;
@@ -396,8 +426,9 @@ TEST_F(StationNetTest, ARefusedLoginIsToldOnceAndItsAdmissionOwesAnUpload) {
 }
 
 // The merge goes by identifier: a server entry is matched once, entries that
-// share an identifier are matched by the local copies in turn, and what is
-// left is appended in batches, each written with one flush and shown once.
+// share an identifier are matched by the local copies in turn, a further one
+// is not added to a log that holds the contact, and what is left is appended
+// in batches, each written with one flush and shown once.
 TEST_F(StationNetTest, SyncMatchesByIdentifierAndTakesOverInBatches) {
   host.log = {Contact("2_1", "TWICE", t0), Contact("2_1", "TWICE", t0)};
   net.BeginSync();
@@ -412,16 +443,14 @@ TEST_F(StationNetTest, SyncMatchesByIdentifierAndTakesOverInBatches) {
   EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(host.log[0].Call, "TWICE");
   EXPECT_EQ(host.log[1].Call, "TWICE-NEWER");
-  ASSERT_EQ(host.log.size(), 2u + 1 + 1200);
-  EXPECT_EQ(host.log[2].Call, "THIRD");  // a third entry of that identifier is the server's own
-  for (int i = 0; i < 1200; ++i) ASSERT_EQ(host.log[3 + i].Call, "C" + std::to_string(i));
+  ASSERT_EQ(host.log.size(), 2u + 1200);
+  for (int i = 0; i < 1200; ++i) ASSERT_EQ(host.log[2 + i].Call, "C" + std::to_string(i));
   // Batches of 100, the first one written in two goes; each shown once.
   std::vector<std::size_t> batches{100, 50};
   batches.insert(batches.end(), 11, 100);
-  batches.push_back(1);
   EXPECT_EQ(host.batches, batches);
   std::vector<int> rows{1};
-  rows.insert(rows.end(), 13, -1);
+  rows.insert(rows.end(), 12, -1);
   EXPECT_EQ(host.rows, rows);
   EXPECT_EQ(host.waiting, (std::vector<bool>{true, false}));
   EXPECT_EQ(host.syncDone, 1);
@@ -444,7 +473,7 @@ TEST_F(StationNetTest, SyncMergesInSlicesWithProgress) {
   EXPECT_GT(slices, 1);
   EXPECT_FALSE(net.Merging());
   EXPECT_EQ(host.sent.size(), 1000u);
-  EXPECT_EQ(host.sent.back().Cmd(), "N-");
+  EXPECT_EQ(host.sent.back().Cmd(), "N");
   EXPECT_EQ(host.progress.back(), std::make_pair(std::size_t{1000}, std::size_t{1000}));
   EXPECT_EQ(host.syncDone, 1);
 }

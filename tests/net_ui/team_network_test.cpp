@@ -3,8 +3,10 @@
 // synchronisation brings a late station into step. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTcpServer>
@@ -17,13 +19,17 @@
 
 #include "engine/clock.h"
 #include "engine/contest_names.h"
+#include "engine/file_util.h"
 #include "engine/log_edit.h"
 #include "engine/log_totals.h"
 #include "engine/numbers.h"
 #include "engine/scoring_fixture.h"
 #include "engine/temp_dir.h"
+#include "net_ui/held_proxy.h"
+#include "own_network.h"
 #include "qt_app.h"
 #include "server/ui/server_main_form.h"
+#include "server_ui/raw_station.h"
 #include "windows/desk_app.h"
 #include "windows/desk_fixture.h"
 #include "windows/main_form.h"
@@ -605,6 +611,273 @@ TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
   EXPECT_EQ(disk.back().Call, app.Session().LogQSOs.back().Call);
   app.MainForm().close();
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+}  // namespace
+}  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// How many records of a log carry the identifier.
+std::size_t CopiesOf(const TQSODataArr& log, const std::string& id) {
+  return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [&](const TQSOData& q) { return q.QSOId == id; }));
+}
+std::size_t ServerCopiesOf(TServerMainForm& server, const std::string& id) {
+  std::size_t n = 0;
+  for (const QSOBytes& rec : server.Core().ServerRecords()) n += DecodeQSO(rec.data()).QSOId == id;
+  return n;
+}
+
+// The server's log file written as a station's contacts, before the server loads it.
+void WriteServerLog(const std::string& file, int station, int count, TDateTime mod) {
+  std::string bytes;
+  QSOBytes rec;
+  for (int n = 0; n < count; ++n) {
+    TQSOData q;
+    q.QSOId = std::to_string(station) + "_" + std::to_string(n + 1);
+    q.QSODate = EncodeDateTime(2024, 3, 5);
+    q.QSOTime = "11:00";
+    q.Call = "OK" + std::to_string(n % 10) + "A" + static_cast<char>('A' + n % 26) + static_cast<char>('A' + n / 26 % 26);
+    q.Band = "20m";
+    q.Mode = "CW";
+    q.Points = 1;
+    q.ModTime = mod;
+    EncodeQSO(q, rec.data());
+    bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+  }
+  ASSERT_TRUE(WriteFileAtomically(file, bytes));
+}
+
+class TeamSyncTest : public TeamNetworkTest {
+ protected:
+  // The server starts again on its directory, with these bounds.
+  void RestartServer(const ServerLimits& limits = {}) {
+    stations.clear();
+    if (server->Running()) server->Button1Click();
+    server.reset();
+    ServerFormOptions o;
+    o.workDir = serverDir.Path();
+    o.sinhroPort = 0;
+    o.flushDelayMs = 20;
+    o.limits = limits;
+    o.showError = [this](const QString& e) { serverErrors.push_back(e.toStdString()); };
+    server = std::make_unique<TServerMainForm>(o);
+    server->Edit1->setText("0");
+    server->Button1Click();
+    ASSERT_TRUE(server->Running());
+  }
+  bool SyncDone(Station& s, int ms = kWaitMs) {
+    return QTest::qWaitFor([&] { return !s.client.Synchronizing() && !s.client.Net().Merging(); }, ms);
+  }
+};
+
+// A contact logged while "Sinhronize!" runs: the server took its copy of the
+// log for the synchronisation before it read the contact's N. The merge then
+// finds the contact here and not in the server's copy and sends it again;
+// the server and the other station still hold it once.
+TEST_F(TeamSyncTest, AContactLoggedDuringASynchronisationIsStoredOnce) {
+  test::HeldProxy proxy(server->SinhroPort());
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  const TQSOData before = b.Save("DL1AA", t0);
+  ASSERT_TRUE(b.client.NetAddQSO(before));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(before.QSOId) != nullptr; }, kWaitMs));
+
+  a.client.SyncPort = proxy.Port();
+  proxy.Hold(true);
+  a.client.Sinhronize1Click();
+  // The server has sent its log (and its end); it waits in the proxy.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.HeldBytes() >= 2 * kNetMessageSize; }, kWaitMs));
+  const TQSOData during = a.Save("DL2BB", t0 + 0.001);
+  ASSERT_TRUE(a.client.NetAddQSO(during));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(during.QSOId) != nullptr; }, kWaitMs));
+  proxy.Hold(false);
+  ASSERT_TRUE(SyncDone(a));
+  ASSERT_TRUE(a.Settle());
+  ASSERT_TRUE(b.Settle());
+
+  EXPECT_EQ(ServerCopiesOf(*server, during.QSOId), 1u);
+  EXPECT_EQ(server->Core().ServerRecords().size(), 2u);
+  EXPECT_EQ(CopiesOf(b.session.LogQSOs, during.QSOId), 1u);
+  EXPECT_EQ(CopiesOf(b.Disk(), during.QSOId), 1u);
+  EXPECT_EQ(CopiesOf(a.session.LogQSOs, during.QSOId), 1u);
+  EXPECT_EQ(a.session.LogQSOs.size(), 2u);
+  EXPECT_TRUE(a.messages.errors.empty());
+  EXPECT_TRUE(b.messages.errors.empty());
+
+  // An edit of it made meanwhile and sent again as N is one: stored in place, and heard.
+  TQSOData edited = during;
+  edited.Call = "DL2BC";
+  edited.ModTime = t0 + 0.01;
+  ASSERT_TRUE(a.client.NetAddQSO(edited));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(during.QSOId)->Call == "DL2BC"; }, kWaitMs));
+  ASSERT_TRUE(b.Settle());
+  EXPECT_EQ(ServerCopiesOf(*server, during.QSOId), 1u);
+  EXPECT_EQ(CopiesOf(b.session.LogQSOs, during.QSOId), 1u);
+}
+
+// A synchronisation whose link dies without a word (nothing comes, nothing
+// closes) does not hang: a new "Sinhronize!" starts afresh at once, and one
+// left alone ends with a message after its time of silence; a later one, also
+// after connecting again, brings the server's log as usual.
+TEST_F(TeamSyncTest, ASynchronisationCutByTheNetworkEndsWithAMessageAndStartsAfresh) {
+  // The server keeps the cut synchronisations open until it notices them.
+  ServerLimits limits;
+  limits.sinhroPerAddress = 8;
+  RestartServer(limits);
+  test::HeldProxy proxy(server->SinhroPort());
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  a.client.SyncPort = proxy.Port();
+  a.client.SyncSilenceMs = 60000;
+  const TQSOData first = b.Save("DL1AA", t0);
+  ASSERT_TRUE(b.client.NetAddQSO(first));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(first.QSOId) != nullptr; }, kWaitMs));
+  a.session.LogQSOs.clear();  // as after another log was opened
+  ASSERT_TRUE(RewriteLogFile(a.session.LogFileName, a.session.LogQSOs, false));
+
+  auto cutNextSync = [&] {
+    const std::size_t links = proxy.Links();
+    proxy.Hold(true);
+    a.client.Sinhronize1Click();
+    const bool cut = QTest::qWaitFor([&] { return proxy.Links() > links && proxy.HeldBytes() > 0; }, kWaitMs);
+    proxy.CutAll();
+    proxy.Hold(false);
+    return cut;
+  };
+  ASSERT_TRUE(cutNextSync());
+  QTest::qWait(300);
+  EXPECT_TRUE(a.client.Synchronizing());
+  a.client.Sinhronize1Click();  // afresh, on a link that works
+  ASSERT_TRUE(SyncDone(a));
+  EXPECT_NE(a.Find(first.QSOId), nullptr);
+  EXPECT_TRUE(a.messages.errors.empty());
+
+  a.client.SyncSilenceMs = 500;
+  a.session.LogQSOs.clear();
+  ASSERT_TRUE(RewriteLogFile(a.session.LogFileName, a.session.LogQSOs, false));
+  ASSERT_TRUE(cutNextSync());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !a.messages.errors.empty(); }, kWaitMs));
+  EXPECT_EQ(a.messages.errors, std::vector<std::string>{"Synchronisation failed: nothing came from the server for 1 s"});
+  EXPECT_FALSE(a.client.Synchronizing());
+  EXPECT_TRUE(a.session.LogQSOs.empty());
+
+  // "Connect to server" off and on again, then "Sinhronize!".
+  a.messages.errors.clear();
+  a.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !a.client.LinkUp(); }, kWaitMs));
+  a.serials.clear();
+  ASSERT_TRUE(a.Join());
+  a.client.Sinhronize1Click();
+  ASSERT_TRUE(SyncDone(a));
+  EXPECT_NE(a.Find(first.QSOId), nullptr);
+  EXPECT_EQ(a.messages.errors, std::vector<std::string>{"Connection to network server closed!"});
+}
+
+// The server runs as many synchronisations as it can take; the next station
+// is told that it is busy (once) and its synchronisation is tried again by
+// itself until it gets in.
+TEST_F(TeamSyncTest, ABusyServerIsToldAndTheSynchronisationIsTriedAgain) {
+  WriteServerLog(serverDir.File("dorviksrv.dat"), 3, 3000, t0);
+  ServerLimits limits;
+  limits.sinhroTotal = 1;
+  RestartServer(limits);
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  // A synchronisation from the station's address that takes its log slowly holds the one place.
+  test::RawStation slow;
+  ASSERT_TRUE(slow.Connect(server->SinhroPort(), "127.0.0.1", 4096));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().SinhroConnectionCount() == 1; }, kWaitMs));
+
+  a.client.SyncBusyRetryMs = 200;
+  a.client.Sinhronize1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !a.messages.errors.empty(); }, kWaitMs));
+  EXPECT_EQ(a.messages.errors,
+            std::vector<std::string>{"The server is busy with other synchronisations: it is tried again every 1 s"});
+  QTest::qWait(700);  // tried again a few times meanwhile, told once
+  EXPECT_TRUE(a.client.Synchronizing());
+  EXPECT_EQ(a.messages.errors.size(), 1u);
+  EXPECT_TRUE(a.session.LogQSOs.empty());
+
+  slow.Close();
+  ASSERT_TRUE(SyncDone(a, 4 * kWaitMs));
+  EXPECT_EQ(a.session.LogQSOs.size(), 3000u);
+  EXPECT_EQ(a.messages.errors.size(), 1u);
+}
+
+// A station refused at first and admitted to a server with an empty log
+// uploads what it logged meanwhile; the other stations receive it.
+TEST_F(TeamSyncTest, UploadsReachTheTeamWhenTheServersLogIsEmpty) {
+  Station& squatter = Add(9);
+  squatter.client.Config().PCName = "PC1";
+  ASSERT_TRUE(squatter.Join());
+  Station& c = Add(3);
+  ASSERT_TRUE(c.Join());
+  Station& b = Add(2);
+  b.client.Config().PCName = "PC1";
+  b.client.LoginRetryMs = 100;
+  b.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Refused(); }, kWaitMs));
+  const TQSOData q1 = b.Save("OK1AA", t0);
+  const TQSOData q2 = b.Save("OK2AA", t0 + 0.001);
+  squatter.client.Leave();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Connected(); }, kWaitMs));
+  ASSERT_TRUE(SyncDone(b));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.Find(q1.QSOId) && c.Find(q2.QSOId); }, kWaitMs));
+  ASSERT_TRUE(c.Settle());
+  EXPECT_EQ(c.session.LogQSOs.size(), 2u);
+  EXPECT_EQ(server->Core().ServerRecords().size(), 2u);
+}
+
+// As the race above, on a link of 40 Mbit/s (traffic shaping on the loopback
+// of a network of the test's own): the station logs a contact while the
+// server's log of 20,000 contacts is still on its way.
+TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStoredOnce) {
+  if (!test::InOwnNetwork()) {
+    const test::OwnNetworkRun run = test::RunInOwnNetwork(
+        "TeamSyncTest.AtFortyMegabitsAContactLoggedDuringASynchronisationIsStoredOnce", "shaped to 40 Mbit/s", 120000);
+    if (!run.ran) GTEST_SKIP() << "no shaped network of its own: " << run.output;
+    std::printf("%s", run.output.c_str());
+    EXPECT_TRUE(run.ok);
+    return;
+  }
+  ASSERT_TRUE(test::SetLoopbackUp(true));
+  // netem where the kernel has it, else a token bucket of the same rate.
+  if (QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "netem", "rate", "40mbit"}) != 0)
+    ASSERT_EQ(QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "tbf", "rate", "40mbit", "burst", "32kb",
+                                       "latency", "400ms"}),
+              0);
+  std::printf("shaped to 40 Mbit/s\n");
+  std::fflush(stdout);
+
+  WriteServerLog(serverDir.File("dorviksrv.dat"), 3, 20000, t0);
+  RestartServer();
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  QElapsedTimer t;
+  t.start();
+  a.client.Sinhronize1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().SinhroConnectionCount() == 1; }, kWaitMs));
+  const TQSOData during = a.Save("DL2BB", t0 + 0.001);
+  ASSERT_TRUE(a.client.NetAddQSO(during));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(during.QSOId) != nullptr; }, kWaitMs));
+  EXPECT_TRUE(a.client.Synchronizing());  // the log was still on its way
+  ASSERT_TRUE(SyncDone(a, 60000));
+  std::printf("synchronisation of 20,000 contacts at 40 Mbit/s took %lld ms\n", static_cast<long long>(t.elapsed()));
+  ASSERT_TRUE(a.Settle());
+  ASSERT_TRUE(b.Settle());
+  EXPECT_EQ(ServerCopiesOf(*server, during.QSOId), 1u);
+  EXPECT_EQ(CopiesOf(b.session.LogQSOs, during.QSOId), 1u);
+  EXPECT_EQ(CopiesOf(a.session.LogQSOs, during.QSOId), 1u);
+  EXPECT_EQ(a.session.LogQSOs.size(), 20001u);
+  EXPECT_TRUE(a.messages.errors.empty());
 }
 
 }  // namespace

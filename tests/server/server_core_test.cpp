@@ -333,19 +333,18 @@ TEST_F(ServerCoreTest, EditOfUnknownContactIsAppendedAndLastEditWins) {
   FakeConnection& a = Join("a,1");
   FakeConnection& b = Join("b,2");
   Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
-  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));  // the same id twice: the last copy is edited
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));  // the same contact again: held once
   TakeAll();
   TQSOData newer = Contact("1_1", "DL1AB");
   newer.ModTime += 1;
   TQSOData older = Contact("1_1", "DL1AC");
   Send(b, TNetMessage::Contact("E", newer));
   Send(b, TNetMessage::Contact("E", older));
-  ASSERT_EQ(core->ServerQSOs().size(), 2u);
-  EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
-  EXPECT_EQ(core->ServerQSOs()[1].Call, "DL1AC");
+  ASSERT_EQ(core->ServerQSOs().size(), 1u);
+  EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AC");
 
   Send(b, TNetMessage::Contact("E", Contact("2_7", "OK1AA")));
-  ASSERT_EQ(core->ServerQSOs().size(), 3u);
+  ASSERT_EQ(core->ServerQSOs().size(), 2u);
   EXPECT_EQ(view.rows.back().Call, "OK1AA");
   EXPECT_EQ(a.Take().size(), 3u);
   EXPECT_TRUE(b.Take().empty());
@@ -751,14 +750,19 @@ TEST_F(ServerCoreTest, SerialsHandedOutSurviveARestart) {
   core->ChooseContest(kIota);
   EXPECT_EQ(core->SerialCounter(), 21);
 
-  // The mark cannot be written: the answer still goes out, and says so in the event log.
+  // The mark cannot be written: the answer still goes out, says so in the
+  // event log, and the mark is stored at a later tick.
   {
     FileSizeLimit nothing(0);
     Send(b, TNetMessage::Text("K", "0"));
   }
   EXPECT_EQ(b.Take().back().SentExch(), "022");
-  EXPECT_EQ(view.lines.back(),
-            "12:00:00 The serial counter could not be stored in \"" + dir.File("dorviksrv.serial") + "\"");
+  EXPECT_EQ(view.lines.back(), "12:00:00 The serial counter could not be stored in \"" + dir.File("dorviksrv.serial") +
+                                   "\"; it is tried again");
+  core->Tick();
+  std::string mark;
+  ASSERT_TRUE(ReadWholeFile(dir.File("dorviksrv.serial"), mark));
+  EXPECT_EQ(mark, "22\r\n");
 
   // A new log (the old one removed) starts from 1.
   core.reset();

@@ -2,8 +2,6 @@
 // station PC whose link dies, bare logins, many synchronisations, running out
 // of descriptors and a restart. Stations are real sockets on loopback.
 #include <gtest/gtest.h>
-#include <net/if.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,7 +10,6 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -26,29 +23,21 @@
 #include "engine/file_util.h"
 #include "engine/log_file.h"
 #include "engine/temp_dir.h"
+#include "own_network.h"
 #include "qt_app.h"
+#include "open_server.h"
 #include "raw_station.h"
 #include "server/ui/server_main_form.h"
 #include "server/ui/socket_connection.h"
 #include "station_client.h"
 
 using namespace quorva;
+using quorva::test::OpenServer;
 using quorva::test::RawStation;
 using quorva::test::StationClient;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
-
-std::unique_ptr<TServerMainForm> OpenServer(const std::string& dir, ServerFormOptions o = {}) {
-  test::App();
-  o.workDir = dir;
-  o.sinhroPort = 0;
-  o.showError = [](const QString& e) { ADD_FAILURE() << e.toStdString(); };
-  auto form = std::make_unique<TServerMainForm>(o);
-  form->Edit1->setText("0");
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  return form;
-}
 
 TQSOData Contact(int station, int n) {
   TQSOData q;
@@ -206,51 +195,21 @@ TEST(ServerWeekend, StationBackFromADeadLinkReplacesItsStaleConnection) {
   EXPECT_EQ(b.received[0].QSOId(), "1_1");
 }
 
-namespace {
-
-bool SetLoopbackUp(bool up) {
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  ifreq ifr{};
-  std::strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
-  bool ok = ::ioctl(fd, SIOCGIFFLAGS, &ifr) == 0;
-  if (up) ifr.ifr_flags = static_cast<short>(ifr.ifr_flags | IFF_UP);
-  else ifr.ifr_flags = static_cast<short>(ifr.ifr_flags & ~IFF_UP);
-  ok = ok && ::ioctl(fd, SIOCSIFFLAGS, &ifr) == 0;
-  ::close(fd);
-  return ok;
-}
-
-constexpr const char* kInOwnNetwork = "QUORVA_TEST_IN_OWN_NETWORK";
-
-}  // namespace
-
 // A link that dies without a word, idle (a station) or busy (a log transfer
 // the station stopped taking), is noticed on both ports within seconds and
 // the station's name and ID are free again. The link is cut by taking the
 // loopback interface down, which needs a network of the test's own: the
 // test runs itself again in a new network namespace.
 TEST(ServerWeekend, DeadLinksAreNoticedOnBothPorts) {
-  if (!qEnvironmentVariableIsSet(kInOwnNetwork)) {
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kInOwnNetwork, "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare",
-                {"-rn", QString::fromLocal8Bit(self), "--gtest_filter=ServerWeekend.DeadLinksAreNoticedOnBothPorts"});
-    ASSERT_TRUE(child.waitForFinished(90000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (!out.contains("in a network of its own"))
-      GTEST_SKIP() << "no network namespace for this test: " << out.toStdString();
-    std::printf("%s", out.toLocal8Bit().constData());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+  if (!test::InOwnNetwork()) {
+    const test::OwnNetworkRun run =
+        test::RunInOwnNetwork("ServerWeekend.DeadLinksAreNoticedOnBothPorts", "in a network of its own", 90000);
+    if (!run.ran) GTEST_SKIP() << "no network namespace for this test: " << run.output;
+    std::printf("%s", run.output.c_str());
+    EXPECT_TRUE(run.ok);
     return;
   }
-  ASSERT_TRUE(SetLoopbackUp(true));
+  ASSERT_TRUE(test::SetLoopbackUp(true));
   std::printf("in a network of its own\n");
   std::fflush(stdout);
 
@@ -280,7 +239,7 @@ TEST(ServerWeekend, DeadLinksAreNoticedOnBothPorts) {
       [&] { return form->Core().Stations().size() == 1 && QueuedOnConnections(*form) > 0; }, 5000));
   ASSERT_EQ(form->Core().SinhroConnectionCount(), 1u);
 
-  ASSERT_TRUE(SetLoopbackUp(false));
+  ASSERT_TRUE(test::SetLoopbackUp(false));
   QElapsedTimer t;
   t.start();
   EXPECT_TRUE(QTest::qWaitFor(
@@ -290,7 +249,7 @@ TEST(ServerWeekend, DeadLinksAreNoticedOnBothPorts) {
   EXPECT_TRUE(form->Core().Stations().empty());
 
   // The station comes back under its name and ID.
-  ASSERT_TRUE(SetLoopbackUp(true));
+  ASSERT_TRUE(test::SetLoopbackUp(true));
   StationClient again(form->MainPort());
   ASSERT_TRUE(again.WaitConnected());
   EXPECT_TRUE(again.Join("ContestPC1,1"));

@@ -92,7 +92,7 @@ TEST_F(DeskLogWindows, ShownByTheirButtonsAndTheLogIsTheSameAfterARestart) {
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
-TEST_F(DeskLogWindows, TheContactEditorGivesTheKeyboardBackToTheWindowItWasOpenedFrom) {
+TEST_F(DeskLogWindows, TheContactEditorGivesTheKeyboardToTheEntryWhenSavedElseBackToItsWindow) {
   PreparedDir dir;
   for (const char* call : {"DL1XX", "K1ABC"})
     ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
@@ -130,9 +130,11 @@ TEST_F(DeskLogWindows, TheContactEditorGivesTheKeyboardBackToTheWindowItWasOpene
     timer->start();
     prev.sgPrevQSODblClick(row);
     ASSERT_TRUE(opened);
-    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &prev; }, 2000))
+    // Given up, the look into the log goes on; saved, the next call is typed.
+    QWidget* back = save ? static_cast<QWidget*>(&entry) : &prev;
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == back; }, 2000))
         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
-    EXPECT_EQ(QApplication::focusWidget(), prev.Grid());
+    EXPECT_EQ(QApplication::focusWidget(), save ? static_cast<QWidget*>(entry.eCall()) : prev.Grid());
   }
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }

@@ -1,0 +1,180 @@
+// Where the windows go: a first start lays them out side by side on the
+// screen, and every later start, and every window shown again, puts them back
+// where the operator left them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTest>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desk_fixture.h"
+#include "windows/cabrillo_win.h"
+#include "windows/contest_stat_win.h"
+#include "windows/desk_app.h"
+#include "windows/dx_info_win.h"
+#include "windows/first_start_layout.h"
+#include "windows/main_form.h"
+#include "windows/master_dat_win.h"
+#include "windows/mults_win.h"
+#include "windows/network_setup_win.h"
+#include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
+#include "windows/qso_list_win.h"
+
+using namespace quorva;
+using namespace quorva::test;
+
+namespace {
+
+class DeskPlacement : public DeskTest {};
+
+std::string Name(const QWidget* w) { return w->windowTitle().toStdString(); }
+
+std::vector<QWidget*> ShownWindows(DeskApp& app) {
+  std::vector<QWidget*> shown;
+  for (QWidget* w : app.Windows())
+    if (w->isVisible() && w->isWindow()) shown.push_back(w);
+  return shown;
+}
+
+TEST_F(DeskPlacement, AFirstStartPutsEveryWindowOnTheScreenBesideTheOthers) {
+  for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)}) {
+    SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+    PreparedDir dir;
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    app.SetFirstStartScreen(screen);
+    Start(app);
+    const std::vector<QWidget*> shown = ShownWindows(app);
+    // The main bar, the entry window and the seven tool windows of the toolbar.
+    ASSERT_GE(shown.size(), 9u);
+    for (QWidget* w : shown) {
+      EXPECT_TRUE(screen.contains(w->frameGeometry())) << Name(w) << " at " << w->frameGeometry().x() << ","
+                                                       << w->frameGeometry().y() << " "
+                                                       << w->frameGeometry().width() << "x"
+                                                       << w->frameGeometry().height();
+      for (QWidget* other : shown) {
+        if (other == w) continue;
+        EXPECT_FALSE(w->frameGeometry().intersects(other->frameGeometry())) << Name(w) << " / " << Name(other);
+      }
+    }
+    // Alt+0: the DX information covers neither the main bar nor the entry window.
+    app.MainForm().sbGeneralClick(0);
+    QWidget& dx = app.DXinfoWin();
+    ASSERT_TRUE(dx.isVisible());
+    EXPECT_TRUE(screen.contains(dx.frameGeometry()));
+    EXPECT_FALSE(dx.frameGeometry().intersects(app.MainForm().frameGeometry()));
+    EXPECT_FALSE(dx.frameGeometry().intersects(app.NewQSOWin().frameGeometry()));
+    EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+  }
+}
+
+TEST(FirstStartLayout, TooSmallAScreenStillGivesEveryWindowItsLeastSize) {
+  const QRect area(0, 60, 640, 420);
+  const std::vector<FirstStartWindow> windows(6, FirstStartWindow{QSize(500, 300), QSize(300, 200)});
+  const std::vector<QRect> rects = FirstStartRects(area, windows);
+  ASSERT_EQ(rects.size(), windows.size());
+  for (const QRect& r : rects) {
+    EXPECT_GE(r.width(), 300);
+    EXPECT_GE(r.height(), 200);
+    EXPECT_TRUE(area.contains(r));
+  }
+}
+
+TEST(FirstStartLayout, TheDXInformationGoesBesideOrBelowTheEntryWindow) {
+  const QRect area(0, 60, 1024, 700);
+  struct Case {
+    const char* what;
+    QRect entry;
+  } cases[] = {
+      {"room to the right", QRect(0, 60, 600, 300)},
+      {"a wide entry window: below", QRect(0, 60, 1000, 300)},
+      {"neither wide nor high room: the larger", QRect(0, 60, 900, 600)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect dx = BesideEntry(area, c.entry, QSize(300, 200));
+    EXPECT_FALSE(dx.intersects(c.entry));
+    EXPECT_TRUE(area.contains(dx));
+    EXPECT_FALSE(dx.isEmpty());
+  }
+}
+
+// The frame a window comes back with after closes and starts of the program.
+TEST_F(DeskPlacement, WindowsComeBackWhereTheyWereLeftAfterThreeRestarts) {
+  PreparedDir dir;
+  std::map<std::string, QRect> left;
+  QList<int> panels;
+  for (int start = 0; start < 4; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    Start(app);
+    const std::vector<QWidget*> kept = {&app.ContestStatWin(), &app.MultsWin(), &app.QSOListWin(), &app.PrevQSOWin(),
+                                        &app.NewQSOWin(), &app.MasterDatWin()};
+    if (start == 0) {
+      int x = 10;
+      for (QWidget* w : kept) {
+        ASSERT_TRUE(w->isVisible()) << Name(w);
+        w->setGeometry(x, 40 + x, w->minimumSizeHint().width() + 20, w->minimumSizeHint().height() + 10);
+        x += 7;
+      }
+      app.MultsWin().findChild<QSplitter*>()->setSizes({180, 0, 0});
+    } else {
+      for (QWidget* w : kept) EXPECT_EQ(w->geometry(), left[Name(w)]) << Name(w);
+      EXPECT_EQ(app.MultsWin().findChild<QSplitter*>()->sizes(), panels);
+    }
+    for (QWidget* w : kept) left[Name(w)] = w->geometry();
+    panels = app.MultsWin().findChild<QSplitter*>()->sizes();
+    app.MainForm().close();
+  }
+}
+
+TEST_F(DeskPlacement, AToolWindowShownAgainComesBackWhereItWasHidden) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  QAction* button = app.MainForm().Action(QStringLiteral("sbQSOList"));
+  TQSOListWin& list = app.QSOListWin();
+  list.setGeometry(333, 222, 400, 200);
+  const QRect was = list.geometry();
+  for (bool down : {false, true}) {
+    button->setChecked(down);
+    button->triggered(down);
+  }
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.geometry(), was);
+}
+
+TEST_F(DeskPlacement, CabrilloHeaderTypedAndGivenUpIsKeptWithTheDialogsPlace) {
+  PreparedDir dir;
+  QPoint where;
+  for (int start = 0; start < 2; ++start) {
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    Start(app);
+    TCabrilloWin& cab = app.CabrilloWin();
+    WhenModal(&cab, [&] {
+      auto* name = cab.findChild<QLineEdit*>(QStringLiteral("eName"));
+      ASSERT_TRUE(name);
+      if (start == 0) {
+        cab.move(cab.pos() + QPoint(37, 23));
+        where = cab.geometry().topLeft();
+        name->setText(QStringLiteral("Jan Novak"));
+      } else {
+        EXPECT_EQ(name->text(), QStringLiteral("Jan Novak"));
+        EXPECT_EQ(cab.geometry().topLeft(), where);
+      }
+      cab.reject();
+    });
+    cab.ShowCabrilloDialog();
+    app.MainForm().close();
+  }
+}
+
+}  // namespace
