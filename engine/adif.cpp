@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/codepage.h"
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
 #include "engine/numbers.h"
@@ -14,15 +13,14 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
-// Lengths count characters of the file's code page, so the value is encoded first.
+// ADIF readers take UTF-8; the length counts its characters, as ADIF 3 does.
 void AddField(std::string& out, const char* name, std::string_view utf8) {
-  std::string value = Utf8ToCp1251(utf8);
   out += '<';
   out += name;
   out += ':';
-  out += IntToStr(static_cast<long long>(value.size()));
+  out += IntToStr(static_cast<long long>(CpLength(utf8)));
   out += '>';
-  out += value;
+  out += utf8;
   out += ' ';
 }
 

@@ -21,7 +21,8 @@ struct AdifMode {
 };
 std::optional<AdifMode> AdifModeOf(std::string_view mode);
 
-// The whole file as bytes: Windows-1251 text with CR LF line ends, three
+// The whole file as bytes: UTF-8 text (each length counts characters) with
+// CR LF line ends, three
 // header lines (a title, the ADIF version and program, "<EOH>"), then one
 // line per contact in log order. Contacts deleted by a
 // team station (Points -1) are left out: they are not part of the log we submit.

@@ -142,8 +142,9 @@ void GetCallMults(const ScoringContext& c, TQSOData& QSO, TMultArray& Mults, Mul
   }
   if (difference) difference->adjust(in, QSO, form);
   if (form.keepText) return;
-  // What the contest does not accept shows blank.
+  // What the contest does not accept shows blank, and so does a repeat.
   RefuseRestricted(c, QSO, form);
+  RefuseRepeat(c, QSO, kAfterWholeLog, form);
 
   Mults.resize(static_cast<std::size_t>(std::clamp(form.kinds, 0, 3)));
   if (form.text) return;

@@ -14,8 +14,8 @@ namespace {
 struct Totals {
   int64_t P, M, M1, M2, B, E;
   const ScoringContext& c;
-  // Distinct calls of the log.
-  int64_t D() const { return CountDistinctCalls(c); }
+  // Distinct calls of the log, as submitted.
+  int64_t D() const { return CountDistinctCountedCalls(c); }
 };
 
 using ScoreFn = int64_t (*)(const Totals& t);
@@ -41,7 +41,9 @@ const std::vector<ScoreRow>& Rows() {
       {{kSpDxRtty}, [](const Totals& t) { return t.P * t.M1 * t.M2; }},
       {{kOkRtty}, [](const Totals& t) { return (t.M1 + t.M2) * t.P; }},
       {{kRsgb160}, [](const Totals& t) { return 5 * t.M1 + t.P; }},
-      {{kRusChampCw, kRusChampSsb, kRusCupDigi}, [](const Totals& t) { return 50 * t.M1 + t.P + 50 * t.M2; }},
+      {{kRusChampCw, kRusChampSsb}, [](const Totals& t) { return 50 * t.M1 + t.P + 50 * t.M2; }},
+      // Its points are hundredths: a multiplier is worth 50 whole points.
+      {{kRusCupDigi}, [](const Totals& t) { return 5000 * t.M1 + t.P + 5000 * t.M2; }},
       {{kR0Champ}, [](const Totals& t) { return t.P + t.M1; }},
       {{kUkrChampCw, kUkrChampSsb, kUkrChampRtty, kUkrCupLp, kUkrRttyChamp},
        [](const Totals& t) { return 10 * t.M1 + t.P; }},

@@ -15,8 +15,8 @@ bool Has(const std::vector<std::string>& p, std::initializer_list<int> lines) {
 
 // True when a counted record with the call satisfies match.
 template <typename Match>
-bool AnyRecord(const ScoringContext& c, const std::string& call, Match match) {
-  return FirstCountedQSO(c, call, match) != nullptr;
+bool AnyRecord(const ScoringContext& c, const std::string& call, Match match, std::size_t before) {
+  return FirstCountedQSO(c, call, match, before) != nullptr;
 }
 
 bool InWindow(const TQSOData& q, const std::vector<std::string>& p) {
@@ -25,14 +25,14 @@ bool InWindow(const TQSOData& q, const std::vector<std::string>& p) {
 
 }  // namespace
 
-uint8_t CheckDupeRule(const ScoringContext& c, uint8_t Code, const std::vector<std::string>& p) {
+uint8_t CheckDupeRule(const ScoringContext& c, uint8_t Code, const std::vector<std::string>& p, std::size_t before) {
   switch (Code & 0x7F) {
     case 0:
       if (!Has(p, {kDupeCall, kDupeBand})) return 1;
-      return AnyRecord(c, p[kDupeCall], [&](const TQSOData& q) { return q.Band == p[kDupeBand]; });
+      return AnyRecord(c, p[kDupeCall], [&](const TQSOData& q) { return q.Band == p[kDupeBand]; }, before);
     case 1:
       if (!Has(p, {kDupeCall, kDupeMode})) return 1;
-      return AnyRecord(c, p[kDupeCall], [&](const TQSOData& q) { return q.Mode == p[kDupeMode]; });
+      return AnyRecord(c, p[kDupeCall], [&](const TQSOData& q) { return q.Mode == p[kDupeMode]; }, before);
     case 2:
       return 1;
     case 3: {
@@ -45,19 +45,20 @@ uint8_t CheckDupeRule(const ScoringContext& c, uint8_t Code, const std::vector<s
     }
     case 5:
       if (!Has(p, {kDupeCall, kDupeBand, kDupeTime, kDupeWindowStart, kDupeWindowEnd})) return 1;
-      return AnyRecord(c, p[kDupeCall], [&](const TQSOData& q) { return q.Band == p[kDupeBand] && InWindow(q, p); });
+      return AnyRecord(
+          c, p[kDupeCall], [&](const TQSOData& q) { return q.Band == p[kDupeBand] && InWindow(q, p); }, before);
     case 6:
       if (!Has(p, {kDupeCall, kDupeBand, kDupeMode, kDupeTime, kDupeWindowStart, kDupeWindowEnd})) return 1;
       return AnyRecord(c, p[kDupeCall], [&](const TQSOData& q) {
         return q.Band == p[kDupeBand] && q.Mode == p[kDupeMode] && InWindow(q, p);
-      });
+      }, before);
     case 7:
       if (!Has(p, {kDupeCall, kDupeBand, kDupeMode})) return 1;
       return AnyRecord(c, p[kDupeCall],
-                       [&](const TQSOData& q) { return q.Band == p[kDupeBand] && q.Mode == p[kDupeMode]; });
+                       [&](const TQSOData& q) { return q.Band == p[kDupeBand] && q.Mode == p[kDupeMode]; }, before);
     case 8:
       if (!Has(p, {kDupeCall})) return 1;
-      return AnyRecord(c, p[kDupeCall], [](const TQSOData&) { return true; });
+      return AnyRecord(c, p[kDupeCall], [](const TQSOData&) { return true; }, before);
     default:
       return 0;  // not used by the log check
   }

@@ -20,8 +20,10 @@ enum DupeParam { kDupeCall = 0, kDupeBand, kDupeMode, kDupeTime, kDupeWindowStar
 //  6 same call, band and mode in the window
 //  7 same call, band and mode  8 same call
 // Returns 1 when the contact is not allowed. A list that lacks a line the
-// rule reads gives 1. Contacts deleted by a team station match nothing.
-uint8_t CheckDupeRule(const ScoringContext& c, uint8_t Code, const std::vector<std::string>& Params);
+// rule reads gives 1. Contacts deleted by a team station match nothing; only
+// the first `before` records of the log are looked at.
+uint8_t CheckDupeRule(const ScoringContext& c, uint8_t Code, const std::vector<std::string>& Params,
+                      std::size_t before = static_cast<std::size_t>(-1));
 
 // Sets SentField to the text to send for a serial from the team server; does
 // nothing (false) unless the contest sends serials.

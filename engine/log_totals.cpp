@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -385,7 +386,7 @@ bool LogTotalsRecount::Step(std::size_t n) {
       if (derive_) {
         TQSOData q = log[i];
         MultForm form;
-        r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_, &form);
+        r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_, &form, i);
         if (!(q == log[i])) {
           log[i] = std::move(q);
           if (!repaired) changed_.push_back(i);
@@ -425,14 +426,18 @@ void NoteCommittedMults(const ScoringContext& c, const MultForm& form, const Mul
   groups.Set(at, Grouped(c, c.LogQSOs[at], form, mults, true));
 }
 
-bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData& old,
-                         std::vector<std::size_t>& changed, MultRowFinder rows) {
+namespace {
+
+// One record of the log (it held old) taken out of the totals and counted
+// again; the records it changes keep what they held before in originals.
+void UpdateOneForEdit(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                      std::map<std::size_t, TQSOData>& originals, MultRowFinder rows) {
   ScoringState& s = c.Scoring;
   TQSODataArr& log = c.LogQSOs;
   MultGroupIndex& groups = s.MultGroups;
-  if (at >= log.size() || !Groupable(c, rows) || !groups.Covers(log.size(), c.CurrentContest.Name, c.StationCFG.Call))
-    return false;
-  const bool repaired = RepairDamagedPoints(c, log[at]);
+  // Points no contest gives are scored again; the record counts as changed.
+  originals.try_emplace(at, log[at]);
+  RepairDamagedPoints(c, log[at]);
   const TQSOData stored = log[at];
   const GroupedContact before = groups.At(at);
 
@@ -450,7 +455,7 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
   if (counted) {
     TQSOData q = log[at];
     MultForm form;
-    CheckNewMults(c, q, nullptr, rows, &form);
+    CheckNewMults(c, q, nullptr, rows, &form, at);
     if (form.keepText) q.MultString = stored.MultString;
     log[at] = std::move(q);
     now = Grouped(c, log[at], form, {}, true);
@@ -553,11 +558,49 @@ bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData
     for (int k = 0; k < g.kinds; ++k) words.push_back(g.kind[static_cast<std::size_t>(k)].word);
     std::string text = MultText(words);
     if (text == log[j].MultString) continue;
+    originals.try_emplace(j, log[j]);
     log[j].MultString = std::move(text);
-    if (j != at) changed.push_back(j);
   }
-  if (repaired || !(log[at] == stored)) changed.push_back(at);
-  std::sort(changed.begin(), changed.end());
+}
+
+// The later counted records with the old or the new call of an edited
+// record: whether the log check calls them repeats can follow the edit.
+std::vector<std::size_t> LaterRepeatCandidates(const ScoringContext& c, std::size_t at, const TQSOData& old) {
+  std::vector<std::size_t> later;
+  const TQSOData& now = c.LogQSOs[at];
+  if (now.Call == old.Call && now.Band == old.Band && now.Mode == old.Mode && now.QSOTime == old.QSOTime &&
+      (now.Points == -1) == (old.Points == -1))
+    return later;
+  LogCallIndex& index = c.Scoring.LogIndex;
+  index.Sync(c.LogQSOs);
+  for (const std::string* call : {&old.Call, &now.Call})
+    for (uint32_t j : index.Find(*call))
+      if (j > at && j < c.LogQSOs.size() && c.LogQSOs[j].Call == *call && c.LogQSOs[j].Points != -1)
+        later.push_back(j);
+  std::sort(later.begin(), later.end());
+  later.erase(std::unique(later.begin(), later.end()), later.end());
+  return later;
+}
+
+}  // namespace
+
+bool UpdateTotalsForEdit(const ScoringContext& c, std::size_t at, const TQSOData& old,
+                         std::vector<std::size_t>& changed, MultRowFinder rows) {
+  TQSODataArr& log = c.LogQSOs;
+  if (at >= log.size() || !Groupable(c, rows) ||
+      !c.Scoring.MultGroups.Covers(log.size(), c.CurrentContest.Name, c.StationCFG.Call))
+    return false;
+  const std::vector<std::size_t> later = LaterRepeatCandidates(c, at, old);
+  std::map<std::size_t, TQSOData> originals;
+  UpdateOneForEdit(c, at, old, originals, rows);
+  // A contact that becomes or stops being a repeat brings its multipliers
+  // anew: each is counted again as if it had been edited too.
+  for (std::size_t j : later) {
+    const TQSOData same = log[j];
+    UpdateOneForEdit(c, j, same, originals, rows);
+  }
+  for (const auto& [j, was] : originals)
+    if (!(log[j] == was)) changed.push_back(j);
   WriteStatLabels(c);
   return true;
 }
@@ -572,6 +615,20 @@ void UpdateQSOStatGrid(const ScoringContext& c) {
 int32_t CountDistinctCalls(const ScoringContext& c) {
   c.Scoring.LogIndex.Sync(c.LogQSOs);
   return static_cast<int32_t>(c.Scoring.LogIndex.DistinctCalls());
+}
+
+int32_t CountDistinctCountedCalls(const ScoringContext& c) {
+  LogCallIndex& index = c.Scoring.LogIndex;
+  index.Sync(c.LogQSOs);
+  std::set<std::string> folded;
+  index.ForEachCall([&](const std::string& call) {
+    for (uint32_t i : index.Find(call))
+      if (i < c.LogQSOs.size() && c.LogQSOs[i].Call == call && c.LogQSOs[i].Points != -1) {
+        folded.insert(FoldCallCase(call));
+        return;
+      }
+  });
+  return static_cast<int32_t>(folded.size());
 }
 
 void WriteStatLabels(const ScoringContext& c) {

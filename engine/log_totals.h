@@ -58,6 +58,9 @@ void MarkQSOMults(const ScoringContext& c, const TQSOData& QSO, const MultResult
 void UpdateQSOStatGrid(const ScoringContext& c);
 // Different calls in the log, letter case ignored, deleted contacts included.
 int32_t CountDistinctCalls(const ScoringContext& c);
+// The same without the contacts a team station deleted: what a submitted log
+// holds, for the scores that count different calls.
+int32_t CountDistinctCountedCalls(const ScoringContext& c);
 // Writes the label texts of the statistics model from the totals.
 void WriteStatLabels(const ScoringContext& c);
 

@@ -67,9 +67,11 @@ inline std::string TwoLetterArea(std::string_view countryPrefix, std::string_vie
 // normalisation stores for one ("00" when it pads the zone, "-1-" for a
 // K or VE station in the RTTY contest: no number and no letters). No zone 0
 // exists, so a typed 0 reads the same.
+// A zone typed as "0" is stored as "00": the entry grid counts it as the
+// save will.
 inline bool NoZoneReceived(const std::string& exchange) {
   const std::string t = Trim(exchange);
-  return t.empty() || t == "00" || t == "-1-";
+  return t.empty() || t == "0" || t == "00" || t == "-1-";
 }
 // The exchange; the country's CQ zone when no zone was received.
 inline std::string ZoneOrExchange(const TCountry& country, const std::string& exchange) {

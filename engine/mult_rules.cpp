@@ -3,6 +3,7 @@
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/contest_restriction.h"
+#include "engine/log_check.h"
 #include "engine/mult_tours.h"
 
 namespace quorva {
@@ -48,6 +49,11 @@ constexpr std::size_t kMultStringCapacity = 10;
 
 void RefuseRestricted(const ScoringContext& c, const TQSOData& QSO, MultForm& form) {
   if (ContestRestriction(c, QSO.Call) == kQSOValid) return;
+  for (KindForm& k : form.kind) k.applies = false;
+}
+
+void RefuseRepeat(const ScoringContext& c, const TQSOData& QSO, std::size_t loggedAfter, MultForm& form) {
+  if (!LoggedAsRepeat(c, QSO, loggedAfter)) return;
   for (KindForm& k : form.kind) k.applies = false;
 }
 
@@ -114,7 +120,7 @@ std::string MultText(const std::vector<std::string>& words) {
 }
 
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged, MultRowFinder rows,
-                         MultForm* formOut) {
+                         MultForm* formOut, std::size_t loggedAfter) {
   const MultRow* row = rows(c.CurrentContest.Name);
   if (!row) {
     c.Scoring.CurMult1Index = c.Scoring.CurMult2Index = c.Scoring.CurMult3Index = kNoMult;
@@ -125,6 +131,7 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
   MultForm form;
   row->rule(in, QSO, form);
   RefuseRestricted(c, QSO, form);
+  RefuseRepeat(c, QSO, loggedAfter, form);
   MultResult r = ApplyMultForm(c, QSO, form);
   if (formOut) *formOut = std::move(form);
   return r;

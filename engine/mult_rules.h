@@ -94,18 +94,27 @@ const std::vector<std::string_view>& MultRowDuplicates();
 // The last record of the log that a team station has not deleted; null when none.
 const TQSOData* LastCountedQSO(const TQSODataArr& log);
 
+// Where the contact stands in the log: it was logged after this many records
+// (kAfterWholeLog: after all of them, as a contact being committed).
+inline constexpr std::size_t kAfterWholeLog = static_cast<std::size_t>(-1);
+
 // Derives the contact's multipliers under the selected contest: writes
 // MultString and returns the flags and entries. lastLogged is the last counted
 // contact logged before it (LastCountedQSO of the log when committing live).
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO);
-// formOut, when given, receives what the row formed.
+// formOut, when given, receives what the row formed. loggedAfter: the records
+// of the log that came before the contact, for its log check.
 MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData* lastLogged,
-                         MultRowFinder rows = FindMultRow, MultForm* formOut = nullptr);
+                         MultRowFinder rows = FindMultRow, MultForm* formOut = nullptr,
+                         std::size_t loggedAfter = kAfterWholeLog);
 
 // A contact that the contest does not accept from this own station (wrong
 // country or continent) brings no multiplier: every kind of the form is
 // turned off, so its words are dashes.
 void RefuseRestricted(const ScoringContext& c, const TQSOData& QSO, MultForm& form);
+// Nor does a contact that the log check marks as a repeat of one of the first
+// loggedAfter records: a committee drops it with whatever it would bring.
+void RefuseRepeat(const ScoringContext& c, const TQSOData& QSO, std::size_t loggedAfter, MultForm& form);
 
 // The common steps after a row formed the names: search, growing lists,
 // flags, text. Also leaves the indexes in CurMult1Index .. CurMult3Index.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/callsign.h"
+#include "engine/codepage.h"
 #include "engine/contest_names.h"
 #include "engine/locator.h"
 #include "engine/message_box.h"
@@ -228,7 +229,8 @@ TQSOPoints Karde(const In& in, const Row&) {
 
 TQSOPoints Makrothen(const In& in, const Row&) {
   const std::string& own = in.own().State;
-  if (own == in.q.RcvdExch) return P(100);
+  // A locator is the same in either case.
+  if (AnsiUpperCase(own) == AnsiUpperCase(in.q.RcvdExch)) return P(100);
   int64_t points = 100;
   if (auto d = Distance(own, in.q.RcvdExch)) points = Km(*d);
   if (in.q.Band == "40m") points = points * 3 / 2;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -200,7 +201,7 @@ std::string QTCTimeOfQSO(const std::string& QSOTime) { return CpCopy(QSOTime, 1,
 std::vector<std::size_t> PickQTCContacts(const TQSODataArr& log, const std::string& partner, int32_t count) {
   std::vector<std::size_t> picked;
   for (std::size_t i = 0; i < log.size() && static_cast<int32_t>(picked.size()) < count; ++i)
-    if (Trim(log[i].Mark) != "QTC" && log[i].Call != partner && log[i].Points != -1) picked.push_back(i);
+    if (!IsQTCMark(log[i].Mark) && log[i].Call != partner && log[i].Points != -1) picked.push_back(i);
   return picked;
 }
 
@@ -230,6 +231,62 @@ std::string QTCGroupPhrase(const std::string& partner, const std::string& numCou
   std::string text = "   " + partner + " QTC " + numCount + "   \r\n";
   for (const QTCRow& r : rows) text += QTCLinePhrase(true, r.Time, r.Call, r.Exch);
   return text + "QSL?\r\n";
+}
+
+}  // namespace quorva
+
+namespace quorva {
+
+std::string QTCMark(const std::string& mark) {
+  if (IsQTCMark(mark)) return mark;
+  const std::string was = Trim(mark);
+  return was == "C" || was == "S" ? "QTC" + was : "QTC";
+}
+
+bool IsQTCMark(const std::string& mark) { return Trim(mark).starts_with("QTC"); }
+
+QTCLineParts SplitQTCLine(const std::string& line) {
+  QTCLineParts p;
+  const std::size_t p1 = CpPos("|", line);  // 1-based, 0 when none
+  p.Time = p1 == 0 ? std::string() : CpCopy(line, 1, static_cast<long long>(p1) - 1);
+  // The call ends at the next bar from character 6 on (behind the four-digit time).
+  const std::size_t from = std::max<std::size_t>(6, p1 + 1);
+  const std::string tail = CpCopy(line, static_cast<long long>(from), 1 << 20);
+  const std::size_t p2rel = CpPos("|", tail);
+  if (p2rel == 0) {
+    p.Call = CpCopy(line, static_cast<long long>(p1) + 1, 1 << 20);
+  } else {
+    const std::size_t p2 = from + p2rel - 1;
+    p.Call = CpCopy(line, static_cast<long long>(p1) + 1, static_cast<long long>(p2 - p1) - 1);
+    p.Serial = CpCopy(line, static_cast<long long>(p2) + 1, 5);
+  }
+  return p;
+}
+
+SubmittedQTC::SubmittedQTC(const TQSODataArr& log, const std::string& ownCall) : ownCall_(Trim(ownCall)) {
+  std::vector<std::string> counted;
+  for (const TQSOData& q : log) {
+    std::string key = QTCTimeOfQSO(q.QSOTime) + '|' + q.Call;
+    (q.Points == -1 ? deletedOnly_ : counted).push_back(std::move(key));
+  }
+  std::sort(counted.begin(), counted.end());
+  std::sort(deletedOnly_.begin(), deletedOnly_.end());
+  deletedOnly_.erase(std::unique(deletedOnly_.begin(), deletedOnly_.end()), deletedOnly_.end());
+  std::erase_if(deletedOnly_,
+                [&](const std::string& k) { return std::binary_search(counted.begin(), counted.end(), k); });
+}
+
+bool SubmittedQTC::Carries(const QTCData& group, const QTCLineParts& line) const {
+  if (ownCall_.empty() || Trim(group.SendCall) != ownCall_) return true;
+  return !std::binary_search(deletedOnly_.begin(), deletedOnly_.end(), line.Time + '|' + line.Call);
+}
+
+int32_t SubmittedQTC::Lines(const TQTCList& list) const {
+  int32_t n = 0;
+  for (const QTCData& g : list)
+    for (const std::string& line : SplitLines(g.QTCText))
+      if (Carries(g, SplitQTCLine(line))) ++n;
+  return n;
 }
 
 }  // namespace quorva

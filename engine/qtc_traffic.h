@@ -79,6 +79,13 @@ std::string FormatQTCGroup(const QTCGroup& group);
 // end of the file (a write cut short) is never read and is overwritten.
 bool AppendQTCGroup(const std::string& path, const QTCGroup& group, std::string& error);
 
+// The mark of a contact passed in a QTC: "QTC", followed by the run ("C") or
+// S&P ("S") letter of the mark it had, so that the contact still counts where
+// it was made.
+std::string QTCMark(const std::string& mark);
+// Whether the contact was passed in a QTC.
+bool IsQTCMark(const std::string& mark);
+
 // The time of a contact as a QTC carries it: "hh:nn" becomes "hhnn".
 std::string QTCTimeOfQSO(const std::string& QSOTime);
 // Log indexes of up to count contacts, in log order, that were not passed in
@@ -92,6 +99,30 @@ std::string CompleteQTCTime(const std::string& typed, const std::string& above);
 // The count a partner announced: the (at most two) characters after the "/"
 // of the number field, or 10 when they are no number.
 int32_t ExpectedQTCCount(const std::string& numCount);
+
+// One line of a group's QTC text: the QTC time is the text before the first
+// "|", the call runs to the next "|" found from the sixth character on, the
+// serial is the five characters after it.
+struct QTCLineParts {
+  std::string Time, Call, Serial;
+};
+QTCLineParts SplitQTCLine(const std::string& line);
+
+// The QTC lines a submitted log carries: every line of every group but those
+// this station (ownCall) passed of a contact that a team station has since
+// deleted.
+class SubmittedQTC {
+ public:
+  SubmittedQTC(const TQSODataArr& log, const std::string& ownCall);
+  bool Carries(const QTCData& group, const QTCLineParts& line) const;
+  // The lines of the list carried: the QTC points.
+  int32_t Lines(const TQTCList& list) const;
+
+ private:
+  std::string ownCall_;
+  // Time and call of the contacts that are only in the log as deleted.
+  std::vector<std::string> deletedOnly_;
+};
 
 // The phrases keyed to the partner.
 std::string QTCAnnouncePhrase(bool rtty, const std::string& partner, const std::string& numCount);

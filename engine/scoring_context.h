@@ -33,14 +33,16 @@ struct ScoringContext {
 };
 
 // The first record of the log with exactly this call that a team station has
-// not deleted and that satisfies match; null when none. Found through the
-// log's call index, so the cost does not follow the length of the log.
+// not deleted and that satisfies match; null when none. Only the first
+// `before` records are looked at. Found through the log's call index, so the
+// cost does not follow the length of the log.
 template <typename Match>
-const TQSOData* FirstCountedQSO(const ScoringContext& c, const std::string& call, Match match) {
+const TQSOData* FirstCountedQSO(const ScoringContext& c, const std::string& call, Match match,
+                                std::size_t before = static_cast<std::size_t>(-1)) {
   LogCallIndex& index = c.Scoring.LogIndex;
   index.Sync(c.LogQSOs);
   for (uint32_t i : index.Find(call)) {
-    if (i >= c.LogQSOs.size()) continue;
+    if (i >= c.LogQSOs.size() || i >= before) continue;
     const TQSOData& q = c.LogQSOs[i];
     if (q.Call == call && q.Points != -1 && match(q)) return &q;
   }

@@ -9,6 +9,7 @@
 #include "engine/file_util.h"
 #include "engine/numbers.h"
 #include "engine/qtc_traffic.h"
+#include "engine/translate.h"
 #include "engine/text_utils.h"
 #include "reports/report_format.h"
 
@@ -31,6 +32,114 @@ bool IsRussianChampOrCup(std::string_view name) {
 bool IsWae(std::string_view name) { return IsOneOf(name, {kWaeCw, kWaeSsb, kWaeRtty}); }
 
 void RemoveNuls(std::string& s) { std::erase(s, '\0'); }
+
+// CONTEST: values of the public Cabrillo 3.0 contest-name list, for the
+// contests whose catalogue text is not a name that list knows.
+struct PublishedName {
+  std::string_view contest, cabrillo;
+};
+constexpr PublishedName kPublishedNames[] = {
+    {kJidx, "JIDX-CW"},
+    {kJidxHfCw, "JIDX-CW"},
+    {kJidxPhone, "JIDX-SSB"},
+    {kHaDxOld, "HA-DX"},
+    {kUbaDxCw, "UBA-DX-CW"},
+    {kUbaDxSsb, "UBA-DX-SSB"},
+    {kEaRtty, "EARTTY"},
+    {kHolyland, "HOLYLAND"},
+    {kKingOfSpainCw, "EA-MAJESTAD-CW"},
+    {kKingOfSpainSsb, "EA-MAJESTAD-SSB"},
+    {kAllAsianCw, "AADX-CW"},
+    {kAllAsianSsb, "AADX-SSB"},
+    {kWaeCw, "DARC-WAEDC-CW"},
+    {kWaeSsb, "DARC-WAEDC-SSB"},
+    {kWaeRtty, "DARC-WAEDC-RTTY"},
+    {kSartg, "SARTG-RTTY"},
+    {kYoDx, "YO-DX-HF"},
+    {kOceaniaCw, "OCEANIA-DX-CW"},
+    {kOceaniaSsb, "OCEANIA-DX-SSB"},
+    {kJarts, "JARTS-WW-RTTY"},
+    {kUdxc, "UKRAINIAN-DX"},
+    {kOkOmDx, "OK-OM-DX"},
+    {kLzDx, "LZ-DX"},
+    {kOkRtty, "OK-DX-RTTY"},
+    {kRacWinter, "CANADA-WINTER"},
+    {kBartgSprint, "BARTG-SPRINT"},
+    {kUnDx, "UN-DX"},
+    {kMakrothen, "MAKROTHEN-RTTY"},
+    {kCroatianCw, "9A-CW"},
+    {kEuHfChamp, "EUHFC"},
+    {kRda, "RDAC"},
+    {kUkrChampRtty, "UKR-CHAMP-RTTY"},
+    {kGeorgiaQp, "GA-QSO-PARTY"},
+    {kMichiganQp, "MI-QSO-PARTY"},
+    {kMinnesotaQp, "MN-QSO-PARTY"},
+    {kOhioQp, "MRRC-OHQP"},
+};
+
+// Latin letters for the Cyrillic ones, so that a name the catalogue gives in
+// Russian or Ukrainian still reads as ASCII.
+std::string_view Latin(char32_t cp) {
+  static constexpr std::string_view kUpper[] = {"A", "B",  "V",  "G",    "D", "E", "ZH", "Z", "I", "Y", "K",
+                                                "L", "M",  "N",  "O",    "P", "R", "S",  "T", "U", "F", "KH",
+                                                "TS", "CH", "SH", "SHCH", "",  "Y", "",   "E", "YU", "YA"};
+  if (cp >= 0x0410 && cp <= 0x042F) return kUpper[cp - 0x0410];
+  if (cp >= 0x0430 && cp <= 0x044F) return kUpper[cp - 0x0430];
+  switch (cp) {
+    case 0x0401: case 0x0451: return "E";   // Ё
+    case 0x0404: case 0x0454: return "YE";  // Є
+    case 0x0406: case 0x0456: return "I";   // І
+    case 0x0407: case 0x0457: return "YI";  // Ї
+    case 0x0490: case 0x0491: return "G";   // Ґ
+    default: return {};
+  }
+}
+
+// The text with what a Cabrillo name may hold: ASCII letters and digits,
+// "-", "_" and "/" kept, Cyrillic letters spelt in Latin ones, and every run
+// of anything else (blanks, brackets, a stray ";") one blank at most.
+std::string CabrilloNameText(std::string_view text) {
+  std::string out;
+  bool gap = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = NextCodePoint(text, i);
+    std::string_view latin = Latin(cp);
+    std::string one;
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9') || cp == '-' || cp == '_' ||
+        cp == '/')
+      one.assign(1, static_cast<char>(cp));
+    else
+      one = latin;
+    if (one.empty()) {
+      gap = !out.empty();
+      continue;
+    }
+    if (gap) out += ' ';
+    gap = false;
+    out += one;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CabrilloContestName(const TContest& contest) {
+  for (const PublishedName& p : kPublishedNames)
+    if (contest.Name == p.contest) return std::string(p.cabrillo);
+  // The catalogue's text holds at most 15 characters: a text cut from the
+  // contest's name (or none at all) gives way to the whole name.
+  const std::string& text = contest.CabrilloName;
+  const bool cut = CpLength(text) >= 15 && contest.Name.size() > text.size() && contest.Name.starts_with(text);
+  std::string name = text.empty() || cut || !IsAscii(text) ? std::string() : CabrilloNameText(text);
+  if (name.empty()) {
+    name = CabrilloNameText(contest.Name);
+    for (char& ch : name)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return name.empty() ? std::string("UNKNOWN") : name;
+}
+
+namespace {
 
 // Values every layout shares, for one contact.
 struct Common {
@@ -193,23 +302,18 @@ std::string QsoLayout8or9(const TQSOData& q, const Common& c, const std::string&
   return l.Take();
 }
 
-// A QTC this station passed of a contact that a team station has since
-// deleted: the log holds the contact (same call and time) only as deleted.
-bool PassedOfDeletedContact(const TQSODataArr& log, const std::string& time, const std::string& call) {
-  bool deleted = false;
-  for (const TQSOData& q : log) {
-    if (q.Call != call || QTCTimeOfQSO(q.QSOTime) != time) continue;
-    if (q.Points != -1) return false;
-    deleted = true;
-  }
-  return deleted;
+// The group's "number/count" with the count of the lines the log carries.
+std::string CarriedNumCount(const std::string& numCount, std::size_t all, std::size_t carried) {
+  if (carried == all) return numCount;
+  const std::size_t slash = numCount.find('/');
+  return (slash == std::string::npos ? numCount : numCount.substr(0, slash)) + "/" + std::to_string(carried);
 }
 
 bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, const TQTCList& list,
                  const TQSODataArr& log, const std::string& ownCall, std::string& error) {
   std::string mode = contest == kWaeCw ? "CW" : contest == kWaeSsb ? "PH" : "RY";
+  const SubmittedQTC submitted(log, ownCall);
   for (const QTCData& g : list) {
-    const bool sentByUs = !Trim(ownCall).empty() && Trim(g.SendCall) == Trim(ownCall);
     std::string freq = BandToCabrilloFreq(Trim(g.Freq));
     std::size_t bar = g.DateTime.find('|');
     std::string datePart = bar == std::string::npos ? std::string() : g.DateTime.substr(0, bar);
@@ -223,26 +327,15 @@ bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, cons
     DateTimeParts t = DecodeDateTime(*time);
     std::string hhmm = report::ZeroPadded(t.Hour, 2, 2) + report::ZeroPadded(t.Minute, 2, 2);
     std::string ymd = report::DateYMD(*date);
-    for (const std::string& line : SplitLines(g.QTCText)) {
-      std::size_t p1 = CpPos("|", line);  // 1-based, 0 when none
-      std::string qtcTime = p1 == 0 ? std::string() : CpCopy(line, 1, static_cast<long long>(p1) - 1);
-      // The call ends at the next bar from character 6 on (behind the four-digit time).
-      std::size_t from = std::max<std::size_t>(6, p1 + 1);
-      std::string tail = CpCopy(line, static_cast<long long>(from), 1 << 20);
-      std::size_t p2rel = CpPos("|", tail);
-      std::string qtcCall, serial;
-      if (p2rel == 0) {
-        qtcCall = CpCopy(line, static_cast<long long>(p1) + 1, 1 << 20);
-      } else {
-        std::size_t p2 = from + p2rel - 1;
-        qtcCall = CpCopy(line, static_cast<long long>(p1) + 1, static_cast<long long>(p2 - p1) - 1);
-        serial = CpCopy(line, static_cast<long long>(p2) + 1, 5);
-      }
-      if (sentByUs && PassedOfDeletedContact(log, qtcTime, qtcCall)) continue;
+    const std::vector<std::string> lines = SplitLines(g.QTCText);
+    std::vector<QTCLineParts> carried;
+    for (const std::string& line : lines)
+      if (QTCLineParts p = SplitQTCLine(line); submitted.Carries(g, p)) carried.push_back(std::move(p));
+    const std::string numCount = CarriedNumCount(g.NumCount, lines.size(), carried.size());
+    for (const QTCLineParts& p : carried)
       out.push_back("QTC: " + R(freq, 5) + ' ' + R(mode, 2) + ' ' + R(ymd, 10) + ' ' + R(hhmm, 4) + ' ' +
-                    L(g.RcvCall, 13) + ' ' + L(g.NumCount, 6) + "     " + L(g.SendCall, 13) + ' ' + R(qtcTime, 4) +
-                    ' ' + L(qtcCall, 13) + ' ' + R(serial, 4));
-    }
+                    L(g.RcvCall, 13) + ' ' + L(numCount, 6) + "     " + L(g.SendCall, 13) + ' ' + R(p.Time, 4) +
+                    ' ' + L(p.Call, 13) + ' ' + R(p.Serial, 4));
   }
   return true;
 }
@@ -277,39 +370,36 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   const std::string& name = contest.Name;
   out.reserve(src.Log.size() + 40);
 
+  // A robot reads the header: a tag without a value is left out, and no value
+  // ends in a blank.
+  const auto tag = [&out](std::string_view t, std::string_view value) {
+    std::string v = TrimRight(value);
+    if (!Trim(v).empty()) out.push_back(std::string(t) + ": " + v);
+  };
   out.push_back("START-OF-LOG: 3.0");
-  out.push_back("CONTEST: " + contest.CabrilloName);
-  out.push_back("CREATED-BY: " + std::string(report::kProgramLabel));
-  out.push_back("CALLSIGN: " + a.Call);
-  out.push_back("CATEGORY-OPERATOR: " + a.CatOperator);
-  out.push_back("CATEGORY-BAND: " + a.CatBand);
-  out.push_back("CATEGORY-MODE: " + a.CatMode);
-  out.push_back("CATEGORY-POWER: " + a.CatPower);
-  out.push_back("CATEGORY-OVERLAY: " + a.CatOverlay);
-  out.push_back("CATEGORY-ASSISTED: " + a.CatAssisted);
-  out.push_back("CATEGORY-TRANSMITTER: " + a.CatTransmitter);
-  if (!Trim(a.Location).empty()) out.push_back("LOCATION: " + a.Location);
-  if (!Trim(a.EMail).empty()) out.push_back("EMAIL: " + a.EMail);
-  if (PointsInHundredths(name))
-    out.push_back("CLAIMED-SCORE: " + R(report::Hundredths(src.ClaimedScore), 10));
-  else
-    out.push_back("CLAIMED-SCORE: " + IntToStr(src.ClaimedScore));
+  tag("CONTEST", CabrilloContestName(contest));
+  tag("CREATED-BY", report::kProgramLabel);
+  tag("CALLSIGN", a.Call);
+  tag("CATEGORY-OPERATOR", a.CatOperator);
+  tag("CATEGORY-BAND", a.CatBand);
+  tag("CATEGORY-MODE", a.CatMode);
+  tag("CATEGORY-POWER", a.CatPower);
+  tag("CATEGORY-OVERLAY", a.CatOverlay);
+  tag("CATEGORY-ASSISTED", a.CatAssisted);
+  tag("CATEGORY-TRANSMITTER", a.CatTransmitter);
+  tag("LOCATION", a.Location);
+  tag("EMAIL", a.EMail);
+  tag("CLAIMED-SCORE", PointsInHundredths(name) ? report::Hundredths(src.ClaimedScore) : IntToStr(src.ClaimedScore));
   if (!extraInfo.empty())
     out.push_back(extraInfo);
   else
-    out.push_back("OPERATORS: " + a.Operators);
+    tag("OPERATORS", a.Operators);
   // A short text is no operators block and must not change the QSO columns.
   if (CpLength(extraInfo) <= 10) extraInfo.clear();
-  out.push_back("CLUB: " + a.Club);
-  out.push_back("NAME: " + a.Name);
-  for (const std::string& line : a.Address) out.push_back("ADDRESS: " + line);
-  if (a.Address.size() == 1) out.push_back("ADDRESS: ");
-  bool soapboxEmpty = true;
-  for (const std::string& line : a.Soapbox) {
-    out.push_back("SOAPBOX: " + line);
-    if (!Trim(line).empty()) soapboxEmpty = false;
-  }
-  if (soapboxEmpty) out.push_back("SOAPBOX: ");
+  tag("CLUB", a.Club);
+  tag("NAME", a.Name);
+  for (const std::string& line : a.Address) tag("ADDRESS", line);
+  for (const std::string& line : a.Soapbox) tag("SOAPBOX", line);
   if (name == kQk3vtCup) extraInfo.clear();
 
   const uint8_t layout = contest.CabrilloFormat;
@@ -357,6 +447,21 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   out.push_back("END-OF-LOG:");
   result.ok = true;
   return result;
+}
+
+std::size_t CabrilloEmptySentExchanges(const TQSODataArr& log) {
+  std::size_t n = 0;
+  for (const TQSOData& q : log)
+    if (q.Points != -1 && Trim(q.SentExch).empty()) ++n;
+  return n;
+}
+
+std::string CabrilloEmptySentWarning(const TQSODataArr& log) {
+  const std::size_t n = CabrilloEmptySentExchanges(log);
+  if (n == 0) return {};
+  return Translate("The sent exchange is empty in") + " " + std::to_string(n) + " " + Translate("QSO lines") + ".\n" +
+         Translate("Cabrillo readers cannot read these lines. Check the station settings (State).") + "\n" +
+         Translate("Generate anyway?");
 }
 
 std::string FreqToKHzText(double hz) {

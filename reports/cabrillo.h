@@ -67,6 +67,19 @@ struct CabrilloResult {
 // Fails only on a QTC group whose date or time text cannot be read.
 CabrilloResult BuildCabrillo(const CabrilloSource& source, const CabrilloAnswers& answers, std::string extraInfo);
 
+// The CONTEST: value: the public Cabrillo contest-name list's name where it
+// has the contest, else the catalogue's text in the characters a Cabrillo
+// name may hold (the whole contest name where the text is cut or empty);
+// never empty. The stored contest settings are not changed.
+std::string CabrilloContestName(const TContest& contest);
+
+// The submitted contacts whose sent exchange is empty: their QSO lines have
+// an empty column that Cabrillo readers cannot parse (the own State left
+// empty where the contest sends it).
+std::size_t CabrilloEmptySentExchanges(const TQSODataArr& log);
+// The dialog's warning about them, translated; empty when there are none.
+std::string CabrilloEmptySentWarning(const TQSODataArr& log);
+
 // Frequency in Hz as whole kilohertz, truncated toward zero.
 std::string FreqToKHzText(double hz);
 // The designator of a band above 30 MHz ("50", "144", "1.2G", ...), or the

@@ -7,6 +7,7 @@
 
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
+#include "engine/qtc_traffic.h"
 #include "reports/report_format.h"
 
 namespace quorva {
@@ -29,9 +30,11 @@ void AddBandLines(std::vector<std::string>& out, const TContest& contest, const 
     for (const TQSOData& q : log) {
       if (q.Band != band) continue;
       if (station && q.QSOId.substr(0, q.QSOId.find('_')) != *station) continue;
-      if (q.Mark.starts_with("C"))
+      // A contact passed in a QTC keeps its letter behind the QTC mark.
+      const std::string mark = IsQTCMark(q.Mark) ? Trim(q.Mark).substr(3) : q.Mark;
+      if (mark.starts_with("C"))
         ++run;
-      else if (q.Mark.starts_with("S"))
+      else if (mark.starts_with("S"))
         ++sp;
     }
     out.push_back(band + "\t" + R(run, 5) + Percent(run, run + sp) + "\t" + R(sp, 5) + Percent(sp, run + sp));

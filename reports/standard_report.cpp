@@ -1,6 +1,8 @@
 #include "reports/standard_report.h"
 
 #include <bit>
+#include <cmath>
+#include <optional>
 
 #include "engine/claimed_score.h"
 #include "engine/codepoints.h"
@@ -16,6 +18,19 @@ using report::L;
 using report::R;
 
 bool IsDeleted(const TQSOData& q) { return q.Points == -1; }
+
+// The first and the last day of the contacts submitted, one date when they are the same.
+std::string ContestDates(const TQSODataArr& log) {
+  std::optional<TDateTime> first, last;
+  for (const TQSOData& q : log) {
+    if (IsDeleted(q)) continue;
+    const TDateTime day = std::floor(q.QSODate);
+    if (!first || day < *first) first = day;
+    if (!last || day > *last) last = day;
+  }
+  if (!first) return {};
+  return report::DateMDY(*first) + (*last > *first ? " - " + report::DateMDY(*last) : std::string());
+}
 
 bool IsCombinedChampCup(std::string_view name) { return name == kRusChampCupCw || name == kRusChampCupSsb; }
 
@@ -117,7 +132,7 @@ void AddRussianSheet(std::vector<std::string>& out, const SummarySource& src, co
                      const TOperatorInfoArr& ops) {
   out.push_back("Соревнования   : " + a.ContestName);
   out.push_back("Позывной       : " + a.Call);
-  out.push_back("Дата           : ");
+  out.push_back("Дата           : " + ContestDates(src.Log));
   out.push_back("Подгруппа      : " + a.Class);
   out.push_back("");
   out.push_back("Операторы      :          1               2               3");
@@ -128,7 +143,7 @@ void AddRussianSheet(std::vector<std::string>& out, const SummarySource& src, co
   out.push_back(ThreeColumns("Личный позывной:", ops, &TOperatorInfo::Call));
   out.push_back("");
   out.push_back(AddressItem("Адрес          : ", a.Address, 17));
-  out.push_back("E-mail         : ");
+  out.push_back("E-mail         : " + a.EMail);
   out.push_back("Зачетное время : " + a.Period);
   out.push_back("");
   out.push_back("ТАБЛИЦА  РЕЗУЛЬТАТОВ:");
@@ -180,7 +195,7 @@ void AddEnglishHead(std::vector<std::string>& out, const SummarySource& src, con
                     const TOperatorInfoArr& ops, bool askRda) {
   out.push_back(std::string(17, ' ') + a.ContestName + " summary sheet");
   out.push_back("");
-  out.push_back("      Contest Dates : ");
+  out.push_back("      Contest Dates : " + ContestDates(src.Log));
   out.push_back("");
   out.push_back("      Callsign Used : " + a.Call);
   if (askRda) {
@@ -193,7 +208,9 @@ void AddEnglishHead(std::vector<std::string>& out, const SummarySource& src, con
   out.push_back("");
   out.push_back("           Category : " + a.Class);
   out.push_back("");
-  out.push_back("               Name : " + (ops.empty() ? std::string() : ops[0].Name + " " + ops[0].LastName));
+  std::string name = Trim(a.Name);
+  if (name.empty() && !ops.empty()) name = ops[0].Name + " " + ops[0].LastName;
+  out.push_back("               Name : " + name);
   out.push_back(AddressItem("            Address : ", a.Address, 21));
 }
 
@@ -234,7 +251,7 @@ int64_t IntercontinentalCount(const SummarySource& src) {
 void AddKardeSheet(std::vector<std::string>& out, const SummarySource& src, const StandardReportAnswers& a,
                    const TOperatorInfoArr& ops) {
   AddEnglishHead(out, src, a, ops, false);
-  out.push_back("             E-mail : ");
+  out.push_back("             E-mail : " + a.EMail);
   out.push_back("");
   out.push_back("Climed score");
   out.push_back("");
@@ -269,7 +286,7 @@ void AddGeneralSheet(std::vector<std::string>& out, const SummarySource& src, co
   bool askRda = name == kRdxc && (country.starts_with("UA") || country == "R1FJ" || country == "R1MV");
   bool cup = PointsInHundredths(name);
   AddEnglishHead(out, src, a, ops, askRda);
-  out.push_back("             E-mail : ");
+  out.push_back("             E-mail : " + a.EMail);
   out.push_back("");
   out.push_back("");
   out.push_back("Band/Mode   QSOs    Points   Mults");
@@ -280,7 +297,8 @@ void AddGeneralSheet(std::vector<std::string>& out, const SummarySource& src, co
     for (std::size_t m = 0; m < table.Modes(); ++m) {
       const SummaryCell& c = table.Cell(m, b);
       tablePoints += c.Points;
-      std::string head = R(src.Contest.Bands[b], 4) + ' ' + L(src.Contest.Modes[m], 4) + "    " + R(c.QSOs, 4);
+      // Six for the mode ("PSK125"), the gap after it two shorter: the columns stay where they were.
+      std::string head = R(src.Contest.Bands[b], 4) + ' ' + L(src.Contest.Modes[m], 6) + "  " + R(c.QSOs, 4);
       if (cup)
         out.push_back(head + "  " + R(report::Hundredths(c.Points), 9) + "   " + R(c.MultWords, 3));
       else

@@ -23,6 +23,9 @@ struct StandardReportAnswers {
   std::string Period;
   std::vector<std::string> Equipment;
   std::vector<std::string> Comments;
+  // The operator's name and e-mail as given in the Cabrillo dialog.
+  std::string Name;
+  std::string EMail;
 };
 
 struct SummarySource {

@@ -226,6 +226,8 @@ bool TCabrilloWin::Button1Click() {
   lines_.clear();
   if (!contest_.CurrentContest) return false;
   const TContest& contest = *contest_.CurrentContest;
+  if (const std::string warning = CabrilloEmptySentWarning(log_); !warning.empty() && !messages_.Confirm(warning))
+    return false;  // the dialog stays open, so the station settings can be put right first
 
   std::string block;
   if (CabrilloAsksAdditionalInfo(contest.Name)) {

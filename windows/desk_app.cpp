@@ -565,6 +565,12 @@ void DeskApp::ConnectTeam() {
     if (freqMapWin_) freqMapWin_->UpdateFreq(line);
   };
   team_.OnTotalsChanged = [this] {
+    // A contact a team station deleted takes the QTC lines passed of it along.
+    const TContest* c = session_.Contest.CurrentContest.get();
+    if (qtcWin_ && c && (c->Name == kWaeCw || c->Name == kWaeSsb || c->Name == kWaeRtty)) {
+      qtcWin_->RecountQTCPoints();
+      WriteStatLabels(session_.Scoring());
+    }
     if (contestStatWin_) contestStatWin_->ShowStat();
     if (multsWin_) multsWin_->UpdateMults();
     if (qsoListWin_) qsoListWin_->LogReloaded();
@@ -661,9 +667,12 @@ void DeskApp::CreateReportWindows() {
 
   StandardReportCounts counts;
   counts.ClaimedScore = [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : int64_t{0}; };
+  // The different calls of the log as submitted.
   counts.DifferentCalls = [this] {
-    return session_.Contest.CurrentContest ? CountDistinctCalls(session_.Scoring()) : 0;
+    return session_.Contest.CurrentContest ? CountDistinctCountedCalls(session_.Scoring()) : 0;
   };
+  counts.CabrilloName = [this] { return cabrilloWin_->Answers().Name; };
+  counts.CabrilloEMail = [this] { return cabrilloWin_->Answers().EMail; };
   standardReportWin_ = std::make_unique<TStandardReportWin>(session_.Contest, session_.LogQSOs, std::move(counts),
                                                             *reportPreviewWin_, messages_);
   windows_.push_back(standardReportWin_.get());

@@ -212,7 +212,12 @@ void TQTCWin::OfferSharedFile() {
 void TQTCWin::LoadQTC(bool OwnContinentIsEU) {
   ownEU_ = OwnContinentIsEU;
   traffic_ = LoadQTCFile(QTCFileName(), {rttyMode_, ownEU_, ctx_.Contest.StationCFG.Call});
-  SetQTCPoints(ctx_.Contest.Scoring, traffic_.QTCLines);
+  RecountQTCPoints();
+}
+
+void TQTCWin::RecountQTCPoints() {
+  SetQTCPoints(ctx_.Contest.Scoring,
+               SubmittedQTC(ctx_.LogQSOs, ctx_.Contest.StationCFG.Call).Lines(traffic_.QTCList));
 }
 
 void TQTCWin::ClearGrids() {
@@ -563,7 +568,7 @@ bool TQTCWin::bSaveClick() {
     for (std::size_t i : qsoIndexes_) {
       if (i >= ctx_.LogQSOs.size()) continue;
       TQSOData& q = ctx_.LogQSOs[i];
-      q.Mark = "QTC";
+      q.Mark = QTCMark(q.Mark);
       if (LogIoResult r = RewriteLogRecord(ctx_.LogFileName, i, q); !r) ctx_.Messages.Error(r.error);
       if (ctx_.Team.Connected() && !ctx_.Team.NetEditQSO(q)) ctx_.Messages.Error(Translate("Error network save!"));
       if (ShowQSO) ShowQSO(q, static_cast<int>(i));

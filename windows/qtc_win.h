@@ -62,6 +62,10 @@ class TQTCWin : public QDialog {
   // Rebuilds the QTC list and counters from the file and puts one point per
   // QTC line into TotalPoints (once: a reload replaces the points of the load before).
   void LoadQTC(bool OwnContinentIsEU);
+  // The QTC points become the lines a Cabrillo log of the traffic loaded and
+  // the log as it is now carries (a team station may have deleted a contact
+  // passed in a QTC since).
+  void RecountQTCPoints();
   void SetQTCForCall(const std::string& call, int32_t n) { quorva::SetQTCForCall(traffic_.QTCCounts, call, n); }
   int32_t GetQTCForCall(const std::string& call) const { return quorva::GetQTCForCall(traffic_.QTCCounts, call); }
   const QTCTraffic& Traffic() const { return traffic_; }

@@ -171,6 +171,8 @@ StandardReportAnswers TStandardReportWin::Answers() const {
   a.Period = FromQ(ePeriod_->text());
   a.Equipment = MemoLines(mEquipment_);
   a.Comments = MemoLines(mComments_);
+  if (counts_.CabrilloName) a.Name = counts_.CabrilloName();
+  if (counts_.CabrilloEMail) a.EMail = counts_.CabrilloEMail();
   return a;
 }
 

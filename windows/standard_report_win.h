@@ -29,6 +29,9 @@ class TReportPreviewWin;
 struct StandardReportCounts {
   std::function<int64_t()> ClaimedScore;
   std::function<int32_t()> DifferentCalls;
+  // The name and e-mail the Cabrillo dialog holds.
+  std::function<std::string()> CabrilloName;
+  std::function<std::string()> CabrilloEMail;
 };
 
 class TStandardReportWin : public QDialog {

@@ -3,7 +3,8 @@
 // the exporter: an optional header (free text, data specifiers, <EOH>), then
 // data specifiers <NAME:LENGTH[:TYPE]> each followed by exactly LENGTH
 // characters, records ended by <EOR>; names are case-insensitive and text
-// between specifiers is ignored. The checker holds the values to the
+// between specifiers is ignored. The text is UTF-8, as ADIF readers take it:
+// LENGTH counts its characters, and bytes that are no UTF-8 do not read. The checker holds the values to the
 // enumerations and forms of the fields the exporter writes.
 #include <cctype>
 #include <optional>
@@ -25,6 +26,22 @@ struct AdifFile {
 inline std::string AdifUpper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+// Byte count of the next `chars` UTF-8 characters from `at`; null when the
+// bytes end first or are no well-formed UTF-8.
+inline std::optional<std::size_t> AdifUtf8Bytes(const std::string& bytes, std::size_t at, std::size_t chars) {
+  std::size_t i = at;
+  for (std::size_t n = 0; n < chars; ++n) {
+    if (i >= bytes.size()) return std::nullopt;
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || (len == 2 && b < 0xC2) || i + len > bytes.size()) return std::nullopt;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return std::nullopt;
+    i += len;
+  }
+  return i - at;
 }
 
 // Null when the bytes break the format (a length past the end, a specifier
@@ -66,9 +83,10 @@ inline std::optional<AdifFile> ReadAdif(const std::string& bytes) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
       len = len * 10 + static_cast<std::size_t>(c - '0');
     }
-    if (gt + 1 + len > bytes.size()) return std::nullopt;
-    current.emplace_back(name, bytes.substr(gt + 1, len));
-    i = gt + 1 + len;
+    const std::optional<std::size_t> size = AdifUtf8Bytes(bytes, gt + 1, len);
+    if (!size) return std::nullopt;
+    current.emplace_back(name, bytes.substr(gt + 1, *size));
+    i = gt + 1 + *size;
   }
   if (inHeader || !current.empty()) return std::nullopt;
   return f;

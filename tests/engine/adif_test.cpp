@@ -146,7 +146,7 @@ TEST(Adif, ReadBackByAnIndependentReader) {
   b.Band = " 80m ";
   b.Mode = "SSB";
   b.SentExch = "<EOR> 5";  // a value that looks like markup must not break records
-  b.RcvdExch = "МОСКВА";   // lengths count characters of the file's code page
+  b.RcvdExch = "МОСКВА";   // UTF-8, the length counting characters
   TQSOData deleted = Contact();
   deleted.Call = "TEAMDEL";
   deleted.Points = -1;
@@ -164,7 +164,24 @@ TEST(Adif, ReadBackByAnIndependentReader) {
   EXPECT_EQ(r1["BAND"], "80m");
   EXPECT_EQ(r1["MODE"], "SSB");
   EXPECT_EQ(r1["STX_STRING"], "<EOR> 5");
-  EXPECT_EQ(Cp1251ToUtf8(r1["SRX_STRING"]), "МОСКВА");
+  EXPECT_EQ(r1["SRX_STRING"], "МОСКВА");
+}
+
+// Cyrillic text goes out as UTF-8 with its length in characters; a file of
+// ASCII text has the bytes it always had.
+TEST(Adif, CyrillicIsUtf8AndAsciiIsUnchanged) {
+  TQSOData q = Contact();
+  q.RcvdExch = "Ёжик";
+  q.SentExch = "15";
+  const std::string bytes = BuildADIF({q});
+  EXPECT_NE(bytes.find("<SRX_STRING:4>Ёжик "), std::string::npos) << bytes;
+  EXPECT_TRUE(AdifProblems(bytes).empty());
+  // The bytes a code-page reader would have taken are gone.
+  EXPECT_EQ(bytes.find(Utf8ToCp1251("Ёжик")), std::string::npos);
+
+  q.RcvdExch = "MOSCOW";
+  EXPECT_NE(BuildADIF({q}).find("<STX_STRING:2>15 <RST_RCVD:3>599 <SRX_STRING:6>MOSCOW <EOR>\r\n"),
+            std::string::npos);
 }
 
 struct CommaPunct : std::numpunct<char> {

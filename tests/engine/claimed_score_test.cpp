@@ -26,7 +26,8 @@ TEST(CalcScore, FormulasBySample) {
       {kOkRtty, 10, 9, 3, 2, 0, 0, 50},
       {kRsgb160, 10, 9, 3, 2, 0, 0, 25},
       {kRusChampCw, 10, 9, 3, 2, 0, 0, 260},
-      {kRusCupDigi, 10, 9, 3, 2, 0, 0, 260},
+      // Hundredths: 5000 a multiplier, 50 whole points.
+      {kRusCupDigi, 9700, 9, 2, 1, 0, 0, 24700},
       {kR0Champ, 10, 300, 300, 0, 0, 0, 310},
       {kUkrChampRtty, 10, 9, 3, 2, 0, 0, 40},
       {kUkrRttyChamp, 10, 9, 3, 2, 0, 0, 40},

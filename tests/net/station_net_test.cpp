@@ -524,5 +524,25 @@ TEST(CommitNetQSO, ScoresValidContactsAndMarksDuplicates) {
   EXPECT_EQ(disk[1].Note, "##Dupe##  late");
 }
 
+// A repeat that another station logged brings no multiplier here either,
+// whatever its exchange says.
+TEST(CommitNetQSO, ATeamRepeatBringsNoMultiplier) {
+  test::ScoringFixture f;
+  f.Select(kCqWwDxCw, 2);
+  f.state.Mults1 = {{"K", {}}};
+  f.state.Mults2 = {{"04", {}}, {"05", {}}};
+  TQSOData first = f.Qso("K1ABC", "20m", "CW", "12:00", "05");
+  first.QSOId = "2_1";
+  ASSERT_TRUE(CommitNetQSO(f.Ctx(), first));
+  EXPECT_EQ(f.state.TotalMults, 2);
+
+  TQSOData again = f.Qso("K1ABC", "20m", "CW", "12:05", "04");
+  again.QSOId = "3_1";
+  ASSERT_TRUE(CommitNetQSO(f.Ctx(), again));
+  EXPECT_EQ(again.MultString, "- -");
+  EXPECT_EQ(f.state.TotalMults, 2);
+  EXPECT_EQ(f.state.Mults2[0].Bands[0], 0) << "zone 04 stays unworked";
+}
+
 }  // namespace
 }  // namespace quorva

@@ -4,9 +4,13 @@
 // "END-OF-LOG:", every line is a known tag, a colon and its value; QSO and QTC
 // lines have their columns where the format's templates put them: frequency
 // (kHz up to 30 MHz, a band designator above), mode, date, time, then the
-// exchange fields, each a word of its own.
+// exchange fields, each a word of its own. A header tag carries a value
+// (a tag with none is left out), no value ends in a blank, CONTEST holds a
+// name of letters, digits, "-", "_", "/" and blanks, CLAIMED-SCORE a plain
+// number; a QTC group's count is the number of its lines in the log.
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +80,22 @@ inline void CheckCabrilloHead(std::string_view line, std::vector<std::string>& o
   if (line[30] == ' ') bad("no sent call at column 31");
 }
 
+// A contest name as a robot takes it: ASCII letters, digits, "-", "_", "/"
+// and single blanks inside.
+inline bool CabrilloContestName(std::string_view v) {
+  if (v.empty() || v.front() == ' ' || v.back() == ' ' || v.find("  ") != std::string_view::npos) return false;
+  for (char c : v)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '/' && c != ' ') return false;
+  return true;
+}
+
+// Digits, one decimal point at most, nothing around them.
+inline bool CabrilloPlainNumber(std::string_view v) {
+  const std::size_t dot = v.find('.');
+  if (dot == std::string_view::npos) return CabrilloAllDigits(v);
+  return CabrilloAllDigits(v.substr(0, dot)) && CabrilloAllDigits(v.substr(dot + 1));
+}
+
 // Every problem of a log; qsoWords is the number of words a QSO line of the
 // contest has after "QSO:" (a transmitter number may add one).
 inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>& lines, std::size_t qsoWords) {
@@ -86,6 +106,8 @@ inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>&
       "GRID-LOCATOR", "LOCATION", "NAME", "ADDRESS", "ADDRESS-CITY", "ADDRESS-STATE-PROVINCE", "ADDRESS-POSTALCODE",
       "ADDRESS-COUNTRY", "OPERATORS", "OFFTIME", "SOAPBOX", "QSO", "X-QSO", "QTC"};
   std::vector<std::string> out;
+  // QTC lines per group (receiver, number/count, sender).
+  std::map<std::string, std::size_t> qtcGroups;
   if (lines.empty() || lines.front() != "START-OF-LOG: 3.0") out.push_back("no START-OF-LOG: 3.0 first");
   if (lines.empty() || lines.back() != "END-OF-LOG:") out.push_back("no END-OF-LOG: last");
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -98,6 +120,13 @@ inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>&
     if (colon == std::string::npos || !known || (colon + 1 < line.size() && line[colon + 1] != ' ')) {
       out.push_back(where + ": not a tag line: \"" + line + "\"");
       continue;
+    }
+    if (tag != "QSO" && tag != "QTC" && tag != "END-OF-LOG") {
+      const std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+      if (value.find_first_not_of(' ') == std::string::npos) out.push_back(where + ": " + tag + " without a value");
+      else if (value.back() == ' ') out.push_back(where + ": a blank ends \"" + line + "\"");
+      if (tag == "CONTEST" && !CabrilloContestName(value)) out.push_back(where + ": contest name \"" + value + "\"");
+      if (tag == "CLAIMED-SCORE" && !CabrilloPlainNumber(value)) out.push_back(where + ": score \"" + value + "\"");
     }
     if (tag == "QSO") {
       CheckCabrilloHead(line, out, where);
@@ -114,7 +143,13 @@ inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>&
       }
       if (w[6].find('/') == std::string::npos) out.push_back(where + ": QTC number/count " + w[6]);
       if (!CabrilloTime(w[8])) out.push_back(where + ": QTC time " + w[8]);
+      ++qtcGroups[w[5] + ' ' + w[6] + ' ' + w[7]];
     }
+  }
+  for (const auto& [group, n] : qtcGroups) {
+    const std::string count = group.substr(group.find('/') + 1, group.rfind(' ') - group.find('/') - 1);
+    if (count != std::to_string(n))
+      out.push_back("QTC group " + group + ": " + std::to_string(n) + " lines under the count " + count);
   }
   return out;
 }

@@ -4,10 +4,12 @@
 
 #include <set>
 
+#include "contests/contest_definition.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/qtc_traffic.h"
 #include "report_fixtures.h"
+#include "reports/cabrillo_reader.h"
 
 namespace quorva {
 namespace {
@@ -68,8 +70,7 @@ TEST(Cabrillo, WholeLogOfTheDefaultLayout) {
       "CATEGORY-BAND: ALL",
       "CATEGORY-MODE: CW",
       "CATEGORY-POWER: HIGH",
-      "CATEGORY-OVERLAY: ",
-      "CATEGORY-ASSISTED: NON-ASSISTED ",
+      "CATEGORY-ASSISTED: NON-ASSISTED",
       "CATEGORY-TRANSMITTER: ONE",
       "LOCATION: DX",
       "EMAIL: ua9xyz@example.org",
@@ -133,9 +134,10 @@ TEST(Cabrillo, HeaderUsesCabrillo3Tags) {
       ++seen[tag];
     }
     for (const char* once : {"CONTEST", "CALLSIGN", "CREATED-BY", "CLAIMED-SCORE", "CATEGORY-OPERATOR", "CATEGORY-BAND",
-                             "CATEGORY-MODE", "CATEGORY-POWER", "CATEGORY-OVERLAY", "CATEGORY-ASSISTED",
-                             "CATEGORY-TRANSMITTER"})
+                             "CATEGORY-MODE", "CATEGORY-POWER", "CATEGORY-ASSISTED", "CATEGORY-TRANSMITTER"})
       EXPECT_EQ(seen[once], 1) << once;
+    // No overlay was chosen: the tag is left out rather than written empty.
+    EXPECT_EQ(seen["CATEGORY-OVERLAY"], 0);
   }
 }
 
@@ -146,12 +148,17 @@ TEST(Cabrillo, HeaderVariants) {
     std::vector<std::string> expectedTail;  // from "CLUB: " on, QSO lines and the end dropped
   };
   const Case cases[] = {
-      {"one address line gets a bare ADDRESS after it", [](CabrilloAnswers& a) { a.Address = {"Omsk"}; },
-       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Omsk", "ADDRESS: ", "SOAPBOX: Good fun"}},
+      // Tags without a value are left out, and no value ends in a blank.
+      {"one address line", [](CabrilloAnswers& a) { a.Address = {"Omsk  "}; },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Omsk", "SOAPBOX: Good fun"}},
       {"no address, blank soapbox", [](CabrilloAnswers& a) { a.Address = {}; a.Soapbox = {"  "}; },
-       {"CLUB: Radio Club", "NAME: Ivan Petrov", "SOAPBOX:   ", "SOAPBOX: "}},
-      {"empty soapbox", [](CabrilloAnswers& a) { a.Soapbox = {}; },
-       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Lenina 1", "ADDRESS: Omsk", "SOAPBOX: "}},
+       {"CLUB: Radio Club", "NAME: Ivan Petrov"}},
+      {"empty soapbox, a blank address line",
+       [](CabrilloAnswers& a) {
+         a.Soapbox = {};
+         a.Address = {"Lenina 1", "", "Omsk"};
+       },
+       {"CLUB: Radio Club", "NAME: Ivan Petrov", "ADDRESS: Lenina 1", "ADDRESS: Omsk"}},
   };
   TContest contest = MakeContest("Test contest");
   for (const Case& c : cases) {
@@ -170,11 +177,47 @@ TEST(Cabrillo, HeaderVariants) {
   EXPECT_TRUE(Prefixed(lines, "EMAIL").empty());
 }
 
+// Every contest of the catalogue names itself in a way a robot reads: the
+// public contest-name list's name where it has the contest, else the
+// catalogue's text without stray characters, the whole name where the text
+// is cut or missing; never empty. The contest keeps its stored text.
+TEST(Cabrillo, ContestNamesOfTheWholeCatalogue) {
+  for (const ContestFields& f : AllContestFields()) {
+    TContest contest;
+    contest.Name = std::string(f.Name);
+    contest.CabrilloName = CpCopy(f.CabrilloName, 1, 15);
+    const std::string stored = contest.CabrilloName;
+    const std::string name = CabrilloContestName(contest);
+    EXPECT_TRUE(test::CabrilloContestName(name)) << f.Name << ": \"" << name << "\"";
+    EXPECT_EQ(contest.CabrilloName, stored);
+  }
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {kWaeCw, "DARC-WAEDC-CW"},        // was WAE-CW
+      {kJidx, "JIDX-CW"},               // was JIDX_LFCW; with a stray semicolon
+      {kOkOmDx, "OK-OM-DX"},            // was OK/OM contest
+      {kCqWwDxCw, "CQ-WW-CW"},          // a published name already
+      {kRdxc, "RDXC"},                  // the catalogue's text
+      {kUralCup, "URAL CUP"},           // the catalogue's text
+      {kUbaFielddaySsb, "UBA FIELDDAY SSB"},      // a cut text gives way to the whole name
+      {kRusChampCupCw, "CHEMPIONAT/KUBOK ROSSII TELEGRAFOM"},  // none in the catalogue
+      {kPolarRadist, "POLYARNYY RADIST"},         // spelt in Latin letters
+  };
+  for (const auto& [contest, expected] : cases) {
+    const ContestFields* f = FindContestFields(contest);
+    ASSERT_NE(f, nullptr) << contest;
+    TContest c;
+    c.Name = std::string(f->Name);
+    c.CabrilloName = CpCopy(f->CabrilloName, 1, 15);
+    EXPECT_EQ(CabrilloContestName(c), expected) << contest;
+    EXPECT_EQ(Build(c, {}, Answers())[1], "CONTEST: " + std::string(expected));
+  }
+}
+
 TEST(Cabrillo, ClaimedScoreOfTheCupsIsInHundredths) {
   const std::pair<std::string_view, std::string> cases[] = {
-      {kRusCupSsb, "CLAIMED-SCORE:    1234.56"},
-      {kRusCupCw, "CLAIMED-SCORE:    1234.56"},
-      {kRusCupDigi, "CLAIMED-SCORE:    1234.56"},
+      {kRusCupSsb, "CLAIMED-SCORE: 1234.56"},
+      {kRusCupCw, "CLAIMED-SCORE: 1234.56"},
+      {kRusCupDigi, "CLAIMED-SCORE: 1234.56"},
       {kRusChampSsb, "CLAIMED-SCORE: 123456"},
   };
   for (auto& [name, line] : cases)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/clock.h"
+#include "engine/qtc_traffic.h"
 
 namespace quorva {
 namespace {
@@ -48,6 +49,20 @@ TEST(RunSPReport, WholeLogThenOneBlockPerStationInOrderOfFirstAppearance) {
       "20m\t    0(  0.00%)\t    0(  0.00%)",
   };
   EXPECT_EQ(RunSPReport(contest, log), expected);
+}
+
+// A contact passed in a QTC keeps its run or S&P letter behind the QTC mark
+// and counts where it was made; an older bare "QTC" mark tells nothing.
+TEST(RunSPReport, ContactsPassedInAQTCCountWhereTheyWereMade) {
+  EXPECT_EQ(QTCMark("C"), "QTCC");
+  EXPECT_EQ(QTCMark("S"), "QTCS");
+  EXPECT_EQ(QTCMark("QTCS"), "QTCS");
+  EXPECT_EQ(QTCMark(""), "QTC");
+  const TQSODataArr log = {Q("1_1", "20m", QTCMark("C")), Q("1_2", "20m", QTCMark("S")), Q("1_3", "20m", "C"),
+                           Q("1_4", "20m", "QTC")};
+  EXPECT_EQ(RunSPReport(Bands({"20m"}), log)[1], "20m\t    2( 66.67%)\t    1( 33.33%)");
+  // None of them is offered for a QTC again.
+  EXPECT_EQ(PickQTCContacts(log, "DL1AB", 10), (std::vector<std::size_t>{2}));
 }
 
 TEST(RunSPReport, EmptyLogHasTheWholeLogTableOnly) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "contests/logging_fixture.h"
+#include "contests/exchange_to_send.h"
 #include "engine/adif.h"
 #include "engine/adif_reader.h"
 #include "engine/claimed_score.h"
@@ -82,6 +83,74 @@ TEST_F(ReportFormats, CqWwVhfLogKeepsToCabrilloAndAdif) {
   EXPECT_EQ(*test::AdifField(adif[3], "BAND"), "2m");
 }
 
+// Logs of the contests committees read by robot, saved as the program saves
+// them: every line keeps to the format and the header rules.
+TEST_F(ReportFormats, ContestLogsPassACabrilloReader) {
+  const struct {
+    std::string_view contest;
+    const char *country, *call, *state, *cont;
+    std::vector<test::Logged> contacts;
+    std::size_t qsoWords;
+    const char* contestLine;
+  } cases[] = {
+      {kCqWwDxCw, "DL", "DL1ABC", "", "EU",
+       {{"K1ABC", "5", "20m", "CW", "12:00", 14025000, "14"}, {"JA1XYZ", "25", "15m", "CW", "12:10", 21012000, "14"}}, 10,
+       "CONTEST: CQ-WW-CW"},
+      {kCqWpxCw, "DL", "DL1ABC", "", "EU",
+       {{"K1ABC", "001", "20m", "CW", "12:00", 14025000, "001"}, {"JA1XYZ", "017", "40m", "CW", "12:10", 7012000, "002"}},
+       10, "CONTEST: CQ-WPX-CW"},
+      {kArrlDxCw, "DL", "DL1ABC", "", "EU",
+       {{"K1ABC", "MA", "20m", "CW", "12:00", 14025000, "100"}, {"VE3AB", "ON", "80m", "CW", "12:10", 3512000, "100"}}, 10,
+       "CONTEST: ARRL-DX-CW"},
+      {kRdxc, "DL", "DL1ABC", "", "EU",
+       {{"UA3AA", "MO", "20m", "CW", "12:00", 14025000, "001"}, {"K1ABC", "002", "40m", "SSB", "12:10", 7012000, "002"}},
+       10, "CONTEST: RDXC"},
+      {kRusCupCw, "UA", "UA3AA", "KO85", "EU",
+       {{"UA3BB", "001KO85", "20m", "CW", "12:00", 14025000, "001KO85"},
+        {"UA9CC", "002MO05", "40m", "CW", "12:10", 7012000, "002KO85"}},
+       10, "CONTEST: RF-CUP-CW"},
+      {kRusCupDigi, "UA", "UA3AA", "KO85", "EU",
+       {{"UA3BB", "001KO85", "20m", "RTTY", "12:00", 14085000, "001KO85"},
+        {"UA9CC", "002MO05", "40m", "RTTY", "12:10", 7040000, "002KO85"}},
+       10, "CONTEST: RF-CUP-DIGI"},
+      {kRusChampCw, "UA", "UA3AA", "1", "EU",
+       {{"UA3BB", "1001", "20m", "CW", "06:00", 14025000, "1001"},
+        {"UA9CC", "3002", "40m", "CW", "06:10", 7012000, "1002"}},
+       10, "CONTEST: RF-CHAMP-CW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contest);
+    Start(c.contest, c.country, c.call, c.state, c.cont);
+    for (const test::Logged& k : c.contacts) Save(k);
+    ASSERT_EQ(log.size(), c.contacts.size());
+    const std::vector<std::string> cabrillo = SavedCabrillo();
+    EXPECT_EQ(test::CabrilloProblems(cabrillo, c.qsoWords), std::vector<std::string>{});
+    EXPECT_EQ(Tagged(cabrillo, "CONTEST:"), std::vector<std::string>{c.contestLine});
+    EXPECT_EQ(Tagged(cabrillo, "QSO:").size(), c.contacts.size());
+    EXPECT_EQ(CheckedAdif().size(), c.contacts.size());
+  }
+}
+
+// EPC Russia sends the own State: left empty, the sent column is empty and
+// readers cannot take the lines; the Cabrillo dialog warns first.
+TEST_F(ReportFormats, AnEmptySentExchangeIsWarnedAbout) {
+  for (const char* state : {"", "1234"}) {
+    SCOPED_TRACE(state);
+    Start(kEpcRussia, "UA", "UA3AA", state);
+    const std::string sent = GetSentExchange(Ctx(), "20m", false, {});
+    Save({"UA9CC", "5678", "20m", "BPSK", "12:00", 14070000, sent.c_str()});
+    Save({"DL1AB", "DL", "20m", "BPSK", "12:05", 14071000, sent.c_str()});
+    const std::string warning = CabrilloEmptySentWarning(log);
+    if (*state) {
+      EXPECT_EQ(warning, "");
+      EXPECT_EQ(log[0].SentExch, state);
+    } else {
+      EXPECT_EQ(CabrilloEmptySentExchanges(log), 2u);
+      EXPECT_NE(warning.find("2"), std::string::npos) << warning;
+    }
+  }
+}
+
 TEST_F(ReportFormats, WaeLogWithQtcsKeepsToCabrilloAndAdif) {
   Start(kWaeCw, "K", "K1ABC", "", "NA");
   Save({"DL1AB", "001", "20m", "CW", "12:00", 14025000, "001"});
@@ -108,7 +177,16 @@ TEST_F(ReportFormats, WaeLogWithQtcsKeepsToCabrilloAndAdif) {
   const std::vector<std::string> qtcs = Tagged(cabrillo, "QTC:");
   ASSERT_EQ(qtcs.size(), 2u) << "a deleted contact is never passed";
   for (const std::string& l : qtcs) EXPECT_EQ(l.find("UR5AB"), std::string::npos) << l;
-  EXPECT_EQ(qtcs[0], "QTC: 14025 CW 2026-06-20 2330 DL1AB         1/3        K1ABC         1205 G3AA           017");
+  // The group's count follows the lines it carries.
+  EXPECT_EQ(qtcs[0], "QTC: 14025 CW 2026-06-20 2330 DL1AB         1/2        K1ABC         1205 G3AA           017");
+
+  // The QTC points are the lines the file carries.
+  EXPECT_EQ(SubmittedQTC(log, "K1ABC").Lines(traffic.QTCList), 2);
+  SetQTCPoints(session.Scoring, SubmittedQTC(log, "K1ABC").Lines(traffic.QTCList));
+  const std::vector<std::string> claimed = Tagged(SavedCabrillo(&traffic.QTCList), "CLAIMED-SCORE:");
+  ASSERT_EQ(claimed.size(), 1u);
+  EXPECT_EQ(claimed[0], "CLAIMED-SCORE: " + std::to_string(CalcScore(Ctx())));
+  EXPECT_EQ(session.Scoring.TotalPoints, session.Scoring.BasePointsTotal + 2);
 
   // The deleted contact is offered for no further QTC either.
   for (std::size_t i : PickQTCContacts(log, "OH2BH", 10)) EXPECT_NE(log[i].Call, "UR5AB");

@@ -159,7 +159,7 @@ TEST(Summary, GeneralSheet) {
       {
           "                 Test contest summary sheet",
           "",
-          "      Contest Dates : ",
+          "      Contest Dates : 03-07-2026",
           "",
           "      Callsign Used : UA9XYZ",
           "          Operators : UA9XYZ R9A",
@@ -207,7 +207,7 @@ TEST(Summary, RussianSheetOfTheCombinedContests) {
   std::vector<std::string> expected = {
       "Соревнования   : Чемпионат/Кубок России телеграфом",
       "Позывной       : UA9XYZ",
-      "Дата           : ",
+      "Дата           : 03-07-2026",
       "Подгруппа      : SOAB",
       "",
       "Операторы      :          1               2               3",
@@ -295,7 +295,7 @@ TEST(Summary, KardeSheetCountsIntercontinentalCountries) {
       {
           "                 KARDE RTTY WW Contest summary sheet",
           "",
-          "      Contest Dates : ",
+          "      Contest Dates : 03-07-2026",
           "",
           "      Callsign Used : UA9XYZ",
           "          Operators :",
@@ -331,6 +331,39 @@ TEST(Summary, KardeSheetCountsIntercontinentalCountries) {
       },
       kFooter);
   EXPECT_EQ(f.Build(a, {}, [&](const std::string& p) { return continents[p]; }), expected);
+}
+
+// The sheet's dates are those of the contacts submitted, the name and e-mail
+// those of the Cabrillo dialog, and a five-letter mode keeps the columns.
+TEST(Summary, DatesFromTheLogNameAndEmailFromTheCabrilloDialog) {
+  TQSOData first = At(Qso("DL1ABC", "20m", "PSK63", 0, "1", "2", 3), "23:59");
+  TQSOData second = At(Qso("K1AR", "20m", "RTTY", 0, "1", "2", 4), "00:01");
+  second.QSODate = EncodeDateTime(2026, 3, 8);
+  TQSOData deleted = At(Qso("TEAMDEL", "20m", "RTTY", 0, "1", "2", -1), "00:02");
+  deleted.QSODate = EncodeDateTime(2026, 3, 9);
+  SummaryFixture f{MakeContest("Test contest", 1, {"20m"}, {"RTTY", "PSK63"}), {first, second, deleted}};
+  StandardReportAnswers a = Answers("Test contest");
+  a.Name = "Pavel Sidorov";
+  a.EMail = "ua9xyz@example.org";
+  const TOperatorInfoArr ops = {Op("Ivan", "Petrov", "", "", "UA9XYZ")};
+  const std::vector<std::string> lines = f.Build(a, ops);
+  auto line = [&](std::string_view head) {
+    for (const std::string& l : lines)
+      if (l.starts_with(head)) return l;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(line("      Contest Dates"), "      Contest Dates : 03-07-2026 - 03-08-2026");
+  EXPECT_EQ(line("               Name"), "               Name : Pavel Sidorov");
+  EXPECT_EQ(line("             E-mail"), "             E-mail : ua9xyz@example.org");
+  EXPECT_EQ(line(" 20m RTTY"), " 20m RTTY       1         4      0");
+  EXPECT_EQ(line(" 20m PSK63"), " 20m PSK63      1         3      0");
+
+  // Without a name in the Cabrillo dialog the first operator's stays.
+  a.Name.clear();
+  EXPECT_EQ(f.Build(a, ops)[9], "               Name : Ivan Petrov");
+  // The Russian sheet dates its log the same way.
+  SummaryFixture rus{MakeContest(std::string(kRusChampCupCw), 7, {"20m"}, {"CW"}), {first, second, deleted}};
+  EXPECT_EQ(rus.Build(a, ops)[2], "Дата           : 03-07-2026 - 03-08-2026");
 }
 
 TEST(Summary, ContinentsComeFromTheCountryList) {

@@ -137,10 +137,11 @@ TEST_F(QtcWinTest, SendsTheRestOfTheTenKeyedRowByRowAndMarksThem) {
   TQSODataArr onDisk;
   std::string name = logFile;
   ASSERT_TRUE(LoadLogFile(name, onDisk));
+  // A passed contact keeps its run letter behind the mark; R3A was passed before.
   for (std::size_t i = 0; i < log.size(); ++i) {
-    const bool passed = i == 0 || i == 2 || i == 3 || i == 4;
-    EXPECT_EQ(log[i].Mark == "QTC", passed) << i;
-    EXPECT_EQ(onDisk[i].Mark == "QTC", passed) << i;
+    const char* mark = i == 2 ? "QTC" : i == 0 || i == 3 || i == 4 ? "QTCC" : "C";
+    EXPECT_EQ(log[i].Mark, mark) << i;
+    EXPECT_EQ(onDisk[i].Mark, mark) << i;
   }
   ASSERT_EQ(team.edits.size(), 3u);
   EXPECT_EQ(team.edits[2].Call, "W1AW");

@@ -118,17 +118,10 @@ TEST_F(ReportWindows, GenerateFillsThePreviewWithTheCabrilloLog) {
       "CATEGORY-BAND: ALL",
       "CATEGORY-MODE: CW",
       "CATEGORY-POWER: HIGH",
-      "CATEGORY-OVERLAY: ",
-      "CATEGORY-ASSISTED: ",
-      "CATEGORY-TRANSMITTER: ",
       "LOCATION: DX",
       "CLAIMED-SCORE: 1800",
-      "OPERATORS: ",
-      "CLUB: ",
       "NAME: Ivan",
       "ADDRESS: Lenina 1",
-      "ADDRESS: ",
-      "SOAPBOX: ",
       "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ",
       "END-OF-LOG:",
   };
@@ -206,6 +199,24 @@ TEST_F(ReportWindows, CharacterWithoutOemFormIsReported) {
   ASSERT_EQ(messages.Errors.size(), 1u);
   EXPECT_NE(messages.Errors[0].find("866"), std::string::npos);
   EXPECT_EQ(preview.Lines(), std::vector<std::string>{"Δ 5"});
+}
+
+// Contacts with an empty sent exchange (an own State left empty) make lines
+// readers cannot take: Generate asks first, and No keeps the dialog open.
+TEST_F(ReportWindows, GenerateWarnsAboutAnEmptySentExchange) {
+  log[0].SentExch = " ";
+  auto cab = MakeCabrillo();
+  EXPECT_FALSE(cab->Button1Click());
+  ASSERT_EQ(messages.Questions.size(), 1u);
+  EXPECT_NE(messages.Questions[0].find("sent exchange is empty in 1"), std::string::npos) << messages.Questions[0];
+
+  messages.Answers = {true};
+  EXPECT_TRUE(cab->Button1Click());
+  EXPECT_EQ(messages.Questions.size(), 2u);
+
+  log[0].SentExch = "15";
+  EXPECT_TRUE(cab->Button1Click());
+  EXPECT_EQ(messages.Questions.size(), 2u) << "nothing to warn about";
 }
 
 TEST_F(ReportWindows, CancelOrFailureWritesNothing) {

@@ -1,10 +1,12 @@
-#include "contests/log_check.h"
+#include "engine/log_check.h"
 
 #include <algorithm>
 #include <map>
 
+#include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/dupe_rules.h"
+#include "engine/numbers.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
 
@@ -22,10 +24,11 @@ struct CheckInput {
   const std::string& Band;
   const std::string& Mode;
   int Hour, Minute;
+  std::size_t before;  // records of the log the repeat rules look at
 
   const TStationCFG& own() const { return c.StationCFG; }
   bool Rule(uint8_t code, const std::vector<std::string>& params) const {
-    return CheckDupeRule(c, code, params) != 0;
+    return CheckDupeRule(c, code, params, before) != 0;
   }
   // Rule 0 on call and band; rule 7 on call, band and mode.
   uint8_t SameBand() const { return Rule(0, {Call, Band}) ? kQSODupe : kQSOValid; }
@@ -134,13 +137,33 @@ const std::vector<CheckRow>& Rows() {
 
 }  // namespace
 
+namespace {
+
+uint8_t Check(const CheckInput& in) {
+  static const RuleIndex<CheckRow> index({std::span<const CheckRow>(Rows())});
+  const std::string& name = in.c.CurrentContest.Name;
+  const CheckRow* row = index.Find(name.empty() ? kArrl160 : std::string_view(name));
+  return row ? row->check(in) : kQSOValid;
+}
+
+}  // namespace
+
 uint8_t CheckQSO(const ScoringContext& c, const std::string& Call, const std::string& Band, const std::string& Mode,
                  TDateTime Time) {
-  static const RuleIndex<CheckRow> index({std::span<const CheckRow>(Rows())});
-  const CheckRow* row = index.Find(c.CurrentContest.Name.empty() ? kArrl160 : std::string_view(c.CurrentContest.Name));
-  if (!row) return kQSOValid;
   DateTimeParts t = DecodeDateTime(Time);
-  return row->check(CheckInput{c, Call, Band, Mode, t.Hour, t.Minute});
+  return Check(CheckInput{c, Call, Band, Mode, t.Hour, t.Minute, static_cast<std::size_t>(-1)});
+}
+
+uint8_t CheckLoggedQSO(const ScoringContext& c, const TQSOData& q, std::size_t before) {
+  // The time of day as the record holds it ("hh:nn"); an unreadable one is midnight.
+  const auto hour = StrToIntStrict(Trim(CpCopy(q.QSOTime, 1, 2)));
+  const auto minute = StrToIntStrict(Trim(CpCopy(q.QSOTime, 4, 2)));
+  const bool read = hour && minute && *hour >= 0 && *hour <= 23 && *minute >= 0 && *minute <= 59;
+  return Check(CheckInput{c, q.Call, q.Band, q.Mode, read ? *hour : 0, read ? *minute : 0, before});
+}
+
+bool LoggedAsRepeat(const ScoringContext& c, const TQSOData& q, std::size_t before) {
+  return CheckLoggedQSO(c, q, before) == kQSODupe;
 }
 
 std::string DefaultRST(std::string_view Mode) {
