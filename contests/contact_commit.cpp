@@ -13,6 +13,9 @@ LogIoResult CommitContact(const ScoringContext& c, TQSOData& q, ContactPoints po
     q.Points = pts.Points;
     q.ExtraPoints = pts.ExtraPoints;
     q.BonusPoints = pts.BonusPoints;
+  } else {
+    // Points kept as received or stored, unless no contest gives them.
+    RepairDamagedPoints(c, q);
   }
   MultForm form;
   const MultResult mults = CheckNewMults(c, q, LastCountedQSO(c.LogQSOs), rows, &form);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/app_paths.h"
 #include "engine/codepoints.h"
+#include "engine/file_util.h"
 #include "engine/text_utils.h"
 
 namespace quorva {
@@ -77,6 +79,21 @@ void DefinitionContext::SetMultNames(std::initializer_list<std::string_view> cap
 
 const TDomesticList& DefinitionContext::LoadDomestic(std::string_view fileName) {
   LoadDomesticList(Setup.DomesticList, std::string(fileName));
+  // A key with a control character is no exchange anyone can type: a list
+  // of nothing else is rubbish (a damaged or wrong file). An empty file is a
+  // list not filled in yet, as some are shipped.
+  const auto typable = [](const TDomestic& d) {
+    return std::none_of(d.Key.begin(), d.Key.end(), [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return b < 0x20 || b == 0x7f;
+    });
+  };
+  if (std::none_of(Setup.DomesticList.begin(), Setup.DomesticList.end(), typable)) {
+    const std::string path = FindFileNoCase(StartDir(), std::string(fileName));
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) && bytes.find_first_not_of(" \t\r\n") != std::string::npos)
+      Unusable.push_back("The domestic list holds no usable entry, its multipliers cannot be counted: " + path);
+  }
   return Setup.DomesticList;
 }
 

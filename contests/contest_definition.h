@@ -73,6 +73,9 @@ class DefinitionContext {
   const std::string& ContestIniFileName;
   std::optional<QtcRequest> Qtc;
   std::string Error;
+  // Reference files the contest read that hold nothing usable (the contest
+  // is selected all the same): one sentence each, for the operator.
+  std::vector<std::string> Unusable;
 
   // Steps 1 to 3 of every definition: a new current contest with the row's fields.
   TContest& Create(std::string_view name, Unnamed unnamed = Unnamed::None);

@@ -249,6 +249,7 @@ SelectionResult SetContest(ContestSession& session, std::string_view selectionNa
   // Only a contest with QTC traffic has QTC points; its QTC window loads them.
   SetQTCPoints(session.Scoring, 0);
   if (context.Qtc) out.QtcRequested(*context.Qtc);
+  for (const std::string& why : context.Unusable) out.FileUnusable(why);
   out.LayOut(LayoutOf(session));
   return result;
 }

@@ -58,6 +58,8 @@ class ContestSelectionObserver {
   virtual void QtcRequested(const QtcRequest&) {}
   // The contest could not be selected; the operator is told why.
   virtual void SelectionFailed(const std::string& /*why*/) {}
+  // The contest is selected, but a file it read holds nothing usable; the operator is told.
+  virtual void FileUnusable(const std::string& /*why*/) {}
   virtual void LayOut(const ContestLayout&) {}
 };
 

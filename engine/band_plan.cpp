@@ -122,6 +122,12 @@ bool LoadBandPlan(const std::string& path, BandPlanGrid& grid, BandPlanState& st
   state = BandPlanState{};
   if (!LoadBandPlanGrid(path, grid, error)) return false;
   state = BuildBandPlan(grid);
+  // A file of rubbish reads as a grid all the same; without one band whose
+  // frequencies all read, the program has no band plan.
+  if (state.MaxBandFreq <= 0) {
+    error = "The band plan \"" + path + "\" holds no usable band.";
+    return false;
+  }
   return true;
 }
 

@@ -10,7 +10,7 @@ using namespace rules;
 
 namespace {
 
-// Computed wide and wrapped to 32 bits at the end, as 32-bit arithmetic would.
+// Computed in 64 bits: the totals are 64-bit sums.
 struct Totals {
   int64_t P, M, M1, M2, B, E;
   const ScoringContext& c;
@@ -57,12 +57,12 @@ const std::vector<ScoreRow>& Rows() {
 
 }  // namespace
 
-int32_t CalcScore(const ScoringContext& c) {
+int64_t CalcScore(const ScoringContext& c) {
   static const RuleIndex<ScoreRow> index({std::span<const ScoreRow>(Rows())});
   const ScoringState& s = c.Scoring;
   Totals t{s.TotalPoints, s.TotalMults, s.MultCounts[0], s.MultCounts[1], s.BasePointsTotal, s.ExtraPointsTotal, c};
   const ScoreRow* row = index.Find(c.CurrentContest.Name);
-  return static_cast<int32_t>(row ? row->score(t) : Default(t));
+  return row ? row->score(t) : Default(t);
 }
 
 bool PointsInHundredths(std::string_view contestName) {

@@ -10,7 +10,7 @@ namespace quorva {
 // Points times multipliers for most contests; a formula of its own for a few.
 // The distinct-call count that two formulas use is computed from the log,
 // without the contacts a team station deleted.
-int32_t CalcScore(const ScoringContext& c);
+int64_t CalcScore(const ScoringContext& c);
 
 // The contests whose points are counted in hundredths (the three Russian cups):
 // their point totals and claimed scores are shown divided by 100.

@@ -55,10 +55,12 @@ struct ScoringState {
   int32_t CurMult1Index = kNoMult, CurMult2Index = kNoMult, CurMult3Index = kNoMult;
   std::string MultNames;  // one caption per kind, CR LF separated
 
-  int32_t TotalPoints = 0;
-  int32_t BasePointsTotal = 0;
-  int32_t ExtraPointsTotal = 0;
-  int32_t BonusPointsTotal = 0;
+  // Sums of 32-bit record fields: a long log (or a damaged record that got
+  // past the bound) must not wrap them.
+  int64_t TotalPoints = 0;
+  int64_t BasePointsTotal = 0;
+  int64_t ExtraPointsTotal = 0;
+  int64_t BonusPointsTotal = 0;
   std::array<int32_t, 3> MultCounts{};
   int32_t TotalMults = 0;
   // Points of the QTC lines in the QTC file as last loaded. They are in
@@ -72,6 +74,9 @@ struct ScoringState {
   int32_t Points(int row, int col) const { return PointsTable[(row - 1) * 40 + (col - 1)]; }
 
   ContestStatModel Stat;
+  // Contacts received or loaded with points no contest gives, scored again
+  // (or set to 0) when they were counted; told in the entry window.
+  int32_t DamagedPoints = 0;
 
   // Derived look-up structures over LogQSOs and the three lists; they follow
   // their sources by themselves, also behind a const reference.

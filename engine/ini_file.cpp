@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +19,34 @@
 
 namespace quorva {
 namespace {
+
+struct SaveFailures {
+  std::mutex mutex;
+  IniSaveFailureHandler handler;
+  std::set<std::string> told;  // files whose failure was reported and not yet followed by a save
+};
+
+SaveFailures& Failures() {
+  static SaveFailures failures;
+  return failures;
+}
+
+void SaveFailed(const std::string& path, int err) {
+  IniSaveFailureHandler handler;
+  {
+    SaveFailures& f = Failures();
+    std::lock_guard lock(f.mutex);
+    if (!f.told.insert(path).second) return;
+    handler = f.handler;
+  }
+  if (handler) handler(path, std::strerror(err));
+}
+
+void Saved(const std::string& path) {
+  SaveFailures& f = Failures();
+  std::lock_guard lock(f.mutex);
+  f.told.erase(path);
+}
 
 bool Stat(const std::string& path, int64_t& stamp, int64_t& size, uint64_t& inode) {
   struct stat st {};
@@ -281,6 +313,13 @@ bool IniFile::EndBatch() {
   return Save();
 }
 
+IniSaveFailureHandler SetIniSaveFailureHandler(IniSaveFailureHandler handler) {
+  SaveFailures& f = Failures();
+  std::lock_guard lock(f.mutex);
+  std::swap(f.handler, handler);
+  return handler;
+}
+
 bool IniFile::Save() {
   if (batch_ > 0) {
     pending_ = true;
@@ -295,7 +334,11 @@ bool IniFile::Save() {
   }
   if (IsReadOnlyFile(path_)) return false;
   std::string bytes = Utf8ToCp1251(text);
-  if (!WriteFileAtomically(path_, bytes, durable_)) return false;
+  if (!WriteFileAtomically(path_, bytes, durable_)) {
+    if (durable_) SaveFailed(path_, errno);
+    return false;
+  }
+  if (durable_) Saved(path_);
   Stat(path_, stamp_, size_, inode_);
   loaded_ = std::move(bytes);
   racy_ = true;

@@ -5,11 +5,20 @@
 // file by another program is seen by the next read. On disk the file is
 // Windows-1251 with CR LF line ends; in memory every text is UTF-8.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorva {
+
+// Called when a settings file could not be saved (a full disk, a folder that
+// takes no file): once per file until a save of it succeeds again, so that
+// the operator hears of it at the moment and not never. A read-only file is
+// the operator's choice, and files that only hand values to another program
+// (not durable) are not settings: neither is reported. Returns the handler before.
+using IniSaveFailureHandler = std::function<void(const std::string& path, const std::string& why)>;
+IniSaveFailureHandler SetIniSaveFailureHandler(IniSaveFailureHandler handler);
 
 class IniFile {
  public:

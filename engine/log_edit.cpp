@@ -1,7 +1,5 @@
 #include "engine/log_edit.h"
 
-#include <sys/stat.h>
-
 #include "engine/log_recount.h"
 #include "engine/log_totals.h"
 
@@ -23,16 +21,15 @@ TQSOData AsStored(const TQSOData& q) { return DecodeQSO(EncodeQSO(q).data()); }
 LogIoResult ReplaceLogRecord(TQSODataArr& log, LogCallIndex& index, const std::string& logFileName, std::size_t at,
                              const TQSOData& q) {
   if (at >= log.size()) return NoRecord(logFileName, at);
-  // A file cut short behind our back must not grow a gap of empty records.
-  struct stat st {};
-  if (::stat(logFileName.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) < (at + 1) * kQSORecordSize)
-    return NoRecord(logFileName, at);
+  // A file changed behind our back is not written (the write says so), and
+  // the edit stays in memory.
   TQSOData stored = AsStored(q);
-  if (LogIoResult r = RewriteLogRecord(logFileName, at, stored); !r) return r;
+  LogIoResult r = RewriteLogRecord(logFileName, at, stored);
+  if (!r) return r;
   const std::string oldCall = log[at].Call;
   log[at] = std::move(stored);
   index.Update(log, at, oldCall);
-  return {};
+  return r;
 }
 
 LogIoResult RemoveLogRecord(TQSODataArr& log, LogCallIndex& index, const std::string& logFileName, std::size_t at) {

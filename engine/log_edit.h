@@ -20,7 +20,9 @@ TQSOData AsStored(const TQSOData& q);
 
 // Puts q in place of record at: the record is rewritten in the file and
 // flushed, then the in-memory log holds exactly what the file holds and the
-// call index follows the record's call. On failure nothing has changed.
+// call index follows the record's call. On failure nothing has changed. A
+// file changed behind the program's back is not written (notWritten says
+// how) and the record changes in memory alone.
 LogIoResult ReplaceLogRecord(TQSODataArr& log, LogCallIndex& index, const std::string& logFileName, std::size_t at,
                              const TQSOData& q);
 

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app_paths.h"
@@ -26,16 +29,104 @@ int OpenForWrite(const std::string& path, bool create) {
   return fd;
 }
 
+// ---------------------------------------------------------------- the file held
+
+// The file a log name led to when the program last read or wrote it.
+struct HeldIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+};
+
+struct HeldLogs {
+  std::mutex mutex;
+  std::unordered_map<std::string, HeldIdentity> byName;
+  LogFileChangeHandler handler;
+};
+
+HeldLogs& Held() {
+  static HeldLogs held;
+  return held;
+}
+
+void Remember(const std::string& path, const struct stat& st) {
+  HeldLogs& h = Held();
+  std::lock_guard lock(h.mutex);
+  h.byName[path] = HeldIdentity{st.st_dev, st.st_ino, st.st_size};
+}
+
+// After a write: the file as it is now is the one held.
+void RememberFd(const std::string& path, int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) Remember(path, st);
+}
+
+void RememberPath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) Remember(path, st);
+}
+
+bool IsHeld(const std::string& path) {
+  HeldLogs& h = Held();
+  std::lock_guard lock(h.mutex);
+  return h.byName.contains(path);
+}
+
+// The file found at the name (null: none) against the one held.
+LogFileChange ChangeOf(const std::string& path, const struct stat* found) {
+  HeldLogs& h = Held();
+  std::lock_guard lock(h.mutex);
+  auto it = h.byName.find(path);
+  if (it == h.byName.end()) return LogFileChange::None;
+  const HeldIdentity& held = it->second;
+  if (!found) return LogFileChange::Deleted;
+  if (found->st_dev != held.dev || found->st_ino != held.ino) return LogFileChange::Replaced;
+  if (found->st_size < held.size) return LogFileChange::Truncated;
+  if (found->st_size > held.size) return LogFileChange::Grown;
+  return LogFileChange::None;
+}
+
+const char* ChangeWords(LogFileChange change) {
+  switch (change) {
+    case LogFileChange::Deleted: return "was deleted or moved away";
+    case LogFileChange::Truncated: return "was cut short";
+    case LogFileChange::Replaced: return "was replaced by another file";
+    case LogFileChange::Grown: return "was written to by another program";
+    case LogFileChange::None: break;
+  }
+  return "";
+}
+
+// Nothing is written; the handler hears of it and the result says so.
+LogIoResult Refused(const std::string& path, LogFileChange change) {
+  LogFileChangeHandler handler;
+  {
+    HeldLogs& h = Held();
+    std::lock_guard lock(h.mutex);
+    handler = h.handler;
+  }
+  if (handler) handler(path, change);
+  LogIoResult r;
+  r.error = "The log file \"" + path + "\" " + ChangeWords(change) + "; nothing was written to it";
+  r.notWritten = change;
+  return r;
+}
+
+// A result after which the write goes on.
+bool Proceed(const LogIoResult& r) { return r.ok && r.notWritten == LogFileChange::None; }
+
 // Reads every whole record of the file, creating it empty when it is missing.
 // Records are handed over block by block as they are read; no copy of the
 // whole file is kept.
 template <typename OnCount, typename OnRecord>
-LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRecord&& onRecord) {
+LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRecord&& onRecord,
+                        struct stat* seen = nullptr) {
   int fd = ::open(logFileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) return Fail("Cannot open the log file", logFileName, errno);
     fd = ::open(logFileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail("Cannot create the log file", logFileName, errno);
+    if (seen) ::fstat(fd, seen);
     ::close(fd);
     return {};
   }
@@ -45,6 +136,11 @@ LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRec
     ::close(fd);
     return Fail("Cannot read the log file", logFileName, err);
   }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return Fail("Cannot open the log file", logFileName, EISDIR);
+  }
+  if (seen) *seen = st;
   onCount(static_cast<std::size_t>(st.st_size) / kQSORecordSize);
   constexpr std::size_t kBlock = kQSORecordSize * 256;
   std::vector<uint8_t> block(kBlock);
@@ -77,17 +173,34 @@ LogIoResult FailClosing(int fd, const std::string& logFileName) {
   return Fail("Cannot write the log file", logFileName, err);
 }
 
-// Opens the log for writing and reads its size (in bytes).
+// Opens the log for writing and reads its size (in bytes), once it is known
+// to be the file the program holds; a log it holds that is gone is not
+// created anew. Unless Proceed, fd is not open.
 LogIoResult OpenWithSize(const std::string& logFileName, bool append, int& fd, std::size_t& size) {
-  fd = OpenForWrite(logFileName, append);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  fd = OpenForWrite(logFileName, append && !IsHeld(logFileName));
+  if (fd < 0) {
+    if (errno == ENOENT && IsHeld(logFileName)) return Refused(logFileName, LogFileChange::Deleted);
+    return Fail("Cannot open the log file", logFileName, errno);
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     LogIoResult r = FailClosing(fd, logFileName);
     fd = -1;
     return r;
   }
+  if (const LogFileChange change = ChangeOf(logFileName, &st); change != LogFileChange::None) {
+    ::close(fd);
+    fd = -1;
+    return Refused(logFileName, change);
+  }
   size = static_cast<std::size_t>(st.st_size);
+  return {};
+}
+
+// The write is done (or undone): the file as it is now is the one held.
+LogIoResult CloseHeld(int fd, const std::string& logFileName) {
+  RememberFd(logFileName, fd);
+  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
   return {};
 }
 
@@ -97,16 +210,19 @@ LogIoResult OpenWithSize(const std::string& logFileName, bool append, int& fd, s
 LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* data, std::size_t size) {
   int fd = -1;
   std::size_t fileSize = 0;
-  if (LogIoResult r = OpenWithSize(logFileName, true, fd, fileSize); !r) return r;
+  if (LogIoResult r = OpenWithSize(logFileName, true, fd, fileSize); !Proceed(r)) return r;
   off_t at = static_cast<off_t>(fileSize / kQSORecordSize * kQSORecordSize);
   if (!WriteAllAt(fd, data, size, at) || ::fdatasync(fd) != 0) {
     int err = errno;
     if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
-    ::close(fd);
+    CloseHeld(fd, logFileName);
     return Fail("Cannot write the log file", logFileName, err);
   }
-  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
-  return {};
+  return CloseHeld(fd, logFileName);
+}
+
+LogIoResult NoRecord(const std::string& logFileName, std::size_t index) {
+  return LogIoResult{false, "The log file \"" + logFileName + "\" has no record " + std::to_string(index + 1)};
 }
 
 }  // namespace
@@ -128,11 +244,48 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   if (logFileName.empty()) logFileName = JoinPath(StartDir(), std::string("default") + kLogFileExt);
   // Room to grow: a log that outgrows its block moves every record at once,
   // a stall of its own at tens of thousands of contacts.
+  struct stat seen {};
+  std::size_t damaged = 0;
   LogIoResult r = ReadRecords(
       logFileName, [&](std::size_t n) { log.reserve(n + n / 2 + 1024); },
-      [&](const uint8_t* rec) { AppendDecodedQSO(log, rec); });
+      [&](const uint8_t* rec) {
+        AppendDecodedQSO(log, rec);
+        TQSOData& q = log.back();
+        bool bad = false;
+        for (double* v : {&q.QSODate, &q.Freq, &q.ModTime})
+          if (!std::isfinite(*v)) {
+            *v = 0;
+            bad = true;
+          }
+        damaged += bad;
+      },
+      &seen);
   if (!r) log.clear();
+  else Remember(logFileName, seen);
+  r.damagedRecords = damaged;
   return r;
+}
+
+LogFileChange CheckLogFile(const std::string& logFileName) {
+  struct stat st {};
+  return ChangeOf(logFileName, ::stat(logFileName.c_str(), &st) == 0 ? &st : nullptr);
+}
+
+LogFileChangeHandler SetLogFileChangeHandler(LogFileChangeHandler handler) {
+  HeldLogs& h = Held();
+  std::lock_guard lock(h.mutex);
+  std::swap(h.handler, handler);
+  return handler;
+}
+
+std::string LogFileChangeText(const std::string& logFileName, LogFileChange change, std::size_t inMemory) {
+  if (change == LogFileChange::None) return {};
+  std::string text = "The log file \"" + logFileName + "\" " + ChangeWords(change) + " while the program was running";
+  struct stat st {};
+  if (change != LogFileChange::Deleted && ::stat(logFileName.c_str(), &st) == 0)
+    text += ": it holds " + std::to_string(static_cast<std::size_t>(st.st_size) / kQSORecordSize) +
+            " contacts, the log in memory " + std::to_string(inMemory);
+  return text + ".";
 }
 
 LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>& records) {
@@ -152,12 +305,17 @@ LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec) 
 }
 
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec) {
-  int fd = OpenForWrite(logFileName, false);
-  if (fd < 0) return Fail("Cannot open the log file", logFileName, errno);
+  int fd = -1;
+  std::size_t fileSize = 0;
+  if (LogIoResult r = OpenWithSize(logFileName, false, fd, fileSize); !Proceed(r)) return r;
+  // A record past the end would leave a gap of empty records before it.
+  if (index >= fileSize / kQSORecordSize) {
+    ::close(fd);
+    return NoRecord(logFileName, index);
+  }
   if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)) || ::fdatasync(fd) != 0)
     return FailClosing(fd, logFileName);
-  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
-  return {};
+  return CloseHeld(fd, logFileName);
 }
 
 LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
@@ -180,24 +338,26 @@ LogIoResult RewriteLogRecords(const std::string& logFileName,
   if (records.empty()) return {};
   int fd = -1;
   std::size_t fileSize = 0;
-  if (LogIoResult r = OpenWithSize(logFileName, false, fd, fileSize); !r) return r;
+  if (LogIoResult r = OpenWithSize(logFileName, false, fd, fileSize); !Proceed(r)) return r;
   const std::size_t count = fileSize / kQSORecordSize;
   for (const auto& [index, q] : records) {
     // A file cut short behind our back must not grow a gap of empty records.
     if (index >= count) {
       ::close(fd);
-      return LogIoResult{false, "The log file \"" + logFileName + "\" has no record " + std::to_string(index + 1)};
+      return NoRecord(logFileName, index);
     }
     const QSOBytes rec = EncodeQSO(q);
     if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)))
       return FailClosing(fd, logFileName);
   }
   if (::fdatasync(fd) != 0) return FailClosing(fd, logFileName);
-  if (::close(fd) != 0) return Fail("Cannot write the log file", logFileName, errno);
-  return {};
+  return CloseHeld(fd, logFileName);
 }
 
 LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {
+  if (!keepOld)
+    if (const LogFileChange change = CheckLogFile(logFileName); change != LogFileChange::None)
+      return Refused(logFileName, change);
   std::string bytes(log.size() * kQSORecordSize, '\0');
   for (std::size_t i = 0; i < log.size(); ++i)
     EncodeQSO(log[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kQSORecordSize);
@@ -208,6 +368,7 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
     if (int err = 0; !KeepFileCopy(logFileName, old, err)) return Fail("Cannot keep the previous log as", old, err);
   }
   if (!WriteFileAtomically(logFileName, bytes)) return Fail("Cannot write the log file", logFileName, errno);
+  RememberPath(logFileName);
   return {};
 }
 
@@ -234,6 +395,8 @@ LogIoResult HeldLogFile::EnsureOpen() {
     return Fail("Cannot open the log file", name_, err);
   }
   fd_ = fd;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
   count_ = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
   return {};
 }
@@ -276,6 +439,13 @@ LogIoResult HeldLogFile::Rewrite(std::size_t index, const QSOBytes& rec) {
     return Fail("Cannot write the log file", name_, err);
   }
   return {};
+}
+
+LogFileChange HeldLogFile::NameChange() const {
+  if (fd_ < 0) return LogFileChange::None;
+  struct stat named {};
+  if (::stat(name_.c_str(), &named) != 0) return errno == ENOENT ? LogFileChange::Deleted : LogFileChange::None;
+  return named.st_dev == dev_ && named.st_ino == ino_ ? LogFileChange::None : LogFileChange::Replaced;
 }
 
 LogIoResult HeldLogFile::Sync() {

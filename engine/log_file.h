@@ -3,6 +3,7 @@
 // starts at byte 312 x n. The functions open the file for one operation at a time.
 // A piece shorter than a record at the end (a write cut by a crash) is never
 // read and is overwritten by the next append.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +12,26 @@
 
 namespace quorva {
 
+// What happened to a log file behind the program's back since it last read
+// or wrote it.
+enum class LogFileChange {
+  None,
+  Deleted,    // no file has the log's name any more
+  Truncated,  // the same file, shorter than the program left it
+  Replaced,   // another file has the log's name (moved away, copied over)
+  Grown,      // the same file, longer than the program left it
+};
+
 struct LogIoResult {
   bool ok = true;
   std::string error;  // what failed, for the operator
+  // Set when the file was no longer the one the program held: nothing was
+  // written, and the change stays in memory only (ok stays true: the memory
+  // side of the operation is complete). The change handler has been told.
+  LogFileChange notWritten = LogFileChange::None;
+  // Records read whose date, time or frequency was no number (NaN or
+  // infinite): damaged; those fields read as 0, "none recorded".
+  std::size_t damagedRecords = 0;
   explicit operator bool() const { return ok; }
 };
 
@@ -24,8 +42,25 @@ inline constexpr const char* kLogFileExt = ".qdk";
 // no existing file gets the log extension.
 std::string LogFileNameOf(const std::string& typed);
 
+// The program remembers, per log name, the file it read or wrote last (its
+// device, inode and size). Every write to a log first checks that the name
+// still leads to that file at that size; when it does not, the write is not
+// made (a deleted log is not created anew, a cut one is not filled with a gap,
+// a replaced one is not written into) and the change handler hears of it.
+// A log name the program never read nor wrote is taken as it is found.
+LogFileChange CheckLogFile(const std::string& logFileName);
+// Called on every write refused that way, on the thread that wrote: the
+// program tells the operator from there (later: the writer may be half way).
+using LogFileChangeHandler = std::function<void(const std::string& logFileName, LogFileChange change)>;
+// Returns the handler before.
+LogFileChangeHandler SetLogFileChangeHandler(LogFileChangeHandler handler);
+// What the name holds now against what the program holds ("it holds 2
+// contacts, the log in memory 6"), for the operator; empty when nothing changed.
+std::string LogFileChangeText(const std::string& logFileName, LogFileChange change, std::size_t inMemory);
+
 // Reads the whole log. An empty name becomes "default.qdk" in the start
-// directory (the caller shows the new name). A missing file is created empty;
+// directory (the caller shows the new name). Damaged records stay in their
+// place (record i of the file is element i of the log) and are counted. A missing file is created empty;
 // an existing file that cannot be read is left alone and reported.
 LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log);
 // Appends one record (creating the file when it is absent) and flushes it to
@@ -47,7 +82,10 @@ LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>
 LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec);
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec);
 // Writes the whole log to a new file and renames it over the old one. With
-// keepOld, the previous file is kept as the log's name with ".old".
+// keepOld, the previous file is kept as the log's name with ".old" and the
+// write goes ahead whatever became of the file (this is how a log changed
+// behind the program's back is written back); without, a changed file is
+// left alone as by the other writes.
 LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld);
 
 // A log held open for a run of writes whose flush to disk is batched (the
@@ -75,6 +113,11 @@ class HeldLogFile {
   LogIoResult AppendMany(const uint8_t* recs, std::size_t n, std::size_t& written);
   // Writes record index in place; it must be in the file.
   LogIoResult Rewrite(std::size_t index, const QSOBytes& rec);
+  // Whether the log's name still leads to the file held open: Deleted when
+  // no file has the name any more, Replaced when another one has it (the log
+  // was moved away or another file put in its place). None when nothing is
+  // held. The writes above go on into the file held, wherever it is now.
+  LogFileChange NameChange() const;
   // Anything written since the last Sync.
   bool Unsynced() const { return unsynced_; }
   // Flushes to disk when anything was written since the last Sync. A failure
@@ -87,6 +130,8 @@ class HeldLogFile {
 
   std::string name_;
   int fd_ = -1;
+  // The file opened, as the name led to it then.
+  unsigned long long dev_ = 0, ino_ = 0;
   std::size_t count_ = 0;  // whole records in the file
   bool unsynced_ = false;
 };

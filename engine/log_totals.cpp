@@ -11,6 +11,7 @@
 #include "engine/log_recount.h"
 #include "engine/contest_names.h"
 #include "engine/mult_tours.h"
+#include "engine/qso_points.h"
 #include "engine/numbers.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
@@ -165,7 +166,7 @@ std::string ContestNameOrDefault(const TContest& contest) {
   return contest.Name.empty() ? std::string(kArrl160) : contest.Name;
 }
 
-std::string ShowTotal(const TContest& contest, int32_t v) {
+std::string ShowTotal(const TContest& contest, int64_t v) {
   if (!PointsInHundredths(contest.Name)) return IntToStr(v);
   std::string text = FormatFixed(v / 100.0, 2);
   return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
@@ -380,6 +381,7 @@ bool LogTotalsRecount::Step(std::size_t n) {
   for (; next_ < log.size() && n > 0; ++next_, --n) {
     const std::size_t i = next_;
     MultResult r;
+    const bool repaired = RepairDamagedPoints(c_, log[i]);
     if (log[i].Points != -1) {
       if (derive_) {
         TQSOData q = log[i];
@@ -387,13 +389,14 @@ bool LogTotalsRecount::Step(std::size_t n) {
         r = CheckNewMults(c_, q, lastCounted_ ? &log[*lastCounted_] : nullptr, rows_, &form, i);
         if (!(q == log[i])) {
           log[i] = std::move(q);
-          changed_.push_back(i);
+          if (!repaired) changed_.push_back(i);
         }
         if (grouped_) s.MultGroups.Set(i, Grouped(c_, log[i], form, r, true));
       } else {
         r = FindQSOMults(c_, log[i]);
       }
     }
+    if (repaired) changed_.push_back(i);
     if (grouped_ && log[i].Points == -1) s.MultGroups.Set(i, Grouped(c_, log[i], {}, {}, false));
     MarkQSOMults(c_, log[i], r);
     AddToTotals(c_, log[i], r.Flags);
@@ -432,8 +435,10 @@ void UpdateOneForEdit(const ScoringContext& c, std::size_t at, const TQSOData& o
   ScoringState& s = c.Scoring;
   TQSODataArr& log = c.LogQSOs;
   MultGroupIndex& groups = s.MultGroups;
+  // Points no contest gives are scored again; the record counts as changed.
+  originals.try_emplace(at, log[at]);
+  RepairDamagedPoints(c, log[at]);
   const TQSOData stored = log[at];
-  originals.try_emplace(at, stored);
   const GroupedContact before = groups.At(at);
 
   // The old record leaves the totals and the grid.

@@ -1,5 +1,8 @@
 #include "engine/qso_points.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/callsign.h"
 #include "engine/contest_names.h"
 #include "engine/rule_text.h"
@@ -460,6 +463,49 @@ TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const Po
   // -1 marks a contact deleted by a team station; a scored contact never carries it.
   if (p.Points == -1) p.Points = 0;
   return p;
+}
+
+namespace {
+
+// The largest number of any row; the distance rows multiply the kilometres
+// by theirs, so the half circumference of the earth times it bounds every
+// rule (the few numbers written into the rules themselves stay far below).
+int64_t RowBound() {
+  static const int64_t bound = [] {
+    constexpr int64_t kLongestKm = 20038;
+    int32_t largest = 1;
+    for (std::span<const PointsRow> rows : {std::span<const PointsRow>(Rows()), ExchangePointsRows()})
+      for (const PointsRow& row : rows)
+        for (int32_t n : row.n) largest = std::max(largest, n);
+    return kLongestKm * largest;
+  }();
+  return bound;
+}
+
+}  // namespace
+
+int32_t MaxContactPoints(const ScoringState& s) {
+  int64_t bound = RowBound();
+  for (int32_t v : s.PointsTable) bound = std::max<int64_t>(bound, v);
+  return static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX));
+}
+
+bool ContactPointsPlausible(const ScoringState& s, const TQSOData& q) {
+  // -1 marks a contact deleted by a team station.
+  if (q.Points < -1 || q.ExtraPoints < 0 || q.BonusPoints < 0) return false;
+  const int64_t largest = std::max({q.Points, q.ExtraPoints, q.BonusPoints});
+  // The points table is looked at only for what the rows do not cover.
+  return largest <= RowBound() || largest <= MaxContactPoints(s);
+}
+
+bool RepairDamagedPoints(const ScoringContext& c, TQSOData& q) {
+  if (ContactPointsPlausible(c.Scoring, q)) return false;
+  const TQSOPoints pts = CalcQSOPoints(c, q);
+  q.Points = pts.Points;
+  q.ExtraPoints = pts.ExtraPoints;
+  q.BonusPoints = pts.BonusPoints;
+  ++c.Scoring.DamagedPoints;
+  return true;
 }
 
 bool HasPointsRow(std::string_view name) { return Index().Find(name.empty() ? kArrl160 : name) != nullptr; }

@@ -63,6 +63,17 @@ std::span<const PointsRow> ExchangePointsRows();
 // Never gives Points -1, the mark of a contact deleted by a team station.
 TQSOPoints CalcQSOPoints(const ScoringContext& c, const TQSOData& QSO);
 
+// The largest points (and extra or bonus points) a contact gets in any
+// contest: derived from the numbers of the points rows and from the points
+// table in use. Points beyond it (or below -1) come from a damaged record or
+// a peer that sent rubbish.
+int32_t MaxContactPoints(const ScoringState& s);
+bool ContactPointsPlausible(const ScoringState& s, const TQSOData& q);
+// A contact received or loaded with implausible points is scored again as
+// the contest scores it (0, 0, 0 where it does not) and counted in
+// DamagedPoints; true when that was done.
+bool RepairDamagedPoints(const ScoringContext& c, TQSOData& q);
+
 // The rule of one row applied to the contact (the steps after the row was found).
 TQSOPoints ApplyPointsRow(const ScoringContext& c, const TQSOData& QSO, const PointsRow& row);
 

@@ -31,6 +31,9 @@ std::string Translate(std::string_view msg) {
 
 void OpenDictionary(const std::string& fileName) {
   auto dictionary = std::make_unique<IniFile>(fileName);
+  // The keys written are for the translator: a write needs no flush to disk,
+  // and one the folder refuses is not the operator's concern.
+  dictionary->SetDurable(false);
   std::lock_guard<std::mutex> lock(gDictionaryMutex);
   gDictionary = std::move(dictionary);
 }

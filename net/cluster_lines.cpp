@@ -46,7 +46,8 @@ std::optional<ClusterSpotLine> ParseDxDeLine(std::string_view line) {
   s.FreqText = CpCopy(line, 16, 9);
   const auto hz = StrToFreqHz(s.FreqText);
   const auto time = TimeOfDay(line, 71, 73);
-  if (!hz || !time) return std::nullopt;
+  // No station transmits on zero or a negative frequency: no spot.
+  if (!hz || *hz <= 0 || !time) return std::nullopt;
   s.FreqHz = *hz;
   s.SpotTime = *time;
   s.Call = DxDeCall(line);
@@ -60,7 +61,7 @@ std::optional<ClusterSpotLine> ParseShDxLine(std::string_view line) {
   s.FreqText = CpCopy(line, 1, 8);
   const auto hz = StrToFreqHz(s.FreqText);
   const auto time = TimeOfDay(line, 35, 37);
-  if (!hz || !time) return std::nullopt;
+  if (!hz || *hz <= 0 || !time) return std::nullopt;
   s.FreqHz = *hz;
   s.SpotTime = *time;
   s.Call = Trim(CpCopy(line, 11, 11));

@@ -44,7 +44,7 @@ using StartFreqFn = std::function<int32_t(const std::string& band)>;
 struct CabrilloSource {
   const TContest& Contest;
   const TQSODataArr& Log;
-  int32_t ClaimedScore = 0;           // the contest's claimed score
+  int64_t ClaimedScore = 0;           // the contest's claimed score
   StartFreqFn StartFreq;              // empty: no band plan
   const TQTCList* QTCList = nullptr;  // WAE contests only
 };

@@ -33,7 +33,7 @@ struct SummarySource {
   const TQSODataArr& Log;
   const ScoringState& State;  // totals and the first multiplier list
   const TStationCFG& Station;
-  int32_t ClaimedScore = 0;
+  int64_t ClaimedScore = 0;
   int32_t DifferentCalls = 0;  // as the statistics window shows it
   TDateTime Today = 0;         // the local date
   // Continent of a country-list entry named by its prefix; empty when unknown.

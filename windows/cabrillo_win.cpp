@@ -62,7 +62,7 @@ void WriteMemo(IniFile& ini, const char* key, const QPlainTextEdit* m) {
 }  // namespace
 
 TCabrilloWin::TCabrilloWin(ContestSession& contest, const TQSODataArr& log, const BandPlanState& bandPlan,
-                           std::function<int32_t()> claimedScore, TReportPreviewWin& preview, IniFile& quorvaIni,
+                           std::function<int64_t()> claimedScore, TReportPreviewWin& preview, IniFile& quorvaIni,
                            OperatorMessages& messages, QWidget* parent)
     : QDialog(parent),
       contest_(contest),
@@ -244,7 +244,7 @@ bool TCabrilloWin::Button1Click() {
     block = *asked;
   }
 
-  CabrilloSource source{contest, log_, claimedScore_ ? claimedScore_() : 0,
+  CabrilloSource source{contest, log_, claimedScore_ ? claimedScore_() : int64_t{0},
                         [this](const std::string& band) { return GetStartFreq(bandPlan_.BandPlan, band); }, QTCList};
   CabrilloResult result = BuildCabrillo(source, Answers(), CabrilloExtraInfo(contest.Name, block));
   if (!result.ok) {

@@ -30,7 +30,7 @@ class TCabrilloWin : public QDialog {
   // Everything given must outlive the window. claimedScore is asked only
   // while a contest is selected.
   TCabrilloWin(ContestSession& contest, const TQSODataArr& log, const BandPlanState& bandPlan,
-               std::function<int32_t()> claimedScore, TReportPreviewWin& preview, IniFile& quorvaIni,
+               std::function<int64_t()> claimedScore, TReportPreviewWin& preview, IniFile& quorvaIni,
                OperatorMessages& messages, QWidget* parent = nullptr);
   ~TCabrilloWin() override;
 
@@ -87,7 +87,7 @@ class TCabrilloWin : public QDialog {
   ContestSession& contest_;
   const TQSODataArr& log_;
   const BandPlanState& bandPlan_;
-  std::function<int32_t()> claimedScore_;
+  std::function<int64_t()> claimedScore_;
   TReportPreviewWin& preview_;
   IniFile& ini_;
   OperatorMessages& messages_;

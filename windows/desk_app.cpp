@@ -20,6 +20,7 @@
 #include "engine/clock.h"
 #include "engine/contest_names.h"
 #include "engine/claimed_score.h"
+#include "engine/codepoints.h"
 #include "engine/file_util.h"
 #include "engine/log_totals.h"
 #include "engine/message_box.h"
@@ -577,6 +578,7 @@ void DeskApp::ConnectTeam() {
     if (contestStatWin_) contestStatWin_->ShowStat();
     if (multsWin_) multsWin_->UpdateMults();
     if (qsoListWin_) qsoListWin_->LogReloaded();
+    if (newQSOWin_) newQSOWin_->ShowDamagedPoints(session_.Contest.Scoring.DamagedPoints);
   };
   f.TeamSetupDone = [this] { team_.Reconnect(); };
   f.TeamLeave = [this] { team_.Leave(); };
@@ -654,7 +656,7 @@ void DeskApp::CreateReportWindows() {
   windows_.push_back(reportPreviewWin_.get());
   cabrilloWin_ = std::make_unique<TCabrilloWin>(
       session_.Contest, session_.LogQSOs, session_.BandPlan,
-      [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; }, *reportPreviewWin_,
+      [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : int64_t{0}; }, *reportPreviewWin_,
       session_.QuorvaIni, messages_);
   windows_.push_back(cabrilloWin_.get());
   // The operators of the Russian contests: asked before their Cabrillo log.
@@ -668,7 +670,7 @@ void DeskApp::CreateReportWindows() {
   mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
 
   StandardReportCounts counts;
-  counts.ClaimedScore = [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : 0; };
+  counts.ClaimedScore = [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : int64_t{0}; };
   // The different calls of the log as submitted.
   counts.DifferentCalls = [this] {
     return session_.Contest.CurrentContest ? CountDistinctCountedCalls(session_.Scoring()) : 0;
@@ -864,9 +866,14 @@ void DeskApp::CreateQTCWindow() {
 
 void DeskApp::LoadContestList() {
   std::string error;
-  if (!quorva::LoadContestList(session_.ContestNames, error)) {
-    const std::string path = FindFileNoCase(StartDir(), std::string(kContestListFile));
+  const std::string path = FindFileNoCase(StartDir(), std::string(kContestListFile));
+  if (!quorva::LoadContestList(session_.ContestNames, error))
     messages_.Error(Translate("The contest list is missing, only DXpedition mode can be used:") + " " + path);
+  else if (std::all_of(session_.ContestNames.begin(), session_.ContestNames.end(),
+                       [](const std::string& name) { return Trim(name).empty(); })) {
+    // Blank lines name nothing: the program goes on as without the file.
+    session_.ContestNames.clear();
+    messages_.Error(Translate("The contest list holds no contest, only DXpedition mode can be used:") + " " + path);
   }
   contestSelectWin_->FillList(session_.ContestNames);
 }
@@ -953,6 +960,8 @@ void DeskApp::TranslateWindows() {
   if (!FileExists(path)) return;
   {
     IniFile dictionary(path);
+    if (dictionary.ReadSections().empty())
+      messages_.Error(Translate("The dictionary holds nothing to translate, the texts stay as they are:") + " " + path);
     for (QWidget* w : windows_) TranslateForm(w, "Lang", dictionary);
   }
   OpenDictionary(path);

@@ -19,6 +19,7 @@
 #include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/log_totals.h"
+#include "engine/numbers.h"
 #include "engine/translate.h"
 #include "platform/rig/rig_factory.h"
 #include "windows/about_win.h"
@@ -33,6 +34,7 @@
 #include "windows/freq_map_win.h"
 #include "windows/kelvado_win.h"
 #include "desk/log_views.h"
+#include "desk/log_write_back.h"
 #include "desk/operator_messages.h"
 #include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
@@ -165,6 +167,7 @@ class TMainForm::Views : public ContestSelectionObserver {
     reported_ = true;
     form_.messages_.Error(why);
   }
+  void FileUnusable(const std::string& why) override { form_.messages_.Error(why); }
   void LayOut(const ContestLayout& layout) override {
     if (auto* w = form_.windows_.ContestStatWin) w->LayOut(layout);
     if (auto* w = form_.windows_.ClusterWin) w->AddTabs(layout.ClusterBands);
@@ -254,10 +257,31 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
   BuildMenus();
   BuildToolbar();
   qApp->installEventFilter(menuKeys_.get());
+  // A write refused because the log changed behind our back is told once
+  // the operation that tried it is done (it may be half way through).
+  SetLogFileChangeHandler([this](const std::string& logFileName, LogFileChange) {
+    if (logFileName != session_.LogFileName || writeBackOffer_) return;
+    writeBackOffer_ = true;
+    QTimer::singleShot(0, this, [this] {
+      OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs);
+      writeBackOffer_ = false;
+    });
+  });
+  // Settings that cannot be saved are told when it happens (once a file);
+  // at the end of the program at once, as no event loop follows.
+  SetIniSaveFailureHandler([this](const std::string& path, const std::string& why) {
+    const std::string text = Translate("The settings could not be saved:") + " " + path + " (" + why + ")\n" +
+                             Translate("Changes to them are lost when the program ends.");
+    if (closed_) messages_.Error(text);
+    else QTimer::singleShot(0, this, [this, text] { messages_.Error(text); });
+  });
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  SetLogFileChangeHandler(nullptr);
+  SetIniSaveFailureHandler(nullptr);
+}
 
 void TMainForm::BuildMenus() {
   std::map<QString, QMenu*> menus;
@@ -523,6 +547,7 @@ void TMainForm::ShowTotals() {
     w->Timer1Timer();
   }
   if (windows_.MultsWin) windows_.MultsWin->UpdateMults();
+  if (windows_.NewQSOWin) windows_.NewQSOWin->ShowDamagedPoints(session_.Contest.Scoring.DamagedPoints);
 }
 
 void TMainForm::FormCreate() {
@@ -535,6 +560,8 @@ void TMainForm::FormCreate() {
   if (!FileExists(cty))
     messages_.Error(Translate("The country list is missing, callsigns cannot be looked up:") + " " + cty);
   LoadPrefixList(session_.Contest.Countries, kPrefixCtyDat);
+  if (FileExists(cty) && session_.Contest.Countries.Countries.empty())
+    messages_.Error(Translate("The country list holds no country, callsigns cannot be looked up:") + " " + cty);
 
   SavedFreq = -1;
   SavedMode = 1;
@@ -546,18 +573,24 @@ void TMainForm::FormCreate() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().topLeft());
 
   // The log; an empty name becomes "default.qdk" in the start directory.
-  const LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
+  LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
   if (!loaded) {
-    // Contacts must have a file to go to: the default log takes over, and the
-    // operator is told which one could not be opened.
-    std::string error = Translate("The log could not be opened:") + " " + loaded.error;
-    session_.LogFileName.clear();
-    session_.LogQSOs.clear();
-    const LogIoResult fallback = LoadLogFile(session_.LogFileName, session_.LogQSOs);
-    error += "\n" + (fallback ? Translate("The log in use is:") + " " + session_.LogFileName
-                               : Translate("The log could not be opened:") + " " + fallback.error);
-    messages_.Error(error);
+    // Contacts must have a file to go to (a directory, say, takes none): the
+    // operator is told once and asked for another log; given none, the
+    // default log takes over.
+    messages_.Error(Translate("The log could not be opened:") + " " + loaded.error + "\n" +
+                    Translate("Unless another log is given, the log in use is:") + " " +
+                    JoinPath(StartDir(), std::string("default") + kLogFileExt));
+    for (bool asking = true; !loaded && asking;) {
+      const std::optional<std::string> other = messages_.Input(
+          Translate("Open contest file"), Translate("Another log file (empty: the default log):"));
+      asking = other && !Trim(*other).empty();
+      session_.LogFileName = asking ? LogFileNameOf(Trim(*other)) : std::string();
+      loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);
+      if (!loaded) messages_.Error(Translate("The log could not be opened:") + " " + loaded.error);
+    }
   }
+  TellDamagedRecords(loaded);
   // The contest settings belong to the log actually opened, so that a first
   // start keeps them in "default.ini" beside "default.qdk".
   session_.OpenContestIni(ContestIniPathOf(session_.LogFileName));
@@ -566,6 +599,13 @@ void TMainForm::FormCreate() {
   FirstActivation = true;
   session_.DeletedQSOs.clear();
   UpdateFontColors();
+}
+
+void TMainForm::TellDamagedRecords(const LogIoResult& loaded, const std::string& name) {
+  if (loaded.damagedRecords == 0) return;
+  messages_.Error(Translate("Damaged records in the log file:") + " \"" + (name.empty() ? session_.LogFileName : name) +
+                  "\": " + IntToStr(static_cast<long long>(loaded.damagedRecords)) + "\n" +
+                  Translate("Their date, time or frequency is not a number and reads as none."));
 }
 
 void TMainForm::RestoreMainSettings(const IniFile& ini) {
@@ -1041,6 +1081,8 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   if (const LogIoResult r = LoadLogFile(name, loaded); !r) {
     messages_.Error(Translate("The log could not be opened:") + " " + r.error);
     return false;
+  } else {
+    TellDamagedRecords(r, name);
   }
   SaveSettings();  // the log before keeps its settings; failures are not the operator's to answer here
   ContestSession& contest = session_.Contest;

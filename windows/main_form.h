@@ -18,6 +18,7 @@
 #include "contests/contest_selection.h"
 #include "desk/desk_session.h"
 #include "desk/outside_devices.h"
+#include "engine/log_file.h"
 
 class QDockWidget;
 
@@ -165,6 +166,7 @@ class TMainForm : public QMainWindow {
   void FormResize();
   void FormClose();
   void RestoreMainSettings(const IniFile& ini);
+  void TellDamagedRecords(const LogIoResult& loaded, const std::string& name = {});
   bool StoreMainSettings(IniFile& ini) const;
   void SelectStoredContest();
   void ToolButtonToggled(const QString& name, bool down);
@@ -210,6 +212,7 @@ class TMainForm : public QMainWindow {
   QDockWidget* clusterDock_ = nullptr;
   int clusterDockHeight_ = 0;  // the dock's height under the bar; kept in "quorva.ini"
   bool fittedDocked_ = false;  // the last FitHeight made room for the dock
+  bool writeBackOffer_ = false;  // the offer to write a changed log back is on its way
 };
 
 }  // namespace quorva

@@ -25,6 +25,7 @@
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
 #include "engine/numbers.h"
+#include "engine/translate.h"
 #include "platform/cw_buffer/keyer_char_buffer.h"
 #include "windows/desk_hot_keys.h"
 #include "windows/entry_widgets.h"
@@ -122,6 +123,9 @@ void TNewQSOWin::BuildControls() {
   lblHead_ = label("lblHead");
   shNetwork_ = label("shNetwork");
   shNetwork_->hide();
+  lDamaged_ = label("lDamaged");
+  lDamaged_->setStyleSheet(QStringLiteral("color: red;"));
+  lDamaged_->hide();
 
   Shape1_ = new QFrame(this);
   Shape1_->setObjectName("Shape1");
@@ -160,6 +164,7 @@ void TNewQSOWin::BuildControls() {
     ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
   }
   ElStatusBar1_->addWidget(lMessage_, 2);
+  ElStatusBar1_->addPermanentWidget(lDamaged_);
   ElStatusBar1_->addPermanentWidget(shNetwork_);
 
   Timer2_ = new QTimer(this);
@@ -467,6 +472,13 @@ void TNewQSOWin::Refresh() {
   ShowMultGrid();
   ShowBandSquares();
   refreshing_ = was;
+}
+
+void TNewQSOWin::ShowDamagedPoints(int32_t count) {
+  lDamaged_->setVisible(count > 0);
+  if (count > 0)
+    lDamaged_->setText(ToQ(Translate("Damaged points scored again:") + " " + IntToStr(count) + " " +
+                           Translate(count == 1 ? "contact" : "contacts")));
 }
 
 void TNewQSOWin::ShowExtCounter(const QString& text, bool alarm) {

@@ -48,6 +48,9 @@ class TNewQSOWin : public QWidget {
   void TakeFocus();
   // The statistics window's extra counter in the multiplier grid's corner cell.
   void ShowExtCounter(const QString& text, bool alarm);
+  // The contacts received or loaded with points no contest gives (scored
+  // again), as a line in the status bar; nothing while there are none.
+  void ShowDamagedPoints(int32_t count);
   void PollRig();
   void eCallChange(const QString& text);
   void eCallExit();
@@ -144,6 +147,7 @@ class TNewQSOWin : public QWidget {
   QLabel *rcUTC_, *lMessage_, *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
   std::array<QLabel*, 4> panels_{};
   QLabel* shNetwork_;
+  QLabel* lDamaged_;
   QTableWidget* sgMults_;
   QFrame* Shape1_;
   std::array<QFrame*, kBandSquares> shp_{};

@@ -201,7 +201,7 @@ std::vector<std::string> TStandardReportWin::BuildSummary() const {
                     log_,
                     contest_.Scoring,
                     contest_.StationCFG,
-                    counts_.ClaimedScore ? counts_.ClaimedScore() : 0,
+                    counts_.ClaimedScore ? counts_.ClaimedScore() : int64_t{0},
                     counts_.DifferentCalls ? counts_.DifferentCalls() : 0,
                     EncodeDateTime(today.year(), today.month(), today.day()),
                     ContinentLookup(contest_.Countries, &contest),

@@ -27,7 +27,7 @@ class TReportPreviewWin;
 // What the summary reads besides the contest state; each is asked only while
 // a contest is selected.
 struct StandardReportCounts {
-  std::function<int32_t()> ClaimedScore;
+  std::function<int64_t()> ClaimedScore;
   std::function<int32_t()> DifferentCalls;
   // The name and e-mail the Cabrillo dialog holds.
   std::function<std::string()> CabrilloName;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -723,9 +724,42 @@ void ServerCore::Leave(Peer& p) {
   p.conn->Close(false);
 }
 
+// A log moved away or deleted while the server runs keeps what it had, and
+// nothing more goes into it: the server goes on in a new file at the log's
+// name, which first gets the whole log in memory, so that record i of the
+// file stays record i of memory. Checked before every write.
+void ServerCore::KeepLogAtName() {
+  const LogFileChange change = logFile_.NameChange();
+  if (change == LogFileChange::None) return;
+  logFile_.Close();
+  std::string text = "The log file " + Quoted(logFileName_) +
+                     (change == LogFileChange::Deleted ? " was deleted or moved away" : " was replaced by another file") +
+                     " while the server was running";
+  const std::string old = ChangeFileExt(logFileName_, ".old");
+  int err = 0;
+  if (change == LogFileChange::Replaced && !KeepFileCopy(logFileName_, old, err)) {
+    AddEvent(text + "; the file now there could not be kept as " + Quoted(old) + ": " + std::strerror(err));
+    return;
+  }
+  std::string bytes;
+  bytes.reserve(records_.size() * kQSORecordSize);
+  for (const QSOBytes& rec : records_) bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+  LogIoResult opened;
+  if (WriteFileAtomically(logFileName_, bytes)) opened = logFile_.Open(logFileName_);
+  else opened = LogIoResult{false, std::strerror(errno)};
+  if (!opened) {
+    AddEvent(text + "; a new one could not be written: " + opened.error);
+    return;
+  }
+  text += "; it goes on in a new file of that name with the " + std::to_string(records_.size()) + " contacts it holds";
+  if (change == LogFileChange::Replaced) text += ", the file found there kept as " + Quoted(old);
+  AddEvent(text);
+}
+
 // Writes record index of the file (the end appends); what cannot be written
 // is reported and must not be relayed.
 bool ServerCore::WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what) {
+  KeepLogAtName();
   const bool wasUnsynced = logFile_.Unsynced();
   LogIoResult r = index == records_.size() ? logFile_.Append(rec) : logFile_.Rewrite(index, rec);
   NoteWritten(wasUnsynced);
@@ -786,6 +820,7 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
     std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[from + i].Record(), kQSORecordSize);
 
   std::size_t written = 0;
+  KeepLogAtName();
   const bool wasUnsynced = logFile_.Unsynced();
   LogIoResult r = logFile_.AppendMany(contactBytes_.data(), kept, written);
   NoteWritten(wasUnsynced);

@@ -162,6 +162,7 @@ class ServerCore {
   std::size_t LastWithId(const uint8_t* rec) const;
   void KeepAppended(const uint8_t* rec);
   bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
+  void KeepLogAtName();
   void NoteWritten(bool wasUnsynced);
   void NotStored(const Peer& p, const char* what, const std::string& error);
 

@@ -20,6 +20,10 @@ struct Recorder : ContestSelectionObserver {
     events.push_back("failed");
     failures.push_back(why);
   }
+  void FileUnusable(const std::string& why) override {
+    events.push_back("unusable");
+    failures.push_back(why);
+  }
   void LayOut(const ContestLayout& l) override {
     events.push_back("layout");
     layout = l;
@@ -138,6 +142,35 @@ TEST_F(SelectionTest, MissingPointsFileLeavesEverythingAsItWas) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"failed", "layout"}));
   EXPECT_EQ(recorder.failures.at(0), r.Error);
   EXPECT_EQ(recorder.layout.BandHeaders, Contest().Bands);
+}
+
+// A domestic list of rubbish is told like a missing file, naming it; one
+// not filled in yet (empty) and a list of real keys are not.
+TEST_F(SelectionTest, ADomesticListOfRubbishIsToldAndTheContestSelected) {
+  struct Case {
+    std::string bytes;
+    bool told;
+  };
+  const Case cases[] = {
+      {std::string("\x01\x02\x03\r\n\x7f\x10 \x05\r\n\x00\x00\x00", 13), true},
+      {"", false},
+      {"\r\n  \r\n", false},
+      {"BA Baranya\r\n\x01\x02\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ASSERT_TRUE(WriteFileAtomically(JoinPath(StartDir(), "HUNGARY.DOM"), c.bytes));
+    Recorder recorder;
+    const SelectionResult r = SetContest(session, kHaDx, &recorder);
+    EXPECT_TRUE(r.Selected);
+    if (c.told) {
+      ASSERT_EQ(recorder.failures.size(), 1u);
+      EXPECT_NE(recorder.failures[0].find(JoinPath(StartDir(), "HUNGARY.DOM")), std::string::npos)
+          << recorder.failures[0];
+    } else {
+      EXPECT_TRUE(recorder.failures.empty());
+    }
+  }
 }
 
 TEST_F(SelectionTest, MalformedPointsFileLeavesEverythingAsItWas) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/file_util.h"
 #include "engine/temp_dir.h"
 
 namespace quorva {
@@ -92,6 +93,22 @@ TEST(BandPlanTest, MissingFileKeepsTheGridAndLeavesThePlanEmpty) {
   EXPECT_TRUE(state.BandPlan.empty());
   EXPECT_EQ(state.MaxBandFreq, 0);
   EXPECT_EQ(GetStartFreq(state.BandPlan, "20m"), -1);
+}
+
+TEST(BandPlanTest, AFileWithoutOneUsableBandIsToldLikeAMissingOne) {
+  test::TempDir dir;
+  const std::string path = dir.File("bandplan.dorvik");
+  for (const char* text : {"", "\x7f\x45LF\x02\x01\x01\r\n\x00\x00\x12\x34\r\n",
+                           "\tStart\tEnd\tCW\tSSB\tDIGI\r\n20m\t14,000\tabc\t14,010\t14,200\t14,070\r\n"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(WriteFileAtomically(path, text));
+    BandPlanGrid grid = DefaultBandPlanGrid();
+    BandPlanState state;
+    std::string error;
+    EXPECT_FALSE(LoadBandPlan(path, grid, state, error));
+    EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
+    EXPECT_EQ(state.MaxBandFreq, 0);
+  }
 }
 
 TEST(BandPlanTest, FileLayoutAndGrowth) {

@@ -4,8 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
@@ -101,6 +105,121 @@ TEST_F(LogFileTest, RewritesOneRecordInPlace) {
 TEST_F(LogFileTest, RewriteInPlaceOfAMissingFileFails) {
   EXPECT_FALSE(RewriteLogRecord(path_, 0, Contact("A1A")));
   EXPECT_FALSE(FileExists(path_));
+}
+
+TEST_F(LogFileTest, ARecordPastTheEndOfTheFileIsNeverWritten) {
+  // A file the program never read: its size is all there is to go by.
+  ASSERT_TRUE(WriteFileAtomically(path_, std::string(2 * kQSORecordSize, '\0')));
+  const LogIoResult r = RewriteLogRecord(path_, 5, Contact("A1A"));
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("no record 6"), std::string::npos) << r.error;
+  EXPECT_EQ(Size(), 2 * kQSORecordSize);
+}
+
+// Every write of a log the program holds first checks that the name still
+// leads to that file at that size; when not, nothing is written and the
+// handler hears of it.
+TEST_F(LogFileTest, AChangeBehindTheProgramsBackStopsEveryWrite) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+    LogFileChange change;
+  };
+  const Case cases[] = {
+      {"deleted", [](const std::string& p) { fs::remove(p); }, LogFileChange::Deleted},
+      {"cut", [](const std::string& p) { fs::resize_file(p, kQSORecordSize); }, LogFileChange::Truncated},
+      {"replaced", [](const std::string& p) { ASSERT_TRUE(WriteFileAtomically(p, std::string(3 * kQSORecordSize, 'x'))); },
+       LogFileChange::Replaced},
+      {"grown", [](const std::string& p) { fs::resize_file(p, 4 * kQSORecordSize); }, LogFileChange::Grown},
+  };
+  using Write = std::function<LogIoResult(const std::string&)>;
+  const Write writes[] = {
+      [](const std::string& p) { return AppendLogRecord(p, Contact("NEW")); },
+      [](const std::string& p) {
+        const TQSOData two[] = {Contact("NEW1"), Contact("NEW2")};
+        return AppendLogRecords(p, two, 2);
+      },
+      [](const std::string& p) { return RewriteLogRecord(p, 1, Contact("EDIT")); },
+      [](const std::string& p) { return RewriteLogRecords(p, {{0, Contact("EDIT")}}); },
+      [](const std::string& p) { return RewriteLogFile(p, {Contact("ALL")}, false); },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    ASSERT_TRUE(RewriteLogFile(path_, {Contact("A1A"), Contact("B1B"), Contact("C1C")}, true));
+    fs::remove(ChangeFileExt(path_, ".old"));
+    TQSODataArr log;
+    ASSERT_TRUE(LoadLogFile(path_, log));
+    c.damage(path_);
+    std::string before;
+    const bool existed = ReadWholeFile(path_, before);
+    std::vector<std::string> heard;
+    const LogFileChangeHandler kept = SetLogFileChangeHandler(
+        [&heard](const std::string& name, LogFileChange) { heard.push_back(name); });
+    for (std::size_t w = 0; w < std::size(writes); ++w) {
+      SCOPED_TRACE(w);
+      const LogIoResult r = writes[w](path_);
+      EXPECT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.notWritten, c.change);
+      std::string after;
+      EXPECT_EQ(ReadWholeFile(path_, after), existed);
+      EXPECT_EQ(after, before);
+    }
+    SetLogFileChangeHandler(kept);
+    EXPECT_EQ(heard, std::vector<std::string>(std::size(writes), path_));
+    EXPECT_EQ(CheckLogFile(path_), c.change);
+    EXPECT_FALSE(LogFileChangeText(path_, c.change, log.size()).empty());
+
+    // Written back whole, the log is the program's again.
+    ASSERT_TRUE(RewriteLogFile(path_, log, true));
+    EXPECT_EQ(CheckLogFile(path_), LogFileChange::None);
+    EXPECT_EQ(FileExists(ChangeFileExt(path_, ".old")), existed);
+    LogIoResult again = AppendLogRecord(path_, Contact("D1D"));
+    EXPECT_TRUE(again);
+    EXPECT_EQ(again.notWritten, LogFileChange::None);
+    EXPECT_EQ(Size(), 4 * kQSORecordSize);
+  }
+}
+
+TEST_F(LogFileTest, ALogDirectoryIsRefusedAsAnUnreadableLog) {
+  fs::create_directory(path_);
+  TQSODataArr log;
+  const LogIoResult r = LoadLogFile(path_, log);
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find(std::strerror(EISDIR)), std::string::npos) << r.error;
+}
+
+TEST_F(LogFileTest, DatesAndFrequenciesThatAreNoNumberMarkADamagedRecord) {
+  TQSODataArr onDisk{Contact("A1A"), Contact("B1B"), Contact("C1C"), Contact("D1D")};
+  onDisk[1].Freq = std::numeric_limits<double>::quiet_NaN();
+  onDisk[2].QSODate = std::numeric_limits<double>::infinity();
+  onDisk[3].ModTime = -std::numeric_limits<double>::infinity();
+  onDisk[0].Freq = 14025000;
+  ASSERT_TRUE(RewriteLogFile(path_, onDisk, false));
+  TQSODataArr log;
+  const LogIoResult r = LoadLogFile(path_, log);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r.damagedRecords, 3u);
+  // They keep their places: record i of the file stays element i of the log.
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1].Call, "B1B");
+  EXPECT_EQ(log[0].Freq, 14025000);
+  EXPECT_EQ(log[1].Freq, 0);
+  EXPECT_EQ(log[2].QSODate, 0);
+  EXPECT_EQ(log[3].ModTime, 0);
+}
+
+// The server's log held open notices that its name leads elsewhere.
+TEST_F(LogFileTest, HeldLogNoticesItsNameNoLongerLeadsToIt) {
+  HeldLogFile held;
+  ASSERT_TRUE(held.Open(path_));
+  EXPECT_EQ(held.NameChange(), LogFileChange::None);
+  fs::rename(path_, path_ + ".moved");
+  EXPECT_EQ(held.NameChange(), LogFileChange::Deleted);
+  ASSERT_TRUE(WriteFileAtomically(path_, ""));
+  EXPECT_EQ(held.NameChange(), LogFileChange::Replaced);
+  ASSERT_TRUE(held.Open(path_));
+  EXPECT_EQ(held.NameChange(), LogFileChange::None);
 }
 
 TEST_F(LogFileTest, WholeRewriteKeepsThePreviousFileAsOld) {

@@ -69,6 +69,9 @@ TEST(ClusterLines, BrokenDxDeLinesAreRefusedWhole) {
       "DX de W3LPL:     14025.0  JA1ABC       CQ CQ                          2460Z",  // no time of day
       "DX de W3LPL:     14025.0  JA1ABC       CQ CQ                          17-4Z",
       "DX de W3LPL:              JA1ABC       CQ CQ                          1744Z",  // no frequency
+      "DX de W3LPL:         0.0  JA1ABC       CQ CQ                          1744Z",  // zero
+      "DX de W3LPL:     -14025.  JA1ABC       CQ CQ                          1744Z",  // below zero
+      "DX de W3LPL:       -0.01  JA1ABC       CQ CQ                          1744Z",
   };
   for (const char* line : broken) {
     SCOPED_TRACE(line);
@@ -119,6 +122,9 @@ TEST(ClusterLines, ReadsShDxReplyLines) {
   // A known month with a day it does not have, or no time, is no spot.
   EXPECT_FALSE(ParseShDxLine(" 14025.0  JA1ABC      31-Feb-2026 1744Z  CQ CQ                        <W3LPL>"));
   EXPECT_FALSE(ParseShDxLine(" 14025.0  JA1ABC      12-Dec-2026"));
+  // Nor is a frequency of zero or below.
+  EXPECT_FALSE(ParseShDxLine("     0.0  JA1ABC      12-Dec-2026 1744Z  CQ CQ                        <W3LPL>"));
+  EXPECT_FALSE(ParseShDxLine("-14025.0  JA1ABC      12-Dec-2026 1744Z  CQ CQ                        <W3LPL>"));
 }
 
 TEST(ClusterLines, TellsReplyLinesFromOtherText) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -507,6 +508,53 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
 // Each contact is written before it is relayed; the flush to disk is batched:
 // the owner hears of the first unflushed write and flushes later, and a stop
 // flushes whatever is left.
+// The log moved away, deleted or replaced while the server runs: what was
+// moved keeps what it had, and the server goes on in a new file at the log's
+// name that holds the whole log.
+TEST_F(ServerCoreTest, ALogMovedAwayDeletedOrReplacedGoesOnInANewFileAtItsName) {
+  const std::string log = core->LogFileName();
+  auto fileRecords = [](const std::string& path) {
+    std::vector<QSOBytes> records;
+    EXPECT_TRUE(LoadLogRecords(path, records));
+    return records;
+  };
+  auto lastEvent = [this] { return view.lines.empty() ? std::string() : view.lines.back(); };
+  FakeConnection& a = Join("a,1");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
+  const std::vector<QSOBytes> two = core->ServerRecords();
+
+  const std::string moved = dir.File("moved.dat");
+  ASSERT_EQ(std::rename(log.c_str(), moved.c_str()), 0);
+  Send(a, TNetMessage::Contact("N", Contact("1_3", "DL3AA")));
+  EXPECT_EQ(lastEvent(), "12:00:00 The log file \"" + log +
+                             "\" was deleted or moved away while the server was running; it goes on in a new file of "
+                             "that name with the 2 contacts it holds");
+  Send(a, TNetMessage::Contact("E", Contact("1_1", "DL1AB")));
+  EXPECT_EQ(fileRecords(moved), two);
+  ASSERT_EQ(core->ServerRecords().size(), 3u);
+  EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AB");
+  EXPECT_EQ(fileRecords(log), core->ServerRecords());
+
+  ASSERT_EQ(::unlink(log.c_str()), 0);
+  Send(a, TNetMessage::Contact("N", Contact("1_4", "DL4AA")));
+  EXPECT_NE(lastEvent().find("with the 3 contacts it holds"), std::string::npos) << lastEvent();
+  EXPECT_EQ(fileRecords(log), core->ServerRecords());
+
+  QSOBytes other = EncodeQSO(Contact("9_9", "OTHER"));
+  ASSERT_TRUE(WriteFileAtomically(log, std::string(reinterpret_cast<const char*>(other.data()), other.size())));
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_2");
+  Send(a, r);
+  EXPECT_NE(lastEvent().find("was replaced by another file"), std::string::npos) << lastEvent();
+  EXPECT_EQ(fileRecords(ChangeFileExt(log, ".old")), std::vector<QSOBytes>{other});
+  ASSERT_EQ(core->ServerRecords().size(), 4u);
+  EXPECT_EQ(core->ServerQSOs()[1].Points, -1);
+  EXPECT_EQ(fileRecords(log), core->ServerRecords());
+  EXPECT_EQ(fileRecords(moved), two);
+}
+
 TEST_F(ServerCoreTest, FlushToDiskIsBatchedAndDoneOnStop) {
   int told = 0;
   core->SetOnUnflushed([&] { ++told; });

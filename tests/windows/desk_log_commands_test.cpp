@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "desk_fixture.h"
+#include "log_windows_fixture.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
 #include "engine/ini_file.h"
@@ -24,6 +25,7 @@
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/desk_app.h"
+#include "windows/edit_qso_win.h"
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
 #include "windows/main_form.h"
@@ -416,6 +418,55 @@ TEST_F(DeskLogCommands, AContestChangeThatRewritesTheLogKeepsTheFileBefore) {
   EXPECT_EQ(dir.Read("default.old"), bytes);
   EXPECT_EQ(Disk().size(), 3u);
   EXPECT_EQ(Disk().front().MultString, "DL1");
+}
+
+// The log deleted or cut short while the program runs: a save and an edit
+// of an older contact go to memory only, the operator is told once the
+// operation is done and, agreeing, gets the whole log written back.
+TEST_F(DeskLogCommands, ALogDeletedOrCutShortWhileRunningIsWrittenBackWhole) {
+  for (const bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "deleted" : "cut short");
+    RecordingMessages told;
+    DeskApp app(&told);
+    StartDesk(app);
+    const std::string log = app.Session().LogFileName;
+    ASSERT_EQ(log, dir.File("default.qdk"));
+    std::filesystem::remove(dir.File("default.old"));  // what the start kept
+    if (deleted) ASSERT_TRUE(std::filesystem::remove(log));
+    else std::filesystem::resize_file(log, kQSORecordSize);
+
+    TNewQSOWin& entry = app.NewQSOWin();
+    entry.eCall()->setText(QStringLiteral("OK1AA"));
+    entry.eRcvd()->setText(QStringLiteral("015"));
+    ASSERT_TRUE(entry.bSaveClick());
+    told.Answers = {false};  // the first offer is declined
+    ASSERT_TRUE(WaitFor([&] { return told.Questions.size() == 1; }));
+    EXPECT_NE(told.Questions[0].find("\"" + log + "\""), std::string::npos) << told.Questions[0];
+    EXPECT_NE(told.Questions[0].find(deleted ? "deleted" : "cut short"), std::string::npos) << told.Questions[0];
+    EXPECT_EQ(std::filesystem::exists(log), !deleted);
+    if (!deleted) EXPECT_EQ(std::filesystem::file_size(log), kQSORecordSize);
+
+    // The edit of the second contact must not land on whatever is record 2 now.
+    TQSOData edited = app.Session().LogQSOs[1];
+    WhenModalOpens<TEditQSOWin>([](TEditQSOWin& e) {
+      e.findChild<QLineEdit*>(QStringLiteral("eCALL"))->setText(QStringLiteral("K1ABD"));
+      QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    told.Answers = {true};
+    ASSERT_TRUE(app.QSOListWin().EditQSORecord(edited));
+    ASSERT_TRUE(WaitFor([&] { return told.Questions.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(log) && Disk().size() == 4; }));
+    std::vector<std::string> calls;
+    for (const TQSOData& q : Disk()) calls.push_back(q.Call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"DL1XX", "K1ABD", "DL2YY", "OK1AA"}));
+    EXPECT_EQ(std::filesystem::exists(dir.File("default.old")), !deleted);
+    EXPECT_TRUE(told.Errors.empty()) << told.Errors.front();
+    app.MainForm().close();
+    // The next round starts from the three contacts again.
+    std::filesystem::remove(dir.File("default.old"));
+    ASSERT_TRUE(RewriteLogFile(log, {Contact("1_DL1XX", "DL1XX"), Contact("1_K1ABC", "K1ABC"), Contact("1_DL2YY", "DL2YY")},
+                               false));
+  }
 }
 
 TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {

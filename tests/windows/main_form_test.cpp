@@ -173,6 +173,84 @@ TEST_F(DeskStart, MissingReferenceFilesAreNamedAndTheProgramStillRuns) {
   }
 }
 
+// A reference file that is there but loads nothing usable is named as a
+// missing one is, and the program still runs.
+TEST_F(DeskStart, ReferenceFilesThatLoadNothingAreNamedLikeMissingOnes) {
+  const std::string rubbish("\x01\x02\x7f\xff garbage \x00\x10 without any separator \x03\r\n\x04", 48);
+  struct Case {
+    const char* file;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"CTY.DAT", rubbish},
+      {"CTY.DAT", "Sov Mil Order of Malta:   15:  2"},  // cut inside its first entity
+      {"Contests.dorvik", ""},
+      {"Contests.dorvik", "\r\n  \r\n"},
+      {"bandplan.dorvik", rubbish},
+      {"trans.dic", rubbish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PreparedDir dir;
+    dir.Write(c.file, c.bytes);
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    StartDesk(app);
+    ASSERT_EQ(messages.Errors.size(), 1u) << messages.Errors.back();
+    EXPECT_TRUE(messages.AnyErrorMentions(dir.File(c.file))) << messages.Errors[0];
+    ASSERT_TRUE(app.Session().Contest.CurrentContest);
+    EXPECT_FALSE(app.Session().Contest.CurrentContest->Name.empty());
+  }
+}
+
+// A directory given as the log is told once, and another log is asked for.
+TEST_F(DeskStart, ADirectoryAsTheLogIsToldOnceAndAnotherLogIsAskedFor) {
+  PreparedDir dir;
+  std::filesystem::create_directory(dir.File("logs"));
+  dir.Write("quorva.ini", "[Form1]\r\neQSOFile=" + dir.File("logs") + "\r\n");
+  RecordingMessages messages;
+  messages.Inputs = {dir.File("logs"), dir.File("logs/cq")};
+  DeskApp app(&messages);
+  StartDesk(app);
+  // Given again, the directory is told again; then the new log is taken.
+  ASSERT_EQ(messages.Errors.size(), 2u);
+  EXPECT_TRUE(messages.AnyErrorMentions(dir.File("logs")));
+  EXPECT_EQ(messages.Questions.size(), 2u);
+  EXPECT_EQ(app.Session().LogFileName, dir.File("logs/cq.qdk"));
+  EXPECT_TRUE(dir.Exists("logs/cq.qdk"));
+  EXPECT_FALSE(dir.Exists("default.qdk"));
+  EXPECT_EQ(app.Session().Contest.ContestIniFileName, dir.File("logs/cq.ini"));
+}
+
+// Settings that cannot be saved are told when it happens, once a file.
+TEST_F(DeskStart, SettingsThatCannotBeSavedAreToldOnce) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  ASSERT_TRUE(messages.Errors.empty());
+  // A place that takes no file, for root too: a directory where the file
+  // was, which no new file can be renamed over.
+  IniFile& ini = app.Session().QuorvaIni;
+  const std::string path = ini.FileName();
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(ini.WriteString("Form1", "Probe", "1"));
+  EXPECT_FALSE(ini.WriteString("Form1", "Probe", "2"));
+  ASSERT_TRUE(WaitFor([&] { return !messages.Errors.empty(); }));
+  QTest::qWait(20);
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_TRUE(messages.AnyErrorMentions(path)) << messages.Errors[0];
+  // Once it can be written again, a new failure is told again.
+  std::filesystem::remove(path);
+  EXPECT_TRUE(ini.WriteString("Form1", "Probe", "3"));
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(ini.WriteString("Form1", "Probe", "4"));
+  ASSERT_TRUE(WaitFor([&] { return messages.Errors.size() == 2; }));
+  std::filesystem::remove(path);
+}
+
 TEST_F(DeskStart, HeightIsFixedAndWidthHasItsMinimum) {
   PreparedDir dir;
   RecordingMessages messages;
