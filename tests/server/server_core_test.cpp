@@ -522,7 +522,7 @@ TEST_F(ServerCoreTest, ALogMovedAwayDeletedOrReplacedGoesOnInANewFileAtItsName) 
   FakeConnection& a = Join("a,1");
   Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
   Send(a, TNetMessage::Contact("N", Contact("1_2", "DL2AA")));
-  const std::vector<QSOBytes> two = core->ServerRecords();
+  const std::vector<QSOBytes> two(core->ServerRecords().begin(), core->ServerRecords().end());
 
   const std::string moved = dir.File("moved.dat");
   ASSERT_EQ(std::rename(log.c_str(), moved.c_str()), 0);
