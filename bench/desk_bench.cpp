@@ -121,17 +121,6 @@ struct PaintCounter : QObject {
   }
 };
 
-int ContestIndex(std::string_view name) {
-  std::vector<std::string> names;
-  std::string error;
-  if (!LoadContestList(names, error)) return -1;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    ContestSession s;
-    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 // quorvadesk on a working directory of its own.
 class DeskWorld {
  public:
@@ -151,7 +140,7 @@ class DeskWorld {
     for (const auto& e : fs::directory_iterator(QUORVA_DATA_DIR)) fs::copy_file(e.path(), fs::path(dir_) / e.path().filename());
     fs::copy_file(kCtyDat, fs::path(dir_) / "CTY.DAT");
     scope_ = std::make_unique<test::StartDirScope>(dir_);
-    const int contest = ContestIndex(kCqWwDxCw);
+    const int contest = ContestListIndexOf(kCqWwDxCw);
     if (contest < 0) {
       error = "no CQ WW in the contest list";
       return;

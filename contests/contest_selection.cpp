@@ -268,6 +268,17 @@ bool LoadContestList(std::vector<std::string>& names, std::string& error) {
   return true;
 }
 
+int ContestListIndexOf(std::string_view name) {
+  std::vector<std::string> names;
+  std::string error;
+  if (!LoadContestList(names, error)) return -1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ContestSession s;
+    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 SelectionResult SelectStartContest(ContestSession& session, const std::vector<std::string>& names, int index,
                                    ContestSelectionObserver* observer) {
   SelectionResult result;

@@ -86,6 +86,9 @@ bool RederiveStationCountry(ContestSetup& setup);
 // name per line, used unchanged.
 bool LoadContestList(std::vector<std::string>& names, std::string& error);
 std::vector<std::string> ParseContestList(std::string_view bytes);
+// Index in "Contests.dorvik" of the first entry that selects the contest of
+// this Name; -1 when none does or the list cannot be read.
+int ContestListIndexOf(std::string_view name);
 
 // The contest of a start-up: the name at index (the first when the index lies
 // outside the list); when that selects nothing, the first name; when that

@@ -89,16 +89,7 @@ inline bool HaveDebianCtyDat() { return std::filesystem::exists(kDebianCtyDat); 
 
 // Index in the prepared directory's contest list of the entry that selects
 // the contest of this Name ("Contest" of the contest settings file); -1 when none.
-inline int ContestIndexOf(std::string_view name) {
-  std::vector<std::string> names;
-  std::string error;
-  if (!LoadContestList(names, error)) return -1;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    ContestSession s;
-    if (SetContest(s, names[i]).Selected && s.CurrentContest->Name == name) return static_cast<int>(i);
-  }
-  return -1;
-}
+inline int ContestIndexOf(std::string_view name) { return ContestListIndexOf(name); }
 
 // Waits (running the event loop) until cond holds; false after timeoutMs.
 inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000) {
