@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +34,9 @@ TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
   sgCalls->setSelectionMode(QAbstractItemView::SingleSelection);
   sgCalls->setEnabled(false);
   sgCalls->installEventFilter(this);
+  // The scroll bar changes with nearly every key: it paints its own background
+  // instead of having the window and the grid's frame behind it painted again.
+  sgCalls->verticalScrollBar()->setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(sgCalls);
@@ -99,28 +104,48 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   bold.setBold(true);
   const QColor logColour = ToQColor(colors_[1]), badColour = ToQColor(colors_[2]), dbColour = ToQColor(colors_[3]);
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  for (std::size_t n = 0; n < cells; ++n) {
-    const int r = static_cast<int>(n) / cols, c = static_cast<int>(n) % cols;
-    if (n >= shown.size()) {
-      delete sgCalls->takeItem(r, c);
-      continue;
+  // The cells are filled with the grid's model silent (each changed cell would
+  // tell the view on its own) and the grid is painted once afterwards.
+  bool changed = false;
+  {
+    const QSignalBlocker silent(sgCalls->model());
+    for (std::size_t n = 0; n < cells; ++n) {
+      const int r = static_cast<int>(n) / cols, c = static_cast<int>(n) % cols;
+      if (n >= shown.size()) {
+        if (QTableWidgetItem* gone = sgCalls->takeItem(r, c)) {
+          delete gone;
+          changed = true;
+        }
+        continue;
+      }
+      const bool fromLog = n < logMatches_.size();
+      const QString text = QString::fromStdString(shown[n]);
+      const QFont& f = fromLog ? bold : plain;
+      const QColor& colour = !fromLog ? dbColour : notValid.contains(shown[n]) ? badColour : logColour;
+      QTableWidgetItem* item = sgCalls->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem(text);
+        item->setFont(f);
+        item->setForeground(colour);
+        sgCalls->setItem(r, c, item);
+        changed = true;
+        continue;
+      }
+      if (item->text() != text) {
+        item->setText(text);
+        changed = true;
+      }
+      if (item->font() != f) {
+        item->setFont(f);
+        changed = true;
+      }
+      if (item->foreground().color() != colour) {
+        item->setForeground(colour);
+        changed = true;
+      }
     }
-    const bool fromLog = n < logMatches_.size();
-    const QString text = QString::fromStdString(shown[n]);
-    const QFont& f = fromLog ? bold : plain;
-    const QColor& colour = !fromLog ? dbColour : notValid.contains(shown[n]) ? badColour : logColour;
-    QTableWidgetItem* item = sgCalls->item(r, c);
-    if (!item) {
-      item = new QTableWidgetItem(text);
-      item->setFont(f);
-      item->setForeground(colour);
-      sgCalls->setItem(r, c, item);
-      continue;
-    }
-    if (item->text() != text) item->setText(text);
-    if (item->font() != f) item->setFont(f);
-    if (item->foreground().color() != colour) item->setForeground(colour);
   }
+  if (changed) sgCalls->viewport()->update();
 }
 
 std::vector<std::string> TMasterDatWin::ShownCalls() const {
