@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -92,6 +93,7 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);
   const int cols = columns_ = Columns();
   const int rows = std::max<int>(1, static_cast<int>((shown.size() + cols - 1) / cols));
+  const bool reshaped = sgCalls->rowCount() != rows || sgCalls->columnCount() != cols;
   // The cells are kept and only what differs is set: a key changes the list
   // of thousands of calls, and each new cell costs more than a changed one.
   if (sgCalls->columnCount() != cols) {
@@ -105,8 +107,16 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   const QColor logColour = ToQColor(colors_[1]), badColour = ToQColor(colors_[2]), dbColour = ToQColor(colors_[3]);
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
   // The cells are filled with the grid's model silent (each changed cell would
-  // tell the view on its own) and the grid is painted once afterwards.
-  bool changed = false;
+  // tell the view on its own); the changed cells in sight are painted afterwards.
+  QWidget* view = sgCalls->viewport();
+  const int firstInSight = std::max(0, sgCalls->rowAt(0));
+  const int lastInSight = sgCalls->rowAt(view->height() - 1) < 0 ? rows - 1 : sgCalls->rowAt(view->height() - 1);
+  QRegion repaint;
+  const auto changed = [&](int row, int column) {
+    if (row < firstInSight || row > lastInSight) return;
+    repaint += QRect(sgCalls->columnViewportPosition(column), sgCalls->rowViewportPosition(row),
+                     sgCalls->columnWidth(column), sgCalls->rowHeight(row));
+  };
   {
     const QSignalBlocker silent(sgCalls->model());
     for (std::size_t n = 0; n < cells; ++n) {
@@ -114,7 +124,7 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
       if (n >= shown.size()) {
         if (QTableWidgetItem* gone = sgCalls->takeItem(r, c)) {
           delete gone;
-          changed = true;
+          changed(r, c);
         }
         continue;
       }
@@ -128,24 +138,25 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
         item->setFont(f);
         item->setForeground(colour);
         sgCalls->setItem(r, c, item);
-        changed = true;
+        changed(r, c);
         continue;
       }
       if (item->text() != text) {
         item->setText(text);
-        changed = true;
+        changed(r, c);
       }
       if (item->font() != f) {
         item->setFont(f);
-        changed = true;
+        changed(r, c);
       }
       if (item->foreground().color() != colour) {
         item->setForeground(colour);
-        changed = true;
+        changed(r, c);
       }
     }
   }
-  if (changed) sgCalls->viewport()->update();
+  // Rows or columns added or taken away: the grid lays itself out and paints all it shows.
+  if (!reshaped && !repaint.isEmpty()) view->update(repaint);
 }
 
 std::vector<std::string> TMasterDatWin::ShownCalls() const {
