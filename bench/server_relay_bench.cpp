@@ -205,12 +205,15 @@ class Stations {
 };
 
 // The contacts of one round, as the 323-byte N messages each station sends.
-std::vector<std::vector<uint8_t>> Shares(int senders = kStations, int contactsEach = kContactsPerStation) {
+// Every round's contacts are new ones: quorvahub neither stores nor relays a
+// contact it holds already, so a round of the same identifiers again would
+// measure nothing.
+std::vector<std::vector<uint8_t>> Shares(int round, int senders = kStations, int contactsEach = kContactsPerStation) {
   std::vector<std::vector<uint8_t>> shares(kStations);
   for (int s = 0; s < senders; ++s)
     for (int n = 0; n < contactsEach; ++n) {
       TQSOData q;
-      q.QSOId = std::to_string(s) + "_45000." + std::to_string(n);
+      q.QSOId = std::to_string(s) + "_" + std::to_string(round) + "." + std::to_string(n);
       q.QSODate = EncodeDateTime(2024, 5, 18);
       q.QSOTime = "12:34";
       q.Call = "DL" + std::to_string(s) + "A" + std::to_string(n);
@@ -311,7 +314,8 @@ double Median(std::vector<double> v) {
 
 // What one comparison of the two servers sends and checks.
 struct Comparison {
-  std::vector<std::vector<uint8_t>> shares;  // the frames each station sends per round
+  int senders = kStations;                   // the stations that send
+  int contactsEach = kContactsPerStation;    // what each of them sends per round
   std::size_t contacts = 0;                  // contacts per round
   std::size_t chunkFrames = 16;              // frames a station writes at once
   const char* roundError = "";               // a round that did not complete in time
@@ -335,13 +339,14 @@ void CompareRelays(benchmark::State& state, const Comparison& cmp) {
   }
   std::vector<double> bareTimes, hubTimes, ratios;
   for (auto _ : state) {
+    const auto shares = Shares(static_cast<int>(bareTimes.size()), cmp.senders, cmp.contactsEach);
     double round[2] = {};
     // Which goes first alternates too, so neither always runs on a warmer machine.
     for (int k = 0; k < 2; ++k) {
       const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
       Stations& st = hubTurn ? hubStations : bareStations;
       std::optional<double> t;
-      if (!LoopWhile([&] { return (t = st.Round(cmp.shares, cmp.chunkFrames)).has_value(); })) {
+      if (!LoopWhile([&] { return (t = st.Round(shares, cmp.chunkFrames)).has_value(); })) {
         state.SkipWithError(cmp.roundError);
         return;
       }
@@ -363,13 +368,13 @@ void CompareRelays(benchmark::State& state, const Comparison& cmp) {
 }
 
 void BM_RelayToTenStations(benchmark::State& state) {
-  CompareRelays(state, {Shares(), kContacts, 16, "a round did not complete in time"});
+  CompareRelays(state, {kStations, kContactsPerStation, kContacts, 16, "a round did not complete in time"});
 }
 BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_BurstToNineReaders(benchmark::State& state) {
   // Station 0 sends everything, as fast as the network takes it.
-  CompareRelays(state, {Shares(1, kBurstContacts), kBurstContacts, 200, "a burst did not complete in time"});
+  CompareRelays(state, {1, kBurstContacts, kBurstContacts, 200, "a burst did not complete in time"});
 }
 BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
@@ -411,7 +416,6 @@ void BM_RelayToTenProcesses(benchmark::State& state) {
     return;
   }
   const std::string dir = tmpl;
-  const auto shares = Shares();
   {
     ServerProcess hub(QUORVA_BENCH_HUB, {QString::fromStdString(dir)});
     ServerProcess bare(QUORVA_BENCH_BARE_RELAY, {});
@@ -422,6 +426,7 @@ void BM_RelayToTenProcesses(benchmark::State& state) {
     } else {
       std::vector<double> bareTimes, hubTimes, ratios;
       for (auto _ : state) {
+        const auto shares = Shares(static_cast<int>(bareTimes.size()));
         double round[2] = {};
         for (int k = 0; k < 2; ++k) {
           const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
