@@ -23,7 +23,6 @@ class QPushButton;
 class QTableView;
 class QHostAddress;
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 namespace quorva {
@@ -86,7 +85,7 @@ class TServerMainForm : public QWidget, private ServerView {
   bool ReadAdmission(QHostAddress& listenAddress);
   // Whether a connection a listener took may stay; one that may not is
   // closed at once and noted in the event log.
-  bool Admit(QTcpSocket& socket, bool sinhro);
+  bool Admit(int fd, bool sinhro);
   void ResumeAccepting();
   // After connections were taken: pauses the listeners while the descriptors
   // beside the reserve run out.
@@ -104,6 +103,7 @@ class TServerMainForm : public QWidget, private ServerView {
   ServerFormOptions options_;
   std::unique_ptr<ServerCore> core_;
   ServerLogModel* logModel_ = nullptr;
+  WriteBatch* writes_ = nullptr;  // what the connections queued, written once per event
   GuardedListener* DorvikServer = nullptr;
   GuardedListener* SinhroServer = nullptr;
   QTimer* flushTimer_ = nullptr;
