@@ -20,11 +20,10 @@
 namespace quorva {
 namespace {
 
-// The identifier bytes of a record, cut to their capacity as SameQSOId reads them.
-std::string IdKey(const uint8_t* rec) {
-  const std::size_t off = qso_layout::QSOId.offset, cap = qso_layout::QSOId.capacity;
-  const std::size_t len = rec[off] > cap ? cap : rec[off];
-  return std::string(reinterpret_cast<const char*>(rec + off + 1), len);
+TDateTime ReadModTime(const uint8_t* rec) {
+  TDateTime t;
+  std::memcpy(&t, rec + qso_layout::ModTime, sizeof t);
+  return t;
 }
 
 // Day counts: 1 January 1900, 1 January 10000 and 1 January of year 1.
@@ -199,7 +198,6 @@ LogIoResult ServerCore::LoadServerLog() {
   LogIoResult r = LoadLogRecords(logFileName_, loaded);
   records_.assign(loaded);
   loaded = {};
-  serverQSOs_.clear();
   serialMark_ = 0;
   serialUnsaved_ = false;
   std::string mark;
@@ -207,12 +205,10 @@ LogIoResult ServerCore::LoadServerLog() {
   else if (ReadWholeFile(SerialFileName(), mark)) serialMark_ = std::max(0, StrToIntStrict(Trim(mark)).value_or(0));
   serialCounter_ = std::max(1, serialMark_);
   if (!r) records_.clear();
-  serverQSOs_.resize(records_.size());
-  lastById_.clear();
+  lastById_.Clear();
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    lastById_[IdKey(records_[i].data())] = i;
-    DecodeQSO(records_[i].data(), serverQSOs_[i]);
-    view_->ShowQSO(serverQSOs_[i], i, true);
+    lastById_.Set(IdKey::Of(records_[i].data()), i);
+    ShowRecord(i, true);
   }
   // Held open while the server runs: an open and close per contact costs more than the relay.
   if (r) r = logFile_.Open(logFileName_);
@@ -778,9 +774,13 @@ void ServerCore::NotStored(const Peer& p, const char* what, const std::string& e
 // A record now in the file joins the log in memory and the grid.
 void ServerCore::KeepAppended(const uint8_t* rec) {
   std::memcpy(records_.emplace_back().data(), rec, kQSORecordSize);
-  lastById_[IdKey(rec)] = records_.size() - 1;
-  DecodeQSO(rec, serverQSOs_.emplace_back());
-  view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);
+  lastById_.Set(IdKey::Of(rec), records_.size() - 1);
+  ShowRecord(records_.size() - 1, true);
+}
+
+void ServerCore::ShowRecord(std::size_t i, bool appended) {
+  DecodeQSO(records_[i].data(), shown_);
+  view_->ShowQSO(shown_, i, appended);
 }
 
 bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
@@ -797,12 +797,14 @@ bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
 void ServerCore::StoreContacts(Peer& p) {
   for (TNetMessage& m : contacts_) m.ClampLengths();
   std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
+  contactIds_.clear();
+  for (const TNetMessage& m : contacts_) contactIds_.push_back(IdKey::Of(m.Record()));
   std::size_t from = 0;
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
-    const std::string id = IdKey(contacts_[i].Record());
-    if (id.empty()) continue;
-    bool held = lastById_.count(id) > 0;
-    for (std::size_t k = from; k < i && !held; ++k) held = IdKey(contacts_[k].Record()) == id;
+    const IdKey id = contactIds_[i];
+    if (id.Empty()) continue;
+    bool held = lastById_.Find(id) > 0;
+    for (std::size_t k = from; k < i && !held; ++k) held = contactIds_[k] == id;
     if (!held) continue;
     AppendContacts(p, from, i);
     KnownContact(p, contacts_[i]);
@@ -841,19 +843,17 @@ void ServerCore::KnownContact(Peer& p, const TNetMessage& m) {
     return;
   }
   --i;
-  const TDateTime held = serverQSOs_[i].ModTime;
+  const TDateTime held = ReadModTime(records_[i].data());
   if (m.ModTime() <= held || SameModTime(m.ModTime(), held)) return;
   QSOBytes rec = m.RecordBytes();
   if (!WriteRecord(p, i, rec, "Contact")) return;
   records_[i] = rec;
-  DecodeQSO(rec.data(), serverQSOs_[i]);
-  view_->ShowQSO(serverQSOs_[i], i, false);
+  ShowRecord(i, false);
   if (m.CmdChar(1) != '-') RelayToAll(m, p);
 }
 
 std::size_t ServerCore::LastWithId(const uint8_t* rec) const {
-  auto it = lastById_.find(IdKey(rec));
-  return it == lastById_.end() ? 0 : it->second + 1;
+  return lastById_.Find(IdKey::Of(rec));
 }
 
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
@@ -867,8 +867,7 @@ void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
     --i;
     if (!WriteRecord(p, i, rec, "Edit")) return;
     records_[i] = rec;
-    DecodeQSO(rec.data(), serverQSOs_[i]);
-    view_->ShowQSO(serverQSOs_[i], i, false);
+    ShowRecord(i, false);
   }
   RelayToOthers(m, p);
 }
@@ -892,8 +891,7 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   // Memory follows the file, so that record i of both stays the same contact.
   if (!WriteRecord(p, i, rec, "Deletion")) return;
   records_[i] = rec;
-  DecodeQSO(rec.data(), serverQSOs_[i]);
-  view_->ShowQSO(serverQSOs_[i], i, false);
+  ShowRecord(i, false);
   RelayToAll(m, p);
   if (i + 1 == records_.size()) {
     TNetMessage serial = m;
