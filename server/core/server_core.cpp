@@ -67,6 +67,7 @@ class NullView final : public ServerView {
   void StationAdded(const std::string&) override {}
   void StationsListed(const std::vector<std::string>&) override {}
   void ShowQSO(const TQSOData&, std::size_t, bool) override {}
+  void ShowQSOAt(const TServerLog&, std::size_t, bool) override {}
   void ShowSerialCounter(const std::string&) override {}
 };
 
@@ -205,11 +206,8 @@ LogIoResult ServerCore::LoadServerLog() {
   else if (ReadWholeFile(SerialFileName(), mark)) serialMark_ = std::max(0, StrToIntStrict(Trim(mark)).value_or(0));
   serialCounter_ = std::max(1, serialMark_);
   if (!r) records_.clear();
-  lastById_.Clear();
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    lastById_.Set(IdKey::Of(records_[i].data()), i);
-    ShowRecord(i, true);
-  }
+  lastById_.Rebuild();
+  for (std::size_t i = 0; i < records_.size(); ++i) ShowRecord(i, true);
   // Held open while the server runs: an open and close per contact costs more than the relay.
   if (r) r = logFile_.Open(logFileName_);
   return r;
@@ -774,14 +772,11 @@ void ServerCore::NotStored(const Peer& p, const char* what, const std::string& e
 // A record now in the file joins the log in memory and the grid.
 void ServerCore::KeepAppended(const uint8_t* rec) {
   std::memcpy(records_.emplace_back().data(), rec, kQSORecordSize);
-  lastById_.Set(IdKey::Of(rec), records_.size() - 1);
+  lastById_.Appended(IdKey::Of(rec));
   ShowRecord(records_.size() - 1, true);
 }
 
-void ServerCore::ShowRecord(std::size_t i, bool appended) {
-  DecodeQSO(records_[i].data(), shown_);
-  view_->ShowQSO(shown_, i, appended);
-}
+void ServerCore::ShowRecord(std::size_t i, bool appended) { view_->ShowQSOAt(serverQSOs_, i, appended); }
 
 bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
   if (!WriteRecord(p, records_.size(), rec, "Contact")) return false;

@@ -202,10 +202,9 @@ class ServerCore {
   std::vector<std::unique_ptr<Peer>> sinhro_;   // SinhroList
   TServerLog serverQSOs_;
   RecordStore& records_ = serverQSOs_.Records();  // the same log byte for byte
-  TQSOData shown_;  // a record decoded for the view, kept for its room
   // The last record of each identifier: edits and deletions find their
   // contact without a walk through a log of tens of thousands.
-  IdIndex lastById_;
+  IdIndex lastById_{records_};
   int32_t serialCounter_ = 1;
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored
   bool serialUnsaved_ = false;  // a serial handed out is not stored yet

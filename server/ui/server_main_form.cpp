@@ -337,7 +337,12 @@ void TServerMainForm::StationsListed(const std::vector<std::string>& names) {
   for (const std::string& n : names) ListBox1->addItem(Q(n));
 }
 
+// The grid reads its rows from the core's log when it paints them.
 void TServerMainForm::ShowQSO(const TQSOData&, std::size_t index, bool appended) {
+  ShowQSOAt(core_->ServerQSOs(), index, appended);
+}
+
+void TServerMainForm::ShowQSOAt(const TServerLog&, std::size_t index, bool appended) {
   if (!appended) logModel_->NoteChanged(index);
   selectRow_ = index;
   if (!gridTimer_->isActive()) gridTimer_->start();

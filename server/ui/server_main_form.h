@@ -98,6 +98,7 @@ class TServerMainForm : public QWidget, private ServerView {
   void StationAdded(const std::string& name) override;
   void StationsListed(const std::vector<std::string>& names) override;
   void ShowQSO(const TQSOData& q, std::size_t index, bool appended) override;
+  void ShowQSOAt(const TServerLog& log, std::size_t index, bool appended) override;
   void ShowSerialCounter(const std::string& text) override;
 
   ServerFormOptions options_;
