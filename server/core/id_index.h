@@ -1,9 +1,10 @@
 #pragma once
 // Where the server's log holds each contact identifier last: an open-address
 // table over the stored records, so that a contact costs the relay one probe
-// and no allocation of its own. A slot holds a record's index and a part of
-// its identifier's hash; the identifier itself is read from the record. The
-// table lives in zeroed memory, where a free slot is all zeros.
+// and no allocation of its own. A slot holds a record's index and the lower
+// half of its identifier's hash, which also places it when the table grows;
+// the identifier itself is read from the record. The table lives in zeroed
+// memory, where a free slot is all zeros.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,32 +45,32 @@ class IdIndex {
   // 1 + the index of the last record with the key; 0 when none has it.
   std::size_t Find(const IdKey& k) const {
     if (!slots_) return 0;
-    const uint64_t h = Hash(k);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+    const uint32_t tag = Tag(k);
+    for (std::size_t i = tag & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.at == 0) return 0;
-      if (Holds(s, h, k)) return s.at;
+      if (Holds(s, tag, k)) return s.at;
     }
   }
   // The record appended last holds the key.
   void Appended(const IdKey& k) {
-    if ((used_ + 1) * 2 > capacity_) return Rebuild();
+    if ((used_ + 1) * 2 > capacity_) Grow(capacity_ == 0 ? kFirstCapacity : capacity_ * 2);
     Put(k, records_.size() - 1);
   }
   // Indexes every record anew, in order, so that each key finds its last.
   void Rebuild() {
-    std::size_t capacity = 1024;
+    std::size_t capacity = kFirstCapacity;
     while (records_.size() * 2 > capacity) capacity *= 2;
-    slots_ = Slots(static_cast<Slot*>(AllocateZeroed(capacity * sizeof(Slot))), FreeSlots{capacity});
-    capacity_ = capacity;
-    mask_ = capacity - 1;
-    used_ = 0;
+    slots_.reset();
+    capacity_ = used_ = 0;
+    Grow(capacity);
     for (std::size_t i = 0; i < records_.size(); ++i) Put(IdKey::Of(records_[i].data()), i);
   }
 
  private:
+  static constexpr std::size_t kFirstCapacity = 1024;
   struct Slot {
-    uint32_t tag;  // the hash's upper half
+    uint32_t tag;  // the hash's lower half
     uint32_t at;   // 1 + index; 0: free
   };
   struct FreeSlots {
@@ -78,26 +79,41 @@ class IdIndex {
   };
   using Slots = std::unique_ptr<Slot[], FreeSlots>;
 
-  static uint64_t Hash(const IdKey& k) {
+  static uint32_t Tag(const IdKey& k) {
     uint64_t h = k.lo ^ (k.hi * 0x9E3779B97F4A7C15ull);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
-    return h;
+    return static_cast<uint32_t>(h);
   }
-  bool Holds(const Slot& s, uint64_t h, const IdKey& k) const {
-    return s.tag == static_cast<uint32_t>(h >> 32) && IdKey::Of(records_[s.at - 1].data()) == k;
+  bool Holds(const Slot& s, uint32_t tag, const IdKey& k) const {
+    return s.tag == tag && IdKey::Of(records_[s.at - 1].data()) == k;
   }
   void Put(const IdKey& k, std::size_t index) {
-    const uint64_t h = Hash(k);
-    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+    const uint32_t tag = Tag(k);
+    for (std::size_t i = tag & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
-      if (s.at != 0 && !Holds(s, h, k)) continue;
+      if (s.at != 0 && !Holds(s, tag, k)) continue;
       used_ += s.at == 0;
-      s = Slot{static_cast<uint32_t>(h >> 32), static_cast<uint32_t>(index + 1)};
+      s = Slot{tag, static_cast<uint32_t>(index + 1)};
       return;
+    }
+  }
+  // The slots in a table of capacity slots, placed by their tags: the keys
+  // are different already and their records need not be read.
+  void Grow(std::size_t capacity) {
+    Slots old(static_cast<Slot*>(AllocateZeroed(capacity * sizeof(Slot))), FreeSlots{capacity});
+    old.swap(slots_);
+    const std::size_t oldCapacity = capacity_;
+    capacity_ = capacity;
+    mask_ = capacity - 1;
+    for (std::size_t k = 0; k < oldCapacity; ++k) {
+      if (old[k].at == 0) continue;
+      std::size_t i = old[k].tag & mask_;
+      while (slots_[i].at != 0) i = (i + 1) & mask_;
+      slots_[i] = old[k];
     }
   }
 

@@ -459,20 +459,26 @@ void ServerCore::RunDeferred() {
 // A relay is queued whatever the reader's backlog: a station that sends much
 // is held back instead (HoldBack), and one that stops reading is closed by Tick.
 bool ServerCore::SendTo(Peer& p, const TNetMessage& m, Peer* cause) {
+  return SendTo(p, m.data(), kNetMessageSize, cause);
+}
+
+bool ServerCore::SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause) {
   if (p.closing) return false;
   const std::size_t waiting = p.conn->QueuedBytes();
   if (waiting == 0) p.lastTaken = NowMs();  // its wait starts now
   if (p.taken + waiting < p.queued) Drain(p);
-  if (!p.conn->Send(m.data(), kNetMessageSize)) {
+  if (!p.conn->Send(messages, n)) {
     DropPeer(p, "it cannot be written to");
     return false;
   }
-  p.queued += kNetMessageSize;
-  if (!p.backlog.empty() && p.backlog.back().cause == cause) p.backlog.back().bytes += kNetMessageSize;
-  else p.backlog.push_back(Peer::Run{cause, kNetMessageSize});
+  p.queued += n;
+  if (!p.backlog.empty() && p.backlog.back().cause == cause) p.backlog.back().bytes += n;
+  else p.backlog.push_back(Peer::Run{cause, n});
+  if (cause) p.ShareOf(cause).bytes += n;
+  // Of a run of messages, what the reader took at once does not wait for it.
+  if (n > kNetMessageSize && p.taken + p.conn->QueuedBytes() < p.queued) Drain(p);
   if (cause) {
     Peer::Share& share = p.ShareOf(cause);
-    share.bytes += kNetMessageSize;
     if (!share.over && share.bytes > limits_.relayBacklogBytes) {
       share.over = true;
       if (cause->overAt++ == 0) HoldBack(*cause);
@@ -546,10 +552,12 @@ void ServerCore::ReadOn(const std::vector<Peer*>& released) {
 
 // Only admitted stations take part: a connection that never logged in, or
 // whose login was refused, gets nothing of the team's traffic.
-void ServerCore::RelayToAll(const TNetMessage& m, Peer& cause) {
+void ServerCore::RelayToAll(const TNetMessage& m, Peer& cause) { RelayToAll(m.data(), kNetMessageSize, cause); }
+
+void ServerCore::RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause) {
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     Peer& p = *clients_[i];
-    if (p.admitted && !p.closing) SendTo(p, m, &cause);
+    if (p.admitted && !p.closing) SendTo(p, messages, n, &cause);
   }
 }
 
@@ -823,9 +831,13 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   NoteWritten(wasUnsynced);
   for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
-  // What is stored is relayed, even should the sender be dropped on the way.
+  // What is stored is relayed, even should the sender be dropped on the way:
+  // in order, with one queueing per reader.
+  relayBytes_.clear();
   for (std::size_t i = 0; i < written; ++i)
-    if (contacts_[from + i].CmdChar(1) != '-') RelayToAll(contacts_[from + i], p);
+    if (const TNetMessage& m = contacts_[from + i]; m.CmdChar(1) != '-')
+      relayBytes_.insert(relayBytes_.end(), m.data(), m.data() + kNetMessageSize);
+  if (!relayBytes_.empty()) RelayToAll(relayBytes_.data(), relayBytes_.size(), p);
 }
 
 // A contact the log holds: stored and relayed only when it is a later version

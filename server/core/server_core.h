@@ -168,8 +168,11 @@ class ServerCore {
 
   void HandleFrames(Peer& p);
   void RelayToAll(const TNetMessage& m, Peer& cause);
+  // Whole messages, one after another.
+  void RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause);
   void RelayToOthers(const TNetMessage& m, Peer& sender);
   bool SendTo(Peer& p, const TNetMessage& m, Peer* cause);
+  bool SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause);
   void Drain(Peer& reader);
   void ReplaceStale(Peer& p, const std::string& name, const std::string& id);
   void ReleaseBacklog(Peer& reader);
@@ -213,6 +216,7 @@ class ServerCore {
   std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled
   std::vector<IdKey> contactIds_;      // their identifiers
   std::vector<uint8_t> contactBytes_;  // their records as one block for the file
+  std::vector<uint8_t> relayBytes_;    // the messages of those relayed, one after another
   std::vector<ServerConnection*> deferredMain_, deferredSinhro_;
   std::vector<Peer*> released_;  // held back, and their relays have drained: read on after the event
 };
