@@ -1,7 +1,7 @@
 // Team server relay speed: contacts per second that reach every one of 10
 // stations on loopback, through quorvahub (its window's listeners, the relay
 // core and its log file) and, side by side, through a bare relay of the same
-// 323-byte frames over the same kind of sockets that neither reads the frames
+// 323-byte frames over the same connections that neither reads the frames
 // nor stores them. The stations are plain sockets served by one thread of
 // their own, so both servers face the same peers.
 //
@@ -41,7 +41,9 @@
 #include <vector>
 
 #include "net/net_message.h"
+#include "server/ui/guarded_listener.h"
 #include "server/ui/server_main_form.h"
+#include "server/ui/socket_connection.h"
 
 using namespace quorva;
 using SteadyClock = std::chrono::steady_clock;
@@ -232,48 +234,52 @@ std::vector<std::vector<uint8_t>> Shares(int round, int senders = kStations, int
 }
 
 // The yardstick: what comes in is cut into 323-byte frames and each frame is
-// written to every station, through the same socket classes quorvahub uses
-// and read the same way, into one buffer kept for every read.
+// written to every station, through the same connections quorvahub uses
+// (its listener, its connection class and its write batching), and nothing
+// is read from the frames or stored.
 class BareRelay : public QObject {
  public:
-  BareRelay() : buffer_(64 * 1024) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        s->setParent(this);
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);  // as quorvahub's
-        peers_.push_back(std::make_unique<Peer>(Peer{s, 0, {}}));
-        Peer* p = peers_.back().get();
-        connect(s, &QTcpSocket::readyRead, this, [this, p] { ReadAll(*p); });
+  BareRelay() {
+    listener_.listen(QHostAddress::LocalHost, 0);
+    listener_.Guard(true);
+    connect(&listener_, &QTcpServer::newConnection, this, [this] {
+      for (int fd; (fd = listener_.NextPendingDescriptor()) >= 0;) {
+        SocketConnection::Handlers h;
+        h.onData = [this](SocketConnection* c, const uint8_t* data, std::size_t n) { Relay(*c, data, n); };
+        h.onEnd = [this](SocketConnection* c) {
+          std::erase_if(peers_, [c](const std::unique_ptr<Peer>& p) { return p->connection == c; });
+        };
+        auto* c = new SocketConnection(fd, &writes_, std::move(h), DeadLinkTimers{}, this);
+        peers_.push_back(std::make_unique<Peer>(Peer{c, {}}));
       }
     });
   }
-  quint16 Port() const { return server_.serverPort(); }
+  ~BareRelay() override {
+    // The connections must not reach the batch or the peers while they go away.
+    for (SocketConnection* c : findChildren<SocketConnection*>()) delete c;
+  }
+  quint16 Port() const { return listener_.serverPort(); }
   std::size_t Connections() const { return peers_.size(); }
 
  private:
   struct Peer {
-    QTcpSocket* socket;
-    std::size_t carried;  // bytes of a frame begun in the last read
-    std::array<char, kNetMessageSize> carry;
+    SocketConnection* connection;
+    std::vector<uint8_t> carry;  // a frame begun in the last read
   };
-  void ReadAll(Peer& from) {
-    while (from.socket->bytesAvailable() > 0) {
-      std::memcpy(buffer_.data(), from.carry.data(), from.carried);
-      qint64 n = from.socket->read(buffer_.data() + from.carried, static_cast<qint64>(buffer_.size() - from.carried));
-      if (n <= 0) break;
-      const std::size_t total = from.carried + static_cast<std::size_t>(n);
-      std::size_t at = 0;
-      for (; total - at >= kNetMessageSize; at += kNetMessageSize)
-        for (auto& p : peers_) p->socket->write(buffer_.data() + at, kNetMessageSize);
-      from.carried = total - at;
-      std::memcpy(from.carry.data(), buffer_.data() + at, from.carried);
-    }
+  void Relay(SocketConnection& from, const uint8_t* data, std::size_t n) {
+    auto it = std::find_if(peers_.begin(), peers_.end(), [&](const auto& p) { return p->connection == &from; });
+    if (it == peers_.end()) return;
+    std::vector<uint8_t>& in = (*it)->carry;
+    in.insert(in.end(), data, data + n);
+    const std::size_t whole = in.size() / kNetMessageSize * kNetMessageSize;
+    if (whole == 0) return;
+    for (auto& p : peers_) p->connection->Send(in.data(), whole);
+    in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(whole));
   }
 
-  QTcpServer server_;
+  GuardedListener listener_;
+  WriteBatch writes_;
   std::vector<std::unique_ptr<Peer>> peers_;
-  std::vector<char> buffer_;
 };
 
 // quorvahub as it runs: the window with its listeners, the relay core and
