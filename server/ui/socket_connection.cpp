@@ -149,7 +149,8 @@ void SocketConnection::Readable() {
       held_.resize(kReadChunk);
       const ssize_t n = ::recv(fd_, held_.data() + at, kReadChunk - at, 0);
       held_.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-      if (n == 0 || (n < 0 && !WouldBlock() && errno != EINTR)) return Lost();
+      if (n == 0) return Close(false);
+      if (n < 0 && !WouldBlock() && errno != EINTR) return Lost();
     }
     if (held_.size() >= kReadChunk) reader_->setEnabled(false);
     return;
@@ -159,7 +160,9 @@ void SocketConnection::Readable() {
     const ssize_t n = ::recv(fd_, in_.data(), in_.size(), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && WouldBlock()) break;
-    if (n <= 0) return Lost();
+    // The peer is done sending: what is queued for it still goes out.
+    if (n == 0) return Close(false);
+    if (n < 0) return Lost();
     handlers_.onData(this, in_.data(), static_cast<std::size_t>(n));
     batch_->Flush();
     if (static_cast<std::size_t>(n) < in_.size()) break;  // the rest, if any, wakes the loop again
