@@ -69,16 +69,15 @@ void WriteBatch::Remove(SocketConnection* c) {
 void WriteBatch::Flush() {
   if (flushing_) return;
   flushing_ = true;
-  std::vector<SocketConnection*> now;
   while (!waiting_.empty()) {
-    now.swap(waiting_);
-    for (SocketConnection* c : now) {
+    writing_.swap(waiting_);
+    for (SocketConnection* c : writing_) {
       c->inBatch_ = false;
       c->WriteOut();
     }
     // Told after all wrote: what the core then queues goes out in the next pass.
-    for (SocketConnection* c : now) c->NoteWritten();
-    now.clear();
+    for (SocketConnection* c : writing_) c->NoteWritten();
+    writing_.clear();
   }
   flushing_ = false;
 }

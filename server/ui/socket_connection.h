@@ -43,7 +43,7 @@ class WriteBatch : public QObject {
   void Flush();
 
  private:
-  std::vector<SocketConnection*> waiting_;
+  std::vector<SocketConnection*> waiting_, writing_;
   bool scheduled_ = false;
   bool flushing_ = false;
 };
