@@ -52,6 +52,11 @@ class IdIndex {
       if (Holds(s, tag, k)) return s.at;
     }
   }
+  // Asks for the key's slot to be brought into the cache: the lookups of a
+  // run of contacts then wait for memory together rather than one by one.
+  void Prefetch(const IdKey& k) const {
+    if (slots_) __builtin_prefetch(&slots_[Tag(k) & mask_]);
+  }
   // The record appended last holds the key.
   void Appended(const IdKey& k) {
     if ((used_ + 1) * 2 > capacity_) Grow(capacity_ == 0 ? kFirstCapacity : capacity_ * 2);

@@ -801,7 +801,7 @@ void ServerCore::StoreContacts(Peer& p) {
   for (TNetMessage& m : contacts_) m.ClampLengths();
   std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
   contactIds_.clear();
-  for (const TNetMessage& m : contacts_) contactIds_.push_back(IdKey::Of(m.Record()));
+  for (const TNetMessage& m : contacts_) lastById_.Prefetch(contactIds_.emplace_back(IdKey::Of(m.Record())));
   std::size_t from = 0;
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
     const IdKey id = contactIds_[i];
