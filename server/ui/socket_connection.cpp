@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace quorva {
 namespace {
