@@ -256,16 +256,13 @@ class DeskWorld {
     loop.exec();
   }
 
-  // Main-thread CPU of an interval without keys (timers, polls): taken off
-  // the figure of a key.
-  double IdleCpuUs() {
-    std::vector<double> idle;
-    for (int i = 0; i < 10; ++i) {
-      const double c0 = ThreadCpuUs();
-      RunFor(kIntervalMs);
-      idle.push_back(ThreadCpuUs() - c0);
-    }
-    return Median(idle);
+  // Main-thread CPU of an interval without keys (timers, polls), taken off
+  // the figure of a key. Samples are taken before the typing and between the
+  // typed calls, so that they see the machine as the keys do.
+  double IdleIntervalCpuUs() {
+    const double c0 = ThreadCpuUs();
+    RunFor(kIntervalMs);
+    return ThreadCpuUs() - c0;
   }
 
   // Spots in the table: added or taken away, then the cluster list has
@@ -286,7 +283,8 @@ class DeskWorld {
     TNewQSOWin& w = app_->NewQSOWin();
     PaintCounter painter;
     qApp->installEventFilter(&painter);
-    const double idle = IdleCpuUs();
+    std::vector<double> idle;
+    for (int i = 0; i < 10; ++i) idle.push_back(IdleIntervalCpuUs());
     std::vector<double> repaint, cpu;
     std::vector<std::vector<double>> repaintBy(spotCounts.size()), cpuBy(spotCounts.size());
     // With spot counts every call is typed once at each count (turn), the
@@ -317,7 +315,7 @@ class DeskWorld {
       const auto t1 = std::chrono::steady_clock::now();
       const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
       RunFor(kIntervalMs - static_cast<int>(us / 1000));
-      cpu.push_back(ThreadCpuUs() - c0 - idle);
+      cpu.push_back(ThreadCpuUs() - c0);
       repaint.push_back(us);
       if (!spotCounts.empty()) {
         cpuBy[turn].push_back(cpu.back());
@@ -328,6 +326,7 @@ class DeskWorld {
       if (++pos == c.size()) {
         w.eCall()->clear();
         RunFor(kIntervalMs);
+        idle.push_back(IdleIntervalCpuUs());
         pos = 0;
         if (spotCounts.empty() || ++typings == spotCounts.size()) {
           typings = 0;
@@ -342,9 +341,13 @@ class DeskWorld {
       }
     }
     qApp->removeEventFilter(&painter);
+    const double idleUs = Median(idle);
+    for (double& v : cpu) v -= idleUs;
+    for (auto& by : cpuBy)
+      for (double& v : by) v -= idleUs;
     state.counters["key_to_repaint_us"] = Median(repaint);
     state.counters["cpu_us"] = Median(cpu);
-    state.counters["idle_cpu_us"] = idle;
+    state.counters["idle_cpu_us"] = idleUs;
     state.counters["paints_per_key"] = static_cast<double>(paints) / static_cast<double>(repaint.size());
     state.counters["log_contacts"] = static_cast<double>(app_->Session().LogQSOs.size());
     state.counters["spots"] = static_cast<double>(app_->Spots().Size());
