@@ -271,7 +271,7 @@ void EntryModel::CallChanged() {
   ShowCountryInfo(call, country);
   s_.CallCountry = country;
   // The earlier contacts of this call come first: the prediction reads them.
-  ports_.Previous->ClearList();
+  // The listing replaces the last one whole, so it is not emptied before.
   ports_.Previous->ShowPrevious(call);
   Predict(call);
   CheckDupe();
