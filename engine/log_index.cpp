@@ -38,6 +38,26 @@ std::string FoldCallCase(std::string_view call) {
   return out;
 }
 
+LogCallIndex::LogCallIndex(const LogCallIndex& other)
+    : byCall_(other.byCall_),
+      folded_(other.folded_),
+      indexed_(other.indexed_),
+      lastId_(other.lastId_),
+      lastCall_(other.lastCall_),
+      callById_(other.callById_),
+      recordsById_(other.recordsById_.size(), nullptr),
+      freeIds_(other.freeIds_),
+      idOf_(other.idOf_),
+      pairs_(other.pairs_) {
+  for (std::size_t id = 0; id < callById_.size(); ++id)
+    if (!callById_[id].empty()) recordsById_[id] = &byCall_.find(callById_[id])->second;
+}
+
+LogCallIndex& LogCallIndex::operator=(const LogCallIndex& other) {
+  if (this != &other) *this = LogCallIndex(other);
+  return *this;
+}
+
 void LogCallIndex::Rebuild(const TQSODataArr& log) {
   byCall_.clear();
   folded_.clear();

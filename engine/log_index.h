@@ -30,6 +30,13 @@ std::string FoldCallCase(std::string_view call);
 
 class LogCallIndex {
  public:
+  LogCallIndex() = default;
+  // A copy points its numbers at its own records, not at the original's.
+  LogCallIndex(const LogCallIndex& other);
+  LogCallIndex& operator=(const LogCallIndex& other);
+  LogCallIndex(LogCallIndex&&) noexcept = default;  // the elements move with the map
+  LogCallIndex& operator=(LogCallIndex&&) noexcept = default;
+
   // Indexes the whole log anew.
   void Rebuild(const TQSODataArr& log);
   // Adds the records appended since the last call; rebuilds when the log
