@@ -14,10 +14,10 @@
 //
 // EntryKeystroke: the log alone; targets at 50,000 contacts: key_to_repaint_us
 // median at most 2,000, cpu_us median at most 1,000.
-// SpotKeystroke: the same with 50 and 5,000 spots in the table by turns (a
-// typed call each) and rig control on: every key the radio has moved (the
-// on-frequency search of the entry window runs over the table) and a team
-// spot has come in (the cluster window's list is refreshed on its poll).
+// SpotKeystroke: the same with 50 and 5,000 spots in the table by turns (each
+// call typed once with each) and rig control on: every key the radio has
+// moved (the on-frequency search of the entry window runs over the table) and
+// a team spot has come in (the cluster window's list is refreshed on its poll).
 // cpu_ratio and repaint_ratio, 5,000 spots over 50: at most 1.2.
 //
 // DeskUpdate: "Update" of the statistics window as its button runs it (the
@@ -289,7 +289,9 @@ class DeskWorld {
     const double idle = IdleCpuUs();
     std::vector<double> repaint, cpu;
     std::vector<std::vector<double>> repaintBy(spotCounts.size()), cpuBy(spotCounts.size());
-    std::size_t call = 0, pos = 0, turn = 0;
+    // With spot counts every call is typed once at each count (turn), the
+    // counts taking the first typing in turn, so that they compare the same keys.
+    std::size_t call = 0, pos = 0, turn = 0, typings = 0;
     long paints = 0;
     if (!spotCounts.empty()) SetSpots(spotCounts[0]);
     for (auto _ : state) {
@@ -327,10 +329,13 @@ class DeskWorld {
         w.eCall()->clear();
         RunFor(kIntervalMs);
         pos = 0;
-        call = (call + 1) % typed_.size();
+        if (spotCounts.empty() || ++typings == spotCounts.size()) {
+          typings = 0;
+          call = (call + 1) % typed_.size();
+        }
         if (!spotCounts.empty()) {
           state.PauseTiming();
-          turn = (turn + 1) % spotCounts.size();
+          turn = (call + typings) % spotCounts.size();
           SetSpots(spotCounts[turn]);
           state.ResumeTiming();
         }
@@ -381,7 +386,8 @@ void BM_EntryKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_EntryKeystroke)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The table holds 50 and 5,000 spots by turns, a typed call each.
+// The table holds 50 and 5,000 spots by turns, each call typed with both;
+// twice the keys, as they are shared out between the two.
 void BM_SpotKeystroke(benchmark::State& state) {
   DeskWorld w(50000, 50);
   if (!w.error.empty()) {
@@ -390,7 +396,7 @@ void BM_SpotKeystroke(benchmark::State& state) {
   }
   w.Type(state, true, {50, 5000});
 }
-BENCHMARK(BM_SpotKeystroke)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpotKeystroke)->Iterations(2 * kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 double Ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();

@@ -1,7 +1,7 @@
 // Team server relay speed: contacts per second that reach every one of 10
 // stations on loopback, through quorvahub (its window's listeners, the relay
 // core and its log file) and, side by side, through a bare relay of the same
-// 323-byte frames over the same kind of sockets that neither reads the frames
+// 323-byte frames over the same connections that neither reads the frames
 // nor stores them. The stations are plain sockets served by one thread of
 // their own, so both servers face the same peers.
 //
@@ -41,7 +41,9 @@
 #include <vector>
 
 #include "net/net_message.h"
+#include "server/ui/guarded_listener.h"
 #include "server/ui/server_main_form.h"
+#include "server/ui/socket_connection.h"
 
 using namespace quorva;
 using SteadyClock = std::chrono::steady_clock;
@@ -205,12 +207,15 @@ class Stations {
 };
 
 // The contacts of one round, as the 323-byte N messages each station sends.
-std::vector<std::vector<uint8_t>> Shares(int senders = kStations, int contactsEach = kContactsPerStation) {
+// Every round's contacts are new ones: quorvahub neither stores nor relays a
+// contact it holds already, so a round of the same identifiers again would
+// measure nothing.
+std::vector<std::vector<uint8_t>> Shares(int round, int senders = kStations, int contactsEach = kContactsPerStation) {
   std::vector<std::vector<uint8_t>> shares(kStations);
   for (int s = 0; s < senders; ++s)
     for (int n = 0; n < contactsEach; ++n) {
       TQSOData q;
-      q.QSOId = std::to_string(s) + "_45000." + std::to_string(n);
+      q.QSOId = std::to_string(s) + "_" + std::to_string(round) + "." + std::to_string(n);
       q.QSODate = EncodeDateTime(2024, 5, 18);
       q.QSOTime = "12:34";
       q.Call = "DL" + std::to_string(s) + "A" + std::to_string(n);
@@ -229,48 +234,52 @@ std::vector<std::vector<uint8_t>> Shares(int senders = kStations, int contactsEa
 }
 
 // The yardstick: what comes in is cut into 323-byte frames and each frame is
-// written to every station, through the same socket classes quorvahub uses
-// and read the same way, into one buffer kept for every read.
+// written to every station, through the same connections quorvahub uses
+// (its listener, its connection class and its write batching), and nothing
+// is read from the frames or stored.
 class BareRelay : public QObject {
  public:
-  BareRelay() : buffer_(64 * 1024) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        s->setParent(this);
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);  // as quorvahub's
-        peers_.push_back(std::make_unique<Peer>(Peer{s, 0, {}}));
-        Peer* p = peers_.back().get();
-        connect(s, &QTcpSocket::readyRead, this, [this, p] { ReadAll(*p); });
+  BareRelay() {
+    listener_.listen(QHostAddress::LocalHost, 0);
+    listener_.Guard(true);
+    connect(&listener_, &QTcpServer::newConnection, this, [this] {
+      for (int fd; (fd = listener_.NextPendingDescriptor()) >= 0;) {
+        SocketConnection::Handlers h;
+        h.onData = [this](SocketConnection* c, const uint8_t* data, std::size_t n) { Relay(*c, data, n); };
+        h.onEnd = [this](SocketConnection* c) {
+          std::erase_if(peers_, [c](const std::unique_ptr<Peer>& p) { return p->connection == c; });
+        };
+        auto* c = new SocketConnection(fd, &writes_, std::move(h), DeadLinkTimers{}, this);
+        peers_.push_back(std::make_unique<Peer>(Peer{c, {}}));
       }
     });
   }
-  quint16 Port() const { return server_.serverPort(); }
+  ~BareRelay() override {
+    // The connections must not reach the batch or the peers while they go away.
+    for (SocketConnection* c : findChildren<SocketConnection*>()) delete c;
+  }
+  quint16 Port() const { return listener_.serverPort(); }
   std::size_t Connections() const { return peers_.size(); }
 
  private:
   struct Peer {
-    QTcpSocket* socket;
-    std::size_t carried;  // bytes of a frame begun in the last read
-    std::array<char, kNetMessageSize> carry;
+    SocketConnection* connection;
+    std::vector<uint8_t> carry;  // a frame begun in the last read
   };
-  void ReadAll(Peer& from) {
-    while (from.socket->bytesAvailable() > 0) {
-      std::memcpy(buffer_.data(), from.carry.data(), from.carried);
-      qint64 n = from.socket->read(buffer_.data() + from.carried, static_cast<qint64>(buffer_.size() - from.carried));
-      if (n <= 0) break;
-      const std::size_t total = from.carried + static_cast<std::size_t>(n);
-      std::size_t at = 0;
-      for (; total - at >= kNetMessageSize; at += kNetMessageSize)
-        for (auto& p : peers_) p->socket->write(buffer_.data() + at, kNetMessageSize);
-      from.carried = total - at;
-      std::memcpy(from.carry.data(), buffer_.data() + at, from.carried);
-    }
+  void Relay(SocketConnection& from, const uint8_t* data, std::size_t n) {
+    auto it = std::find_if(peers_.begin(), peers_.end(), [&](const auto& p) { return p->connection == &from; });
+    if (it == peers_.end()) return;
+    std::vector<uint8_t>& in = (*it)->carry;
+    in.insert(in.end(), data, data + n);
+    const std::size_t whole = in.size() / kNetMessageSize * kNetMessageSize;
+    if (whole == 0) return;
+    for (auto& p : peers_) p->connection->Send(in.data(), whole);
+    in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(whole));
   }
 
-  QTcpServer server_;
+  GuardedListener listener_;
+  WriteBatch writes_;
   std::vector<std::unique_ptr<Peer>> peers_;
-  std::vector<char> buffer_;
 };
 
 // quorvahub as it runs: the window with its listeners, the relay core and
@@ -311,7 +320,8 @@ double Median(std::vector<double> v) {
 
 // What one comparison of the two servers sends and checks.
 struct Comparison {
-  std::vector<std::vector<uint8_t>> shares;  // the frames each station sends per round
+  int senders = kStations;                   // the stations that send
+  int contactsEach = kContactsPerStation;    // what each of them sends per round
   std::size_t contacts = 0;                  // contacts per round
   std::size_t chunkFrames = 16;              // frames a station writes at once
   const char* roundError = "";               // a round that did not complete in time
@@ -335,13 +345,14 @@ void CompareRelays(benchmark::State& state, const Comparison& cmp) {
   }
   std::vector<double> bareTimes, hubTimes, ratios;
   for (auto _ : state) {
+    const auto shares = Shares(static_cast<int>(bareTimes.size()), cmp.senders, cmp.contactsEach);
     double round[2] = {};
     // Which goes first alternates too, so neither always runs on a warmer machine.
     for (int k = 0; k < 2; ++k) {
       const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);
       Stations& st = hubTurn ? hubStations : bareStations;
       std::optional<double> t;
-      if (!LoopWhile([&] { return (t = st.Round(cmp.shares, cmp.chunkFrames)).has_value(); })) {
+      if (!LoopWhile([&] { return (t = st.Round(shares, cmp.chunkFrames)).has_value(); })) {
         state.SkipWithError(cmp.roundError);
         return;
       }
@@ -363,13 +374,13 @@ void CompareRelays(benchmark::State& state, const Comparison& cmp) {
 }
 
 void BM_RelayToTenStations(benchmark::State& state) {
-  CompareRelays(state, {Shares(), kContacts, 16, "a round did not complete in time"});
+  CompareRelays(state, {kStations, kContactsPerStation, kContacts, 16, "a round did not complete in time"});
 }
 BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_BurstToNineReaders(benchmark::State& state) {
   // Station 0 sends everything, as fast as the network takes it.
-  CompareRelays(state, {Shares(1, kBurstContacts), kBurstContacts, 200, "a burst did not complete in time"});
+  CompareRelays(state, {1, kBurstContacts, kBurstContacts, 200, "a burst did not complete in time"});
 }
 BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
@@ -411,7 +422,6 @@ void BM_RelayToTenProcesses(benchmark::State& state) {
     return;
   }
   const std::string dir = tmpl;
-  const auto shares = Shares();
   {
     ServerProcess hub(QUORVA_BENCH_HUB, {QString::fromStdString(dir)});
     ServerProcess bare(QUORVA_BENCH_BARE_RELAY, {});
@@ -422,6 +432,7 @@ void BM_RelayToTenProcesses(benchmark::State& state) {
     } else {
       std::vector<double> bareTimes, hubTimes, ratios;
       for (auto _ : state) {
+        const auto shares = Shares(static_cast<int>(bareTimes.size()));
         double round[2] = {};
         for (int k = 0; k < 2; ++k) {
           const bool hubTurn = (k == 0) == (bareTimes.size() % 2 == 1);

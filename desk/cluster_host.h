@@ -36,6 +36,7 @@ class DeskClusterHost final : public ClusterSpotHost {
   std::string PredictExchange(const std::string& call) override;
   uint8_t CheckQSO(const std::string& call, const std::string& band, const std::string& mode,
                    TDateTime time) override;
+  std::size_t LogSize() const override { return session_.LogQSOs.size(); }
   void ShowError(const std::string& text) override { messages_.Error(text); }
   bool UseBandMaster() const override { return BandMasterChecked && BandMasterChecked(); }
   void BandMapAddSpot(const std::string& call, int32_t hz, const std::string& spotter) override {

@@ -38,6 +38,9 @@ class ClusterSpotHost {
   // The log check: 0 when the call may be logged on band and mode at time.
   virtual uint8_t CheckQSO(const std::string& call, const std::string& band, const std::string& mode,
                            TDateTime time) = 0;
+  // The number of contacts in the log: when it changes, the log check of
+  // every spot may have changed.
+  virtual std::size_t LogSize() const { return 0; }
   // A modal error box.
   virtual void ShowError(const std::string& text) = 0;
   // "Use BandMaster" is checked; a spot for the band-map program (its
@@ -98,6 +101,7 @@ struct ClusterFilter {
   int32_t SpotLifeTime = 300;  // seconds
   bool HideDupes = false;
   std::string Page;            // band name of the active tab; empty for "  All  "
+  bool operator==(const ClusterFilter&) const = default;
 };
 bool SpotShown(const TSpot& s, TDateTime nowUtc, const ClusterFilter& f, const TBandPlan& plan,
                ClusterSpotHost& host);

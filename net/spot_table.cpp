@@ -10,6 +10,10 @@
 namespace quorva {
 namespace {
 
+// How many changes the table remembers for its views; a view further behind
+// reads the whole table.
+constexpr std::size_t kJournalSize = 4096;
+
 void Cut(std::string& s, std::size_t size) {
   if (s.size() > size) s = CpCopy(s, 1, static_cast<long long>(size));
 }
@@ -53,7 +57,16 @@ void SpotTable::UnindexReceived(SpotKey key, const TSpot& spot) {
   if (CanExpire(spot)) byReceived_[AgeClock(spot)].erase({ReceivedMs(spot), key});
 }
 
+void SpotTable::Touched(SpotKey key) {
+  journal_.emplace_back(version_.load() + 1, key);
+  if (journal_.size() > kJournalSize) {
+    forgotten_ = journal_.front().first;
+    journal_.pop_front();
+  }
+}
+
 void SpotTable::Insert(SpotKey key, TSpot spot) {
+  Touched(key);
   byFreq_.emplace(spot.freq, key);
   byDx_.emplace(spot.dx, key);
   IndexReceived(key, spot);
@@ -61,6 +74,7 @@ void SpotTable::Insert(SpotKey key, TSpot spot) {
 }
 
 void SpotTable::Erase(Spots::const_iterator it) {
+  Touched(it->first);
   byFreq_.erase({it->second.freq, it->first});
   byDx_.erase({it->second.dx, it->first});
   UnindexReceived(it->first, it->second);
@@ -92,6 +106,7 @@ bool SpotTable::Edit(SpotKey key, const std::function<void(TSpot&)>& change) {
     Erase(it);
     Insert(key, std::move(spot));
   } else {
+    Touched(key);
     UnindexReceived(key, it->second);
     IndexReceived(key, spot);
     it->second = std::move(spot);
@@ -176,7 +191,20 @@ void SpotTable::Clear() {
   byFreq_.clear();
   byDx_.clear();
   for (auto& order : byReceived_) order.clear();
+  journal_.clear();
   Changed();
+  forgotten_ = version_.load();
+}
+
+std::optional<SpotTable::Changes> SpotTable::ChangedSince(uint64_t since) const {
+  std::lock_guard lock(mutex_);
+  Changes out;
+  out.Version = version_.load();
+  if (since < forgotten_ || since > out.Version) return std::nullopt;
+  const auto from = std::partition_point(journal_.begin(), journal_.end(),
+                                         [since](const auto& change) { return change.first <= since; });
+  for (auto it = from; it != journal_.end(); ++it) out.Keys.push_back(it->second);
+  return out;
 }
 
 std::optional<TSpot> SpotTable::Get(SpotKey key) const {
@@ -351,8 +379,17 @@ int64_t SpotAgeSeconds(const TSpot& spot, TDateTime nowUtc) {
 }
 
 bool SpotExpired(const TSpot& spot, TDateTime nowUtc, int32_t spotLifeSeconds) {
-  if (spot.lock || spot.dx == kCQMarkerCall) return false;
-  return SpotAgeMs(spot, nowUtc) > int64_t{spotLifeSeconds} * 1000;
+  const std::optional<SpotReception> r = ExpiringReception(spot);
+  return r && ReceptionExpired(*r, nowUtc, spotLifeSeconds);
+}
+
+std::optional<SpotReception> ExpiringReception(const TSpot& spot) {
+  if (!CanExpire(spot)) return std::nullopt;
+  return SpotReception{AgeClock(spot), ReceivedMs(spot)};
+}
+
+bool ReceptionExpired(const SpotReception& r, TDateTime nowUtc, int32_t spotLifeSeconds) {
+  return NowMs(r.Clock, nowUtc) - r.Ms > int64_t{spotLifeSeconds} * 1000;
 }
 
 }  // namespace quorva

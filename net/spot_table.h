@@ -9,6 +9,7 @@
 // or frequency sorts the table.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -113,6 +114,15 @@ class SpotTable {
   std::size_t Size() const;
   // Grows with every change, so that a view can tell whether to show the table again.
   uint64_t Version() const { return version_.load(); }
+  // The keys of the records added, changed or deleted after version since,
+  // in the order of the changes, as of Version. None when the table no
+  // longer remembers that far back (many changes since, or a Clear): the
+  // view then reads the whole table again.
+  struct Changes {
+    uint64_t Version = 0;
+    std::vector<SpotKey> Keys;
+  };
+  std::optional<Changes> ChangedSince(uint64_t since) const;
 
   // The records in order, those that filter accepts (all without one).
   std::vector<SpotRecord> List(SpotOrder order, const SpotFilter& filter = {}) const;
@@ -150,6 +160,9 @@ class SpotTable {
   // Adds or removes a record in the order by reception time. Lock held.
   void IndexReceived(SpotKey key, const TSpot& spot);
   void UnindexReceived(SpotKey key, const TSpot& spot);
+  // The record of key was added, changed or deleted by the change under way;
+  // Changed closes the change. Lock held.
+  void Touched(SpotKey key);
   void Changed() { ++version_; }
 
   mutable std::mutex mutex_;
@@ -163,6 +176,10 @@ class SpotTable {
   std::set<std::pair<int64_t, SpotKey>> byReceived_[2];
   SpotKey nextKey_ = 1;
   std::atomic<uint64_t> version_{0};
+  // The latest changes as (version they made, key), oldest first; versions
+  // up to forgotten_ are no longer all in it.
+  std::deque<std::pair<uint64_t, SpotKey>> journal_;
+  uint64_t forgotten_ = 0;
 };
 
 // "%8.1f - %s" of the spot's kilohertz and call, blanks at the ends removed:
@@ -175,5 +192,18 @@ std::string OnFreqText(const OnFreqSpot& spot);
 int64_t SpotAgeSeconds(const TSpot& spot, TDateTime nowUtc);
 // Older than the spot life; a locked spot and the own-CQ marker never expire.
 bool SpotExpired(const TSpot& spot, TDateTime nowUtc, int32_t spotLifeSeconds);
+
+// The moment a spot's age counts from: on clock 0 the date and time of
+// reception, on clock 1 (a spot without a date) its time of day. The spots of
+// one clock in the order of Ms are in the order of age, oldest first, at any
+// time, so the expired ones lead.
+struct SpotReception {
+  std::size_t Clock = 0;
+  int64_t Ms = 0;
+};
+// None for a spot that never expires.
+std::optional<SpotReception> ExpiringReception(const TSpot& spot);
+// SpotExpired of a spot received at r.
+bool ReceptionExpired(const SpotReception& r, TDateTime nowUtc, int32_t spotLifeSeconds);
 
 }  // namespace quorva

@@ -9,7 +9,13 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 
 #include "engine/clock.h"
 #include "engine/numbers.h"
@@ -24,6 +30,8 @@ constexpr int kTimerMs = 30000;
 // How often the window looks whether the table changed behind its back
 // (telnet frames, the spot-update worker).
 constexpr int kVersionPollMs = 500;
+// More rows than this to change at once, and the list is shown whole.
+constexpr std::size_t kMostRowChanges = 64;
 const char* const kTabs[] = {"  All  ", "160m", "80m", "40m", "30m", "20m", "17m",
                              "15m",     "12m",  "10m", "6m",  "2m"};
 enum Column { kColFreq, kColMult, kColCall, kColLock, kColumnCount };
@@ -36,17 +44,91 @@ std::string ClockHhNn(TDateTime t) {
 
 }  // namespace
 
-// The shown spots; cells are drawn by the rules of ClusterSpots.
+// The shown spots in the order of the table by frequency (frequency, then
+// key); cells are drawn by the rules of ClusterSpots. Rows are held by
+// pointer so that a spot arriving among thousands moves pointers only.
 class SpotListModel : public QAbstractTableModel {
  public:
   explicit SpotListModel(ClusterWinContext& ctx, QObject* parent) : QAbstractTableModel(parent), ctx_(ctx) {}
 
   void SetRows(std::vector<SpotRecord> rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_.clear();
+    freqOf_.clear();
+    aging_.clear();
+    rows_.reserve(rows.size());
+    for (SpotRecord& r : rows) {
+      Index(r);
+      rows_.push_back(std::make_unique<SpotRecord>(std::move(r)));
+    }
     endResetModel();
   }
-  const std::vector<SpotRecord>& Rows() const { return rows_; }
+  std::vector<SpotRecord> Rows() const {
+    std::vector<SpotRecord> out;
+    out.reserve(rows_.size());
+    for (const auto& r : rows_) out.push_back(*r);
+    return out;
+  }
+  int Size() const { return int(rows_.size()); }
+  const SpotRecord& At(int row) const { return *rows_[std::size_t(row)]; }
+
+  // The row of the record of key; -1 when it is not shown.
+  int RowOf(SpotKey key) const {
+    const auto f = freqOf_.find(key);
+    if (f == freqOf_.end()) return -1;
+    const int at = Place(f->second, key);
+    return at < Size() && rows_[std::size_t(at)]->Key == key ? at : -1;
+  }
+  // Where a record of freq and key stands or would stand.
+  int Place(int32_t freq, SpotKey key) const {
+    const auto before = [](const auto& r, const std::pair<int32_t, SpotKey>& k) {
+      return std::pair(r->Spot.freq, r->Key) < k;
+    };
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), std::pair(freq, key), before);
+    return int(it - rows_.begin());
+  }
+
+  // The record of key as it is now: shown (spot given) or not. Its row
+  // changes in place, moves, comes or goes.
+  void Put(SpotKey key, const std::optional<TSpot>& spot) {
+    const int row = RowOf(key);
+    if (row >= 0 && spot && spot->freq == rows_[std::size_t(row)]->Spot.freq) {
+      SpotRecord& r = *rows_[std::size_t(row)];
+      Unindex(r);
+      r.Spot = *spot;
+      Index(r);
+      emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+      return;
+    }
+    if (row >= 0) {
+      beginRemoveRows({}, row, row);
+      Unindex(*rows_[std::size_t(row)]);
+      rows_.erase(rows_.begin() + row);
+      endRemoveRows();
+    }
+    if (!spot) return;
+    const int at = Place(spot->freq, key);
+    beginInsertRows({}, at, at);
+    auto r = std::make_unique<SpotRecord>(SpotRecord{key, *spot});
+    Index(*r);
+    rows_.insert(rows_.begin() + at, std::move(r));
+    endInsertRows();
+  }
+
+  // The keys of the shown spots past the spot life at now, at most limit of them.
+  std::vector<SpotKey> Aged(TDateTime now, int32_t spotLifeSeconds, std::size_t limit) const {
+    std::vector<SpotKey> out;
+    for (auto it = aging_.begin(); it != aging_.end() && out.size() < limit;) {
+      const auto& [clock, ms, key] = *it;
+      if (ReceptionExpired(SpotReception{clock, ms}, now, spotLifeSeconds)) {
+        out.push_back(key);
+        ++it;
+      } else {  // the rest of this clock is younger
+        it = aging_.lower_bound({clock + 1, std::numeric_limits<int64_t>::min(), 0});
+      }
+    }
+    return out;
+  }
 
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumnCount; }
@@ -59,7 +141,7 @@ class SpotListModel : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= int(rows_.size())) return {};
-    const TSpot& s = rows_[std::size_t(index.row())].Spot;
+    const TSpot& s = rows_[std::size_t(index.row())]->Spot;
     const int col = index.column();
     if (role == Qt::DisplayRole) return ToQ(Text(s, col));
     if (role == Qt::CheckStateRole && col == kColLock) return s.lock ? Qt::Checked : Qt::Unchecked;
@@ -102,8 +184,21 @@ class SpotListModel : public QAbstractTableModel {
     return CellLook(s, column, UtcClock().NowUtc(), ages, ctx_.Host);
   }
 
+  void Index(const SpotRecord& r) {
+    freqOf_[r.Key] = r.Spot.freq;
+    if (const std::optional<SpotReception> at = ExpiringReception(r.Spot)) aging_.emplace(at->Clock, at->Ms, r.Key);
+  }
+  void Unindex(const SpotRecord& r) {
+    freqOf_.erase(r.Key);
+    if (const std::optional<SpotReception> at = ExpiringReception(r.Spot)) aging_.erase({at->Clock, at->Ms, r.Key});
+  }
+
   ClusterWinContext& ctx_;
-  std::vector<SpotRecord> rows_;
+  std::vector<std::unique_ptr<SpotRecord>> rows_;
+  std::unordered_map<SpotKey, int32_t> freqOf_;  // frequency of each shown record, to find its row
+  // The shown spots that can expire by reception (SpotReception), so that
+  // those past the spot life are found without a look at every row.
+  std::set<std::tuple<std::size_t, int64_t, SpotKey>> aging_;
 };
 
 TClusterWin::TClusterWin(ClusterWinContext ctx, QWidget* parent) : QWidget(parent, Qt::Tool), ctx_(ctx) {
@@ -180,40 +275,81 @@ std::vector<SpotRecord> TClusterWin::ShownSpots() const { return model_->Rows();
 
 std::optional<SpotRecord> TClusterWin::CurrentSpot() const {
   const QModelIndex at = DBGridEh1->currentIndex();
-  if (!at.isValid() || at.row() >= int(model_->Rows().size())) return std::nullopt;
-  return model_->Rows()[std::size_t(at.row())];
+  if (!at.isValid() || at.row() >= model_->Size()) return std::nullopt;
+  return model_->At(at.row());
 }
 
-void TClusterWin::ShowList(std::optional<SpotKey> key, int32_t freq) {
-  SpotTable& table = ctx_.Spots.Table();
-  shownVersion_ = table.Version();
+ClusterFilter TClusterWin::Filter() const {
   ClusterFilter f;
   f.SpotLifeTime = ctx_.Options.SpotLifeTime;
   f.HideDupes = ctx_.Options.Properties.HideDupes;
   f.Page = ActivePage();
+  return f;
+}
+
+std::size_t TClusterWin::LogSizeJudged(const ClusterFilter& f) const { return f.HideDupes ? ctx_.Host.LogSize() : 0; }
+
+void TClusterWin::ShowList(std::optional<SpotKey> key, int32_t freq) {
+  SpotTable& table = ctx_.Spots.Table();
+  shownVersion_ = table.Version();
+  shownFilter_ = Filter();
+  shownLogSize_ = LogSizeJudged(shownFilter_);
   const TDateTime now = UtcClock().NowUtc();
   // The log check of the filter runs outside the table's lock.
   std::vector<SpotRecord> shown;
   for (SpotRecord& r : table.List(SpotOrder::FreqAsc))
-    if (SpotShown(r.Spot, now, f, ctx_.BandPlan, ctx_.Host)) shown.push_back(std::move(r));
-
-  int row = -1;
-  for (std::size_t i = 0; key && i < shown.size(); ++i)
-    if (shown[i].Key == *key) row = int(i);
-  for (std::size_t i = 0; row < 0 && i < shown.size(); ++i)
-    if (shown[i].Spot.freq >= freq) row = int(i);
-  if (row < 0 && !shown.empty()) row = int(shown.size()) - 1;
+    if (SpotShown(r.Spot, now, shownFilter_, ctx_.BandPlan, ctx_.Host)) shown.push_back(std::move(r));
 
   const QSignalBlocker block(DBGridEh1->selectionModel());
   model_->SetRows(std::move(shown));
+  Select(key, freq);
+}
+
+bool TClusterWin::FollowTable() {
+  const ClusterFilter f = Filter();
+  if (!(f == shownFilter_) || LogSizeJudged(f) != shownLogSize_) return false;
+  SpotTable& table = ctx_.Spots.Table();
+  std::optional<SpotTable::Changes> changes = table.ChangedSince(shownVersion_);
+  if (!changes) return false;
+  std::vector<SpotKey>& keys = changes->Keys;
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  if (keys.size() > kMostRowChanges) return false;
+  // Rows whose spots passed the spot life since the list was shown.
+  const TDateTime now = UtcClock().NowUtc();
+  const std::vector<SpotKey> aged = model_->Aged(now, f.SpotLifeTime, kMostRowChanges + 1 - keys.size());
+  if (keys.size() + aged.size() > kMostRowChanges) return false;
+
+  shownVersion_ = changes->Version;
+  for (SpotKey key : aged) model_->Put(key, std::nullopt);
+  // The log check of the filter runs outside the table's lock.
+  for (SpotKey key : keys) {
+    std::optional<TSpot> spot = table.Get(key);
+    if (spot && !SpotShown(*spot, now, f, ctx_.BandPlan, ctx_.Host)) spot.reset();
+    model_->Put(key, spot);
+  }
+  // The colours go by age: the rows in sight are drawn again, as after a whole showing.
+  DBGridEh1->viewport()->update();
+  return true;
+}
+
+void TClusterWin::Select(std::optional<SpotKey> key, int32_t freq) {
+  int row = key ? model_->RowOf(*key) : -1;
+  if (row < 0) row = model_->Place(freq, 0);  // the first spot at or above freq
+  if (row >= model_->Size()) row = model_->Size() - 1;
   if (row >= 0) DBGridEh1->setCurrentIndex(model_->index(row, kColCall));
   dsSpotBaseAfterScroll();
   if (OnListShown) OnListShown();
 }
 
-void TClusterWin::ShowListKeepingPlace() {
+void TClusterWin::ShowListKeepingPlace(bool whole) {
   const std::optional<SpotRecord> at = CurrentSpot();
-  ShowList(at ? std::optional<SpotKey>(at->Key) : std::nullopt, at ? at->Spot.freq : 0);
+  const std::optional<SpotKey> key = at ? std::optional<SpotKey>(at->Key) : std::nullopt;
+  const int32_t freq = at ? at->Spot.freq : 0;
+  if (whole) return ShowList(key, freq);
+  const QSignalBlocker block(DBGridEh1->selectionModel());
+  if (!FollowTable()) return ShowList(key, freq);
+  Select(key, freq);
 }
 
 void TClusterWin::AddSpot(const std::string& line, bool resend) {
@@ -264,7 +400,7 @@ void TClusterWin::SelectPage(const std::string& band) {
 }
 
 bool TClusterWin::StepSpot(bool forward) {
-  const int rows = int(model_->Rows().size());
+  const int rows = model_->Size();
   if (rows == 0) return false;
   const QModelIndex at = DBGridEh1->currentIndex();
   const int row = at.isValid() ? at.row() + (forward ? 1 : -1) : (forward ? 0 : rows - 1);
@@ -289,7 +425,8 @@ void TClusterWin::Timer1Timer() {
   // Spots past their life leave the table, not only the list: over a weekend
   // the team's spots would otherwise pile up.
   ctx_.Spots.DeleteExpired(ctx_.Options.SpotLifeTime);
-  ShowListKeepingPlace();
+  // Shown whole now and then: the log check of every spot is made afresh.
+  ShowListKeepingPlace(true);
 }
 
 void TClusterWin::dsSpotBaseAfterScroll() {

@@ -101,10 +101,24 @@ class TClusterWin : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shows the table again; the selection stays on the record of key when it
-  // is still shown, else goes to the first spot at or above freq.
+  // Shows the whole table again, the selection as Select puts it.
   void ShowList(std::optional<SpotKey> key, int32_t freq);
-  void ShowListKeepingPlace();
+  // Brings the shown list up to the table by the records changed since it
+  // was last shown and the rows that aged out of it meanwhile, so that a
+  // spot arriving costs the same with 50 spots or 5,000. False, the list
+  // untouched, when it must be shown whole instead: the tab or the filter's
+  // options changed, the log grew or shrank under "Do not show dupes", or
+  // too much changed at once.
+  bool FollowTable();
+  // The selection stays on the record of key when it is still shown, else
+  // goes to the first spot at or above freq, else the last.
+  void Select(std::optional<SpotKey> key, int32_t freq);
+  // The list follows the table (whole: read it again all through), the
+  // selection kept.
+  void ShowListKeepingPlace(bool whole = false);
+  ClusterFilter Filter() const;
+  // The log's size as far as the filter reads the log.
+  std::size_t LogSizeJudged(const ClusterFilter& f) const;
   void dsSpotBaseAfterScroll();
   void StoreLock(bool locked);
 
@@ -112,7 +126,10 @@ class TClusterWin : public QWidget {
   SpotListModel* model_ = nullptr;
   QMenu* popup_ = nullptr;
   QTimer* versionTimer_ = nullptr;
+  // What the shown list was last judged by.
   uint64_t shownVersion_ = 0;
+  ClusterFilter shownFilter_;
+  std::size_t shownLogSize_ = 0;
 };
 
 }  // namespace quorva

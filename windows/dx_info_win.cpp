@@ -23,7 +23,10 @@ TDXinfoWin::TDXinfoWin(const ContestSession& contest, IniFile& ini, QWidget* par
   auto row = [&](const char* name, const char* caption) {
     auto* value = new QLabel(this);
     value->setObjectName(QString::fromLatin1(name));
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable while the mouse is on it: a selectable label lays its text
+    // out as a document, which costs every key more than the rest of the window.
+    value->installEventFilter(this);
+    value->setAutoFillBackground(true);  // a new text does not repaint the window behind it
     auto* label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Caption"));
     layout->addRow(label, value);
@@ -45,16 +48,36 @@ TDXinfoWin::~TDXinfoWin() = default;
 void TDXinfoWin::Renew(const std::string& Call, bool useWAE) {
   const DXInfo info =
       ComputeDXInfo(contest_.Countries, contest_.AltCountries, useWAE, Call, contest_.StationCFG, Date);
-  CountryLbl->setText(QString::fromStdString(info.Country));
-  ContLbl->setText(QString::fromStdString(info.Cont));
-  ITULbl->setText(QString::fromStdString(info.ITU));
-  CQLbl->setText(QString::fromStdString(info.CQ));
+  Show(CountryLbl, info.Country);
+  Show(ContLbl, info.Cont);
+  Show(ITULbl, info.ITU);
+  Show(CQLbl, info.CQ);
   if (info.SunKnown) {
-    SunriseLbl->setText(QString::fromStdString(info.Sunrise));
-    SunsetLbl->setText(QString::fromStdString(info.Sunset));
+    Show(SunriseLbl, info.Sunrise);
+    Show(SunsetLbl, info.Sunset);
   }
-  if (info.Distance) DistanceLbl->setText(QString::fromStdString(*info.Distance));
-  if (info.Heading) HeadLbl->setText(QString::fromStdString(*info.Heading));
+  if (info.Distance) Show(DistanceLbl, *info.Distance);
+  if (info.Heading) Show(HeadLbl, *info.Heading);
+}
+
+void TDXinfoWin::Show(QLabel* label, const std::string& text) {
+  const QString q = QString::fromStdString(text);
+  if (label->text() == q) return;
+  // A selection of the old text goes with it; away from the mouse the label is plain again.
+  if (label->textInteractionFlags() != Qt::NoTextInteraction && !label->underMouse())
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+  label->setText(q);
+}
+
+bool TDXinfoWin::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* label = qobject_cast<QLabel*>(watched)) {
+    // A selection the operator made stays while the text does.
+    if (event->type() == QEvent::Enter)
+      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    else if (event->type() == QEvent::Leave && !label->hasSelectedText())
+      label->setTextInteractionFlags(Qt::NoTextInteraction);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TDXinfoWin::StoreSettings() { StoreFormPlacement(ini_, *this, kPlacement); }

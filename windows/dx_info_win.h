@@ -45,11 +45,15 @@ class TDXinfoWin : public QWidget {
   QLabel* HeadLbl;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Sets a value label's text when it differs.
+  void Show(QLabel* label, const std::string& text);
+
   const ContestSession& contest_;
   IniFile& ini_;
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,21 @@ namespace {
 const QColor kWorkedColour(0x80, 0x80, 0x80);
 // Room left and right of a text in a cell (the grid draws a margin and a line).
 constexpr int kMultCellPadding = 4;
+
+// The width of a grid text in a font. The grid is filled again on every key
+// with the same few band and multiplier names: each is measured once per font.
+int BoldTextWidth(const QFont& font, const QString& text) {
+  static QFont measured;
+  static QHash<QString, int> widths;
+  if (font != measured || widths.size() > 512) {
+    measured = font;
+    widths.clear();
+  }
+  if (const auto it = widths.constFind(text); it != widths.cend()) return *it;
+  const int width = QFontMetrics(font).horizontalAdvance(text);
+  widths.insert(text, width);
+  return width;
+}
 }
 
 QValidator::State UpperCaseValidator::validate(QString& input, int&) const {
@@ -59,11 +75,13 @@ QDate ToQDate(TDateTime d) {
 TDateTime FromQDate(const QDate& d) { return EncodeDateTime(d.year(), d.month(), d.day()); }
 
 void FillEntryCombo(QComboBox* cb, const std::vector<std::string>& items, int index) {
-  QStringList list;
-  for (const auto& i : items) list << ToQ(i);
-  QStringList current;
-  for (int i = 0; i < cb->count(); ++i) current << cb->itemText(i);
-  if (current != list) {
+  // Compared in place: every key shows the lists again, and they rarely change.
+  bool same = cb->count() == static_cast<int>(items.size());
+  for (int i = 0; same && i < cb->count(); ++i)
+    same = QAnyStringView::equal(cb->itemText(i), QUtf8StringView(items[static_cast<std::size_t>(i)]));
+  if (!same) {
+    QStringList list;
+    for (const auto& i : items) list << ToQ(i);
     cb->clear();
     cb->addItems(list);
   }
@@ -110,17 +128,24 @@ void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header
   // Narrow columns as long as the texts fit: "160" and the marks in bold.
   QFont bold = grid->font();
   bold.setBold(true);
-  const QFontMetrics fm(bold);
-  const auto fitting = [&fm](int least, const QString& text) {
-    return std::max(least, fm.horizontalAdvance(text) + 2 * kMultCellPadding);
+  const auto fitting = [&bold](int least, const QString& text) {
+    return std::max(least, BoldTextWidth(bold, text) + 2 * kMultCellPadding);
+  };
+  // The header holds no column narrower than its least section, which costs a
+  // style and font look-up: asked once, and only when a width could change.
+  int leastSection = -1;
+  const auto setWidth = [grid, &leastSection](int column, int width) {
+    if (grid->columnWidth(column) == width) return;
+    if (leastSection < 0) leastSection = grid->horizontalHeader()->minimumSectionSize();
+    width = std::max(width, leastSection);
+    if (grid->columnWidth(column) != width) grid->setColumnWidth(column, width);
   };
   int nameWidth = 39;
   for (const MultGridRow& row : rows) nameWidth = fitting(nameWidth, ToQ(row.Name));
-  if (grid->columnWidth(0) != nameWidth) grid->setColumnWidth(0, nameWidth);
+  setWidth(0, nameWidth);
   for (int c = 1; c < cols; ++c) {
     const QString band = ToQ(header[static_cast<std::size_t>(c - 1)]);
-    const int width = fitting(17, band);
-    if (grid->columnWidth(c) != width) grid->setColumnWidth(c, width);
+    setWidth(c, fitting(17, band));
     setText(cell(0, c), band);
   }
   for (int r = 1; r < rowCount; ++r) {

@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegion>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +35,9 @@ TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
   sgCalls->setSelectionMode(QAbstractItemView::SingleSelection);
   sgCalls->setEnabled(false);
   sgCalls->installEventFilter(this);
+  // The scroll bar changes with nearly every key: it paints its own background
+  // instead of having the window and the grid's frame behind it painted again.
+  sgCalls->verticalScrollBar()->setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(sgCalls);
@@ -87,6 +93,7 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);
   const int cols = columns_ = Columns();
   const int rows = std::max<int>(1, static_cast<int>((shown.size() + cols - 1) / cols));
+  const bool reshaped = sgCalls->rowCount() != rows || sgCalls->columnCount() != cols;
   // The cells are kept and only what differs is set: a key changes the list
   // of thousands of calls, and each new cell costs more than a changed one.
   if (sgCalls->columnCount() != cols) {
@@ -99,28 +106,57 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   bold.setBold(true);
   const QColor logColour = ToQColor(colors_[1]), badColour = ToQColor(colors_[2]), dbColour = ToQColor(colors_[3]);
   const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  for (std::size_t n = 0; n < cells; ++n) {
-    const int r = static_cast<int>(n) / cols, c = static_cast<int>(n) % cols;
-    if (n >= shown.size()) {
-      delete sgCalls->takeItem(r, c);
-      continue;
+  // The cells are filled with the grid's model silent (each changed cell would
+  // tell the view on its own); the changed cells in sight are painted afterwards.
+  QWidget* view = sgCalls->viewport();
+  const int firstInSight = std::max(0, sgCalls->rowAt(0));
+  const int lastInSight = sgCalls->rowAt(view->height() - 1) < 0 ? rows - 1 : sgCalls->rowAt(view->height() - 1);
+  QRegion repaint;
+  const auto changed = [&](int row, int column) {
+    if (row < firstInSight || row > lastInSight) return;
+    repaint += QRect(sgCalls->columnViewportPosition(column), sgCalls->rowViewportPosition(row),
+                     sgCalls->columnWidth(column), sgCalls->rowHeight(row));
+  };
+  {
+    const QSignalBlocker silent(sgCalls->model());
+    for (std::size_t n = 0; n < cells; ++n) {
+      const int r = static_cast<int>(n) / cols, c = static_cast<int>(n) % cols;
+      if (n >= shown.size()) {
+        if (QTableWidgetItem* gone = sgCalls->takeItem(r, c)) {
+          delete gone;
+          changed(r, c);
+        }
+        continue;
+      }
+      const bool fromLog = n < logMatches_.size();
+      const QString text = QString::fromStdString(shown[n]);
+      const QFont& f = fromLog ? bold : plain;
+      const QColor& colour = !fromLog ? dbColour : notValid.contains(shown[n]) ? badColour : logColour;
+      QTableWidgetItem* item = sgCalls->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem(text);
+        item->setFont(f);
+        item->setForeground(colour);
+        sgCalls->setItem(r, c, item);
+        changed(r, c);
+        continue;
+      }
+      if (item->text() != text) {
+        item->setText(text);
+        changed(r, c);
+      }
+      if (item->font() != f) {
+        item->setFont(f);
+        changed(r, c);
+      }
+      if (item->foreground().color() != colour) {
+        item->setForeground(colour);
+        changed(r, c);
+      }
     }
-    const bool fromLog = n < logMatches_.size();
-    const QString text = QString::fromStdString(shown[n]);
-    const QFont& f = fromLog ? bold : plain;
-    const QColor& colour = !fromLog ? dbColour : notValid.contains(shown[n]) ? badColour : logColour;
-    QTableWidgetItem* item = sgCalls->item(r, c);
-    if (!item) {
-      item = new QTableWidgetItem(text);
-      item->setFont(f);
-      item->setForeground(colour);
-      sgCalls->setItem(r, c, item);
-      continue;
-    }
-    if (item->text() != text) item->setText(text);
-    if (item->font() != f) item->setFont(f);
-    if (item->foreground().color() != colour) item->setForeground(colour);
   }
+  // Rows or columns added or taken away: the grid lays itself out and paints all it shows.
+  if (!reshaped && !repaint.isEmpty()) view->update(repaint);
 }
 
 std::vector<std::string> TMasterDatWin::ShownCalls() const {

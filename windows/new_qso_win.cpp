@@ -141,6 +141,7 @@ void TNewQSOWin::BuildControls() {
     f->setFixedSize(5, 5);
     f->hide();
     shp_[i] = f;
+    shpState_[i] = -1;
   }
 
   sbCQ_ = new QToolButton(this);
@@ -200,6 +201,9 @@ void TNewQSOWin::LayOut() {
 
   auto* info = new QHBoxLayout;
   for (QLabel* l : {lblCountry_, lblITU_, lblCQ_, lblSun_, lblDistance_, lblHead_}) info->addWidget(l);
+  // The labels that change while the operator types or every second paint
+  // their own background: the window behind them is not painted again.
+  for (QLabel* l : {lblCountry_, lblITU_, lblCQ_, lblSun_, lblDistance_, lblHead_, rcUTC_}) l->setAutoFillBackground(true);
   info->addStretch();
   top->addLayout(info);
 
@@ -504,6 +508,10 @@ void TNewQSOWin::ShowBandSquares() {
     if (!shown) continue;
     const bool worked = s.WorkedBands[i];
     const bool current = static_cast<int>(i) == s.BandIndex;
+    // Each key shows the squares again: a square restyles only when it changed.
+    const int8_t state = static_cast<int8_t>((worked ? 2 : 0) | (current ? 1 : 0));
+    if (shpState_[i] == state) continue;
+    shpState_[i] = state;
     const QString css = QString("QFrame { background: %1; border: 1px solid %2; }")
                             .arg(worked ? "navy" : "white", current ? "red" : "black");
     if (f->styleSheet() != css) f->setStyleSheet(css);

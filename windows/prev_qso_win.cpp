@@ -140,7 +140,7 @@ PreviousLayout TPrevQSOWin::Layout() const {
 void TPrevQSOWin::ShowPrevious(const std::string& Call) {
   LastCall_ = Call;
   lastMask_.reset();
-  sgPrevQSO_->setColumnHidden(kCallColumn, true);
+  ShowCallColumn(false);
   TQSODataArr& prev = ctx_.PrevQSOs;
   const PreviousLayout layout = Layout();
   const std::vector<int> at = CollectPreviousContacts(ctx_.LogQSOs, ctx_.Contest.Scoring.LogIndex, Call, layout, prev);
@@ -155,8 +155,7 @@ void TPrevQSOWin::ShowPrevious(const std::string& Call) {
     if (rows.empty()) rows.emplace_back();
   }
   model_->Set(std::move(rows), prev);
-  setWindowTitle(ToQ(kCaption + " - " + AnsiUpperCase(Call) + " (" + IntToStr(static_cast<long long>(prev.size())) +
-                     ")"));
+  SetTitle(kCaption + " - " + AnsiUpperCase(Call) + " (" + IntToStr(static_cast<long long>(prev.size())) + ")");
 }
 
 void TPrevQSOWin::ClearList() {
@@ -169,8 +168,17 @@ void TPrevQSOWin::ClearList() {
   }
   model_->Set(std::move(rows), {});
   lastMask_.reset();
-  sgPrevQSO_->setColumnHidden(kCallColumn, true);
-  setWindowTitle(ToQ(kCaption));
+  ShowCallColumn(false);
+  SetTitle(kCaption);
+}
+
+// Every key lists the contacts again: the window is told only what changed.
+void TPrevQSOWin::ShowCallColumn(bool shown) {
+  if (sgPrevQSO_->isColumnHidden(kCallColumn) == shown) sgPrevQSO_->setColumnHidden(kCallColumn, !shown);
+}
+
+void TPrevQSOWin::SetTitle(const std::string& title) {
+  if (const QString t = ToQ(title); windowTitle() != t) setWindowTitle(t);
 }
 
 void TPrevQSOWin::ShowMatches(const std::string& mask) {
@@ -188,8 +196,8 @@ void TPrevQSOWin::ShowMatches(const std::string& mask) {
   if (rows.empty()) rows.emplace_back();
   model_->Set(std::move(rows), std::move(shown));
   lastMask_ = mask;
-  sgPrevQSO_->setColumnHidden(kCallColumn, false);
-  setWindowTitle(ToQ(kCaption + " - " + upper + " (" + IntToStr(static_cast<long long>(prev.size())) + ")"));
+  ShowCallColumn(true);
+  SetTitle(kCaption + " - " + upper + " (" + IntToStr(static_cast<long long>(prev.size())) + ")");
   activateWindow();
   sgPrevQSO_->setFocus();
 }

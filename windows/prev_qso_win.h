@@ -44,6 +44,8 @@ class TPrevQSOWin : public QWidget, public PrevQSOView {
 
  private:
   PreviousLayout Layout() const;
+  void ShowCallColumn(bool shown);
+  void SetTitle(const std::string& title);
 
   LogWindowsContext& ctx_;
   QSOListView& list_;

@@ -2,7 +2,7 @@
 // The server's stored records, byte for byte as in the file, in blocks of a
 // fixed size that are never moved: appending to a log of tens of thousands
 // copies nothing on the server's only thread, where a growing vector would
-// copy the whole log at every doubling.
+// copy the whole log at every doubling. TServerLog shows them decoded.
 #include <algorithm>
 #include <cstddef>
 #include <compare>
@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "engine/qso_record.h"
+#include "server/core/large_memory.h"
 
 namespace quorva {
 
 class RecordStore {
  public:
-  static constexpr std::size_t kBlockRecords = 1024;  // 312 KiB a block
+  static constexpr std::size_t kBlockRecords = kLargePiece / sizeof(QSOBytes);  // a block is one large piece
 
   class const_iterator {
    public:
@@ -75,8 +76,10 @@ class RecordStore {
 
   // A new record at the end, its bytes for the caller to fill.
   QSOBytes& emplace_back() {
-    if (size_ == blocks_.size() * kBlockRecords)
-      blocks_.push_back(std::unique_ptr<QSOBytes[]>(new QSOBytes[kBlockRecords]));
+    if (size_ == blocks_.size() * kBlockRecords) {
+      blocks_.reserve(blocks_.size() + 1);
+      blocks_.emplace_back(static_cast<QSOBytes*>(AllocateZeroed(kLargePiece)));
+    }
     return (*this)[size_++];
   }
   void clear() {
@@ -96,8 +99,54 @@ class RecordStore {
   }
 
  private:
-  std::vector<std::unique_ptr<QSOBytes[]>> blocks_;
+  struct FreeBlock {
+    void operator()(QSOBytes* b) const { FreeZeroed(b, kLargePiece); }
+  };
+  std::vector<std::unique_ptr<QSOBytes[], FreeBlock>> blocks_;
   std::size_t size_ = 0;
+};
+
+// The server's log as contacts, decoded from its stored records when read: a
+// contact costs the server its 312 bytes and nothing more until someone
+// looks at it. A copy holds a copy of the records.
+class TServerLog {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TQSOData;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TQSOData;
+    const_iterator() = default;
+    const_iterator(const RecordStore* s, std::size_t i) : s_(s), i_(i) {}
+    TQSOData operator*() const { return DecodeQSO((*s_)[i_].data()); }
+    const_iterator& operator++() { return ++i_, *this; }
+    const_iterator operator++(int) { auto t = *this; ++i_; return t; }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+
+   private:
+    const RecordStore* s_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  using value_type = TQSOData;
+  using iterator = const_iterator;
+
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  TQSOData operator[](std::size_t i) const { return DecodeQSO(records_[i].data()); }
+  const_iterator begin() const { return {&records_, 0}; }
+  const_iterator end() const { return {&records_, records_.size()}; }
+
+  const RecordStore& Records() const { return records_; }
+  RecordStore& Records() { return records_; }
+
+  friend bool operator==(const TServerLog& a, const TServerLog& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  RecordStore records_;
 };
 
 }  // namespace quorva

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/qso_record.h"
+#include "server/core/record_store.h"
 
 namespace quorva {
 
@@ -40,6 +41,11 @@ class ServerView {
   virtual void StationsListed(const std::vector<std::string>& names) = 0;
   // Contact index of the log changed, or was appended when appended is true.
   virtual void ShowQSO(const TQSOData& q, std::size_t index, bool appended) = 0;
+  // The same with the log the contact is in: a view that reads the contact
+  // from the log when it shows it has nothing decoded for it.
+  virtual void ShowQSOAt(const TServerLog& log, std::size_t index, bool appended) {
+    ShowQSO(log[index], index, appended);
+  }
   virtual void ShowSerialCounter(const std::string& text) = 0;
 };
 

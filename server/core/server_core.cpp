@@ -20,11 +20,10 @@
 namespace quorva {
 namespace {
 
-// The identifier bytes of a record, cut to their capacity as SameQSOId reads them.
-std::string IdKey(const uint8_t* rec) {
-  const std::size_t off = qso_layout::QSOId.offset, cap = qso_layout::QSOId.capacity;
-  const std::size_t len = rec[off] > cap ? cap : rec[off];
-  return std::string(reinterpret_cast<const char*>(rec + off + 1), len);
+TDateTime ReadModTime(const uint8_t* rec) {
+  TDateTime t;
+  std::memcpy(&t, rec + qso_layout::ModTime, sizeof t);
+  return t;
 }
 
 // Day counts: 1 January 1900, 1 January 10000 and 1 January of year 1.
@@ -68,6 +67,7 @@ class NullView final : public ServerView {
   void StationAdded(const std::string&) override {}
   void StationsListed(const std::vector<std::string>&) override {}
   void ShowQSO(const TQSOData&, std::size_t, bool) override {}
+  void ShowQSOAt(const TServerLog&, std::size_t, bool) override {}
   void ShowSerialCounter(const std::string&) override {}
 };
 
@@ -199,7 +199,6 @@ LogIoResult ServerCore::LoadServerLog() {
   LogIoResult r = LoadLogRecords(logFileName_, loaded);
   records_.assign(loaded);
   loaded = {};
-  serverQSOs_.clear();
   serialMark_ = 0;
   serialUnsaved_ = false;
   std::string mark;
@@ -207,13 +206,8 @@ LogIoResult ServerCore::LoadServerLog() {
   else if (ReadWholeFile(SerialFileName(), mark)) serialMark_ = std::max(0, StrToIntStrict(Trim(mark)).value_or(0));
   serialCounter_ = std::max(1, serialMark_);
   if (!r) records_.clear();
-  serverQSOs_.resize(records_.size());
-  lastById_.clear();
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    lastById_[IdKey(records_[i].data())] = i;
-    DecodeQSO(records_[i].data(), serverQSOs_[i]);
-    view_->ShowQSO(serverQSOs_[i], i, true);
-  }
+  lastById_.Rebuild();
+  for (std::size_t i = 0; i < records_.size(); ++i) ShowRecord(i, true);
   // Held open while the server runs: an open and close per contact costs more than the relay.
   if (r) r = logFile_.Open(logFileName_);
   return r;
@@ -465,20 +459,26 @@ void ServerCore::RunDeferred() {
 // A relay is queued whatever the reader's backlog: a station that sends much
 // is held back instead (HoldBack), and one that stops reading is closed by Tick.
 bool ServerCore::SendTo(Peer& p, const TNetMessage& m, Peer* cause) {
+  return SendTo(p, m.data(), kNetMessageSize, cause);
+}
+
+bool ServerCore::SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause) {
   if (p.closing) return false;
   const std::size_t waiting = p.conn->QueuedBytes();
   if (waiting == 0) p.lastTaken = NowMs();  // its wait starts now
   if (p.taken + waiting < p.queued) Drain(p);
-  if (!p.conn->Send(m.data(), kNetMessageSize)) {
+  if (!p.conn->Send(messages, n)) {
     DropPeer(p, "it cannot be written to");
     return false;
   }
-  p.queued += kNetMessageSize;
-  if (!p.backlog.empty() && p.backlog.back().cause == cause) p.backlog.back().bytes += kNetMessageSize;
-  else p.backlog.push_back(Peer::Run{cause, kNetMessageSize});
+  p.queued += n;
+  if (!p.backlog.empty() && p.backlog.back().cause == cause) p.backlog.back().bytes += n;
+  else p.backlog.push_back(Peer::Run{cause, n});
+  if (cause) p.ShareOf(cause).bytes += n;
+  // Of a run of messages, what the reader took at once does not wait for it.
+  if (n > kNetMessageSize && p.taken + p.conn->QueuedBytes() < p.queued) Drain(p);
   if (cause) {
     Peer::Share& share = p.ShareOf(cause);
-    share.bytes += kNetMessageSize;
     if (!share.over && share.bytes > limits_.relayBacklogBytes) {
       share.over = true;
       if (cause->overAt++ == 0) HoldBack(*cause);
@@ -552,10 +552,12 @@ void ServerCore::ReadOn(const std::vector<Peer*>& released) {
 
 // Only admitted stations take part: a connection that never logged in, or
 // whose login was refused, gets nothing of the team's traffic.
-void ServerCore::RelayToAll(const TNetMessage& m, Peer& cause) {
+void ServerCore::RelayToAll(const TNetMessage& m, Peer& cause) { RelayToAll(m.data(), kNetMessageSize, cause); }
+
+void ServerCore::RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause) {
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     Peer& p = *clients_[i];
-    if (p.admitted && !p.closing) SendTo(p, m, &cause);
+    if (p.admitted && !p.closing) SendTo(p, messages, n, &cause);
   }
 }
 
@@ -778,10 +780,11 @@ void ServerCore::NotStored(const Peer& p, const char* what, const std::string& e
 // A record now in the file joins the log in memory and the grid.
 void ServerCore::KeepAppended(const uint8_t* rec) {
   std::memcpy(records_.emplace_back().data(), rec, kQSORecordSize);
-  lastById_[IdKey(rec)] = records_.size() - 1;
-  DecodeQSO(rec, serverQSOs_.emplace_back());
-  view_->ShowQSO(serverQSOs_.back(), serverQSOs_.size() - 1, true);
+  lastById_.Appended(IdKey::Of(rec));
+  ShowRecord(records_.size() - 1, true);
 }
+
+void ServerCore::ShowRecord(std::size_t i, bool appended) { view_->ShowQSOAt(serverQSOs_, i, appended); }
 
 bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
   if (!WriteRecord(p, records_.size(), rec, "Contact")) return false;
@@ -797,12 +800,14 @@ bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
 void ServerCore::StoreContacts(Peer& p) {
   for (TNetMessage& m : contacts_) m.ClampLengths();
   std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
+  contactIds_.clear();
+  for (const TNetMessage& m : contacts_) lastById_.Prefetch(contactIds_.emplace_back(IdKey::Of(m.Record())));
   std::size_t from = 0;
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
-    const std::string id = IdKey(contacts_[i].Record());
-    if (id.empty()) continue;
-    bool held = lastById_.count(id) > 0;
-    for (std::size_t k = from; k < i && !held; ++k) held = IdKey(contacts_[k].Record()) == id;
+    const IdKey id = contactIds_[i];
+    if (id.Empty()) continue;
+    bool held = lastById_.Find(id) > 0;
+    for (std::size_t k = from; k < i && !held; ++k) held = contactIds_[k] == id;
     if (!held) continue;
     AppendContacts(p, from, i);
     KnownContact(p, contacts_[i]);
@@ -826,9 +831,13 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   NoteWritten(wasUnsynced);
   for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
-  // What is stored is relayed, even should the sender be dropped on the way.
+  // What is stored is relayed, even should the sender be dropped on the way:
+  // in order, with one queueing per reader.
+  relayBytes_.clear();
   for (std::size_t i = 0; i < written; ++i)
-    if (contacts_[from + i].CmdChar(1) != '-') RelayToAll(contacts_[from + i], p);
+    if (const TNetMessage& m = contacts_[from + i]; m.CmdChar(1) != '-')
+      relayBytes_.insert(relayBytes_.end(), m.data(), m.data() + kNetMessageSize);
+  if (!relayBytes_.empty()) RelayToAll(relayBytes_.data(), relayBytes_.size(), p);
 }
 
 // A contact the log holds: stored and relayed only when it is a later version
@@ -841,19 +850,17 @@ void ServerCore::KnownContact(Peer& p, const TNetMessage& m) {
     return;
   }
   --i;
-  const TDateTime held = serverQSOs_[i].ModTime;
+  const TDateTime held = ReadModTime(records_[i].data());
   if (m.ModTime() <= held || SameModTime(m.ModTime(), held)) return;
   QSOBytes rec = m.RecordBytes();
   if (!WriteRecord(p, i, rec, "Contact")) return;
   records_[i] = rec;
-  DecodeQSO(rec.data(), serverQSOs_[i]);
-  view_->ShowQSO(serverQSOs_[i], i, false);
+  ShowRecord(i, false);
   if (m.CmdChar(1) != '-') RelayToAll(m, p);
 }
 
 std::size_t ServerCore::LastWithId(const uint8_t* rec) const {
-  auto it = lastById_.find(IdKey(rec));
-  return it == lastById_.end() ? 0 : it->second + 1;
+  return lastById_.Find(IdKey::Of(rec));
 }
 
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
@@ -867,8 +874,7 @@ void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
     --i;
     if (!WriteRecord(p, i, rec, "Edit")) return;
     records_[i] = rec;
-    DecodeQSO(rec.data(), serverQSOs_[i]);
-    view_->ShowQSO(serverQSOs_[i], i, false);
+    ShowRecord(i, false);
   }
   RelayToOthers(m, p);
 }
@@ -892,8 +898,7 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   // Memory follows the file, so that record i of both stays the same contact.
   if (!WriteRecord(p, i, rec, "Deletion")) return;
   records_[i] = rec;
-  DecodeQSO(rec.data(), serverQSOs_[i]);
-  view_->ShowQSO(serverQSOs_[i], i, false);
+  ShowRecord(i, false);
   RelayToAll(m, p);
   if (i + 1 == records_.size()) {
     TNetMessage serial = m;

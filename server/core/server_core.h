@@ -19,13 +19,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/clock.h"
 #include "engine/log_file.h"
 #include "engine/qso_record.h"
 #include "net/net_message.h"
+#include "server/core/id_index.h"
 #include "server/core/record_store.h"
 #include "server/core/server_connection.h"
 
@@ -39,8 +39,6 @@ struct TAliveRecord {
   ServerConnection* Connection = nullptr;
 };
 using TAliveList = std::vector<TAliveRecord>;
-// The server's log decoded: grows at its end without moving what it holds.
-using TServerLog = std::deque<TQSOData>;
 
 // The bounds that keep a weekend's bursts, dead links and strangers from
 // costing the team its connections or the server its memory.
@@ -161,6 +159,8 @@ class ServerCore {
   // 1 + the index of the last record with rec's identifier; 0 when none has it.
   std::size_t LastWithId(const uint8_t* rec) const;
   void KeepAppended(const uint8_t* rec);
+  // Shows record i to the view; appended or changed in place.
+  void ShowRecord(std::size_t i, bool appended);
   bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
   void KeepLogAtName();
   void NoteWritten(bool wasUnsynced);
@@ -168,8 +168,11 @@ class ServerCore {
 
   void HandleFrames(Peer& p);
   void RelayToAll(const TNetMessage& m, Peer& cause);
+  // Whole messages, one after another.
+  void RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause);
   void RelayToOthers(const TNetMessage& m, Peer& sender);
   bool SendTo(Peer& p, const TNetMessage& m, Peer* cause);
+  bool SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause);
   void Drain(Peer& reader);
   void ReplaceStale(Peer& p, const std::string& name, const std::string& id);
   void ReleaseBacklog(Peer& reader);
@@ -201,17 +204,19 @@ class ServerCore {
   std::vector<std::unique_ptr<Peer>> clients_;  // ClientList
   std::vector<std::unique_ptr<Peer>> sinhro_;   // SinhroList
   TServerLog serverQSOs_;
-  RecordStore records_;
+  RecordStore& records_ = serverQSOs_.Records();  // the same log byte for byte
   // The last record of each identifier: edits and deletions find their
   // contact without a walk through a log of tens of thousands.
-  std::unordered_map<std::string, std::size_t> lastById_;
+  IdIndex lastById_{records_};
   int32_t serialCounter_ = 1;
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored
   bool serialUnsaved_ = false;  // a serial handed out is not stored yet
 
   int busy_ = 0;  // > 0 while an event is handled
   std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled
+  std::vector<IdKey> contactIds_;      // their identifiers
   std::vector<uint8_t> contactBytes_;  // their records as one block for the file
+  std::vector<uint8_t> relayBytes_;    // the messages of those relayed, one after another
   std::vector<ServerConnection*> deferredMain_, deferredSinhro_;
   std::vector<Peer*> released_;  // held back, and their relays have drained: read on after the event
 };

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <QTcpSocket>
 #include <cerrno>
 
 namespace quorva {
 
-GuardedListener::~GuardedListener() { Guard(false); }
+GuardedListener::~GuardedListener() {
+  Guard(false);
+  for (int fd : pending_) ::close(fd);
+}
 
 void GuardedListener::Guard(bool on) {
   delete notifier_;
@@ -28,9 +30,7 @@ void GuardedListener::SetAccepting(bool on) {
   if (notifier_) notifier_->setEnabled(accepting_);
 }
 
-QTcpSocket* GuardedListener::nextPendingConnection() {
-  return pending_.isEmpty() ? nullptr : pending_.takeFirst();
-}
+int GuardedListener::NextPendingDescriptor() { return pending_.isEmpty() ? -1 : pending_.takeFirst(); }
 
 // One connection at a time, each handed to the owner before the next is
 // taken, so that the owner can stop accepting in between.
@@ -45,13 +45,7 @@ void GuardedListener::TakeWaiting() {
       }
       return;  // EAGAIN: nothing waits
     }
-    auto* socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(fd)) {
-      delete socket;
-      ::close(fd);
-      continue;
-    }
-    pending_.append(socket);
+    pending_.append(fd);
     emit newConnection();
   }
 }

@@ -7,7 +7,6 @@
 #include <QTcpServer>
 
 class QSocketNotifier;
-class QTcpSocket;
 
 namespace quorva {
 
@@ -25,8 +24,8 @@ class GuardedListener : public QTcpServer {
   void SetAccepting(bool on);
   bool Accepting() const { return accepting_; }
 
-  bool hasPendingConnections() const override { return !pending_.isEmpty(); }
-  QTcpSocket* nextPendingConnection() override;
+  // The descriptor of the next connection taken, now the caller's; -1 when none waits.
+  int NextPendingDescriptor();
 
  signals:
   // An accept failed for want of descriptors: accepting has stopped.
@@ -37,7 +36,7 @@ class GuardedListener : public QTcpServer {
 
   QSocketNotifier* notifier_ = nullptr;
   bool accepting_ = false;
-  QList<QTcpSocket*> pending_;
+  QList<int> pending_;
 };
 
 }  // namespace quorva

@@ -1,5 +1,7 @@
 #include "server/ui/server_main_form.h"
 
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -14,7 +16,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,6 +98,7 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   all->addLayout(top);
   all->addLayout(middle, 1);
 
+  writes_ = new WriteBatch(this);
   DorvikServer = new GuardedListener(this);
   SinhroServer = new GuardedListener(this);
   connect(DorvikServer, &QTcpServer::newConnection, this, &TServerMainForm::AcceptMain);
@@ -223,16 +225,15 @@ bool TServerMainForm::ReadAdmission(QHostAddress& listenAddress) {
   return true;
 }
 
-bool TServerMainForm::Admit(QTcpSocket& socket, bool sinhro) {
-  const std::string address = PeerAddressText(socket.peerAddress());
+bool TServerMainForm::Admit(int fd, bool sinhro) {
+  const std::string address = PeerAddressText(PeerAddressOf(fd));
   const char* why = !allowed_.Allows(address)                          ? "it is not among the allowed addresses"
                     : sinhro && !core_->HasAdmittedStationAt(address) ? "no station is logged in from it"
                                                                        : nullptr;
   if (!why) return true;
   core_->AddEvent(std::string(sinhro ? "Refused synchronisation from \"" : "Refused connection from \"") + address +
                   "\": " + why);
-  socket.abort();
-  socket.deleteLater();
+  ::close(fd);
   return false;
 }
 
@@ -258,8 +259,8 @@ void TServerMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TServerMainForm::AcceptMain() {
-  while (QTcpSocket* s = DorvikServer->nextPendingConnection()) {
-    if (!Admit(*s, false)) continue;
+  for (int fd; (fd = DorvikServer->NextPendingDescriptor()) >= 0;) {
+    if (!Admit(fd, false)) continue;
     SocketConnection::Handlers h;
     h.onData = [this](SocketConnection* conn, const uint8_t* data, std::size_t n) {
       core_->MainReceived(conn, data, n);
@@ -269,14 +270,14 @@ void TServerMainForm::AcceptMain() {
       core_->MainDisconnected(conn);
       ResumeAccepting();
     };
-    core_->MainConnected(new SocketConnection(s, std::move(h), options_.deadLink, this));
+    core_->MainConnected(new SocketConnection(fd, writes_, std::move(h), options_.deadLink, this));
   }
   CheckDescriptors();
 }
 
 void TServerMainForm::AcceptSinhro() {
-  while (QTcpSocket* s = SinhroServer->nextPendingConnection()) {
-    if (!Admit(*s, true)) continue;
+  for (int fd; (fd = SinhroServer->NextPendingDescriptor()) >= 0;) {
+    if (!Admit(fd, true)) continue;
     SocketConnection::Handlers h;
     // Nothing is read on this port; what a station sends is thrown away.
     h.onData = [](SocketConnection*, const uint8_t*, std::size_t) {};
@@ -285,7 +286,7 @@ void TServerMainForm::AcceptSinhro() {
       core_->SinhroDisconnected(conn);
       ResumeAccepting();
     };
-    core_->SinhroConnected(new SocketConnection(s, std::move(h), options_.deadLink, this));
+    core_->SinhroConnected(new SocketConnection(fd, writes_, std::move(h), options_.deadLink, this));
   }
   CheckDescriptors();
 }
@@ -336,7 +337,12 @@ void TServerMainForm::StationsListed(const std::vector<std::string>& names) {
   for (const std::string& n : names) ListBox1->addItem(Q(n));
 }
 
+// The grid reads its rows from the core's log when it paints them.
 void TServerMainForm::ShowQSO(const TQSOData&, std::size_t index, bool appended) {
+  ShowQSOAt(core_->ServerQSOs(), index, appended);
+}
+
+void TServerMainForm::ShowQSOAt(const TServerLog&, std::size_t index, bool appended) {
   if (!appended) logModel_->NoteChanged(index);
   selectRow_ = index;
   if (!gridTimer_->isActive()) gridTimer_->start();

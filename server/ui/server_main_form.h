@@ -23,7 +23,6 @@ class QPushButton;
 class QTableView;
 class QHostAddress;
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 namespace quorva {
@@ -86,7 +85,7 @@ class TServerMainForm : public QWidget, private ServerView {
   bool ReadAdmission(QHostAddress& listenAddress);
   // Whether a connection a listener took may stay; one that may not is
   // closed at once and noted in the event log.
-  bool Admit(QTcpSocket& socket, bool sinhro);
+  bool Admit(int fd, bool sinhro);
   void ResumeAccepting();
   // After connections were taken: pauses the listeners while the descriptors
   // beside the reserve run out.
@@ -99,11 +98,13 @@ class TServerMainForm : public QWidget, private ServerView {
   void StationAdded(const std::string& name) override;
   void StationsListed(const std::vector<std::string>& names) override;
   void ShowQSO(const TQSOData& q, std::size_t index, bool appended) override;
+  void ShowQSOAt(const TServerLog& log, std::size_t index, bool appended) override;
   void ShowSerialCounter(const std::string& text) override;
 
   ServerFormOptions options_;
   std::unique_ptr<ServerCore> core_;
   ServerLogModel* logModel_ = nullptr;
+  WriteBatch* writes_ = nullptr;  // what the connections queued, written once per event
   GuardedListener* DorvikServer = nullptr;
   GuardedListener* SinhroServer = nullptr;
   QTimer* flushTimer_ = nullptr;

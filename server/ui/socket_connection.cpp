@@ -1,13 +1,33 @@
 #include "server/ui/socket_connection.h"
 
-#include <QHostAddress>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
 
 namespace quorva {
 namespace {
 
-// What one read takes, and what the socket holds unread before it leaves the
-// rest to the network: a station that is not read is held back at its end.
-constexpr qint64 kReadChunk = 64 * 1024;
+// What one read takes, and what is taken in while reading is paused before
+// the rest is left to the network: a station that is not read is held back
+// at its end.
+constexpr std::size_t kReadChunk = 64 * 1024;
+// One write per connection and turn of the event loop, at most this much:
+// every connection gets its turn, and the kernel never holds a long queue
+// unsent, which it would merge into segments bigger than some links carry
+// (a loopback shaped to 40 Mbit/s drops them and the link dies).
+constexpr std::size_t kWriteChunk = 30 * 1024;
+// Reads per wake-up before the other connections get their turn.
+constexpr int kReadsPerWake = 8;
+// A written-out queue keeps its room for the next relays up to this size.
+constexpr std::size_t kKeptRoom = std::size_t{4} << 20;
+
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 }  // namespace
 
@@ -17,69 +37,202 @@ std::string PeerAddressText(const QHostAddress& a) {
   return (isV4 ? QHostAddress(v4) : a).toString().toStdString();
 }
 
-SocketConnection::SocketConnection(QTcpSocket* socket, Handlers handlers, const DeadLinkTimers& timers,
+QHostAddress PeerAddressOf(int fd) {
+  sockaddr_storage a{};
+  socklen_t len = sizeof a;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return {};
+  return QHostAddress(reinterpret_cast<const sockaddr*>(&a));
+}
+
+// ---------------------------------------------------------------- WriteBatch
+
+void WriteBatch::Add(SocketConnection* c) {
+  c->inBatch_ = true;
+  waiting_.push_back(c);
+  if (scheduled_ || flushing_) return;
+  scheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scheduled_ = false;
+        Flush();
+      },
+      Qt::QueuedConnection);
+}
+
+void WriteBatch::Remove(SocketConnection* c) {
+  if (c->inBatch_) std::erase(waiting_, c);
+  c->inBatch_ = false;
+}
+
+void WriteBatch::Flush() {
+  if (flushing_) return;
+  flushing_ = true;
+  while (!waiting_.empty()) {
+    writing_.swap(waiting_);
+    for (SocketConnection* c : writing_) {
+      c->inBatch_ = false;
+      c->WriteOut();
+    }
+    // Told after all wrote: what the core then queues goes out in the next pass.
+    for (SocketConnection* c : writing_) c->NoteWritten();
+    writing_.clear();
+  }
+  flushing_ = false;
+}
+
+// ---------------------------------------------------------------- SocketConnection
+
+SocketConnection::SocketConnection(int fd, WriteBatch* batch, Handlers handlers, const DeadLinkTimers& timers,
                                    QObject* parent)
     : QObject(parent),
-      socket_(socket),
-      address_(PeerAddressText(socket->peerAddress())),
-      handlers_(std::move(handlers)) {
-  socket->setParent(this);
+      fd_(fd),
+      batch_(batch),
+      address_(PeerAddressText(PeerAddressOf(fd))),
+      handlers_(std::move(handlers)),
+      in_(kReadChunk) {
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   // Every write is whole messages: a relay must not wait for the peer's
   // acknowledgement of the one before (up to 40 ms on a quiet link).
-  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  socket->setReadBufferSize(kReadChunk);
-  SetDeadLinkTimers(socket->socketDescriptor(), timers);  // refused only for a socket already gone
-  connect(socket, &QTcpSocket::readyRead, this, &SocketConnection::ReadAll);
-  connect(socket, &QTcpSocket::bytesWritten, this, [this] {
-    if (!ended_ && handlers_.onWritten) handlers_.onWritten(this);
-  });
-  // Queued: a close made by the core must not re-enter it.
-  connect(socket, &QTcpSocket::disconnected, this, &SocketConnection::End, Qt::QueuedConnection);
-  if (socket->state() != QAbstractSocket::ConnectedState)
-    QMetaObject::invokeMethod(this, &SocketConnection::End, Qt::QueuedConnection);
+  const int one = 1;
+  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  SetDeadLinkTimers(fd_, timers);  // refused only for a socket already gone
+  reader_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+  writer_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
+  writer_->setEnabled(false);
+  connect(reader_, &QSocketNotifier::activated, this, &SocketConnection::Readable);
+  connect(writer_, &QSocketNotifier::activated, this, &SocketConnection::Writable);
+  if (address_.empty()) Lost();  // no peer: the connection is gone already
 }
 
-SocketConnection::~SocketConnection() = default;
+SocketConnection::~SocketConnection() {
+  batch_->Remove(this);
+  if (fd_ >= 0) ::close(fd_);
+}
 
 bool SocketConnection::Send(const uint8_t* data, std::size_t n) {
-  if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return false;
-  return socket_->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n)) == static_cast<qint64>(n);
-}
-
-std::size_t SocketConnection::QueuedBytes() const {
-  return socket_ ? static_cast<std::size_t>(socket_->bytesToWrite()) : 0;
+  if (fd_ < 0 || closing_) return false;
+  out_.insert(out_.end(), data, data + n);
+  // A connection the network is full for is written when it has room again.
+  if (!inBatch_ && !writer_->isEnabled()) batch_->Add(this);
+  return true;
 }
 
 void SocketConnection::PauseReading(bool pause) {
   paused_ = pause;
-  // What the socket took in while paused raises no new signal.
-  if (!pause) QMetaObject::invokeMethod(this, &SocketConnection::ReadAll, Qt::QueuedConnection);
+  if (pause || fd_ < 0) return;
+  if (!closing_) reader_->setEnabled(true);
+  // What was taken in while paused goes to the core from the event loop.
+  if (!held_.empty()) QMetaObject::invokeMethod(this, &SocketConnection::DeliverHeld, Qt::QueuedConnection);
 }
 
 void SocketConnection::Close(bool discard) {
-  if (!socket_) return;
-  if (discard) socket_->abort();
-  else socket_->disconnectFromHost();
-  if (socket_->state() == QAbstractSocket::UnconnectedState)
-    QMetaObject::invokeMethod(this, &SocketConnection::End, Qt::QueuedConnection);
+  if (fd_ < 0) return;
+  if (discard) {
+    Lost();
+    return;
+  }
+  // What is queued still goes out; nothing more is read.
+  closing_ = true;
+  reader_->setEnabled(false);
+  if (QueuedBytes() == 0) Lost();
 }
 
-void SocketConnection::ReadAll() {
-  if (!socket_ || ended_) return;
-  // One buffer for every read: a fresh block per read costs more than the relay of its records.
-  if (buffer_.empty()) buffer_.resize(kReadChunk);
-  while (socket_ && !paused_ && !ended_ && socket_->bytesAvailable() > 0) {
-    qint64 n = socket_->read(reinterpret_cast<char*>(buffer_.data()), static_cast<qint64>(buffer_.size()));
-    if (n <= 0) break;
-    handlers_.onData(this, buffer_.data(), static_cast<std::size_t>(n));
+void SocketConnection::Readable() {
+  if (fd_ < 0) return;
+  if (paused_) {
+    // Taken in up to a bound, as the end of the link must still be seen.
+    const std::size_t at = held_.size();
+    if (at < kReadChunk) {
+      held_.resize(kReadChunk);
+      const ssize_t n = ::recv(fd_, held_.data() + at, kReadChunk - at, 0);
+      held_.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+      if (n == 0) return Close(false);
+      if (n < 0 && !WouldBlock() && errno != EINTR) return Lost();
+    }
+    if (held_.size() >= kReadChunk) reader_->setEnabled(false);
+    return;
   }
+  DeliverHeld();
+  for (int i = 0; i < kReadsPerWake && fd_ >= 0 && !paused_ && !closing_; ++i) {
+    const ssize_t n = ::recv(fd_, in_.data(), in_.size(), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && WouldBlock()) break;
+    // The peer is done sending: what is queued for it still goes out.
+    if (n == 0) return Close(false);
+    if (n < 0) return Lost();
+    handlers_.onData(this, in_.data(), static_cast<std::size_t>(n));
+    batch_->Flush();
+    if (static_cast<std::size_t>(n) < in_.size()) break;  // the rest, if any, wakes the loop again
+  }
+}
+
+void SocketConnection::DeliverHeld() {
+  if (held_.empty() || paused_ || ended_) return;
+  std::vector<uint8_t> bytes;
+  bytes.swap(held_);
+  handlers_.onData(this, bytes.data(), bytes.size());
+  batch_->Flush();
+}
+
+void SocketConnection::WriteOut() {
+  if (fd_ < 0 || outAt_ == out_.size()) return;
+  ssize_t w;
+  do w = ::send(fd_, out_.data() + outAt_, std::min(out_.size() - outAt_, kWriteChunk), MSG_NOSIGNAL);
+  while (w < 0 && errno == EINTR);
+  if (w < 0 && WouldBlock()) w = 0;
+  if (w < 0) return Lost();
+  outAt_ += static_cast<std::size_t>(w);
+  if (outAt_ == out_.size()) {
+    out_.clear();
+    outAt_ = 0;
+    if (out_.capacity() > kKeptRoom) out_.shrink_to_fit();
+  } else if (outAt_ >= kReadChunk && outAt_ * 2 >= out_.size()) {
+    out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(outAt_));
+    outAt_ = 0;
+  }
+  writer_->setEnabled(QueuedBytes() > 0);
+  wrote_ = wrote_ || w > 0;
+  if (closing_ && QueuedBytes() == 0) Lost();
+}
+
+void SocketConnection::Writable() {
+  WriteOut();
+  NoteWritten();
+  batch_->Flush();
+}
+
+void SocketConnection::NoteWritten() {
+  if (!wrote_ || ended_) return;
+  wrote_ = false;
+  if (handlers_.onWritten) handlers_.onWritten(this);
+}
+
+void SocketConnection::Lost() {
+  if (fd_ < 0) return;
+  CloseDescriptor();
+  QMetaObject::invokeMethod(this, &SocketConnection::End, Qt::QueuedConnection);
+}
+
+void SocketConnection::CloseDescriptor() {
+  // The notifiers may be the ones whose signal is being handled.
+  for (QSocketNotifier** n : {&reader_, &writer_}) {
+    (*n)->setEnabled(false);
+    (*n)->deleteLater();
+    *n = nullptr;
+  }
+  ::close(fd_);
+  fd_ = -1;
+  out_ = {};
+  outAt_ = 0;
+  batch_->Remove(this);
 }
 
 void SocketConnection::End() {
   if (ended_) return;
   // What came before the end is the station's still, paused or not.
   paused_ = false;
-  ReadAll();
+  DeliverHeld();
   ended_ = true;
   handlers_.onEnd(this);
   deleteLater();

@@ -1,10 +1,14 @@
 #pragma once
 // A station's TCP connection as the relay core sees it. Its end is reported
 // to the core from the event loop, never from inside a call of the core.
-#include <QObject>
+//
+// The connection works on its descriptor itself, watched by the event loop:
+// a relay is a few hundred bytes for each of many peers, and a socket class
+// that writes (and allocates) per call costs more than the relay. What the
+// core queues during one event goes out with one write per connection after
+// it (WriteBatch); what a read brings is handed over whole.
 #include <QHostAddress>
-#include <QPointer>
-#include <QTcpSocket>
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,11 +17,36 @@
 #include "net/dead_link.h"
 #include "server/core/server_connection.h"
 
+class QSocketNotifier;
+
 namespace quorva {
 
 // A peer's address as the server names it: dotted IPv4 also for an IPv4
 // peer of an IPv6 socket.
 std::string PeerAddressText(const QHostAddress& address);
+// The peer's address of a connected socket descriptor.
+QHostAddress PeerAddressOf(int fd);
+
+class SocketConnection;
+
+// The connections with bytes queued and not yet written. Written all at once
+// after each read the core handled, and from the event loop for bytes queued
+// elsewhere (a timer, a connection that took its bytes).
+class WriteBatch : public QObject {
+  Q_OBJECT
+ public:
+  explicit WriteBatch(QObject* parent = nullptr) : QObject(parent) {}
+  void Add(SocketConnection* c);
+  void Remove(SocketConnection* c);
+  // Writes what waits on every connection of the batch, then tells each one
+  // that wrote; what that brings is written too.
+  void Flush();
+
+ private:
+  std::vector<SocketConnection*> waiting_, writing_;
+  bool scheduled_ = false;
+  bool flushing_ = false;
+};
 
 class SocketConnection final : public QObject, public ServerConnection {
   Q_OBJECT
@@ -29,25 +58,46 @@ class SocketConnection final : public QObject, public ServerConnection {
     EventHandler onWritten;   // queued bytes went to the network
     EventHandler onEnd;       // once, after the connection has ended, from the event loop
   };
-  // The object deletes itself after onEnd.
-  SocketConnection(QTcpSocket* socket, Handlers handlers, const DeadLinkTimers& timers, QObject* parent);
+  // Takes the connected socket descriptor fd over (it is closed with the
+  // connection). The object deletes itself after onEnd.
+  SocketConnection(int fd, WriteBatch* batch, Handlers handlers, const DeadLinkTimers& timers, QObject* parent);
   ~SocketConnection() override;
 
   std::string PeerAddress() const override { return address_; }
   bool Send(const uint8_t* data, std::size_t n) override;
-  std::size_t QueuedBytes() const override;
+  std::size_t QueuedBytes() const override { return out_.size() - outAt_; }
   void PauseReading(bool pause) override;
   void Close(bool discard) override;
 
  private:
-  void ReadAll();
+  friend class WriteBatch;
+
+  void Readable();
+  // Hands what was read while reading was paused to the core.
+  void DeliverHeld();
+  // Writes the next chunk of what waits, as far as the network takes it.
+  void WriteOut();
+  void Writable();
+  void NoteWritten();
+  // The link ended or failed: the descriptor is closed and the end reported.
+  void Lost();
+  void CloseDescriptor();
   void End();
 
-  QPointer<QTcpSocket> socket_;
+  int fd_;
+  WriteBatch* batch_;
+  QSocketNotifier* reader_ = nullptr;
+  QSocketNotifier* writer_ = nullptr;
   std::string address_;
   Handlers handlers_;
-  std::vector<uint8_t> buffer_;  // what one read takes, kept for the next
+  std::vector<uint8_t> in_;    // what one read takes, kept for the next
+  std::vector<uint8_t> held_;  // read while paused, for the core when it reads on
+  std::vector<uint8_t> out_;   // queued, from outAt_ on not yet taken by the network
+  std::size_t outAt_ = 0;
+  bool inBatch_ = false;
+  bool wrote_ = false;     // bytes went out since the core was last told
   bool paused_ = false;
+  bool closing_ = false;   // closed once what is queued is written
   bool ended_ = false;
 };
 

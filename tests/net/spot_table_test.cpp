@@ -297,6 +297,41 @@ TEST(SpotTable, DeleteWhereTakesEveryAcceptedRecord) {
   EXPECT_EQ(t.DeleteWhere([](const TSpot&) { return false; }), 0u);
 }
 
+TEST(SpotTable, ChangesSinceAVersionNameEveryRecordTouched) {
+  SpotTable t;
+  const SpotKey a = t.Append(Spot("K1A", 7001000));
+  const SpotKey b = t.Append(Spot("K1B", 7002000));
+  const uint64_t seen = t.Version();
+  const SpotKey c = t.Append(Spot("K1C", 7003000));
+  t.SetLock(a, true);
+  t.Edit(b, [](TSpot& s) { s.freq = 7009000; });
+  const SpotKey d =
+      t.ReplaceFirst(SpotOrder::FreqAsc, [](const TSpot& s) { return s.dx == "K1C"; }, Spot("K1D", 7004000));
+  t.Delete(a);
+  t.Edit(a, [](TSpot& s) { s.lock = false; });  // gone: no change
+  std::optional<SpotTable::Changes> changes = t.ChangedSince(seen);
+  ASSERT_TRUE(changes);
+  EXPECT_EQ(changes->Version, t.Version());
+  std::vector<SpotKey> keys = changes->Keys;
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  EXPECT_EQ(keys, (std::vector<SpotKey>{a, b, c, d}));
+  ASSERT_TRUE(t.ChangedSince(t.Version()));
+  EXPECT_TRUE(t.ChangedSince(t.Version())->Keys.empty());
+
+  // A view further behind than the table remembers reads the whole table.
+  const uint64_t behind = t.Version();
+  for (int i = 0; i < 10000; ++i) t.SetLock(b, i % 2 == 0);
+  EXPECT_FALSE(t.ChangedSince(behind));
+  ASSERT_TRUE(t.ChangedSince(t.Version() - 1));
+  EXPECT_EQ(t.ChangedSince(t.Version() - 1)->Keys, std::vector<SpotKey>{b});
+  const uint64_t beforeClear = t.Version();
+  t.Clear();
+  EXPECT_FALSE(t.ChangedSince(beforeClear));
+  const SpotKey e = t.Append(Spot("K1E", 7005000));
+  EXPECT_EQ(t.ChangedSince(t.Version() - 1)->Keys, std::vector<SpotKey>{e});
+}
+
 TEST(SpotTable, ReadersOnOtherThreadsSeeWholeRecords) {
   SpotTable t;
   std::atomic<bool> done{false};

@@ -165,6 +165,61 @@ TEST(ServerWeekend, BurstOfFortyThousandContactsReachesEveryStation) {
     EXPECT_EQ(ReadTextField(stored[n].data(), qso_layout::QSOId), "0_" + std::to_string(n));
 }
 
+// A station ends its side of the link while it is held back, its burst
+// partly unread (more than the kernel takes on loopback for a reader that
+// reads nothing): what it sent is still taken in once its reader drains,
+// stored once and relayed to the reader in order, and its connection ends.
+TEST(ServerWeekend, AStationThatEndsWhileHeldBackHasAllItSentStoredAndRelayed) {
+  test::TempDir dir;
+  ServerFormOptions o;
+  o.limits.relayBacklogBytes = 16 * 1024;
+  auto form = OpenServer(dir.Path(), o);
+  ASSERT_TRUE(form->Running());
+  std::vector<std::unique_ptr<RawStation>> st;
+  for (int s = 0; s < 2; ++s) st.push_back(std::make_unique<RawStation>());
+  ASSERT_TRUE(st[0]->Connect(form->MainPort()));
+  ASSERT_TRUE(st[1]->Connect(form->MainPort(), "127.0.0.1", 4096));  // reads nothing at first
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+  ASSERT_TRUE(ServeWhile([&] { return LogIn(st, deadline); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Core().Stations().size() == 2; }, 5000));
+
+  RawStation &sender = *st[0], &reader = *st[1];
+  constexpr int kContacts = 10000;
+  for (int n = 0; n < kContacts; ++n) sender.Queue(TNetMessage::Contact("N", Contact(0, n)));
+  std::atomic<bool> held{false};
+  auto seeHeld = [&] {
+    for (SocketConnection* c : form->findChildren<SocketConnection*>())
+      if (form->Core().IsHeldBack(c)) held = true;
+  };
+  // Everything goes to the network while the reader reads nothing, until the sender is held back.
+  ASSERT_TRUE(ServeWhile(
+      [&] { return sender.RunUntil([&] { return !sender.SendPending() && held.load(); }, deadline); }, 60000,
+      seeHeld));
+  ASSERT_EQ(::shutdown(sender.Fd(), SHUT_WR), 0);
+
+  std::vector<std::string> got;
+  reader.onMessage = [&](const TNetMessage& m) { got.push_back(m.QSOId()); };
+  auto run = [&] {
+    bool senderOpen = true;
+    while (got.size() < kContacts) {
+      if (SteadyClock::now() > deadline) return false;
+      pollfd p[2] = {{sender.Fd(), static_cast<short>(senderOpen ? POLLIN : 0), 0}, {reader.Fd(), POLLIN, 0}};
+      if (::poll(p, 2, 50) < 0) return false;
+      if (senderOpen && p[0].revents && !sender.Pump(p[0].revents)) senderOpen = false;  // the server closed it
+      if (p[1].revents && !reader.Pump(p[1].revents)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(ServeWhile(run, 60000));
+  for (int n = 0; n < kContacts; ++n) ASSERT_EQ(got[n], "0_" + std::to_string(n));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core().MainConnectionCount() == 1; }, 5000));
+  ASSERT_TRUE(form->Core().FlushPending());
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(form->Core().LogFileName(), stored));
+  EXPECT_EQ(stored.size(), std::size_t{kContacts});
+  EXPECT_EQ(stored, form->Core().ServerRecords());
+}
+
 // The PC of a station lost its link without a word; it comes back from the
 // same address under its name and ID and is let in at once, while the same
 // identity from elsewhere is still refused.

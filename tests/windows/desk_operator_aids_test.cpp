@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -82,6 +83,36 @@ TEST_F(DeskOperatorAids, TheDXInformationFollowsTheCallAndHasItsButtonAndKey) {
   Start(again);
   EXPECT_TRUE(again.MainForm().Action(QStringLiteral("sbDXinfo"))->isChecked());
   EXPECT_TRUE(again.DXinfoWin().isVisible());
+}
+
+TEST_F(DeskOperatorAids, TheDXInformationCanBeSelectedWithTheMouse) {
+  DeskApp app(&messages_);
+  Start(app);
+  TDXinfoWin& dx = app.DXinfoWin();
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.eCall()->setFocus();
+  QTest::keyClicks(entry.eCall(), "K1ABC");
+  QLabel* country = dx.CountryLbl;
+  ASSERT_EQ(country->text(), "United States of America");
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+  QApplication::sendEvent(country, &enter);
+  EXPECT_TRUE(country->textInteractionFlags() & Qt::TextSelectableByMouse);
+  country->setSelection(0, 6);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(country, &leave);
+  // Still there to be copied after the mouse has gone.
+  EXPECT_EQ(country->selectedText(), "United");
+  // Another call: a plain label again, with the new country.
+  QTest::keyClick(entry.eCall(), Qt::Key_Backspace);
+  entry.eCall()->clear();
+  QTest::keyClicks(entry.eCall(), "DL1AB");
+  EXPECT_EQ(country->text(), "Fed. Rep. of Germany");
+  EXPECT_EQ(country->textInteractionFlags(), Qt::NoTextInteraction);
+  QApplication::sendEvent(country, &enter);
+  EXPECT_TRUE(country->textInteractionFlags() & Qt::TextSelectableByMouse);
+  QApplication::sendEvent(country, &leave);
+  EXPECT_EQ(country->textInteractionFlags(), Qt::NoTextInteraction);
+  EXPECT_TRUE(messages_.Errors.empty());
 }
 
 TEST_F(DeskOperatorAids, TheCWTerminalTellsTheKeyerProgramsThroughTheWindowMessages) {

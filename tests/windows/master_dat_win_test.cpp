@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTableWidget>
 #include <QTest>
 
@@ -108,6 +109,41 @@ TEST_F(MasterDatWinTest, PercentKeepsTheLastArgumentsAndShortFragmentsShowNothin
   QApplication::processEvents();
   EXPECT_EQ(win_.sgCalls->columnCount(), 2);
   EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ", "AK1AA", "ZK1AX"}));
+}
+
+// Paint events of a widget, with the region each one painted.
+struct PaintWatch : QObject {
+  QRegion painted;
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      ++paints;
+      painted += static_cast<QPaintEvent*>(e)->region();
+    }
+    return false;
+  }
+};
+
+TEST_F(MasterDatWinTest, ANewListIsPaintedAndTheSameListIsNot) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win_));
+  win_.UpdateCalls("K1A", "20M", "CW");
+  QTest::qWait(50);  // the first paints of the window are over
+  PaintWatch watch;
+  QWidget* view = win_.sgCalls->viewport();
+  view->installEventFilter(&watch);
+  // The same rows, other calls in the second.
+  win_.UpdateCalls("1A", "%", "%");
+  QApplication::processEvents();
+  EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ", "AK1AA", "W1AB", "ZK1AX"}));
+  for (const int column : {0, 1}) {
+    const QRect cell = win_.sgCalls->visualRect(win_.sgCalls->model()->index(1, column));
+    EXPECT_TRUE(watch.painted.contains(cell)) << column;
+  }
+  watch.paints = 0;
+  win_.UpdateCalls("%", "%", "%");
+  QApplication::processEvents();
+  EXPECT_EQ(watch.paints, 0);
+  view->removeEventFilter(&watch);
 }
 
 TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {
