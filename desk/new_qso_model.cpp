@@ -222,7 +222,7 @@ void EntryModel::OtherFieldChanged(EntryField field) {
       WriteKeyer(4);
       break;
     case EntryField::Rcvd:
-      ShowMults();
+      if (!callChanging_) ShowMults();
       WriteKeyer(5);
       break;
     default:
@@ -271,9 +271,17 @@ void EntryModel::CallChanged() {
   ShowCountryInfo(call, country);
   s_.CallCountry = country;
   // The earlier contacts of this call come first: the prediction reads them.
-  ports_.Previous->ClearList();
+  // The listing replaces the last one whole, so it is not emptied before.
   ports_.Previous->ShowPrevious(call);
-  Predict(call);
+  {
+    // A predicted exchange changes the received field; its multipliers are
+    // shown once, below, not once for it and once for the call.
+    struct Changing {
+      bool& flag;
+      ~Changing() { flag = false; }
+    } changing{callChanging_ = true};
+    Predict(call);
+  }
   CheckDupe();
   ShowMults();
   UpdateQSOPic();

@@ -313,6 +313,7 @@ class EntryModel {
   FocusRequest focus_;
   LogPreviousContacts logPrevious_;
   int publishDepth_ = 0;
+  bool callChanging_ = false;  // CallChanged runs: it shows the multipliers itself at its end
   mutable std::mutex publishedMutex_;
   EntryState published_;
 };

@@ -29,7 +29,7 @@ double Into360(double v) {
   return v;
 }
 
-std::string SunTime(double lat, double lon, int year, int month, int day, bool rise) {
+std::string SunTimeOf(double lat, double lon, int year, int month, int day, bool rise) {
   double n1 = std::floor(275.0 * month / 9);
   double n2 = std::floor((month + 9) / 12.0);
   double n3 = 1 + std::floor((year - 4 * std::floor(year / 4.0) + 2) / 3);
@@ -58,6 +58,22 @@ std::string SunTime(double lat, double lon, int year, int month, int day, bool r
   char buf[32];
   std::snprintf(buf, sizeof buf, "%2.2d:%2.2d", hours, minutes);
   return buf;
+}
+
+// The entry window and DX info ask for the same place on every key of a
+// call: the last answer of each kind is kept per thread.
+std::string SunTime(double lat, double lon, int year, int month, int day, bool rise) {
+  struct Last {
+    double lat, lon;
+    int year, month, day;
+    std::string text;
+    bool set = false;
+  };
+  thread_local Last last[2];
+  Last& l = last[rise ? 1 : 0];
+  if (!l.set || l.lat != lat || l.lon != lon || l.year != year || l.month != month || l.day != day)
+    l = Last{lat, lon, year, month, day, SunTimeOf(lat, lon, year, month, day, rise), true};
+  return l.text;
 }
 
 // Today's date in the computer's time zone.

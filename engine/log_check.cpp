@@ -1,7 +1,6 @@
 #include "engine/log_check.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
@@ -139,10 +138,15 @@ const std::vector<CheckRow>& Rows() {
 
 namespace {
 
-uint8_t Check(const CheckInput& in) {
+// The contest's check; null: every contact is valid.
+const CheckRow* CheckOf(const ScoringContext& c) {
   static const RuleIndex<CheckRow> index({std::span<const CheckRow>(Rows())});
-  const std::string& name = in.c.CurrentContest.Name;
-  const CheckRow* row = index.Find(name.empty() ? kArrl160 : std::string_view(name));
+  const std::string& name = c.CurrentContest.Name;
+  return index.Find(name.empty() ? kArrl160 : std::string_view(name));
+}
+
+uint8_t Check(const CheckInput& in) {
+  const CheckRow* row = CheckOf(in.c);
   return row ? row->check(in) : kQSOValid;
 }
 
@@ -176,18 +180,51 @@ std::vector<std::string> PartialDupeList(const ScoringContext& c, std::string_vi
                                          const std::string& Mode, std::vector<std::string>& DupeList, TDateTime Now) {
   LogCallIndex& index = c.Scoring.LogIndex;
   index.Sync(c.LogQSOs);
-  // Folded call -> (first record, exact call): of calls equal but for case the first logged is kept.
-  std::map<std::string, std::pair<uint32_t, std::string>> found;
-  index.ForEachCallContaining(Fragment, [&](const std::string& call) {
-    uint32_t first = index.Find(call).front();
-    auto [it, added] = found.try_emplace(FoldCallCase(call), first, call);
-    if (!added && first < it->second.first) it->second = {first, call};
+  // A common pair of letters finds hundreds of calls on every keystroke,
+  // each with its records far apart in memory: the lines every call needs
+  // are asked for before any is read, so that the waits overlap.
+  struct Hit {
+    std::string folded;
+    uint32_t first;  // the call's first record
+    const std::string* call;
+    const std::vector<uint32_t>* records;
+  };
+  std::vector<Hit> hits;
+  index.ForEachEntryContaining(Fragment, [&](const std::string& call, const std::vector<uint32_t>& records) {
+    __builtin_prefetch(&records);
+    hits.push_back(Hit{FoldCallCase(call), 0, &call, &records});
+  });
+  for (const Hit& h : hits) __builtin_prefetch(h.records->data());
+  const TQSODataArr& log = c.LogQSOs;
+  for (Hit& h : hits) {
+    h.first = h.records->front();
+    if (h.first < log.size()) {
+      const TQSOData& q = log[h.first];
+      __builtin_prefetch(&q.Call);
+      __builtin_prefetch(&q.Band);
+      __builtin_prefetch(&q.Points);
+    }
+  }
+  // Sorted by the folded call; of calls equal but for case the first logged is kept.
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (int d = a.folded.compare(b.folded)) return d < 0;
+    return a.first < b.first;
   });
   std::vector<std::string> calls;
-  calls.reserve(found.size());
-  for (auto& [folded, entry] : found) calls.push_back(entry.second);
-  for (const std::string& call : calls)
-    if (CheckQSO(c, call, Band, Mode, Now) != kQSOValid) DupeList.push_back(call);
+  calls.reserve(hits.size());
+  for (std::size_t i = 0; i < hits.size(); ++i)
+    if (i == 0 || hits[i].folded != hits[i - 1].folded) calls.push_back(*hits[i].call);
+  const CheckRow* row = CheckOf(c);
+  if (!row) return calls;
+  const DateTimeParts t = DecodeDateTime(Now);
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    if (i > 0 && hits[i].folded == hits[i - 1].folded) continue;
+    const std::string& call = *hits[i].call;
+    // The check finds the call's records again: they are at hand.
+    const LogCallIndex::KnownCall known(index, call, *hits[i].records);
+    if (row->check(CheckInput{c, call, Band, Mode, t.Hour, t.Minute, static_cast<std::size_t>(-1)}) != kQSOValid)
+      DupeList.push_back(call);
+  }
   return calls;
 }
 

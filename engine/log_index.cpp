@@ -9,6 +9,14 @@ namespace quorva {
 namespace {
 const std::vector<uint32_t> kNone;
 
+// The call a LogCallIndex::KnownCall of this thread vouches for.
+struct Known {
+  const LogCallIndex* index = nullptr;
+  const std::string* call = nullptr;
+  const std::vector<uint32_t>* records = nullptr;
+};
+thread_local Known t_known;
+
 char32_t UpperLetter(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
   if (c >= U'\u0430' && c <= U'\u044F') return c - 32;  // а..я
@@ -28,6 +36,26 @@ std::string FoldCallCase(std::string_view call) {
   out.reserve(call.size());
   for (std::size_t i = 0; i < call.size();) AppendUtf8(out, UpperLetter(NextCodePoint(call, i)));
   return out;
+}
+
+LogCallIndex::LogCallIndex(const LogCallIndex& other)
+    : byCall_(other.byCall_),
+      folded_(other.folded_),
+      indexed_(other.indexed_),
+      lastId_(other.lastId_),
+      lastCall_(other.lastCall_),
+      callById_(other.callById_),
+      recordsById_(other.recordsById_.size(), nullptr),
+      freeIds_(other.freeIds_),
+      idOf_(other.idOf_),
+      pairs_(other.pairs_) {
+  for (std::size_t id = 0; id < callById_.size(); ++id)
+    if (!callById_[id].empty()) recordsById_[id] = &byCall_.find(callById_[id])->second;
+}
+
+LogCallIndex& LogCallIndex::operator=(const LogCallIndex& other) {
+  if (this != &other) *this = LogCallIndex(other);
+  return *this;
 }
 
 void LogCallIndex::Rebuild(const TQSODataArr& log) {
@@ -56,7 +84,9 @@ void LogCallIndex::Sync(const TQSODataArr& log) {
 }
 
 void LogCallIndex::ClearCalls() {
+  if (t_known.index == this) t_known = {};
   callById_.clear();
+  recordsById_.clear();
   freeIds_.clear();
   idOf_.clear();
   pairs_.clear();
@@ -73,15 +103,17 @@ std::vector<uint16_t> PairsOf(std::string_view call, uint16_t (*pair)(char, char
 }
 }  // namespace
 
-void LogCallIndex::AddCall(const std::string& call) {
+void LogCallIndex::AddCall(const std::string& call, const std::vector<uint32_t>& records) {
   uint32_t id;
   if (!freeIds_.empty()) {
     id = freeIds_.back();
     freeIds_.pop_back();
     callById_[id] = call;
+    recordsById_[id] = &records;
   } else {
     id = static_cast<uint32_t>(callById_.size());
     callById_.push_back(call);
+    recordsById_.push_back(&records);
   }
   idOf_[call] = id;
   for (uint16_t p : PairsOf(call, &Pair)) {
@@ -107,17 +139,20 @@ void LogCallIndex::RemoveCall(std::string_view call) {
     if (ids.empty()) pairs_.erase(pit);
   }
   callById_[id].clear();
+  recordsById_[id] = nullptr;
   freeIds_.push_back(id);
 }
 
 void LogCallIndex::Add(const TQSOData& q, uint32_t i) {
+  if (t_known.index == this) t_known = {};  // a change of the index ends what was vouched for
   auto& list = byCall_[q.Call];
-  if (list.empty()) AddCall(q.Call);
+  if (list.empty()) AddCall(q.Call, list);
   list.insert(std::upper_bound(list.begin(), list.end(), i), i);
   ++folded_[FoldCallCase(q.Call)];
 }
 
 void LogCallIndex::Remove(std::string_view call, uint32_t i) {
+  if (t_known.index == this) t_known = {};
   auto it = byCall_.find(call);
   if (it == byCall_.end()) return;
   auto pos = std::lower_bound(it->second.begin(), it->second.end(), i);
@@ -144,7 +179,15 @@ void LogCallIndex::Update(const TQSODataArr& log, std::size_t i, std::string_vie
   }
 }
 
+LogCallIndex::KnownCall::KnownCall(const LogCallIndex& index, const std::string& call,
+                                   const std::vector<uint32_t>& records) {
+  t_known = {&index, &call, &records};
+}
+
+LogCallIndex::KnownCall::~KnownCall() { t_known = {}; }
+
 const std::vector<uint32_t>& LogCallIndex::Find(std::string_view call) const {
+  if (t_known.index == this && *t_known.call == call) return *t_known.records;
   auto it = byCall_.find(call);
   return it == byCall_.end() ? kNone : it->second;
 }

@@ -30,6 +30,13 @@ std::string FoldCallCase(std::string_view call);
 
 class LogCallIndex {
  public:
+  LogCallIndex() = default;
+  // A copy points its numbers at its own records, not at the original's.
+  LogCallIndex(const LogCallIndex& other);
+  LogCallIndex& operator=(const LogCallIndex& other);
+  LogCallIndex(LogCallIndex&&) noexcept = default;  // the elements move with the map
+  LogCallIndex& operator=(LogCallIndex&&) noexcept = default;
+
   // Indexes the whole log anew.
   void Rebuild(const TQSODataArr& log);
   // Adds the records appended since the last call; rebuilds when the log
@@ -41,6 +48,16 @@ class LogCallIndex {
   // Ascending indexes of the records whose Call equals call exactly. The
   // caller re-checks Call, since an in-place edit may not have been reported.
   const std::vector<uint32_t>& Find(std::string_view call) const;
+  // While one lives, Find of its call on this thread answers with its
+  // records without a lookup: a caller that holds them (from
+  // ForEachEntryContaining) and runs checks that find them again.
+  class KnownCall {
+   public:
+    KnownCall(const LogCallIndex& index, const std::string& call, const std::vector<uint32_t>& records);
+    ~KnownCall();
+    KnownCall(const KnownCall&) = delete;
+    KnownCall& operator=(const KnownCall&) = delete;
+  };
   // Number of different calls, letter case ignored.
   std::size_t DistinctCalls() const { return folded_.size(); }
   // Every different exact call text of the log.
@@ -54,9 +71,16 @@ class LogCallIndex {
   // rarest pair of adjacent bytes, so a keystroke does not walk every call.
   template <typename F>
   void ForEachCallContaining(std::string_view fragment, F&& f) const {
+    ForEachEntryContaining(fragment, [&](const std::string& call, const std::vector<uint32_t>&) { f(call); });
+  }
+  // The same with the call's records (as Find gives them), so that a caller
+  // of many calls needs no lookup of each.
+  template <typename F>
+  void ForEachEntryContaining(std::string_view fragment, F&& f) const {
     if (fragment.size() < 2) {
-      for (const std::string& call : callById_)
-        if (!call.empty() && call.find(fragment) != std::string::npos) f(call);
+      for (std::size_t id = 0; id < callById_.size(); ++id)
+        if (!callById_[id].empty() && callById_[id].find(fragment) != std::string::npos)
+          f(callById_[id], *recordsById_[id]);
       return;
     }
     const std::vector<uint32_t>* rarest = nullptr;
@@ -66,7 +90,7 @@ class LogCallIndex {
       if (!rarest || it->second.size() < rarest->size()) rarest = &it->second;
     }
     for (uint32_t id : *rarest)
-      if (callById_[id].find(fragment) != std::string::npos) f(callById_[id]);
+      if (callById_[id].find(fragment) != std::string::npos) f(callById_[id], *recordsById_[id]);
   }
 
  private:
@@ -76,7 +100,7 @@ class LogCallIndex {
     return static_cast<uint16_t>(static_cast<uint8_t>(a) << 8 | static_cast<uint8_t>(b));
   }
   void ClearCalls();
-  void AddCall(const std::string& call);
+  void AddCall(const std::string& call, const std::vector<uint32_t>& records);
   void RemoveCall(std::string_view call);
 
   StringMap<std::vector<uint32_t>> byCall_;
@@ -87,6 +111,8 @@ class LogCallIndex {
   // free again), and for each pair of adjacent bytes the ascending numbers
   // of the calls that hold it.
   std::vector<std::string> callById_;
+  // The byCall_ entry of each number (elements of an unordered_map stay put).
+  std::vector<const std::vector<uint32_t>*> recordsById_;
   std::vector<uint32_t> freeIds_;
   StringMap<uint32_t> idOf_;
   std::unordered_map<uint16_t, std::vector<uint32_t>> pairs_;

@@ -46,6 +46,10 @@ void KeyerFileWriter::WriteKeyerIni(const KeyerIniContext& ctx, std::string_view
     }
     jobs_.push_back(Job{ctx, std::string(Call), std::string(RprtSent), std::string(NumberSent),
                         std::string(RprtRcvd), std::string(NumberRcvd), std::string(RestCall), Event, nullptr});
+    // A key queues several writes at once: the thread is woken by the first
+    // only, the rest it finds queued (a wake is a system call each).
+    if (!sleeping_) return;
+    sleeping_ = false;
   }
   wake_.notify_one();
 }
@@ -65,7 +69,9 @@ std::optional<std::string> KeyerFileWriter::Value(std::string_view key) {
 void KeyerFileWriter::Run(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   while (true) {
+    sleeping_ = true;
     wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+    sleeping_ = false;
     if (jobs_.empty()) return;  // asked to stop with nothing left
     Job job = std::move(jobs_.front());
     jobs_.pop_front();

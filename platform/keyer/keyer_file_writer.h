@@ -57,6 +57,7 @@ class KeyerFileWriter {
   std::condition_variable idle_;
   std::deque<Job> jobs_;
   bool writing_ = false;
+  bool sleeping_ = false;  // the thread waits for a job (false once a wake is on its way)
   std::jthread thread_;  // last: started after everything it uses
 };
 

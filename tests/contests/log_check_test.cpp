@@ -227,5 +227,28 @@ TEST_F(LogCheck, PartialCallListFollowsEdits) {
   EXPECT_EQ(list("2"), Calls{"OH2XYZ"});
 }
 
+// The repeats marked in the list follow edits: a call that leaves the log and
+// comes back on another band is marked by its new record, a call edited in by
+// its own.
+TEST_F(LogCheck, PartialCallRepeatsFollowEdits) {
+  f.Select(kCqWwDxCw);
+  for (const char* call : {"K1ABC", "DL2ABC"}) f.Log(f.Qso(call, "20m"));
+  auto repeats = [&](const std::string& band) {
+    std::vector<std::string> dupes;
+    PartialDupeList(f.Ctx(), "ABC", band, "CW", dupes, At(12, 0));
+    return dupes;
+  };
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(repeats("20m"), (Calls{"DL2ABC", "K1ABC"}));
+  TQSODataArr& log = f.log;
+  log[0].Call = "G4ABC";
+  f.state.LogIndex.Update(log, 0, "K1ABC");
+  f.Log(f.Qso("K1ABC", "15m"));
+  EXPECT_EQ(repeats("20m"), (Calls{"DL2ABC", "G4ABC"}));
+  EXPECT_EQ(repeats("15m"), Calls{"K1ABC"});
+  log[1].Band = "15m";
+  EXPECT_EQ(repeats("15m"), (Calls{"DL2ABC", "K1ABC"}));
+}
+
 }  // namespace
 }  // namespace quorva

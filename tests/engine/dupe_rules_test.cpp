@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/contest_names.h"
+#include "engine/log_index.h"
 #include "engine/scoring_fixture.h"
 
 namespace quorva {
@@ -112,6 +116,32 @@ TEST_F(DupeRules, IndexFollowsTheLog) {
   f.log.resize(1);
   EXPECT_EQ(Rule(8, {"G3BBB"}), 0);
   EXPECT_EQ(Rule(8, {"G3AAA"}), 1);
+}
+
+// A copy of the index (a contest selection copies the scoring state) hands
+// out its own records: the original may change or go.
+TEST(LogCallIndexCopy, HandsOutItsOwnRecords) {
+  TQSODataArr log(3);
+  for (std::size_t i = 0; i < log.size(); ++i) log[i].QSOId = "0_" + std::to_string(i);
+  log[0].Call = "K1ABC";
+  log[1].Call = "DL2ABC";
+  log[2].Call = "K1ABC";
+  auto original = std::make_unique<LogCallIndex>();
+  original->Rebuild(log);
+  LogCallIndex copy(*original), assigned;
+  assigned = *original;
+  original->Update(log, 0, "K1ABC");  // the original's vectors change
+  original.reset();
+  for (const LogCallIndex* index : {&copy, &assigned}) {
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> found;
+    index->ForEachEntryContaining("ABC", [&](const std::string& call, const std::vector<uint32_t>& records) {
+      EXPECT_EQ(&records, &index->Find(call)) << call;
+      found.emplace_back(call, records);
+    });
+    std::sort(found.begin(), found.end());
+    using Found = decltype(found);
+    EXPECT_EQ(found, (Found{{"DL2ABC", {1}}, {"K1ABC", {0, 2}}}));
+  }
 }
 
 struct SentCase {
