@@ -395,7 +395,9 @@ void TNewQSOWin::Timer2Timer() {
 
 void TNewQSOWin::MasterDTATimerTimer() {
   MasterDTATimer_->stop();
-  Run([&] { model_->MasterDTATimer(); });
+  // Only the partial-call list follows the pause: the entry itself is as the
+  // last key left it, so it is not shown again.
+  model_->MasterDTATimer();
 }
 
 void TNewQSOWin::UpdateFontColors() {
