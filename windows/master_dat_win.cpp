@@ -1,14 +1,18 @@
 #include "windows/master_dat_win.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRegion>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -20,6 +24,48 @@ namespace {
 
 constexpr int kCellWidth = 90;
 constexpr int kCellHeight = 16;
+constexpr int kTextMargin = 3;
+
+// A cell is its call in the cell's font and colour, cut with an ellipsis
+// where it is wider than the cell, on the grid's background or the
+// selection's. The style's item drawing lays every cell's text out as a
+// paragraph, and nearly every key changes the cells in sight.
+class CallCellDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return;
+    const QVariant font = index.data(Qt::FontRole);
+    const QFont& f = font.metaType() == QMetaType::fromType<QFont>() ? *static_cast<const QFont*>(font.constData())
+                                                                     : option.font;
+    QColor colour = option.palette.color(group, QPalette::Text);
+    if (selected) {
+      colour = option.palette.color(group, QPalette::HighlightedText);
+    } else if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) {
+      colour = brush.value<QBrush>().color();
+    }
+    if (!metrics_ || metricsFont_ != f) {
+      metricsFont_ = f;
+      metrics_.emplace(f);
+    }
+    const QRect box = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    painter->setFont(f);
+    painter->setPen(colour);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      metrics_->horizontalAdvance(text) > box.width()
+                          ? metrics_->elidedText(text, Qt::ElideRight, box.width())
+                          : text);
+  }
+
+ private:
+  mutable QFont metricsFont_;
+  mutable std::optional<QFontMetrics> metrics_;
+};
 
 }  // namespace
 
@@ -34,6 +80,7 @@ TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
   sgCalls->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgCalls->setSelectionMode(QAbstractItemView::SingleSelection);
   sgCalls->setEnabled(false);
+  sgCalls->setItemDelegate(new CallCellDelegate(sgCalls));
   sgCalls->installEventFilter(this);
   // The scroll bar changes with nearly every key: it paints its own background
   // instead of having the window and the grid's frame behind it painted again.
