@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "contests/contest_state.h"
+#include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 
 namespace quorva {
@@ -40,6 +41,14 @@ TDXinfoWin::TDXinfoWin(const ContestSession& contest, IniFile& ini, QWidget* par
   SunsetLbl = row("SunsetLbl", "Sunset:");
   DistanceLbl = row("DistanceLbl", "Distance (SP/LP):");
   HeadLbl = row("HeadLbl", "Direction (SP/LP):");
+  // Each value keeps its size while calls are typed: the window is neither
+  // laid out nor resized again for a longer country name, only the labels
+  // that changed are painted.
+  const QString widest[] = {QStringLiteral("United States of America"), QStringLiteral("EU"), QStringLiteral("88"),
+                            QStringLiteral("88"), QStringLiteral("88:88"), QStringLiteral("88:88"),
+                            QStringLiteral("88888 / 88888 km"), QStringLiteral("888 / 888")};
+  QLabel* const values[] = {CountryLbl, ContLbl, ITULbl, CQLbl, SunriseLbl, SunsetLbl, DistanceLbl, HeadLbl};
+  for (std::size_t i = 0; i < std::size(values); ++i) MakeSteady(values[i], widest[i]);
   RestoreFormPlacement(ini_, *this, kPlacement);
 }
 
@@ -66,7 +75,7 @@ void TDXinfoWin::Show(QLabel* label, const std::string& text) {
   // A selection of the old text goes with it; away from the mouse the label is plain again.
   if (label->textInteractionFlags() != Qt::NoTextInteraction && !label->underMouse())
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-  label->setText(q);
+  SetSteadyText(label, q);
 }
 
 bool TDXinfoWin::eventFilter(QObject* watched, QEvent* event) {

@@ -98,6 +98,24 @@ void SetText(QLabel* l, const std::string& s) {
   if (l->text() != q) l->setText(q);
 }
 
+void MakeSteady(QLabel* l, const QString& widest) {
+  const QString text = l->text();
+  l->setText(widest);
+  const QSize hint = l->sizeHint();
+  l->setText(text);
+  // A fixed size: Qt lays out the parent again for a new text only when the
+  // label's size may change.
+  l->setFixedSize(std::max(hint.width(), l->sizeHint().width()), std::max(hint.height(), l->sizeHint().height()));
+}
+
+void SetSteadyText(QLabel* l, const QString& text) {
+  if (l->text() == text) return;
+  l->setText(text);
+  if (const int need = l->sizeHint().width(); need > l->minimumWidth()) l->setFixedWidth(need);
+}
+
+void SetSteadyText(QLabel* l, const std::string& s) { SetSteadyText(l, ToQ(s)); }
+
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name) {
   auto* grid = new QTableWidget(parent);
   grid->setObjectName(name);

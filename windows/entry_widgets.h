@@ -103,6 +103,14 @@ void FillEntryCombo(QComboBox* cb, const std::vector<std::string>& items, int in
 void SetText(QLineEdit* e, const std::string& s);
 void SetText(QLabel* l, const std::string& s);
 
+// A label that changes while the operator types keeps its size: a new text
+// paints the label alone instead of laying out its window again (and, for a
+// small window, resizing it). It starts as wide as `widest` and widens only
+// for a text that does not fit, so no text is ever cut off.
+void MakeSteady(QLabel* l, const QString& widest);
+void SetSteadyText(QLabel* l, const QString& text);
+void SetSteadyText(QLabel* l, const std::string& s);
+
 // The multiplier grid: band names in row 0, one row per multiplier kind.
 void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows);
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name);

@@ -333,6 +333,7 @@ void TNewQSO2RWin::UpdateFontColors() {
     r.cbBand->setFont(small);
   }
   for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_}) w->setFont(small);
+  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));  // each second paints the clock alone
   update();
 }
 
@@ -473,6 +474,11 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
       if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
       break;
     }
+    case QEvent::KeyRelease:
+      // A field takes nothing from a key's release, but a line edit paints
+      // its cursor again for it: a second paint of the window for every key.
+      if (qobject_cast<QLineEdit*>(watched)) return true;
+      break;
     case QEvent::FocusOut:
       if (field.Field == RadioField::Call && LeavesField(*static_cast<QFocusEvent*>(event))) {
         AutoCallTerminateTimer_->stop();

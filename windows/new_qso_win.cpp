@@ -204,6 +204,14 @@ void TNewQSOWin::LayOut() {
   // The labels that change while the operator types or every second paint
   // their own background: the window behind them is not painted again.
   for (QLabel* l : {lblCountry_, lblITU_, lblCQ_, lblSun_, lblDistance_, lblHead_, rcUTC_}) l->setAutoFillBackground(true);
+  // Nor do they lay the window out again: each keeps its size while the
+  // operator types, as wide as its widest usual text.
+  MakeSteady(lblCountry_, QStringLiteral("[NA] United States of America"));
+  MakeSteady(lblITU_, QStringLiteral("88"));
+  MakeSteady(lblCQ_, QStringLiteral("88"));
+  MakeSteady(lblSun_, QStringLiteral("88:88 / 88:88"));
+  MakeSteady(lblDistance_, QStringLiteral("88888 / 88888 km"));
+  MakeSteady(lblHead_, QStringLiteral("888 / 888"));
   info->addStretch();
   top->addLayout(info);
 
@@ -407,7 +415,7 @@ void TNewQSOWin::UpdateFontColors() {
   const QFont small = ToQFont(fonts[kFontOtherFields]);
   for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_, cbMode_, cbBand_}) w->setFont(small);
   // The clock and the date are read whole, whatever the window's width.
-  rcUTC_->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("88:88:88")) + 4);
+  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));
   eDate_->setMinimumWidth(eDate_->sizeHint().width());
   update();
 }
@@ -458,12 +466,12 @@ void TNewQSOWin::Refresh() {
   const bool showLastCQ = model_->Options().Properties.ShowLastCQ;
   lblLastCQ_->setVisible(showLastCQ);
   lblLastCQCaption_->setVisible(showLastCQ);
-  SetText(lblCountry_, s.Labels.Country);
-  SetText(lblITU_, s.Labels.ITU);
-  SetText(lblCQ_, s.Labels.CQ);
-  SetText(lblSun_, s.Labels.Sun);
-  SetText(lblDistance_, s.Labels.Distance);
-  SetText(lblHead_, s.Labels.Head);
+  SetSteadyText(lblCountry_, s.Labels.Country);
+  SetSteadyText(lblITU_, s.Labels.ITU);
+  SetSteadyText(lblCQ_, s.Labels.CQ);
+  SetSteadyText(lblSun_, s.Labels.Sun);
+  SetSteadyText(lblDistance_, s.Labels.Distance);
+  SetSteadyText(lblHead_, s.Labels.Head);
 
   sbCQ_->setChecked(!s.SPMode);
   if (const QString t = s.SPMode ? "S&&P" : "RUN"; sbCQ_->text() != t) sbCQ_->setText(t);
@@ -578,6 +586,11 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
       if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
       break;
     }
+    case QEvent::KeyRelease:
+      // A field takes nothing from a key's release, but a line edit paints
+      // its cursor again for it: a second paint of the window for every key.
+      if (qobject_cast<QLineEdit*>(watched)) return true;
+      break;
     case QEvent::FocusOut:
       if (watched == eCall_) sendTimers_->StopAutoCallTerminate();
       if (watched == eCall_ && LeavesField(*static_cast<QFocusEvent*>(event))) eCallExit();

@@ -10,6 +10,7 @@
 
 #include "engine/log_totals.h"
 #include "entry_fixture.h"
+#include "windows/entry_widgets.h"
 
 namespace quorva {
 namespace {
@@ -512,6 +513,48 @@ TEST_F(NewQSOWinTest, DateFieldFollowsTheClockOutsidePostContestMode) {
   EXPECT_EQ(Child<QDateEdit>("eDate")->date(), QDate(2024, 12, 1));
   EXPECT_EQ(Label("rcUTC"), "00:00:01");
   EXPECT_FALSE(Child<QDateEdit>("eDate")->isEnabled());
+}
+
+// Counts the events of one kind that reach a widget.
+class EventCount : public QObject {
+ public:
+  EventCount(QObject* watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
+  int n = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == type_) ++n;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
+TEST_F(NewQSOWinTest, TypingPaintsTheChangedFieldsWithoutLayingOutTheWindowAgain) {
+  TNewQSOWin& w = Open();
+  Type("K1ABC");
+  QCoreApplication::sendPostedEvents();
+  auto* country = Child<QLabel>("lblCountry");
+  const QRect place = country->geometry();
+  EventCount layouts(&w, QEvent::LayoutRequest);
+  for (const char* call : {"DL1AB", "JA1XYZ", "G4A", "K1ABC", "3Y0X"}) {
+    w.eCall()->clear();
+    Type(call);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(layouts.n, 0) << call;
+    EXPECT_EQ(country->geometry(), place) << call;
+  }
+  // A key's release paints nothing: the field was painted for its press.
+  QCoreApplication::processEvents();
+  EventCount paints(w.eCall(), QEvent::Paint);
+  QTest::keyRelease(w.eCall(), 'C');
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints.n, 0);
+  // A text wider than the label was made for widens it: nothing is cut off.
+  SetSteadyText(country, QStringLiteral("[AF] A country of a name longer than any there is"));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GE(country->width(), country->sizeHint().width());
 }
 
 TEST_F(NewQSOWinTest, ClearEmptiesTheEntry) {
