@@ -14,6 +14,11 @@
 //
 // EntryKeystroke: the log alone; targets at 50,000 contacts: key_to_repaint_us
 // median at most 2,000, cpu_us median at most 1,000.
+// Built with QUORVA_BENCH_X11 (quorva_bench_x11) this file measures the same
+// keystroke on X11 instead (EntryKeystrokeOnX11): Qt's xcb platform on an
+// Xvfb of the benchmark's own, each key sent through the X server, and
+// beside it the floor, a bare window typed the same way
+// (EntryKeystrokeFloorOnX11), and over_floor_us, the desk's part.
 // SpotKeystroke: the same with 50 and 5,000 spots in the table by turns (each
 // call typed once with each) and rig control on: every key the radio has
 // moved (the on-frequency search of the entry window runs over the table) and
@@ -39,8 +44,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -74,6 +81,9 @@
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#ifdef QUORVA_BENCH_X11
+#include "bench/x11/x11_road.h"
+#endif
 
 namespace quorva {
 namespace {
@@ -118,6 +128,31 @@ struct PaintCounter : QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Paint) ++paints;
     return false;
+  }
+};
+
+// How a key reaches the program. Send is the operator's side (its CPU time is
+// not the program's); Handle returns when the key and what it posted are
+// handled, the repaint included, or false with error when the key was lost.
+struct KeyRoad {
+  virtual ~KeyRoad() = default;
+  virtual void Send(QLineEdit*, QChar) {}
+  virtual bool Handle(QLineEdit* field, QChar ch) = 0;
+  std::string error;
+};
+
+// The key events sent to the call field through the application.
+struct SentKeys : KeyRoad {
+  bool Handle(QLineEdit* field, QChar ch) override {
+    const int key = ch.isLetter() ? Qt::Key_A + (ch.unicode() - 'A') : ch.unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &release);
+    // What the key posted: deferred refreshes and the repaint.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    return true;
   }
 };
 
@@ -259,7 +294,7 @@ class DeskWorld {
   // Main-thread CPU of an interval without keys (timers, polls), taken off
   // the figure of a key. Samples are taken before the typing and between the
   // typed calls, so that they see the machine as the keys do.
-  double IdleIntervalCpuUs() {
+  static double IdleIntervalCpuUs() {
     const double c0 = ThreadCpuUs();
     RunFor(kIntervalMs);
     return ThreadCpuUs() - c0;
@@ -276,89 +311,110 @@ class DeskWorld {
     RunFor(600);
   }
 
-  // Types the calls one key per interval; with moveRig the radio moves and a
-  // spot comes in before each key. With spotCounts the table holds each
-  // count in turn, a typed call at a time, and the figures are per count.
-  void Type(benchmark::State& state, bool moveRig, const std::vector<std::size_t>& spotCounts = {}) {
-    TNewQSOWin& w = app_->NewQSOWin();
+  // The figures of typed keys, the idle rate already taken off cpu; with
+  // turns also per turn.
+  struct Typing {
+    std::vector<double> repaint, cpu, idle;
+    std::vector<std::vector<double>> repaintBy, cpuBy;
+    long paints = 0;
+    double idleUs = 0;
+  };
+
+  // Types the calls into field one key per interval, each key on the given
+  // road; beforeKey runs before each key. With turns every call is typed once
+  // in each turn (setTurn prepares it), the turns taking the first typing in
+  // order, so that they compare the same keys. Sets the counters that every
+  // keystroke benchmark has.
+  static Typing TypeCalls(benchmark::State& state, QLineEdit* field, const std::vector<std::string>& calls,
+                          KeyRoad& road, const std::function<void()>& beforeKey = {}, std::size_t turns = 0,
+                          const std::function<void(std::size_t)>& setTurn = {}) {
     PaintCounter painter;
     qApp->installEventFilter(&painter);
-    std::vector<double> idle;
-    for (int i = 0; i < 10; ++i) idle.push_back(IdleIntervalCpuUs());
-    std::vector<double> repaint, cpu;
-    std::vector<std::vector<double>> repaintBy(spotCounts.size()), cpuBy(spotCounts.size());
-    // With spot counts every call is typed once at each count (turn), the
-    // counts taking the first typing in turn, so that they compare the same keys.
+    Typing t;
+    for (int i = 0; i < 10; ++i) t.idle.push_back(IdleIntervalCpuUs());
+    t.repaintBy.resize(turns);
+    t.cpuBy.resize(turns);
     std::size_t call = 0, pos = 0, turn = 0, typings = 0;
-    long paints = 0;
-    if (!spotCounts.empty()) SetSpots(spotCounts[0]);
+    if (turns) setTurn(0);
     for (auto _ : state) {
-      if (moveRig) {
-        rig_->freq = hz_ += 100;
-        app_->Spots().Delete(keys_.front());
-        keys_.erase(keys_.begin());
-        AddSpot();
-      }
-      const std::string& c = typed_[call];
+      if (beforeKey) beforeKey();
+      const std::string& c = calls[call];
       const QChar ch = QLatin1Char(c[pos]);
-      const int key = ch.isLetter() ? Qt::Key_A + (ch.unicode() - 'A') : ch.unicode();
       const long paintsBefore = painter.paints;
-      const double c0 = ThreadCpuUs();
       const auto t0 = std::chrono::steady_clock::now();
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(w.eCall(), &press);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(w.eCall(), &release);
-      // What the key posted: deferred refreshes and the repaint.
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::sendPostedEvents();
+      road.Send(field, ch);
+      const double c0 = ThreadCpuUs();
+      if (!road.Handle(field, ch)) {
+        state.SkipWithError(road.error.c_str());
+        break;
+      }
       const auto t1 = std::chrono::steady_clock::now();
       const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
       RunFor(kIntervalMs - static_cast<int>(us / 1000));
-      cpu.push_back(ThreadCpuUs() - c0);
-      repaint.push_back(us);
-      if (!spotCounts.empty()) {
-        cpuBy[turn].push_back(cpu.back());
-        repaintBy[turn].push_back(us);
+      t.cpu.push_back(ThreadCpuUs() - c0);
+      t.repaint.push_back(us);
+      if (turns) {
+        t.cpuBy[turn].push_back(t.cpu.back());
+        t.repaintBy[turn].push_back(us);
       }
       state.SetIterationTime(us / 1e6);
-      paints += painter.paints - paintsBefore;
+      t.paints += painter.paints - paintsBefore;
       if (++pos == c.size()) {
-        w.eCall()->clear();
+        field->clear();
         RunFor(kIntervalMs);
-        idle.push_back(IdleIntervalCpuUs());
+        t.idle.push_back(IdleIntervalCpuUs());
         pos = 0;
-        if (spotCounts.empty() || ++typings == spotCounts.size()) {
+        if (!turns || ++typings == turns) {
           typings = 0;
-          call = (call + 1) % typed_.size();
+          call = (call + 1) % calls.size();
         }
-        if (!spotCounts.empty()) {
+        if (turns) {
           state.PauseTiming();
-          turn = (call + typings) % spotCounts.size();
-          SetSpots(spotCounts[turn]);
+          turn = (call + typings) % turns;
+          setTurn(turn);
           state.ResumeTiming();
         }
       }
     }
     qApp->removeEventFilter(&painter);
-    const double idleUs = Median(idle);
-    for (double& v : cpu) v -= idleUs;
-    for (auto& by : cpuBy)
-      for (double& v : by) v -= idleUs;
-    state.counters["key_to_repaint_us"] = Median(repaint);
-    state.counters["cpu_us"] = Median(cpu);
-    state.counters["idle_cpu_us"] = idleUs;
-    state.counters["paints_per_key"] = static_cast<double>(paints) / static_cast<double>(repaint.size());
+    t.idleUs = Median(t.idle);
+    for (double& v : t.cpu) v -= t.idleUs;
+    for (auto& by : t.cpuBy)
+      for (double& v : by) v -= t.idleUs;
+    state.counters["key_to_repaint_us"] = Median(t.repaint);
+    state.counters["cpu_us"] = Median(t.cpu);
+    state.counters["idle_cpu_us"] = t.idleUs;
+    state.counters["paints_per_key"] =
+        t.repaint.empty() ? 0 : static_cast<double>(t.paints) / static_cast<double>(t.repaint.size());
+    return t;
+  }
+
+  // Types the calls one key per interval; with moveRig the radio moves and a
+  // spot comes in before each key. With spotCounts the table holds each
+  // count in turn, a typed call at a time, and the figures are per count.
+  void Type(benchmark::State& state, bool moveRig, const std::vector<std::size_t>& spotCounts = {},
+            KeyRoad* road = nullptr) {
+    SentKeys sent;
+    std::function<void()> moveRadio;
+    if (moveRig)
+      moveRadio = [&] {
+        rig_->freq = hz_ += 100;
+        app_->Spots().Delete(keys_.front());
+        keys_.erase(keys_.begin());
+        AddSpot();
+      };
+    const Typing t = TypeCalls(state, app_->NewQSOWin().eCall(), typed_, road ? *road : sent, moveRadio,
+                               spotCounts.size(), [&](std::size_t turn) { SetSpots(spotCounts[turn]); });
     state.counters["log_contacts"] = static_cast<double>(app_->Session().LogQSOs.size());
     state.counters["spots"] = static_cast<double>(app_->Spots().Size());
     for (std::size_t k = 0; k < spotCounts.size(); ++k) {
       const std::string n = std::to_string(spotCounts[k]);
-      state.counters["key_to_repaint_us_" + n] = Median(repaintBy[k]);
-      state.counters["cpu_us_" + n] = Median(cpuBy[k]);
+      state.counters["key_to_repaint_us_" + n] = Median(t.repaintBy[k]);
+      state.counters["cpu_us_" + n] = Median(t.cpuBy[k]);
     }
     if (spotCounts.size() == 2) {
-      state.counters["repaint_ratio"] = Median(repaintBy[1]) / Median(repaintBy[0]);
-      state.counters["cpu_ratio"] = Median(cpuBy[1]) / Median(cpuBy[0]);
+      state.counters["repaint_ratio"] = Median(t.repaintBy[1]) / Median(t.repaintBy[0]);
+      state.counters["cpu_ratio"] = Median(t.cpuBy[1]) / Median(t.cpuBy[0]);
     }
     if (messages_.errors) state.SkipWithError("the program reported an error");
   }
@@ -378,6 +434,8 @@ class DeskWorld {
   std::mt19937 rng_{5};
   int32_t hz_ = 14025000;
 };
+
+#ifndef QUORVA_BENCH_X11
 
 void BM_EntryKeystroke(benchmark::State& state) {
   DeskWorld w(static_cast<std::size_t>(state.range(0)), 0);
@@ -502,5 +560,155 @@ void BM_CabrilloSave(benchmark::State& state) {
 }
 BENCHMARK(BM_CabrilloSave)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+#else  // QUORVA_BENCH_X11
+
+// Keys through the X server: sent from a connection of their own to the
+// window, read by the program's event loop as an operator's keys are. The
+// key is handled when the field has taken it and painted its new text and
+// the release has come; what the key posted is then handled as above.
+class XKeys : public KeyRoad, public QObject {
+ public:
+  // The window active with the field focused, and a typed key seen in the
+  // field: without it every figure would be of keys that went nowhere.
+  bool Prepare(QWidget* window, QLineEdit* field) {
+    window->raise();
+    window->activateWindow();
+    x11::Server::Get().Focus(window->winId());
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != window && t.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (QApplication::activeWindow() != window) {
+      error = "the window did not become active on the X server";
+      return false;
+    }
+    field->setFocus();
+    field->clear();
+    DeskWorld::RunFor(100);
+    Send(field, QLatin1Char('Q'));
+    if (!Handle(field, QLatin1Char('Q')) || !field->text().contains(QLatin1Char('Q'))) {
+      error = "a key sent through the X server did not reach the field (" + error + ")";
+      return false;
+    }
+    field->clear();
+    DeskWorld::RunFor(kIntervalMs);
+    return true;
+  }
+
+  void Send(QLineEdit* field, QChar ch) override {
+    before_ = field->text();
+    released_ = painted_ = false;
+    if (!x11::Server::Get().Type(field->window()->winId(), static_cast<char>(ch.unicode())))
+      error = "the key could not be sent";
+  }
+
+  bool Handle(QLineEdit* field, QChar) override {
+    field_ = field;
+    field->installEventFilter(this);
+    QEventLoop loop;
+    loop_ = &loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(2000);
+    if (!(released_ && painted_)) loop.exec();
+    loop_ = nullptr;
+    field->removeEventFilter(this);
+    if (!(released_ && painted_)) {
+      error = !released_ ? "no key release within 2 s" : "the field did not paint the key within 2 s";
+      return false;
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    return true;
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == field_) {
+      if (e->type() == QEvent::KeyRelease) released_ = true;
+      if (e->type() == QEvent::Paint && field_->text() != before_) painted_ = true;
+      // The loop ends after this event, so the paint's flush to the server is in.
+      if (released_ && painted_ && loop_) loop_->quit();
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* field_ = nullptr;
+  QEventLoop* loop_ = nullptr;
+  QString before_;
+  bool released_ = false, painted_ = false;
+};
+
+std::optional<double> floorCpuUs;  // of the floor run in this process
+
+// The least a keystroke costs any Qt program on this X server: a top-level
+// window with a line edit and a label that shows its text, typed alike.
+void BM_EntryKeystrokeFloorOnX11(benchmark::State& state) {
+  if (!x11::Server::Get().error().empty()) {
+    state.SkipWithError(x11::Server::Get().error().c_str());
+    return;
+  }
+  App();
+  QWidget top;
+  auto* edit = new QLineEdit(&top);
+  auto* label = new QLabel(&top);
+  auto* layout = new QVBoxLayout(&top);
+  layout->addWidget(edit);
+  layout->addWidget(label);
+  QObject::connect(edit, &QLineEdit::textChanged, label, &QLabel::setText);
+  top.show();
+  DeskWorld::RunFor(500);
+  XKeys keys;
+  if (!keys.Prepare(&top, edit)) {
+    state.SkipWithError(keys.error.c_str());
+    return;
+  }
+  static const std::vector<std::string> kCalls = {"DL1ABC", "K3LR",   "OH2BH",  "9A1A",   "JA1XYZ",
+                                                  "VE3EJ",  "G4ABC",  "EA8/DJ5", "PY2ZZ",  "ZS6AAA",
+                                                  "UA9XYZ", "W1AW",   "LZ2HM",  "SP5XYZ", "I2ABC"};
+  DeskWorld::TypeCalls(state, edit, kCalls, keys);
+  floorCpuUs = state.counters["cpu_us"];
+}
+BENCHMARK(BM_EntryKeystrokeFloorOnX11)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// EntryKeystroke with the keys through the X server; over_floor_us is cpu_us
+// over the floor's when the floor ran before in the same process.
+void BM_EntryKeystrokeOnX11(benchmark::State& state) {
+  if (!x11::Server::Get().error().empty()) {
+    state.SkipWithError(x11::Server::Get().error().c_str());
+    return;
+  }
+  DeskWorld w(static_cast<std::size_t>(state.range(0)), 0);
+  if (!w.error.empty()) {
+    state.SkipWithError(w.error.c_str());
+    return;
+  }
+  XKeys keys;
+  TNewQSOWin& entry = w.Desk().NewQSOWin();
+  if (!keys.Prepare(&entry, entry.eCall())) {
+    state.SkipWithError(keys.error.c_str());
+    return;
+  }
+  w.Type(state, false, {}, &keys);
+  if (floorCpuUs) state.counters["over_floor_us"] = state.counters["cpu_us"] - *floorCpuUs;
+}
+BENCHMARK(BM_EntryKeystrokeOnX11)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+#endif  // QUORVA_BENCH_X11
+
 }  // namespace
 }  // namespace quorva
+
+#ifdef QUORVA_BENCH_X11
+// The application goes before its X server does.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete qApp;
+  quorva::x11::Server::Shutdown();
+  return 0;
+}
+#endif

@@ -1,0 +1,37 @@
+// The X11 road of a keystroke for the benchmarks: an Xvfb of the
+// benchmark's own and a second X connection that types into a window as the
+// operator's keyboard would. Kept apart from the Qt code because Xlib's
+// macros (KeyPress, None, Bool) clash with Qt's names.
+#pragma once
+
+#include <string>
+
+namespace quorva::x11 {
+
+// Starts Xvfb on a free display the first time (the number in DISPLAY
+// afterwards); error() says why not. QUORVA_BENCH_X11_DISPLAY is the first
+// number tried (100 by default).
+class Server {
+ public:
+  static Server& Get();
+  ~Server();
+  const std::string& error() const { return error_; }
+  const std::string& display() const { return display_; }
+  // Ends Xvfb, if it was started, and waits for it (bounded); also done
+  // at exit.
+  static void Shutdown();
+
+  // The keyboard: focus to a top-level window and keys typed into it, each
+  // a KeyPress and a KeyRelease sent through the server and flushed.
+  bool Focus(unsigned long window);
+  bool Type(unsigned long window, char ch);
+
+ private:
+  Server();
+  void Stop();
+  std::string error_, display_;
+  int pid_ = -1;
+  void* dpy_ = nullptr;  // Display*
+};
+
+}  // namespace quorva::x11
