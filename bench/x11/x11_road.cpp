@@ -55,7 +55,8 @@ Server::Server() {
   const char* from = std::getenv("QUORVA_BENCH_X11_DISPLAY");
   const int first = from && *from ? std::atoi(from) : 100;
   // Another server may take a free number between the look and the start:
-  // then Xvfb ends at once and the next free number is tried.
+  // then Xvfb ends at once and the next free number is tried. -terminate
+  // ends the server with its last client too, should the benchmark die.
   for (int n = first, tries = 0; n < first + 200 && tries < 5; ++n) {
     if (!Free(n)) continue;
     ++tries;
@@ -66,7 +67,7 @@ Server::Server() {
     posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
     char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>(name.c_str()), const_cast<char*>("-screen"),
                     const_cast<char*>("0"), const_cast<char*>("1600x1000x24"), const_cast<char*>("-nolisten"),
-                    const_cast<char*>("tcp"), nullptr};
+                    const_cast<char*>("tcp"), const_cast<char*>("-terminate"), nullptr};
     pid_t pid = -1;
     const int rc = ::posix_spawnp(&pid, "Xvfb", &io, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&io);
