@@ -562,8 +562,9 @@ BENCHMARK(BM_CabrilloSave)->Iterations(7)->UseManualTime()->Unit(benchmark::kMil
 
 #else  // QUORVA_BENCH_X11
 
-// Keys through the X server: sent from a connection of their own to the
-// window, read by the program's event loop as an operator's keys are. The
+// Keys through the X server: typed from a connection of their own (XTest,
+// or XSendEvent to the window), read by the program's event loop as an
+// operator's keys are. The
 // key is handled when the field has taken it and painted its new text and
 // the release has come; what the key posted is then handled as above.
 class XKeys : public KeyRoad, public QObject {
@@ -586,7 +587,7 @@ class XKeys : public KeyRoad, public QObject {
     field->clear();
     DeskWorld::RunFor(100);
     Send(field, QLatin1Char('Q'));
-    if (!Handle(field, QLatin1Char('Q')) || !field->text().contains(QLatin1Char('Q'))) {
+    if (!Handle(field, QLatin1Char('Q')) || !field->text().contains(QLatin1Char('Q'), Qt::CaseInsensitive)) {
       error = "a key sent through the X server did not reach the field (" + error + ")";
       return false;
     }
@@ -594,6 +595,7 @@ class XKeys : public KeyRoad, public QObject {
     DeskWorld::RunFor(kIntervalMs);
     return true;
   }
+  static void Label(benchmark::State& state) { state.SetLabel(x11::Server::Get().Road()); }
 
   void Send(QLineEdit* field, QChar ch) override {
     before_ = field->text();
@@ -668,6 +670,7 @@ void BM_EntryKeystrokeFloorOnX11(benchmark::State& state) {
                                                   "VE3EJ",  "G4ABC",  "EA8/DJ5", "PY2ZZ",  "ZS6AAA",
                                                   "UA9XYZ", "W1AW",   "LZ2HM",  "SP5XYZ", "I2ABC"};
   DeskWorld::TypeCalls(state, edit, kCalls, keys);
+  XKeys::Label(state);
   floorCpuUs = state.counters["cpu_us"];
 }
 BENCHMARK(BM_EntryKeystrokeFloorOnX11)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -691,6 +694,7 @@ void BM_EntryKeystrokeOnX11(benchmark::State& state) {
     return;
   }
   w.Type(state, false, {}, &keys);
+  XKeys::Label(state);
   if (floorCpuUs) state.counters["over_floor_us"] = state.counters["cpu_us"] - *floorCpuUs;
 }
 BENCHMARK(BM_EntryKeystrokeOnX11)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -35,11 +36,19 @@ bool Free(int n) {
          !fs::exists("/tmp/.X" + std::to_string(n) + "-lock", ec);
 }
 
-}  // namespace
-
-namespace {
-Server* started = nullptr;
+// XTest's fake key from libXtst itself: one function does not need its
+// development package.
+using FakeKeyFn = int (*)(Display*, unsigned int, Bool, unsigned long);
+FakeKeyFn LoadFakeKey(Display* dpy) {
+  int opcode = 0, event = 0, error = 0;
+  if (!XQueryExtension(dpy, "XTEST", &opcode, &event, &error)) return nullptr;
+  void* lib = ::dlopen("libXtst.so.6", RTLD_NOW);
+  return lib ? reinterpret_cast<FakeKeyFn>(::dlsym(lib, "XTestFakeKeyEvent")) : nullptr;
 }
+
+Server* started = nullptr;
+
+}  // namespace
 
 Server& Server::Get() {
   static Server server;
@@ -89,6 +98,7 @@ Server::Server() {
     if (dpy_) {
       pid_ = pid;
       display_ = name;
+      fakeKey_ = reinterpret_cast<void*>(LoadFakeKey(static_cast<Display*>(dpy_)));
       error_.clear();
       ::setenv("DISPLAY", name.c_str(), 1);
       ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -136,15 +146,28 @@ bool Server::Focus(unsigned long window) {
 bool Server::Type(unsigned long window, char ch) {
   auto* dpy = static_cast<Display*>(dpy_);
   if (!dpy) return false;
-  // Printable ASCII characters are their own keysyms.
-  const KeySym sym = static_cast<unsigned char>(ch);
+  // Printable ASCII characters are their own keysyms. With XTest a letter is
+  // typed without Shift, as an operator types a call (the field capitalizes).
+  const unsigned char c = static_cast<unsigned char>(fakeKey_ && ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  const KeySym sym = c;
   const KeyCode code = XKeysymToKeycode(dpy, sym);
   if (code == 0) return false;
-  // A capital letter is the key's second level: the key with Shift.
+  // A character on the key's second level needs Shift.
   int perCode = 0;
   KeySym* syms = XGetKeyboardMapping(dpy, code, 1, &perCode);
   const bool shifted = syms && perCode > 0 && syms[0] != sym;
   if (syms) XFree(syms);
+  if (fakeKey_) {
+    // Through the server's input: the key goes to the focused window.
+    auto fake = reinterpret_cast<FakeKeyFn>(fakeKey_);
+    const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+    if (shifted) fake(dpy, shift, True, CurrentTime);
+    fake(dpy, code, True, CurrentTime);
+    fake(dpy, code, False, CurrentTime);
+    if (shifted) fake(dpy, shift, False, CurrentTime);
+    XFlush(dpy);
+    return true;
+  }
   XKeyEvent e{};
   e.display = dpy;
   e.window = window;

@@ -22,9 +22,12 @@ class Server {
   static void Shutdown();
 
   // The keyboard: focus to a top-level window and keys typed into it, each
-  // a KeyPress and a KeyRelease sent through the server and flushed.
+  // pressed and released and flushed: with XTest (libXtst loaded when
+  // there) through the server's input to the focused window, else sent to
+  // the window with XSendEvent.
   bool Focus(unsigned long window);
   bool Type(unsigned long window, char ch);
+  const char* Road() const { return fakeKey_ ? "XTest" : "XSendEvent"; }
 
  private:
   Server();
@@ -32,6 +35,7 @@ class Server {
   std::string error_, display_;
   int pid_ = -1;
   void* dpy_ = nullptr;  // Display*
+  void* fakeKey_ = nullptr;  // XTestFakeKeyEvent
 };
 
 }  // namespace quorva::x11
