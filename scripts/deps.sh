@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
 set -euo pipefail
-# libx11-dev and xvfb: the keystroke benchmark on X11 (quorva_bench_x11).
+# libx11-dev, libxtst6 and xvfb: the keystroke benchmark on X11 (quorva_bench_x11).
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libhamlib-utils hamradio-files cwdaemon libx11-dev xvfb)
+      libhamlib-utils hamradio-files cwdaemon libx11-dev libxtst6 xvfb)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
