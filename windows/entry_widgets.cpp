@@ -116,6 +116,15 @@ void SetSteadyText(QLabel* l, const QString& text) {
 
 void SetSteadyText(QLabel* l, const std::string& s) { SetSteadyText(l, ToQ(s)); }
 
+void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows,
+                      MultGridShown& shown) {
+  if (shown.Valid && shown.Header == header && shown.Rows == rows) return;
+  ShowMultGridRows(grid, header, rows);
+  shown.Header = header;
+  shown.Rows = rows;
+  shown.Valid = true;
+}
+
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name) {
   auto* grid = new QTableWidget(parent);
   grid->setObjectName(name);
