@@ -111,6 +111,10 @@ void MakeSteady(QLabel* l, const QString& widest) {
 void SetSteadyText(QLabel* l, const QString& text) {
   if (l->text() == text) return;
   l->setText(text);
+  // The text's advance is what is measured on every key; the label's own
+  // size hint, a full layout of the text, only when the label must widen.
+  const int room = l->contentsRect().width() - 2 * l->margin();
+  if (l->fontMetrics().horizontalAdvance(text) < room) return;
   if (const int need = l->sizeHint().width(); need > l->minimumWidth()) l->setFixedWidth(need);
 }
 
