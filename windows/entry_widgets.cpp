@@ -111,10 +111,23 @@ void MakeSteady(QLabel* l, const QString& widest) {
 void SetSteadyText(QLabel* l, const QString& text) {
   if (l->text() == text) return;
   l->setText(text);
+  // The text's advance is what is measured on every key; the label's own
+  // size hint, a full layout of the text, only when the label must widen.
+  const int room = l->contentsRect().width() - 2 * l->margin();
+  if (l->fontMetrics().horizontalAdvance(text) < room) return;
   if (const int need = l->sizeHint().width(); need > l->minimumWidth()) l->setFixedWidth(need);
 }
 
 void SetSteadyText(QLabel* l, const std::string& s) { SetSteadyText(l, ToQ(s)); }
+
+void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows,
+                      MultGridShown& shown) {
+  if (shown.Valid && shown.Header == header && shown.Rows == rows) return;
+  ShowMultGridRows(grid, header, rows);
+  shown.Header = header;
+  shown.Rows = rows;
+  shown.Valid = true;
+}
 
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name) {
   auto* grid = new QTableWidget(parent);

@@ -113,6 +113,15 @@ void SetSteadyText(QLabel* l, const std::string& s);
 
 // The multiplier grid: band names in row 0, one row per multiplier kind.
 void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows);
+// What a grid shows, so that a refresh with the same rows (most keys of a
+// call) leaves it alone.
+struct MultGridShown {
+  std::vector<std::string> Header;
+  std::vector<MultGridRow> Rows;
+  bool Valid = false;
+};
+void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows,
+                      MultGridShown& shown);
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name);
 
 }  // namespace quorva

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <unordered_map>
 #include <utility>
 
 #include "contests/contest_selection.h"
@@ -229,17 +230,26 @@ class TMainForm::MenuKeys final : public QObject {
         QApplication::activePopupWidget() || !form_.isVisible())
       return QObject::eventFilter(watched, event);
     auto* e = static_cast<QKeyEvent*>(event);
-    const QKeySequence pressed(e->keyCombination());
-    for (const auto& [name, a] : form_.actions_)
-      if (a->isEnabled() && AppWide(name) && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+    // Looked up by the key: every key the operator types comes here.
+    const auto [first, last] = keys_.equal_range(e->keyCombination().toCombined());
+    for (auto it = first; it != last; ++it)
+      if (it->second->isEnabled()) {
         e->ignore();  // not overridden: the shortcut is tried
         return true;
       }
     return QObject::eventFilter(watched, event);
   }
 
+ public:
+  // An application-wide menu item with its key; the menu's keys are set once.
+  void Add(QAction* a) {
+    const QKeySequence keys = a->shortcut();
+    if (AppWide(a->objectName()) && keys.count() == 1) keys_.emplace(keys[0].toCombined(), a);
+  }
+
  private:
   TMainForm& form_;
+  std::unordered_multimap<int, QAction*> keys_;
 };
 
 TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMessages& messages, WorkerThreads& workers,
@@ -303,6 +313,7 @@ void TMainForm::BuildMenus() {
       // A modal dialog still keeps them out (the shortcut map skips a
       // window that a modal dialog blocks).
       if (MenuKeys::AppWide(a->objectName())) a->setShortcutContext(Qt::ApplicationShortcut);
+      menuKeys_->Add(a);
     }
     a->setEnabled(false);
     actions_[a->objectName()] = a;

@@ -367,7 +367,7 @@ void TNewQSO2RWin::ShowRadio(int n) {
   r.gb->setProperty("transmitting", transmitting);
   r.sbCQ->setChecked(!s.SPTag);
   if (const QString t = s.SPTag ? "S&&P" : "RUN"; r.sbCQ->text() != t) r.sbCQ->setText(t);
-  ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows);
+  ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows, shownMults_[n == 2 ? 1 : 0]);
 }
 
 void TNewQSO2RWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }

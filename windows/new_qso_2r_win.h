@@ -11,6 +11,7 @@
 
 #include "engine/ini_file.h"
 #include "desk/new_qso_2r_model.h"
+#include "windows/entry_widgets.h"
 
 class QComboBox;
 class QDateEdit;
@@ -148,6 +149,7 @@ class TNewQSO2RWin : public QWidget {
   bool refreshing_ = false;
 
   std::array<RadioWidgets, 2> radios_;
+  std::array<MultGridShown, 2> shownMults_;
   QDateEdit* eDate_;
   QLineEdit* eTime_;
   QLabel *rcUTC_, *lMessage_, *shNetwork_;

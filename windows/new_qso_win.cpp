@@ -507,7 +507,7 @@ void TNewQSOWin::ShowExtCounter(const QString& text, bool alarm) {
   it->setForeground(alarm ? QColor(Qt::yellow) : QColor(Qt::white));
 }
 
-void TNewQSOWin::ShowMultGrid() { ShowMultGridRows(sgMults_, State().MultHeader, State().MultRows); }
+void TNewQSOWin::ShowMultGrid() { ShowMultGridRows(sgMults_, State().MultHeader, State().MultRows, shownMults_); }
 
 void TNewQSOWin::ShowBandSquares() {
   const EntryState& s = State();

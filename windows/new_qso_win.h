@@ -10,6 +10,7 @@
 
 #include "engine/ini_file.h"
 #include "windows/entry_send_timers.h"
+#include "windows/entry_widgets.h"
 #include "desk/new_qso_model.h"
 
 class QComboBox;
@@ -149,6 +150,7 @@ class TNewQSOWin : public QWidget {
   QLabel* shNetwork_;
   QLabel* lDamaged_;
   QTableWidget* sgMults_;
+  MultGridShown shownMults_;
   QFrame* Shape1_;
   std::array<QFrame*, kBandSquares> shp_{};
   std::array<int8_t, kBandSquares> shpState_{};  // worked 2 | current 1, as styled; -1 not yet

@@ -848,10 +848,11 @@ TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStored
   }
   ASSERT_TRUE(test::SetLoopbackUp(true));
   // netem where the kernel has it, else a token bucket of the same rate.
-  if (QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "netem", "rate", "40mbit"}) != 0)
+  if (QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "netem", "rate", "40mbit"}) != 0) {
     ASSERT_EQ(QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "tbf", "rate", "40mbit", "burst", "32kb",
                                        "latency", "400ms"}),
               0);
+  }
   std::printf("shaped to 40 Mbit/s\n");
   std::fflush(stdout);
 
