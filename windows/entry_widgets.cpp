@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -119,6 +123,58 @@ void SetSteadyText(QLabel* l, const QString& text) {
 }
 
 void SetSteadyText(QLabel* l, const std::string& s) { SetSteadyText(l, ToQ(s)); }
+
+namespace {
+
+class KeptPanelStyle final : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (pe != PE_PanelLineEdit || !frame || opt->rect.isEmpty() || opt->rect.width() > 4096 ||
+        opt->rect.height() > 512) {
+      QProxyStyle::drawPrimitive(pe, opt, p, w);
+      return;
+    }
+    // The palette's key changes with any colour of it, the dupe colour of the call field too.
+    const Look look{opt->rect.size(),      static_cast<int>(opt->state),      opt->palette.cacheKey(),
+                    frame->lineWidth,      static_cast<int>(frame->features), p->device() ? p->device()->devicePixelRatio() : 1.0};
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&look](const auto& k) { return k.first == look; });
+    if (it == kept_.end()) {
+      QPixmap picture((QSizeF(look.size) * look.dpr).toSize());
+      picture.setDevicePixelRatio(look.dpr);
+      picture.fill(Qt::transparent);
+      QStyleOptionFrame at(*frame);
+      at.rect = QRect(QPoint(0, 0), look.size);
+      QPainter painter(&picture);
+      QProxyStyle::drawPrimitive(pe, &at, &painter, w);
+      painter.end();
+      if (kept_.size() >= kKept) kept_.erase(kept_.begin());  // the oldest look goes
+      it = kept_.insert(kept_.end(), {look, picture});
+    }
+    p->drawPixmap(opt->rect.topLeft(), it->second);
+  }
+
+ private:
+  struct Look {
+    QSize size;
+    int state;
+    qint64 palette;
+    int lineWidth;
+    int features;
+    qreal dpr;
+    bool operator==(const Look&) const = default;
+  };
+  static constexpr std::size_t kKept = 32;
+  mutable std::vector<std::pair<Look, QPixmap>> kept_;
+};
+
+}  // namespace
+
+void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields) {
+  auto* style = new KeptPanelStyle;
+  style->setParent(owner);
+  for (QLineEdit* e : fields) e->setStyle(style);
+}
 
 void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows,
                       MultGridShown& shown) {

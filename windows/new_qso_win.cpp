@@ -176,6 +176,8 @@ void TNewQSOWin::BuildControls() {
   MasterDTATimer_->setSingleShot(true);
   MasterDTATimer_->setInterval(250);
   sendTimers_ = new EntrySendTimers(this);
+  // Made after the fields, it goes after them when the window does.
+  UseKeptPanels(this, {eCall_, eRST_S_, eRST_R_, eSent_, eRcvd_, eNote_});
 }
 
 void TNewQSOWin::LayOut() {

@@ -2,7 +2,10 @@
 
 #include <QDateEdit>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -555,6 +558,32 @@ TEST_F(NewQSOWinTest, TypingPaintsTheChangedFieldsWithoutLayingOutTheWindowAgain
   SetSteadyText(country, QStringLiteral("[AF] A country of a name longer than any there is"));
   QCoreApplication::sendPostedEvents();
   EXPECT_GE(country->width(), country->sizeHint().width());
+}
+
+// The typing fields draw their panel from a kept picture: it must look as the
+// style draws it, for every colour the call field takes.
+TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
+  TNewQSOWin& w = Open();
+  QLineEdit* call = w.eCall();
+  ASSERT_NE(call->style(), QApplication::style());
+  const auto draw = [call](const QStyle* style, const QColor& base) {
+    QStyleOptionFrame opt;
+    opt.initFrom(call);
+    opt.palette.setColor(QPalette::Base, base);
+    opt.rect = QRect(0, 0, 120, 26);
+    opt.lineWidth = 1;
+    QImage image(150, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::gray);
+    QPainter p(&image);
+    p.translate(7, 5);  // not at the origin: the picture goes where the field is
+    style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, call);
+    return image;
+  };
+  for (const QColor& base : {QColor(Qt::white), QColor(0xFF, 0x8C, 0x8C)}) {
+    const QImage expected = draw(QApplication::style(), base);
+    EXPECT_EQ(draw(call->style(), base), expected);
+    EXPECT_EQ(draw(call->style(), base), expected);  // the second time from the kept picture
+  }
 }
 
 TEST_F(NewQSOWinTest, ClearEmptiesTheEntry) {
