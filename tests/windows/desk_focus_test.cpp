@@ -43,7 +43,7 @@ class BarTakingMessages : public RecordingMessages {
   void TakeToBar() {
     if (!bar) return;
     bar->activateWindow();
-    QTest::qWaitForWindowActive(bar, 1000);
+    (void)QTest::qWaitForWindowActive(bar, 1000);
   }
 };
 

@@ -137,7 +137,9 @@ TEST_F(DeskLogCommands, ClearingTheLogClearsTheWorkedMarksOfTheMultipliersWindow
   for (QTableWidget* grid : mults.Grids)
     for (int r = 0; r < grid->rowCount(); ++r)
       for (int c = 0; c < grid->columnCount(); ++c)
-        if (const QTableWidgetItem* it = grid->item(r, c)) EXPECT_FALSE(it->data(Qt::UserRole).toBool()) << r << c;
+        if (const QTableWidgetItem* it = grid->item(r, c)) {
+          EXPECT_FALSE(it->data(Qt::UserRole).toBool()) << r << c;
+        }
 }
 
 // A growing list (the prefixes of WPX) holds what the log brought: when the
@@ -444,7 +446,9 @@ TEST_F(DeskLogCommands, ALogDeletedOrCutShortWhileRunningIsWrittenBackWhole) {
     EXPECT_NE(told.Questions[0].find("\"" + log + "\""), std::string::npos) << told.Questions[0];
     EXPECT_NE(told.Questions[0].find(deleted ? "deleted" : "cut short"), std::string::npos) << told.Questions[0];
     EXPECT_EQ(std::filesystem::exists(log), !deleted);
-    if (!deleted) EXPECT_EQ(std::filesystem::file_size(log), kQSORecordSize);
+    if (!deleted) {
+      EXPECT_EQ(std::filesystem::file_size(log), kQSORecordSize);
+    }
 
     // The edit of the second contact must not land on whatever is record 2 now.
     TQSOData edited = app.Session().LogQSOs[1];

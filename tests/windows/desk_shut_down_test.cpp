@@ -28,14 +28,6 @@ bool Executable(const std::string& path) { return ::access(path.c_str(), X_OK) =
 
 std::string DeskProgram() { return QCoreApplication::applicationDirPath().toStdString() + "/quorvadesk"; }
 
-// Runs a short command; its output, empty when it failed or took too long.
-std::string Output(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(15000) || p.exitCode() != 0) return {};
-  return p.readAllStandardOutput().trimmed().toStdString();
-}
-
 // An X server of the test's own on the first free display, so that the
 // programs get real windows and keys without a display of anybody else.
 class XServer {
