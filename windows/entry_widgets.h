@@ -108,13 +108,14 @@ void SetText(QLabel* l, const std::string& s);
 // small window, resizing it). It starts as wide as `widest` and widens only
 // for a text that does not fit, so no text is ever cut off.
 void MakeSteady(QLabel* l, const QString& widest);
+void SetSteadyText(QLabel* l, const QString& text);
+void SetSteadyText(QLabel* l, const std::string& s);
+
 // Has the window's typing fields draw their panel (background and frame)
 // from a picture kept per size, state and colours: the style's rounded,
 // antialiased frame is drawn once instead of at every key. The style lives
 // as long as `owner`, which must outlive the fields.
 void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields);
-void SetSteadyText(QLabel* l, const QString& text);
-void SetSteadyText(QLabel* l, const std::string& s);
 
 // The multiplier grid: band names in row 0, one row per multiplier kind.
 void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows);
