@@ -605,6 +605,7 @@ class XKeys : public KeyRoad, public QObject {
   }
 
   bool Handle(QLineEdit* field, QChar) override {
+    if (!error.empty()) return false;  // the key was never sent
     field_ = field;
     field->installEventFilter(this);
     QEventLoop loop;

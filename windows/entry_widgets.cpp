@@ -102,6 +102,10 @@ void SetText(QLabel* l, const std::string& s) {
   if (l->text() != q) l->setText(q);
 }
 
+bool IsFieldKeyRelease(const QObject* watched, const QEvent* event) {
+  return event->type() == QEvent::KeyRelease && qobject_cast<const QLineEdit*>(watched);
+}
+
 void MakeSteady(QLabel* l, const QString& widest) {
   const QString text = l->text();
   l->setText(widest);

@@ -103,6 +103,11 @@ void FillEntryCombo(QComboBox* cb, const std::vector<std::string>& items, int in
 void SetText(QLineEdit* e, const std::string& s);
 void SetText(QLabel* l, const std::string& s);
 
+// A key's release on one of the window's line edits: the entry windows'
+// filters drop it. A field takes nothing from it, but a line edit paints its
+// cursor again for it, a second paint of the window for every key.
+bool IsFieldKeyRelease(const QObject* watched, const QEvent* event);
+
 // A label that changes while the operator types keeps its size: a new text
 // paints the label alone instead of laying out its window again (and, for a
 // small window, resizing it). It starts as wide as `widest` and widens only

@@ -459,6 +459,7 @@ RadioFocus TNewQSO2RWin::FieldOf(const QObject* w) const {
 
 bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
   if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  if (IsFieldKeyRelease(watched, event)) return true;
   const RadioFocus field = FieldOf(watched);
   switch (event->type()) {
     case QEvent::KeyPress: {
@@ -474,11 +475,6 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
       if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
       break;
     }
-    case QEvent::KeyRelease:
-      // A field takes nothing from a key's release, but a line edit paints
-      // its cursor again for it: a second paint of the window for every key.
-      if (qobject_cast<QLineEdit*>(watched)) return true;
-      break;
     case QEvent::FocusOut:
       if (field.Field == RadioField::Call && LeavesField(*static_cast<QFocusEvent*>(event))) {
         AutoCallTerminateTimer_->stop();

@@ -566,6 +566,7 @@ void TNewQSOWin::ApplyFocus() {
 
 bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
   if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  if (IsFieldKeyRelease(watched, event)) return true;
   switch (event->type()) {
     case QEvent::KeyPress: {
       EntryKeySteps steps;
@@ -588,11 +589,6 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
       if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
       break;
     }
-    case QEvent::KeyRelease:
-      // A field takes nothing from a key's release, but a line edit paints
-      // its cursor again for it: a second paint of the window for every key.
-      if (qobject_cast<QLineEdit*>(watched)) return true;
-      break;
     case QEvent::FocusOut:
       if (watched == eCall_) sendTimers_->StopAutoCallTerminate();
       if (watched == eCall_ && LeavesField(*static_cast<QFocusEvent*>(event))) eCallExit();
