@@ -16,6 +16,8 @@
 #include <QStyleOption>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "windows/qt_convert.h"
 
@@ -26,19 +28,40 @@ const QColor kWorkedColour(0x80, 0x80, 0x80);
 // Room left and right of a text in a cell (the grid draws a margin and a line).
 constexpr int kMultCellPadding = 4;
 
-// The width of a grid text in a font. The grid is filled again on every key
-// with the same few band and multiplier names: each is measured once per font.
-int BoldTextWidth(const QFont& font, const QString& text) {
-  static QFont measured;
-  static QHash<QString, int> widths;
-  if (font != measured || widths.size() > 512) {
-    measured = font;
-    widths.clear();
+// The widths of texts in a font, each measured once. The grid and the labels
+// that follow the typed call show the same few band names, zones, countries
+// and times over and over; measuring one lays it out (shaping) every time.
+template <typename Width>
+class TextWidths {
+ public:
+  Width Of(const QFont& font, const QString& text) {
+    // A few fonts at a time (the windows' labels may differ).
+    auto kept = std::find_if(fonts_.begin(), fonts_.end(), [&font](const auto& f) { return f.first == font; });
+    if (kept == fonts_.end()) {
+      if (fonts_.size() >= 4) fonts_.erase(fonts_.begin());
+      kept = fonts_.insert(fonts_.end(), {font, {}});
+    }
+    QHash<QString, Width>& widths = kept->second;
+    if (const auto it = widths.constFind(text); it != widths.cend()) return *it;
+    if (widths.size() > 512) widths.clear();
+    const Width width = Measure(font, text);
+    widths.insert(text, width);
+    return width;
   }
-  if (const auto it = widths.constFind(text); it != widths.cend()) return *it;
-  const int width = QFontMetrics(font).horizontalAdvance(text);
-  widths.insert(text, width);
-  return width;
+
+ private:
+  static Width Measure(const QFont& font, const QString& text) {
+    if constexpr (std::is_same_v<Width, int>)
+      return QFontMetrics(font).horizontalAdvance(text);
+    else
+      return QFontMetricsF(font).horizontalAdvance(text);
+  }
+  std::vector<std::pair<QFont, QHash<QString, Width>>> fonts_;
+};
+
+int BoldTextWidth(const QFont& font, const QString& text) {
+  static TextWidths<int> widths;
+  return widths.Of(font, text);
 }
 }
 
@@ -119,10 +142,12 @@ void MakeSteady(QLabel* l, const QString& widest) {
 void SetSteadyText(QLabel* l, const QString& text) {
   if (l->text() == text) return;
   l->setText(text);
-  // The text's advance is what is measured on every key; the label's own
-  // size hint, a full layout of the text, only when the label must widen.
+  // The text's advance, kept per text, is what is asked on every key: a text
+  // whose whole pixels fit the room is what the label's size hint allows too.
+  // The size hint, a full layout of the text, only when it may not fit.
+  static TextWidths<qreal> widths;
   const int room = l->contentsRect().width() - 2 * l->margin();
-  if (l->fontMetrics().horizontalAdvance(text) < room) return;
+  if (std::ceil(widths.Of(l->font(), text)) <= room) return;
   if (const int need = l->sizeHint().width(); need > l->minimumWidth()) l->setFixedWidth(need);
 }
 
