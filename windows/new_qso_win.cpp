@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -39,6 +40,34 @@ namespace {
 constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 constexpr const char* kKeySPFlag = "tmpEdit.Tag";
 constexpr const char* kKeyLastBand = "tmpEdit.Text";
+
+// A band's square under the call: navy where the call was worked, white
+// where not; the current band's square has a red border, the others black.
+// It paints itself: a style sheet or palette set again for a new state costs
+// the window a restyle of the widget on the key that changed it.
+class BandSquare final : public QFrame {
+ public:
+  explicit BandSquare(QWidget* parent) : QFrame(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+  // True when the state changed (and the square will be painted again).
+  bool SetState(bool worked, bool current) {
+    if (worked == worked_ && current == current_) return false;
+    worked_ = worked;
+    current_ = current;
+    update();
+    return true;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), worked_ ? QColor(0x00, 0x00, 0x80) : QColor(Qt::white));
+    p.setPen(current_ ? QColor(Qt::red) : QColor(Qt::black));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
+ private:
+  bool worked_ = false, current_ = false;
+};
 
 }  // namespace
 
@@ -136,12 +165,11 @@ void TNewQSOWin::BuildControls() {
   shapeLayout->addWidget(sgMults_);
 
   for (std::size_t i = 0; i < shp_.size(); ++i) {
-    auto* f = new QFrame(this);
+    auto* f = new BandSquare(this);
     f->setObjectName(QString("shp%1").arg(i + 1));
     f->setFixedSize(5, 5);
     f->hide();
     shp_[i] = f;
-    shpState_[i] = -1;
   }
 
   sbCQ_ = new QToolButton(this);
@@ -520,14 +548,8 @@ void TNewQSOWin::ShowBandSquares() {
     if (!shown) continue;
     const bool worked = s.WorkedBands[i];
     const bool current = static_cast<int>(i) == s.BandIndex;
-    // Each key shows the squares again: a square restyles only when it changed.
-    const int8_t state = static_cast<int8_t>((worked ? 2 : 0) | (current ? 1 : 0));
-    if (shpState_[i] == state) continue;
-    shpState_[i] = state;
-    const QString css = QString("QFrame { background: %1; border: 1px solid %2; }")
-                            .arg(worked ? "navy" : "white", current ? "red" : "black");
-    if (f->styleSheet() != css) f->setStyleSheet(css);
-    f->setProperty("worked", worked);
+    // Each key shows the squares again: a square is painted only when it changed.
+    if (static_cast<BandSquare*>(f)->SetState(worked, current)) f->setProperty("worked", worked);
   }
 }
 

@@ -153,7 +153,6 @@ class TNewQSOWin : public QWidget {
   MultGridShown shownMults_;
   QFrame* Shape1_;
   std::array<QFrame*, kBandSquares> shp_{};
-  std::array<int8_t, kBandSquares> shpState_{};  // worked 2 | current 1, as styled; -1 not yet
   QToolButton* sbCQ_;
   QPushButton *bSave_, *ClearButton_;
   QStatusBar* ElStatusBar1_;

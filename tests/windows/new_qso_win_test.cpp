@@ -560,6 +560,40 @@ TEST_F(NewQSOWinTest, TypingPaintsTheChangedFieldsWithoutLayingOutTheWindowAgain
   EXPECT_GE(country->width(), country->sizeHint().width());
 }
 
+// A band's square: navy where the call was worked, white where not; a red
+// border on the current band, black on the others. Keys that leave the bands
+// as they were paint no square.
+TEST_F(NewQSOWinTest, TheBandSquaresShowWorkedAndCurrentBandsAndPaintOnlyWhenTheyChange) {
+  Logged("K1ABC", "20m", "CW", "05");
+  Logged("K1ABC", "15m", "CW", "05");
+  TNewQSOWin& w = Open();
+  ChooseBand("20m");
+  w.eCall()->setFocus();
+  Type("K1ABC");
+  QCoreApplication::processEvents();
+  const auto look = [this](const char* name) {
+    const QImage image = Child<QFrame>(name)->grab().toImage();
+    return std::pair(image.pixelColor(0, 0), image.pixelColor(image.width() / 2, image.height() / 2));
+  };
+  const QColor navy(0x00, 0x00, 0x80);
+  EXPECT_EQ(look("shp4"), std::pair(QColor(Qt::red), navy));           // 20m: worked, current
+  EXPECT_EQ(look("shp5"), std::pair(QColor(Qt::black), navy));         // 15m: worked
+  EXPECT_EQ(look("shp3"), std::pair(QColor(Qt::black), QColor(Qt::white)));  // 40m: not worked
+  ChooseBand("40m");
+  EXPECT_EQ(look("shp4"), std::pair(QColor(Qt::black), navy));
+  EXPECT_EQ(look("shp3"), std::pair(QColor(Qt::red), QColor(Qt::white)));
+
+  w.eCall()->clear();
+  Type("W1");
+  QCoreApplication::processEvents();
+  std::vector<std::unique_ptr<EventCount>> paints;
+  for (const char* name : {"shp1", "shp2", "shp3", "shp4", "shp5", "shp6"})
+    paints.push_back(std::make_unique<EventCount>(Child<QFrame>(name), QEvent::Paint));
+  Type("XYZ");
+  QCoreApplication::processEvents();
+  for (const auto& p : paints) EXPECT_EQ(p->n, 0);
+}
+
 // The typing fields draw their panel from a kept picture: it must look as the
 // style draws it, for every colour the call field takes.
 TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
