@@ -308,7 +308,16 @@ void TNewQSO2RWin::Timer1Timer() {
 }
 
 void TNewQSO2RWin::Timer2Timer() {
+  // A hidden window only keeps its date: it shows it, and the clock, when shown.
+  if (!isVisible()) {
+    model_->DateTick();
+    return;
+  }
   Run([&] { model_->DateTick(); });
+  ShowClock();
+}
+
+void TNewQSO2RWin::ShowClock() {
   const DateTimeParts p = DecodeDateTime(model_->Now());
   rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
 }
@@ -615,6 +624,12 @@ bool TNewQSO2RWin::eRcvdKeyPress(int radio, QKeyEvent* e) {
 }
 
 // --- Window events ----------------------------------------------------------
+
+void TNewQSO2RWin::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+  ShowClock();
+}
 
 void TNewQSO2RWin::hideEvent(QHideEvent* event) {
   EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});

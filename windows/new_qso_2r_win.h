@@ -105,11 +105,14 @@ class TNewQSO2RWin : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  // The UTC clock beside the date.
+  void ShowClock();
   void BoxClosed();
   struct RadioWidgets {
     QGroupBox* gb = nullptr;

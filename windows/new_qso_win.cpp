@@ -426,7 +426,16 @@ void TNewQSOWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
 void TNewQSOWin::SpotToCall() { Run([&] { model_->SpotToCall(); }); }
 
 void TNewQSOWin::Timer2Timer() {
+  // A hidden window only keeps its date: it shows it, and the clock, when shown.
+  if (!isVisible()) {
+    model_->DateTick();
+    return;
+  }
   Run([&] { model_->DateTick(); });
+  ShowClock();
+}
+
+void TNewQSOWin::ShowClock() {
   const DateTimeParts p = DecodeDateTime(model_->Now());
   rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
 }
@@ -752,6 +761,12 @@ bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
 }
 
 // --- Window events ----------------------------------------------------------
+
+void TNewQSOWin::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+  ShowClock();
+}
 
 void TNewQSOWin::hideEvent(QHideEvent* event) {
   EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});

@@ -107,11 +107,14 @@ class TNewQSOWin : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  // The UTC clock beside the date.
+  void ShowClock();
   void BoxClosed();
   void BuildControls();
   void LayOut();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -55,6 +56,26 @@ TEST_F(NewQSO2RWinTest, OpensAtTheSizeItsFieldsNeed) {
   EXPECT_GT(w.width(), 308);
   EXPECT_GE(w.height(), std::min(w.sizeHint().height(), w.maximumHeight()));
   EXPECT_GE(w.maximumHeight(), w.sizeHint().height());
+}
+
+// Hidden, the window's second tick keeps the date and leaves its widgets; shown
+// again, it shows the date and the clock of that moment.
+TEST_F(NewQSO2RWinTest, AHiddenWindowKeepsItsDateAndShowsItWhenShownAgain) {
+  TNewQSO2RWin& w = Open2R();
+  auto* date = w.findChild<QDateEdit*>("eDate");
+  auto* utc = w.findChild<QLabel*>("rcUTC");
+  clock.Set(EncodeDateTime(2024, 12, 1, 23, 59, 59));
+  w.Timer2Timer();
+  EXPECT_EQ(date->date(), QDate(2024, 12, 1));
+  EXPECT_EQ(utc->text(), "23:59:59");
+  w.hide();
+  clock.Set(EncodeDateTime(2024, 12, 2, 0, 0, 5));
+  w.Timer2Timer();
+  EXPECT_EQ(w.State().Date, EncodeDateTime(2024, 12, 2));
+  EXPECT_EQ(utc->text(), "23:59:59");
+  w.show();
+  EXPECT_EQ(date->date(), QDate(2024, 12, 2));
+  EXPECT_EQ(utc->text(), "00:00:05");
 }
 
 TEST_F(NewQSO2RWinTest, TwoContactsTypedOnBothRadiosLandInTheOneLog) {
