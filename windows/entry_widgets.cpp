@@ -59,6 +59,21 @@ class TextWidths {
   std::vector<std::pair<QFont, QHash<QString, Width>>> fonts_;
 };
 
+// A multiplier still needed shows in bold.
+bool Needed(MultMark m) { return m == MultMark::NeededHere || m == MultMark::NeededElsewhere; }
+
+QString MarkText(MultMark m) {
+  switch (m) {
+    case MultMark::Worked:
+      return QStringLiteral("w");
+    case MultMark::NeededHere:
+    case MultMark::NeededElsewhere:
+      return QStringLiteral("!");
+    default:
+      return QStringLiteral(" ");
+  }
+}
+
 int BoldTextWidth(const QFont& font, const QString& text) {
   static TextWidths<int> widths;
   return widths.Of(font, text);
@@ -273,27 +288,22 @@ void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header
       QTableWidgetItem* it = cell(r, c);
       // The mark is kept with the cell, so an unchanged cell is not touched.
       if (it->data(Qt::UserRole).toInt() == static_cast<int>(m) + 1) continue;
-      it->setData(Qt::UserRole, static_cast<int>(m) + 1);
+      // A changed cell takes all it shows at once: the grid is told of the
+      // change once, not once for each of mark, text, font and colour.
+      QMap<int, QVariant> look;
+      look.insert(Qt::UserRole, static_cast<int>(m) + 1);
       QFont f = it->font();
-      f.setBold(m == MultMark::NeededHere || m == MultMark::NeededElsewhere);
-      it->setFont(f);
-      switch (m) {
-        case MultMark::Blank:
-          it->setText(" ");
-          break;
-        case MultMark::Worked:
-          it->setText("w");
-          it->setForeground(kWorkedColour);
-          break;
-        case MultMark::NeededHere:
-          it->setText("!");
-          it->setForeground(Qt::red);
-          break;
-        case MultMark::NeededElsewhere:
-          it->setText("!");
-          it->setForeground(Qt::blue);
-          break;
-      }
+      f.setBold(Needed(m));
+      look.insert(Qt::FontRole, f);
+      look.insert(Qt::DisplayRole, MarkText(m));
+      // A blank cell keeps the colour it had: it shows no text.
+      if (m == MultMark::Worked)
+        look.insert(Qt::ForegroundRole, QBrush(kWorkedColour));
+      else if (m == MultMark::NeededHere)
+        look.insert(Qt::ForegroundRole, QBrush(Qt::red));
+      else if (m == MultMark::NeededElsewhere)
+        look.insert(Qt::ForegroundRole, QBrush(Qt::blue));
+      grid->model()->setItemData(grid->model()->index(r, c), look);
     }
   }
 }

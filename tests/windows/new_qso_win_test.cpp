@@ -594,6 +594,40 @@ TEST_F(NewQSOWinTest, TheBandSquaresShowWorkedAndCurrentBandsAndPaintOnlyWhenThe
   for (const auto& p : paints) EXPECT_EQ(p->n, 0);
 }
 
+// A changed multiplier cell shows the new mark whole (text, bold, colour),
+// whatever mark it showed before, and tells the grid of it once.
+TEST_F(NewQSOWinTest, AMultiplierCellShowsItsMarkWhicheverMarkItHadBefore) {
+  struct Look {
+    MultMark mark;
+    QString text;
+    bool bold;
+    QColor colour;  // none: a blank shows no text
+  };
+  const Look looks[] = {{MultMark::Blank, " ", false, {}},
+                        {MultMark::Worked, "w", false, QColor(0x80, 0x80, 0x80)},
+                        {MultMark::NeededHere, "!", true, QColor(Qt::red)},
+                        {MultMark::NeededElsewhere, "!", true, QColor(Qt::blue)}};
+  const std::vector<std::string> header{"80", "40"};
+  for (const Look& before : looks)
+    for (const Look& after : looks) {
+      QWidget parent;
+      QTableWidget* grid = MakeMultGrid(&parent, "grid");
+      MultGridShown shown;
+      ShowMultGridRows(grid, header, {{"K", {before.mark, MultMark::Worked}}}, shown);
+      int changes = 0;
+      QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+      ShowMultGridRows(grid, header, {{"K", {after.mark, MultMark::Worked}}}, shown);
+      const QTableWidgetItem* cell = grid->item(1, 1);
+      const int from = static_cast<int>(before.mark), to = static_cast<int>(after.mark);
+      EXPECT_EQ(changes, from == to ? 0 : 1) << from << " to " << to;  // the grid is told once of a changed cell
+      EXPECT_EQ(cell->text(), after.text) << from << " to " << to;
+      EXPECT_EQ(cell->font().bold(), after.bold) << from << " to " << to;
+      if (after.colour.isValid()) {
+        EXPECT_EQ(cell->foreground().color(), after.colour) << from << " to " << to;
+      }
+    }
+}
+
 // The typing fields draw their panel from a kept picture: it must look as the
 // style draws it, for every colour the call field takes.
 TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
