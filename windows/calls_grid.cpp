@@ -194,13 +194,14 @@ void TCallsGrid::paintEvent(QPaintEvent* event) {
         const Cell& cell = cells_[static_cast<std::size_t>(n)];
         const bool plain = cell.look == Look::Database;
         const QFontMetrics& metrics = plain ? plainMetrics : boldMetrics;
-        const QRect text = box.adjusted(kTextMargin, 0, -kTextMargin - 1, -1);
+        const int width = box.width() - 2 * kTextMargin - 1;
+        // A call is measured only when its widest letters could overrun the cell.
+        const bool fits = cell.call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(cell.call) <= width;
         painter.setFont(plain ? plain_ : bold_);
         painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : Colour(cell.look));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.horizontalAdvance(cell.call) > text.width()
-                             ? metrics.elidedText(cell.call, Qt::ElideRight, text.width())
-                             : cell.call);
+        const int baseline = box.top() + (box.height() - 1 - metrics.height()) / 2 + metrics.ascent();
+        painter.drawText(QPoint(box.left() + kTextMargin, baseline),
+                         fits ? cell.call : metrics.elidedText(cell.call, Qt::ElideRight, width));
       }
       // The cell's right and bottom lines, as filled rectangles: a drawn line
       // goes through the rasteriser scan line by scan line.
