@@ -54,6 +54,10 @@ TCallsGrid::TCallsGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scroll bar stays, greyed while the calls fit: shown and hidden as the
+  // list grows and shrinks it would narrow the cells in sight, lay the grid
+  // out and paint it whole twice for every call typed.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The scroll bar changes with nearly every key: it paints its own background
   // instead of having the window and the frame behind it painted again.
   verticalScrollBar()->setAutoFillBackground(true);
