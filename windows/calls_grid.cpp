@@ -64,13 +64,16 @@ TCallsGrid::TCallsGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(1);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  SetLooks(palette().color(QPalette::Base), colours_, font());
+  font_ = plain_ = bold_ = font();
+  plain_.setBold(false);
+  bold_.setBold(true);
 }
 
 void TCallsGrid::SetLooks(const QColor& background, const std::array<QColor, 3>& colours, const QFont& font) {
-  QPalette pal = palette();
-  const bool changed = pal.color(QPalette::Base) != background || colours != colours_ || font != font_;
-  if (pal.color(QPalette::Base) != background) {
+  // Every refresh passes the looks: nothing is done while they stay.
+  if (background == palette().color(QPalette::Base) && colours == colours_ && font == font_) return;
+  if (palette().color(QPalette::Base) != background) {
+    QPalette pal = palette();
     pal.setColor(QPalette::Base, background);
     setPalette(pal);
   }
@@ -78,7 +81,7 @@ void TCallsGrid::SetLooks(const QColor& background, const std::array<QColor, 3>&
   font_ = plain_ = bold_ = font;
   plain_.setBold(false);
   bold_.setBold(true);
-  if (changed) viewport()->update();
+  viewport()->update();
 }
 
 int TCallsGrid::FirstRow() const { return verticalScrollBar()->value(); }
