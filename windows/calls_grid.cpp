@@ -1,6 +1,7 @@
 #include "windows/calls_grid.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <optional>
 
 namespace quorva {
 namespace {
@@ -28,9 +30,62 @@ class SteadyScrollBar final : public QScrollBar {
     if (change == SliderValueChange || change == SliderOrientationChange || Look() != painted_)
       QScrollBar::sliderChange(change);
   }
-  void paintEvent(QPaintEvent* event) override {
+  void paintEvent(QPaintEvent*) override {
     painted_ = Look();
-    QScrollBar::paintEvent(event);
+    // Drawn in bands of fewer lines than the raster engine hands to its
+    // thread pool: for a bar this size the wake-ups of the pool's threads cost
+    // more than the pixels. The drawing is the bar's own, with the part under
+    // the mouse or pressed lit as the bar lights it.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    if (pressed_ != QStyle::SC_None) {
+      option.activeSubControls = pressed_;
+      option.state |= QStyle::State_Sunken;
+    } else if (hovered_) {
+      option.activeSubControls = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, *hovered_, this);
+    }
+    // Each band is drawn into a picture of its own: the style sets clips of
+    // its own, so a clip on one painter would not hold it to the band.
+    QPainter painter(this);
+    const qreal dpr = devicePixelRatioF();
+    const int band = std::max(1, static_cast<int>(kBand / dpr));
+    for (int top = 0; top < height(); top += band) {
+      const int rows = std::min(band, height() - top);
+      QImage part((QSizeF(width(), rows) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+      part.setDevicePixelRatio(dpr);
+      part.fill(palette().color(backgroundRole()));
+      QPainter bandPainter(&part);
+      bandPainter.translate(0, -top);
+      style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &bandPainter, this);
+      bandPainter.end();
+      painter.drawImage(QPoint(0, top), part);
+    }
+  }
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::HoverEnter:
+      case QEvent::HoverMove:
+        hovered_ = static_cast<QHoverEvent*>(event)->position().toPoint();
+        break;
+      case QEvent::HoverLeave:
+        hovered_.reset();
+        break;
+      default:
+        break;
+    }
+    return QScrollBar::event(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    pressed_ = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, event->position().toPoint(), this);
+    QScrollBar::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    pressed_ = QStyle::SC_None;
+    QScrollBar::mouseReleaseEvent(event);
+    update();
   }
 
  private:
@@ -45,7 +100,10 @@ class SteadyScrollBar final : public QScrollBar {
     return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
             value() <= minimum(), value() >= maximum()};
   }
+  static constexpr int kBand = 64;  // device lines; the engine shares out fills of 96 and more
   Shown painted_;
+  QStyle::SubControl pressed_ = QStyle::SC_None;
+  std::optional<QPoint> hovered_;
 };
 
 }  // namespace

@@ -197,6 +197,28 @@ TEST_F(MasterDatWinTest, ALongListScrollsWithTheCurrentCellAndPaintsItsBarOnlyWh
   bar->removeEventFilter(&watch);
 }
 
+// The grid's scroll bar draws itself in bands: it must look as a plain bar.
+TEST(CallsGridTest, TheScrollBarLooksAsAPlainOne) {
+  App();
+  TCallsGrid grid;
+  grid.resize(3 * TCallsGrid::kCellWidth + 2, 200);
+  std::vector<TCallsGrid::Cell> cells(600, TCallsGrid::Cell{QStringLiteral("K1ABC"), TCallsGrid::Look::Log});
+  grid.SetCells(std::move(cells), 3);
+  grid.show();
+  QScrollBar* bar = grid.verticalScrollBar();
+  for (const int value : {0, 57, bar->maximum()}) {
+    bar->setValue(value);
+    QScrollBar plain(Qt::Vertical);
+    plain.setAutoFillBackground(true);
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setValue(value);
+    plain.resize(bar->size());
+    ASSERT_GT(bar->height(), 96);  // tall enough for more than one band
+    EXPECT_EQ(bar->grab().toImage(), plain.grab().toImage()) << value;
+  }
+}
+
 TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {
   win_.LoadDatabase(dir_.File("missing.dta"));
   win_.UpdateCalls("K1A", "20M", "CW");
