@@ -64,12 +64,19 @@ std::string PadLeftTo(std::string s, std::size_t n, char c) {
 }  // namespace
 
 // Publishes the state once the outermost operation has finished.
+// Also holds the keyer file's writes back until the action is over: they
+// wake its thread once.
 struct EntryModel::Publisher {
-  explicit Publisher(EntryModel& m) : m_(m) { ++m_.publishDepth_; }
+  explicit Publisher(EntryModel& m) : m_(m), keyer_(m.ports_.KeyerFile) {
+    ++m_.publishDepth_;
+    if (keyer_) keyer_->Hold();
+  }
   ~Publisher() {
     if (--m_.publishDepth_ == 0) m_.Publish();
+    if (keyer_) keyer_->Release();
   }
   EntryModel& m_;
+  KeyerFileWriter* keyer_;
 };
 
 EntryModel::EntryModel(EntryEnvironment env, EntryPorts ports, EntryRules rules)

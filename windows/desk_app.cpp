@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableWidget>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QThread>
@@ -44,6 +43,7 @@
 #include "windows/dx_info_win.h"
 #include "windows/online_score.h"
 #include "windows/wait_win.h"
+#include "windows/calls_grid.h"
 #include "windows/master_dat_win.h"
 #include "windows/freq_map_win.h"
 #include "windows/mults_win.h"
@@ -1006,9 +1006,7 @@ void DeskApp::ConnectKeyer() {
     masterDatWin_->activateWindow();
   };
   newQSOWin_->FirstPartialCall = [this]() -> std::string {
-    const QTableWidget* grid = masterDatWin_->sgCalls;
-    const QTableWidgetItem* cell = grid && grid->rowCount() > 0 ? grid->item(0, 0) : nullptr;
-    return cell ? cell->text().trimmed().toStdString() : std::string();
+    return masterDatWin_->sgCalls->Text(0, 0).trimmed().toStdString();
   };
   k.InstallMacroActions(&f);
   k.Attach(devices_.KeyerWindowMessages.get());

@@ -217,7 +217,13 @@ class KeptPanelStyle final : public QProxyStyle {
 void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields) {
   auto* style = new KeptPanelStyle;
   style->setParent(owner);
-  for (QLineEdit* e : fields) e->setStyle(style);
+  for (QLineEdit* e : fields) {
+    e->setStyle(style);
+    // The field fills its corners around the rounded frame with the window's
+    // colour itself: the window behind it is not painted again at every key.
+    e->setBackgroundRole(QPalette::Window);
+    e->setAutoFillBackground(true);
+  }
 }
 
 void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows,

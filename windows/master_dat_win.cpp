@@ -1,95 +1,29 @@
 #include "windows/master_dat_win.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QRegion>
-#include <QStyledItemDelegate>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <unordered_set>
 
 #include "engine/codepoints.h"
+#include "windows/calls_grid.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
-namespace {
-
-constexpr int kCellWidth = 90;
-constexpr int kCellHeight = 16;
-constexpr int kTextMargin = 3;
-
-// A cell is its call in the cell's font and colour, cut with an ellipsis
-// where it is wider than the cell, on the grid's background or the
-// selection's. The style's item drawing lays every cell's text out as a
-// paragraph, and nearly every key changes the cells in sight.
-class CallCellDelegate final : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty()) return;
-    const QVariant font = index.data(Qt::FontRole);
-    const QFont& f = font.metaType() == QMetaType::fromType<QFont>() ? *static_cast<const QFont*>(font.constData())
-                                                                     : option.font;
-    QColor colour = option.palette.color(group, QPalette::Text);
-    if (selected) {
-      colour = option.palette.color(group, QPalette::HighlightedText);
-    } else if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) {
-      colour = brush.value<QBrush>().color();
-    }
-    if (!metrics_ || metricsFont_ != f) {
-      metricsFont_ = f;
-      metrics_.emplace(f);
-    }
-    const QRect box = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    painter->setFont(f);
-    painter->setPen(colour);
-    painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      metrics_->horizontalAdvance(text) > box.width()
-                          ? metrics_->elidedText(text, Qt::ElideRight, box.width())
-                          : text);
-  }
-
- private:
-  mutable QFont metricsFont_;
-  mutable std::optional<QFontMetrics> metrics_;
-};
-
-}  // namespace
 
 TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName("MasterDatWin");
   setWindowTitle("Calls");
-  sgCalls = new QTableWidget(1, 1, this);
-  sgCalls->horizontalHeader()->hide();
-  sgCalls->verticalHeader()->hide();
-  sgCalls->horizontalHeader()->setDefaultSectionSize(kCellWidth);
-  sgCalls->verticalHeader()->setDefaultSectionSize(kCellHeight);
-  sgCalls->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgCalls->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgCalls = new TCallsGrid(this);
   sgCalls->setEnabled(false);
-  sgCalls->setItemDelegate(new CallCellDelegate(sgCalls));
   sgCalls->installEventFilter(this);
-  // The scroll bar changes with nearly every key: it paints its own background
-  // instead of having the window and the grid's frame behind it painted again.
-  sgCalls->verticalScrollBar()->setAutoFillBackground(true);
+  sgCalls->OnDoubleClick = [this] { TakeSelected(); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(sgCalls);
-  connect(sgCalls, &QTableWidget::cellDoubleClicked, this, [this] { TakeSelected(); });
-  resize(4 * kCellWidth + 2, 10 * kCellHeight);
+  resize(4 * TCallsGrid::kCellWidth + 2, 10 * TCallsGrid::kCellHeight);
   UpdateCalls("", "", "");
 }
 
@@ -104,14 +38,10 @@ void TMasterDatWin::ApplyColors(const ProgramOptions& options) {
   UpdateCalls("%", "%", "%");
 }
 
-int TMasterDatWin::Columns() const { return std::max(1, (sgCalls->width() - 2) / sgCalls->columnWidth(0)); }
+int TMasterDatWin::Columns() const { return std::max(1, (sgCalls->width() - 2) / sgCalls->columnWidth()); }
 
 void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& Band, const std::string& Mode) {
-  if (const QColor base = ToQColor(colors_[0]); sgCalls->palette().color(QPalette::Base) != base) {
-    QPalette pal = sgCalls->palette();
-    pal.setColor(QPalette::Base, base);
-    sgCalls->setPalette(pal);
-  }
+  sgCalls->SetLooks(ToQColor(colors_[0]), {ToQColor(colors_[1]), ToQColor(colors_[2]), ToQColor(colors_[3])}, font_);
   if (Partial != "%") lastPartial_ = Partial;
   if (Band != "%") lastBand_ = Band;
   if (Mode != "%") lastMode_ = Mode;
@@ -121,103 +51,40 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   std::sort(found.begin(), found.end());
 
   logMatches_.clear();
-  std::vector<std::string> invalid;
-  std::vector<std::string> shown;
-  std::unordered_set<std::string_view> notValid;
+  std::vector<TCallsGrid::Cell> shown;
   if (CpLength(lastPartial_) > 1) {
+    std::vector<std::string> invalid;
     if (LogCalls) {
       PartialLogCalls log = LogCalls(lastPartial_, lastBand_, lastMode_);
       logMatches_ = std::move(log.Calls);
       invalid = std::move(log.Invalid);
     }
-    notValid.insert(invalid.begin(), invalid.end());
-    shown = logMatches_;
+    const std::unordered_set<std::string_view> notValid(invalid.begin(), invalid.end());
     const std::unordered_set<std::string_view> inLog(logMatches_.begin(), logMatches_.end());
-    for (std::string& call : found)
-      if (!inLog.contains(call)) shown.push_back(std::move(call));
+    shown.reserve(logMatches_.size() + found.size());
+    for (const std::string& call : logMatches_)
+      shown.push_back({QString::fromStdString(call),
+                       notValid.contains(call) ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log});
+    for (const std::string& call : found)
+      if (!inLog.contains(call)) shown.push_back({QString::fromStdString(call), TCallsGrid::Look::Database});
   }
 
   if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);
-  const int cols = columns_ = Columns();
-  const int rows = std::max<int>(1, static_cast<int>((shown.size() + cols - 1) / cols));
-  const bool reshaped = sgCalls->rowCount() != rows || sgCalls->columnCount() != cols;
-  // The cells are kept and only what differs is set: a key changes the list
-  // of thousands of calls, and each new cell costs more than a changed one.
-  if (sgCalls->columnCount() != cols) {
-    sgCalls->clearContents();
-    sgCalls->setColumnCount(cols);
-  }
-  sgCalls->setRowCount(rows);
-  QFont plain = font_, bold = font_;
-  plain.setBold(false);
-  bold.setBold(true);
-  const QColor logColour = ToQColor(colors_[1]), badColour = ToQColor(colors_[2]), dbColour = ToQColor(colors_[3]);
-  const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  // The cells are filled with the grid's model silent (each changed cell would
-  // tell the view on its own); the changed cells in sight are painted afterwards.
-  QWidget* view = sgCalls->viewport();
-  const int firstInSight = std::max(0, sgCalls->rowAt(0));
-  const int lastInSight = sgCalls->rowAt(view->height() - 1) < 0 ? rows - 1 : sgCalls->rowAt(view->height() - 1);
-  QRegion repaint;
-  const auto changed = [&](int row, int column) {
-    if (row < firstInSight || row > lastInSight) return;
-    repaint += QRect(sgCalls->columnViewportPosition(column), sgCalls->rowViewportPosition(row),
-                     sgCalls->columnWidth(column), sgCalls->rowHeight(row));
-  };
-  {
-    const QSignalBlocker silent(sgCalls->model());
-    for (std::size_t n = 0; n < cells; ++n) {
-      const int r = static_cast<int>(n) / cols, c = static_cast<int>(n) % cols;
-      if (n >= shown.size()) {
-        if (QTableWidgetItem* gone = sgCalls->takeItem(r, c)) {
-          delete gone;
-          changed(r, c);
-        }
-        continue;
-      }
-      const bool fromLog = n < logMatches_.size();
-      const QString text = QString::fromStdString(shown[n]);
-      const QFont& f = fromLog ? bold : plain;
-      const QColor& colour = !fromLog ? dbColour : notValid.contains(shown[n]) ? badColour : logColour;
-      QTableWidgetItem* item = sgCalls->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem(text);
-        item->setFont(f);
-        item->setForeground(colour);
-        sgCalls->setItem(r, c, item);
-        changed(r, c);
-        continue;
-      }
-      if (item->text() != text) {
-        item->setText(text);
-        changed(r, c);
-      }
-      if (item->font() != f) {
-        item->setFont(f);
-        changed(r, c);
-      }
-      if (item->foreground().color() != colour) {
-        item->setForeground(colour);
-        changed(r, c);
-      }
-    }
-  }
-  // Rows or columns added or taken away: the grid lays itself out and paints all it shows.
-  if (!reshaped && !repaint.isEmpty()) view->update(repaint);
+  columns_ = Columns();
+  sgCalls->SetCells(std::move(shown), columns_);
 }
 
 std::vector<std::string> TMasterDatWin::ShownCalls() const {
   std::vector<std::string> calls;
   for (int r = 0; r < sgCalls->rowCount(); ++r)
     for (int c = 0; c < sgCalls->columnCount(); ++c)
-      if (const QTableWidgetItem* item = sgCalls->item(r, c); item && !item->text().isEmpty())
-        calls.push_back(item->text().toStdString());
+      if (const QString call = sgCalls->Text(r, c); !call.isEmpty()) calls.push_back(call.toStdString());
   return calls;
 }
 
 void TMasterDatWin::TakeSelected() {
-  const QTableWidgetItem* item = sgCalls->currentItem();
-  if (item && !item->text().isEmpty() && OnTakeCall) OnTakeCall(item->text().toStdString());
+  const QString call = sgCalls->Text(sgCalls->currentRow(), sgCalls->currentColumn());
+  if (!call.isEmpty() && OnTakeCall) OnTakeCall(call.toStdString());
 }
 
 bool TMasterDatWin::HandleKey(QKeyEvent* event) {

@@ -12,9 +12,9 @@
 #include "engine/master_call_db.h"
 #include "engine/options.h"
 
-class QTableWidget;
-
 namespace quorva {
+
+class TCallsGrid;
 
 // The logged calls containing a fragment, sorted, and those among them the log
 // check rejects on the band and mode now.
@@ -47,7 +47,7 @@ class TMasterDatWin : public QWidget {
   // The window was closed: its toolbar button goes up.
   std::function<void()> OnClosed;
 
-  QTableWidget* sgCalls;
+  TCallsGrid* sgCalls;
   TMasterCallDB MasterCallDB1;
 
  protected:

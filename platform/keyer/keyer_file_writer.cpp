@@ -48,19 +48,40 @@ void KeyerFileWriter::WriteKeyerIni(const KeyerIniContext& ctx, std::string_view
                         std::string(RprtRcvd), std::string(NumberRcvd), std::string(RestCall), Event, nullptr});
     // A key queues several writes at once: the thread is woken by the first
     // only, the rest it finds queued (a wake is a system call each).
-    if (!sleeping_) return;
-    sleeping_ = false;
+    if (held_ > 0 || !WakeLocked()) return;
+  }
+  wake_.notify_one();
+}
+
+bool KeyerFileWriter::WakeLocked() {
+  if (!sleeping_ || jobs_.empty()) return false;
+  sleeping_ = false;
+  return true;
+}
+
+void KeyerFileWriter::Hold() {
+  std::lock_guard lock(mutex_);
+  ++held_;
+}
+
+void KeyerFileWriter::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    if (--held_ > 0 || !WakeLocked()) return;
   }
   wake_.notify_one();
 }
 
 void KeyerFileWriter::Flush() {
   std::unique_lock lock(mutex_);
+  // Writes held back by an action still open are written now.
+  if (WakeLocked()) wake_.notify_one();
   idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
 }
 
 std::optional<std::string> KeyerFileWriter::Value(std::string_view key) {
   std::unique_lock lock(mutex_);
+  if (WakeLocked()) wake_.notify_one();
   idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
   // The writer thread touches the file only for a job, and none is left.
   return file_->Value(key);

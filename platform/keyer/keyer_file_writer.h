@@ -35,6 +35,11 @@ class KeyerFileWriter {
   void WriteKeyerIni(const KeyerIniContext& ctx, std::string_view Call, std::string_view RprtSent,
                      std::string_view NumberSent, std::string_view RprtRcvd, std::string_view NumberRcvd,
                      std::string_view RestCall, uint8_t Event);
+  // Between Hold and Release (nested as often as needed) writes are queued
+  // without waking the thread: the writes of one action wake it once, when
+  // the action is over, instead of contending with it for the queue.
+  void Hold();
+  void Release();
   // Returns once every write queued so far is in the file.
   void Flush();
   // A key of the file once every write queued so far is in it (the CW
@@ -49,6 +54,9 @@ class KeyerFileWriter {
     std::unique_ptr<KeyerExchangeFile> newFile;  // set: a change of directory, no write
   };
   void Run(std::stop_token stop);
+  // Wakes the thread when it sleeps with writes queued; under the lock, true
+  // when the caller must notify.
+  bool WakeLocked();
 
   std::unique_ptr<KeyerExchangeFile> file_;  // touched by the writer thread only
   std::string fileName_;
@@ -58,6 +66,7 @@ class KeyerFileWriter {
   std::deque<Job> jobs_;
   bool writing_ = false;
   bool sleeping_ = false;  // the thread waits for a job (false once a wake is on its way)
+  int held_ = 0;
   std::jthread thread_;  // last: started after everything it uses
 };
 

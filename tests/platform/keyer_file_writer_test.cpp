@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "engine/contest_names.h"
 #include "engine/temp_dir.h"
@@ -85,6 +87,33 @@ TEST(KeyerFileWriterTest, WritesAfterADirectoryChangeGoToTheNewFile) {
   EXPECT_EQ(writer.FileName(), second.File("dorvik.INI"));
   EXPECT_EQ(IniFile(first.File("dorvik.INI")).ReadString("QSO", "Call"), "K1ABC");
   EXPECT_EQ(IniFile(second.File("dorvik.INI")).ReadString("QSO", "Call"), "DL1AA");
+}
+
+// The writes of one action (Hold to Release, nested) wait for its end; a
+// reader of the file within the action still finds them written.
+TEST(KeyerFileWriterTest, HeldWritesWaitForTheActionsEndButNotForAReader) {
+  test::TempDir dir;
+  KeyerIniContext ctx;
+  KeyerFileWriter writer(dir.Path());
+  const auto call = [&] { return IniFile(dir.File("dorvik.INI")).ReadString("QSO", "Call"); };
+  writer.WriteKeyerIni(ctx, "K1ABC", "", "", "", "", "", 1);
+  writer.Flush();  // the thread sleeps from here on
+  writer.Hold();
+  writer.Hold();
+  writer.WriteKeyerIni(ctx, "DL1AA", "", "", "", "", "", 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(call(), "K1ABC");
+  writer.Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(call(), "K1ABC");
+  writer.Release();
+  writer.Flush();
+  EXPECT_EQ(call(), "DL1AA");
+
+  writer.Hold();
+  writer.WriteKeyerIni(ctx, "G4ABC", "", "", "", "", "", 1);
+  EXPECT_EQ(writer.Value("Call"), "G4ABC");
+  writer.Release();
 }
 
 }  // namespace

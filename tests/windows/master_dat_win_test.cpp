@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPaintEvent>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include "desk_fixture.h"
@@ -13,6 +13,7 @@
 #include "engine/options.h"
 #include "engine/temp_dir.h"
 #include "qt_app.h"
+#include "windows/calls_grid.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/master_dat_win.h"
@@ -50,10 +51,10 @@ class MasterDatWinTest : public ::testing::Test {
     win_.resize(3 * 90 + 2, 200);
     win_.show();
   }
-  const QTableWidgetItem* Cell(const std::string& call) const {
+  const TCallsGrid::Cell* Cell(const std::string& call) const {
     for (int r = 0; r < win_.sgCalls->rowCount(); ++r)
       for (int c = 0; c < win_.sgCalls->columnCount(); ++c)
-        if (auto* item = win_.sgCalls->item(r, c); item && item->text().toStdString() == call) return item;
+        if (auto* cell = win_.sgCalls->CellAt(r, c); cell && cell->call.toStdString() == call) return cell;
     return nullptr;
   }
 
@@ -72,7 +73,7 @@ TEST_F(MasterDatWinTest, LoggedCallsComeFirstInTheirColoursThenTheDatabase) {
   EXPECT_EQ(asked_, (Calls{"K1A|20M|CW"}));
   ASSERT_EQ(win_.sgCalls->columnCount(), 3);
   EXPECT_EQ(win_.sgCalls->rowCount(), 2);
-  EXPECT_EQ(win_.sgCalls->item(1, 0)->text(), "ZK1AX");
+  EXPECT_EQ(win_.sgCalls->Text(1, 0), "ZK1AX");
 
   struct Case {
     std::string call;
@@ -80,10 +81,11 @@ TEST_F(MasterDatWinTest, LoggedCallsComeFirstInTheirColoursThenTheDatabase) {
     int colour;
   } const cases[] = {{"K1AB", true, 8}, {"NK1AQ", true, 7}, {"AK1AA", false, 9}, {"ZK1AX", false, 9}};
   for (const auto& c : cases) {
-    const QTableWidgetItem* item = Cell(c.call);
-    ASSERT_NE(item, nullptr) << c.call;
-    EXPECT_EQ(item->font().bold(), c.bold) << c.call;
-    EXPECT_EQ(item->foreground().color(), ToQColor(options_.ColorSettings[static_cast<std::size_t>(c.colour)]))
+    const TCallsGrid::Cell* cell = Cell(c.call);
+    ASSERT_NE(cell, nullptr) << c.call;
+    EXPECT_EQ(win_.sgCalls->Font(cell->look).bold(), c.bold) << c.call;
+    EXPECT_EQ(win_.sgCalls->Colour(cell->look),
+              ToQColor(options_.ColorSettings[static_cast<std::size_t>(c.colour)]))
         << c.call;
   }
 }
@@ -136,7 +138,7 @@ TEST_F(MasterDatWinTest, ANewListIsPaintedAndTheSameListIsNot) {
   QApplication::processEvents();
   EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ", "AK1AA", "W1AB", "ZK1AX"}));
   for (const int column : {0, 1}) {
-    const QRect cell = win_.sgCalls->visualRect(win_.sgCalls->model()->index(1, column));
+    const QRect cell = win_.sgCalls->CellRect(1, column);
     EXPECT_TRUE(watch.painted.contains(cell)) << column;
   }
   watch.paints = 0;
@@ -144,6 +146,77 @@ TEST_F(MasterDatWinTest, ANewListIsPaintedAndTheSameListIsNot) {
   QApplication::processEvents();
   EXPECT_EQ(watch.paints, 0);
   view->removeEventFilter(&watch);
+}
+
+// Hundreds of calls: the grid scrolls with its current cell, a double click
+// takes the call under it, and the scroll bar is painted again only when a
+// new list moves its slider.
+TEST_F(MasterDatWinTest, ALongListScrollsWithTheCurrentCellAndPaintsItsBarOnlyWhenTheSliderMoves) {
+  std::vector<std::string> many;
+  for (char a = 'A'; a <= 'Z'; ++a)
+    for (char b = 'A'; b <= 'Z'; ++b) many.push_back(std::string("W1A") + a + b);
+  dir_.Write("many.dta", quorva::testing::BuildMasterDta(many));
+  win_.LoadDatabase(dir_.File("many.dta"));
+  for (const char* call : {"K1AXA", "K1AXB", "K1AXC", "K1AXD", "K1AXE", "K1AXF"}) log_.push_back(call);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win_));
+  win_.UpdateCalls("1A", "20M", "CW");
+  TCallsGrid& grid = *win_.sgCalls;
+  ASSERT_EQ(grid.columnCount(), 3);
+  const int rows = grid.rowCount();
+  ASSERT_EQ(rows, static_cast<int>((many.size() + 8 + 2) / 3));  // the log's eight first
+  QApplication::processEvents();
+
+  grid.setEnabled(true);
+  grid.setFocus();
+  grid.setCurrentCell(0, 0);
+  QTest::keyClick(&grid, Qt::Key_End);
+  EXPECT_EQ(grid.currentRow(), rows - 1);
+  const QRect last = grid.CellRect(rows - 1, 0);
+  EXPECT_TRUE(grid.viewport()->rect().contains(last)) << last.y();
+  QTest::keyClick(&grid, Qt::Key_Home);
+  EXPECT_EQ(grid.currentRow(), 0);
+  EXPECT_EQ(grid.CellRect(0, 0).topLeft(), QPoint(0, 0));
+
+  Calls taken;
+  win_.OnTakeCall = [&](const std::string& call) { taken.push_back(call); };
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 2).center());
+  EXPECT_EQ(taken, (Calls{grid.Text(1, 2).toStdString()}));
+  EXPECT_EQ(grid.Text(1, 2), "K1AXD");
+
+  win_.resize(win_.width(), 8 * TCallsGrid::kCellHeight);  // fewer rows in sight than the nine below
+  QApplication::processEvents();
+  PaintWatch watch;
+  QScrollBar* bar = grid.verticalScrollBar();
+  bar->installEventFilter(&watch);
+  win_.UpdateCalls("W1A", "%", "%");  // two rows fewer: the slider keeps its place and size
+  QApplication::processEvents();
+  EXPECT_EQ(watch.paints, 0);
+  win_.UpdateCalls("W1AB", "%", "%");  // 26 calls in nine rows: a longer slider
+  QApplication::processEvents();
+  EXPECT_GT(watch.paints, 0);
+  bar->removeEventFilter(&watch);
+}
+
+// The grid's scroll bar draws itself in bands: it must look as a plain bar.
+TEST(CallsGridTest, TheScrollBarLooksAsAPlainOne) {
+  App();
+  TCallsGrid grid;
+  grid.resize(3 * TCallsGrid::kCellWidth + 2, 200);
+  std::vector<TCallsGrid::Cell> cells(600, TCallsGrid::Cell{QStringLiteral("K1ABC"), TCallsGrid::Look::Log});
+  grid.SetCells(std::move(cells), 3);
+  grid.show();
+  QScrollBar* bar = grid.verticalScrollBar();
+  for (const int value : {0, 57, bar->maximum()}) {
+    bar->setValue(value);
+    QScrollBar plain(Qt::Vertical);
+    plain.setAutoFillBackground(true);
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setValue(value);
+    plain.resize(bar->size());
+    ASSERT_GT(bar->height(), 96);  // tall enough for more than one band
+    EXPECT_EQ(bar->grab().toImage(), plain.grab().toImage()) << value;
+  }
 }
 
 TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {

@@ -554,6 +554,12 @@ TEST_F(NewQSOWinTest, TypingPaintsTheChangedFieldsWithoutLayingOutTheWindowAgain
   QTest::keyRelease(w.eCall(), 'C');
   QCoreApplication::processEvents();
   EXPECT_EQ(paints.n, 0);
+  // A key paints the field, not the window behind it.
+  EventCount windowPaints(&w, QEvent::Paint);
+  QTest::keyClick(w.eCall(), 'D');
+  QCoreApplication::processEvents();
+  EXPECT_GT(paints.n, 0);
+  EXPECT_EQ(windowPaints.n, 0);
   // A text wider than the label was made for widens it: nothing is cut off.
   SetSteadyText(country, QStringLiteral("[AF] A country of a name longer than any there is"));
   QCoreApplication::sendPostedEvents();

@@ -1,0 +1,341 @@
+#include "windows/calls_grid.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <optional>
+
+namespace quorva {
+namespace {
+
+constexpr int kTextMargin = 3;
+
+// A new list changes the scroll bar's range with nearly every key, and the
+// bar paints itself again for each change, though with thousands of rows the
+// slider keeps its smallest size at the top. It paints again only when the
+// slider or the state of its ends would look different.
+class SteadyScrollBar final : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderValueChange || change == SliderOrientationChange || Look() != painted_)
+      QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent*) override {
+    painted_ = Look();
+    // Drawn in bands of fewer lines than the raster engine hands to its
+    // thread pool: for a bar this size the wake-ups of the pool's threads cost
+    // more than the pixels. The drawing is the bar's own, with the part under
+    // the mouse or pressed lit as the bar lights it.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    if (pressed_ != QStyle::SC_None) {
+      option.activeSubControls = pressed_;
+      option.state |= QStyle::State_Sunken;
+    } else if (hovered_) {
+      option.activeSubControls = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, *hovered_, this);
+    }
+    // Each band is drawn into a picture of its own: the style sets clips of
+    // its own, so a clip on one painter would not hold it to the band.
+    QPainter painter(this);
+    const qreal dpr = devicePixelRatioF();
+    const int band = std::max(1, static_cast<int>(kBand / dpr));
+    for (int top = 0; top < height(); top += band) {
+      const int rows = std::min(band, height() - top);
+      QImage part((QSizeF(width(), rows) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+      part.setDevicePixelRatio(dpr);
+      part.fill(palette().color(backgroundRole()));
+      QPainter bandPainter(&part);
+      bandPainter.translate(0, -top);
+      style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &bandPainter, this);
+      bandPainter.end();
+      painter.drawImage(QPoint(0, top), part);
+    }
+  }
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::HoverEnter:
+      case QEvent::HoverMove:
+        hovered_ = static_cast<QHoverEvent*>(event)->position().toPoint();
+        break;
+      case QEvent::HoverLeave:
+        hovered_.reset();
+        break;
+      default:
+        break;
+    }
+    return QScrollBar::event(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    pressed_ = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, event->position().toPoint(), this);
+    QScrollBar::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    pressed_ = QStyle::SC_None;
+    QScrollBar::mouseReleaseEvent(event);
+    update();
+  }
+
+ private:
+  struct Shown {
+    QRect slider;
+    bool atMinimum = true, atMaximum = true;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown Look() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+            value() <= minimum(), value() >= maximum()};
+  }
+  static constexpr int kBand = 64;  // device lines; the engine shares out fills of 96 and more
+  Shown painted_;
+  QStyle::SubControl pressed_ = QStyle::SC_None;
+  std::optional<QPoint> hovered_;
+};
+
+}  // namespace
+
+TCallsGrid::TCallsGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scroll bar stays, greyed while the calls fit: shown and hidden as the
+  // list grows and shrinks it would narrow the cells in sight, lay the grid
+  // out and paint it whole twice for every call typed.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The scroll bar changes with nearly every key: it paints its own background
+  // instead of having the window and the frame behind it painted again.
+  verticalScrollBar()->setAutoFillBackground(true);
+  verticalScrollBar()->setSingleStep(1);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  font_ = plain_ = bold_ = font();
+  plain_.setBold(false);
+  bold_.setBold(true);
+}
+
+void TCallsGrid::SetLooks(const QColor& background, const std::array<QColor, 3>& colours, const QFont& font) {
+  // Every refresh passes the looks: nothing is done while they stay.
+  if (background == palette().color(QPalette::Base) && colours == colours_ && font == font_) return;
+  if (palette().color(QPalette::Base) != background) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, background);
+    setPalette(pal);
+  }
+  colours_ = colours;
+  font_ = plain_ = bold_ = font;
+  plain_.setBold(false);
+  bold_.setBold(true);
+  viewport()->update();
+}
+
+int TCallsGrid::FirstRow() const { return verticalScrollBar()->value(); }
+
+int TCallsGrid::RowsInSight() const { return std::max(1, viewport()->height() / kCellHeight); }
+
+QRect TCallsGrid::CellRect(int row, int column) const {
+  return {column * kCellWidth, (row - FirstRow()) * kCellHeight, kCellWidth, kCellHeight};
+}
+
+QString TCallsGrid::Text(int row, int column) const {
+  const Cell* cell = CellAt(row, column);
+  return cell ? cell->call : QString();
+}
+
+const TCallsGrid::Cell* TCallsGrid::CellAt(int row, int column) const {
+  if (row < 0 || column < 0 || column >= columns_) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + column;
+  return n < cells_.size() ? &cells_[n] : nullptr;
+}
+
+void TCallsGrid::UpdateScrollRange() {
+  QScrollBar* bar = verticalScrollBar();
+  const int inSight = RowsInSight();
+  const int max = std::max(0, rows_ - inSight);
+  if (bar->maximum() != max) bar->setRange(0, max);
+  if (bar->pageStep() != inSight) bar->setPageStep(inSight);
+}
+
+void TCallsGrid::SetCells(std::vector<Cell> cells, int columns) {
+  columns = std::max(1, columns);
+  const int rows = std::max(1, static_cast<int>((cells.size() + columns - 1) / columns));
+  if (columns != columns_) {
+    columns_ = columns;
+    rows_ = rows;
+    cells_ = std::move(cells);
+    UpdateScrollRange();
+    viewport()->update();
+  } else {
+    // Only the cells in sight that show something else are painted again.
+    const int first = FirstRow();
+    const std::size_t from = static_cast<std::size_t>(first) * columns_;
+    const std::size_t to = std::min(std::max(cells.size(), cells_.size()),
+                                    static_cast<std::size_t>(first + RowsInSight() + 1) * columns_);
+    QRegion dirty;
+    static const Cell kEmpty;
+    for (std::size_t n = from; n < to; ++n) {
+      const Cell& was = n < cells_.size() ? cells_[n] : kEmpty;
+      const Cell& now = n < cells.size() ? cells[n] : kEmpty;
+      if (was.call != now.call || (!now.call.isEmpty() && was.look != now.look))
+        dirty += CellRect(static_cast<int>(n) / columns_, static_cast<int>(n) % columns_);
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    UpdateScrollRange();  // a shorter list may move the rows in sight
+    if (FirstRow() != first)
+      viewport()->update();
+    else if (!dirty.isEmpty())
+      viewport()->update(dirty);
+  }
+  if (current_ >= rows_ * columns_) MoveTo(rows_ * columns_ - 1);
+}
+
+void TCallsGrid::setCurrentCell(int row, int column) {
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return;
+  MoveTo(row * columns_ + column);
+}
+
+void TCallsGrid::UpdateCell(int index) {
+  if (index >= 0) viewport()->update(CellRect(index / columns_, index % columns_));
+}
+
+void TCallsGrid::MoveTo(int index) {
+  index = std::clamp(index, 0, rows_ * columns_ - 1);
+  if (index != current_) {
+    UpdateCell(current_);
+    current_ = index;
+    UpdateCell(current_);
+  }
+  // The current cell stays in sight.
+  const int row = current_ / columns_;
+  QScrollBar* bar = verticalScrollBar();
+  if (row < bar->value())
+    bar->setValue(row);
+  else if (row >= bar->value() + RowsInSight())
+    bar->setValue(row - RowsInSight() + 1);
+}
+
+int TCallsGrid::IndexAt(const QPoint& pos) const {
+  if (pos.x() < 0 || pos.y() < 0) return -1;
+  const int column = pos.x() / kCellWidth, row = FirstRow() + pos.y() / kCellHeight;
+  if (column >= columns_ || row >= rows_) return -1;
+  return row * columns_ + column;
+}
+
+void TCallsGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  const int first = FirstRow();
+  const int top = first + std::max(0, area.top()) / kCellHeight;
+  const int bottom = std::min(rows_ - 1, first + area.bottom() / kCellHeight);
+  const int left = std::max(0, area.left()) / kCellWidth;
+  const int right = std::min(columns_ - 1, area.right() / kCellWidth);
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+  QStyleOption option;
+  option.initFrom(this);
+  const QColor lines = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  const QFontMetrics plainMetrics(plain_), boldMetrics(bold_);
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      const int n = row * columns_ + column;
+      const QRect box = CellRect(row, column);
+      if (!event->region().intersects(box)) continue;
+      const bool selected = n == current_ && isEnabled();
+      if (selected) painter.fillRect(box.adjusted(0, 0, -1, -1), palette().brush(group, QPalette::Highlight));
+      if (static_cast<std::size_t>(n) < cells_.size() && !cells_[static_cast<std::size_t>(n)].call.isEmpty()) {
+        const Cell& cell = cells_[static_cast<std::size_t>(n)];
+        const bool plain = cell.look == Look::Database;
+        const QFontMetrics& metrics = plain ? plainMetrics : boldMetrics;
+        const int width = box.width() - 2 * kTextMargin - 1;
+        // A call is measured only when its widest letters could overrun the cell.
+        const bool fits = cell.call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(cell.call) <= width;
+        painter.setFont(plain ? plain_ : bold_);
+        painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : Colour(cell.look));
+        const int baseline = box.top() + (box.height() - 1 - metrics.height()) / 2 + metrics.ascent();
+        painter.drawText(QPoint(box.left() + kTextMargin, baseline),
+                         fits ? cell.call : metrics.elidedText(cell.call, Qt::ElideRight, width));
+      }
+      // The cell's right and bottom lines, as filled rectangles: a drawn line
+      // goes through the rasteriser scan line by scan line.
+      painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), lines);
+      painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), lines);
+    }
+  }
+}
+
+void TCallsGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  const int at = std::max(0, current_);
+  switch (event->key()) {
+    case Qt::Key_Left:
+      MoveTo(at - 1);
+      break;
+    case Qt::Key_Right:
+      MoveTo(current_ < 0 ? 0 : at + 1);
+      break;
+    case Qt::Key_Up:
+      MoveTo(at >= columns_ ? at - columns_ : at);
+      break;
+    case Qt::Key_Down:
+      MoveTo(current_ < 0 ? 0 : at + columns_ < rows_ * columns_ ? at + columns_ : at);
+      break;
+    case Qt::Key_PageUp:
+      MoveTo(std::max(at % columns_, at - RowsInSight() * columns_));
+      break;
+    case Qt::Key_PageDown:
+      MoveTo(std::min((rows_ - 1) * columns_ + at % columns_, at + RowsInSight() * columns_));
+      break;
+    case Qt::Key_Home:
+      MoveTo(0);
+      break;
+    case Qt::Key_End:
+      MoveTo(rows_ * columns_ - 1);
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void TCallsGrid::mousePressEvent(QMouseEvent* event) {
+  if (const int n = IndexAt(event->position().toPoint()); n >= 0) MoveTo(n);
+  event->accept();
+}
+
+void TCallsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  const int n = IndexAt(event->position().toPoint());
+  if (n < 0) return;
+  MoveTo(n);
+  if (OnDoubleClick) OnDoubleClick();
+}
+
+void TCallsGrid::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollRange();
+}
+
+void TCallsGrid::scrollContentsBy(int, int dy) { viewport()->scroll(0, dy * kCellHeight); }
+
+void TCallsGrid::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) UpdateCell(current_);
+}
+
+}  // namespace quorva
