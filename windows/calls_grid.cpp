@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -163,6 +164,9 @@ const TCallsGrid::Cell* TCallsGrid::CellAt(int row, int column) const {
 
 void TCallsGrid::UpdateScrollRange() {
   QScrollBar* bar = verticalScrollBar();
+  // The scroll area hears of a new range by a queued call, to show or hide
+  // a bar that is always shown; a row moved into sight is painted by SetCells.
+  const QSignalBlocker quiet(bar);
   const int inSight = RowsInSight();
   const int max = std::max(0, rows_ - inSight);
   if (bar->maximum() != max) bar->setRange(0, max);
