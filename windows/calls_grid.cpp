@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -152,7 +153,7 @@ QRect TCallsGrid::CellRect(int row, int column) const {
 
 QString TCallsGrid::Text(int row, int column) const {
   const Cell* cell = CellAt(row, column);
-  return cell ? cell->call : QString();
+  return cell ? QString::fromStdString(cell->call) : QString();
 }
 
 const TCallsGrid::Cell* TCallsGrid::CellAt(int row, int column) const {
@@ -163,6 +164,9 @@ const TCallsGrid::Cell* TCallsGrid::CellAt(int row, int column) const {
 
 void TCallsGrid::UpdateScrollRange() {
   QScrollBar* bar = verticalScrollBar();
+  // The scroll area hears of a new range by a queued call, to show or hide
+  // a bar that is always shown; a row moved into sight is painted by SetCells.
+  const QSignalBlocker quiet(bar);
   const int inSight = RowsInSight();
   const int max = std::max(0, rows_ - inSight);
   if (bar->maximum() != max) bar->setRange(0, max);
@@ -189,7 +193,7 @@ void TCallsGrid::SetCells(std::vector<Cell> cells, int columns) {
     for (std::size_t n = from; n < to; ++n) {
       const Cell& was = n < cells_.size() ? cells_[n] : kEmpty;
       const Cell& now = n < cells.size() ? cells[n] : kEmpty;
-      if (was.call != now.call || (!now.call.isEmpty() && was.look != now.look))
+      if (was.call != now.call || (!now.call.empty() && was.look != now.look))
         dirty += CellRect(static_cast<int>(n) / columns_, static_cast<int>(n) % columns_);
     }
     cells_ = std::move(cells);
@@ -255,18 +259,19 @@ void TCallsGrid::paintEvent(QPaintEvent* event) {
       if (!event->region().intersects(box)) continue;
       const bool selected = n == current_ && isEnabled();
       if (selected) painter.fillRect(box.adjusted(0, 0, -1, -1), palette().brush(group, QPalette::Highlight));
-      if (static_cast<std::size_t>(n) < cells_.size() && !cells_[static_cast<std::size_t>(n)].call.isEmpty()) {
+      if (static_cast<std::size_t>(n) < cells_.size() && !cells_[static_cast<std::size_t>(n)].call.empty()) {
         const Cell& cell = cells_[static_cast<std::size_t>(n)];
+        const QString call = QString::fromStdString(cell.call);
         const bool plain = cell.look == Look::Database;
         const QFontMetrics& metrics = plain ? plainMetrics : boldMetrics;
         const int width = box.width() - 2 * kTextMargin - 1;
         // A call is measured only when its widest letters could overrun the cell.
-        const bool fits = cell.call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(cell.call) <= width;
+        const bool fits = call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(call) <= width;
         painter.setFont(plain ? plain_ : bold_);
         painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : Colour(cell.look));
         const int baseline = box.top() + (box.height() - 1 - metrics.height()) / 2 + metrics.ascent();
         painter.drawText(QPoint(box.left() + kTextMargin, baseline),
-                         fits ? cell.call : metrics.elidedText(cell.call, Qt::ElideRight, width));
+                         fits ? call : metrics.elidedText(call, Qt::ElideRight, width));
       }
       // The cell's right and bottom lines, as filled rectangles: a drawn line
       // goes through the rasteriser scan line by scan line.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace quorva {
@@ -20,7 +21,7 @@ class TCallsGrid : public QAbstractScrollArea {
   // from the database (normal weight).
   enum class Look : unsigned char { Log, LogInvalid, Database };
   struct Cell {
-    QString call;
+    std::string call;  // UTF-8: a list of thousands is made into texts only where it is seen
     Look look = Look::Database;
     bool operator==(const Cell&) const = default;
   };

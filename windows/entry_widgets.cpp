@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -235,8 +236,53 @@ void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header
   shown.Valid = true;
 }
 
+namespace {
+
+// A cell of the multiplier grid: its text, centred, in the cell's font and
+// colour, on its background or the selection's colour where selected. The style's item drawing
+// lays every text out as a paragraph and looks up a dozen roles per cell; the
+// grid is painted again on most keys of a call.
+class MultCellDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : option.state & QStyle::State_Active   ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    if (const QVariant back = index.data(Qt::BackgroundRole); back.isValid())
+      painter->fillRect(option.rect, back.value<QBrush>());
+    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return;
+    const QVariant font = index.data(Qt::FontRole);
+    QColor colour = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    if (!selected)
+      if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) colour = brush.value<QBrush>().color();
+    const QFont f = font.isValid() ? font.value<QFont>() : option.font;
+    // Placed as the style places a centred line: in the cell less its
+    // margins, the line's height (whole pixels) centred, the text's width not.
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+    const QFontMetricsF metrics(f);
+    const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignVCenter,
+                                           QSize(box.width(), static_cast<int>(metrics.height())), box);
+    painter->save();
+    painter->setFont(f);
+    painter->setPen(colour);
+    painter->drawText(QPointF(line.left() + (box.width() - metrics.horizontalAdvance(text)) / 2, line.top() + metrics.ascent()),
+                      text);
+    painter->restore();
+  }
+};
+
+}  // namespace
+
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name) {
   auto* grid = new QTableWidget(parent);
+  grid->setItemDelegate(new MultCellDelegate(grid));
   grid->setObjectName(name);
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();

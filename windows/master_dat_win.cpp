@@ -63,10 +63,9 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
     const std::unordered_set<std::string_view> inLog(logMatches_.begin(), logMatches_.end());
     shown.reserve(logMatches_.size() + found.size());
     for (const std::string& call : logMatches_)
-      shown.push_back({QString::fromStdString(call),
-                       notValid.contains(call) ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log});
-    for (const std::string& call : found)
-      if (!inLog.contains(call)) shown.push_back({QString::fromStdString(call), TCallsGrid::Look::Database});
+      shown.push_back({call, notValid.contains(call) ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log});
+    for (std::string& call : found)
+      if (!inLog.contains(call)) shown.push_back({std::move(call), TCallsGrid::Look::Database});
   }
 
   if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);

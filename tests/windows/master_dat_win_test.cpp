@@ -54,7 +54,7 @@ class MasterDatWinTest : public ::testing::Test {
   const TCallsGrid::Cell* Cell(const std::string& call) const {
     for (int r = 0; r < win_.sgCalls->rowCount(); ++r)
       for (int c = 0; c < win_.sgCalls->columnCount(); ++c)
-        if (auto* cell = win_.sgCalls->CellAt(r, c); cell && cell->call.toStdString() == call) return cell;
+        if (auto* cell = win_.sgCalls->CellAt(r, c); cell && cell->call == call) return cell;
     return nullptr;
   }
 
@@ -202,7 +202,7 @@ TEST(CallsGridTest, TheScrollBarLooksAsAPlainOne) {
   App();
   TCallsGrid grid;
   grid.resize(3 * TCallsGrid::kCellWidth + 2, 200);
-  std::vector<TCallsGrid::Cell> cells(600, TCallsGrid::Cell{QStringLiteral("K1ABC"), TCallsGrid::Look::Log});
+  std::vector<TCallsGrid::Cell> cells(600, TCallsGrid::Cell{"K1ABC", TCallsGrid::Look::Log});
   grid.SetCells(std::move(cells), 3);
   grid.show();
   QScrollBar* bar = grid.verticalScrollBar();

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTest>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <set>
 #include <thread>
 
 #include "engine/log_totals.h"
@@ -658,6 +660,45 @@ TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
     EXPECT_EQ(draw(call->style(), base), expected);
     EXPECT_EQ(draw(call->style(), base), expected);  // the second time from the kept picture
   }
+}
+
+// The multiplier grid draws its cells itself: each mark in its colour, the
+// texts in the text colour, the selected cell in the selection's colours.
+TEST_F(NewQSOWinTest, TheMultiplierGridDrawsEachMarkInItsColour) {
+  QWidget parent;
+  QTableWidget* grid = MakeMultGrid(&parent, "sgMults");
+  grid->resize(260, 100);
+  const std::vector<MultGridRow> rows = {
+      {"DL", {MultMark::NeededHere, MultMark::NeededElsewhere, MultMark::Worked, MultMark::Blank}}};
+  ShowMultGridRows(grid, {"160", "80", "40", "20"}, rows);
+  auto* corner = new QTableWidgetItem("0");  // with its own colours, as the entry window shows it
+  corner->setBackground(QColor(0, 0, 0x80));
+  corner->setForeground(QColor(Qt::white));
+  grid->setItem(0, 0, corner);
+  grid->setCurrentCell(0, 1);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  const QImage image = grid->grab().toImage();
+  // The colours found in a cell, its lines left out.
+  const auto colours = [&](int row, int column) {
+    std::set<QRgb> found;
+    const QRect cell = grid->visualRect(grid->model()->index(row, column)).adjusted(1, 1, -2, -2);
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) found.insert(image.pixel(x, y) & 0xFFFFFF);
+    return found;
+  };
+  const QPalette& pal = grid->palette();
+  const QRgb base = pal.color(QPalette::Base).rgb() & 0xFFFFFF;
+  EXPECT_TRUE(colours(0, 0).contains(0x000080));
+  EXPECT_TRUE(colours(0, 0).contains(0xFFFFFF));
+  EXPECT_TRUE(colours(0, 1).contains(pal.color(QPalette::Highlight).rgb() & 0xFFFFFF));  // "160", selected
+  EXPECT_TRUE(colours(0, 1).contains(pal.color(QPalette::HighlightedText).rgb() & 0xFFFFFF));
+  EXPECT_TRUE(colours(0, 2).contains(pal.color(QPalette::Text).rgb() & 0xFFFFFF));  // "80"
+  EXPECT_TRUE(colours(1, 0).contains(pal.color(QPalette::Text).rgb() & 0xFFFFFF));  // "DL"
+  EXPECT_TRUE(colours(1, 1).contains(QColor(Qt::red).rgb() & 0xFFFFFF));
+  EXPECT_TRUE(colours(1, 2).contains(QColor(Qt::blue).rgb() & 0xFFFFFF));
+  EXPECT_TRUE(colours(1, 3).contains(QColor(0x80, 0x80, 0x80).rgb() & 0xFFFFFF));
+  EXPECT_EQ(colours(1, 4), (std::set<QRgb>{base}));
 }
 
 TEST_F(NewQSOWinTest, ClearEmptiesTheEntry) {
