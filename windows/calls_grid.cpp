@@ -196,6 +196,11 @@ void TCallsGrid::SetCells(std::vector<Cell> cells, int columns) {
       if (was.call != now.call || (!now.call.empty() && was.look != now.look))
         dirty += CellRect(static_cast<int>(n) / columns_, static_cast<int>(n) % columns_);
     }
+    // Rows that come or go: their empty cells' lines too.
+    if (rows != rows_) {
+      const int from = std::min(rows, rows_) - first, to = std::max(rows, rows_) - first;
+      dirty += QRect(0, from * kCellHeight, viewport()->width(), (to - from) * kCellHeight);
+    }
     cells_ = std::move(cells);
     rows_ = rows;
     UpdateScrollRange();  // a shorter list may move the rows in sight

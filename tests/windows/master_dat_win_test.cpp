@@ -145,6 +145,13 @@ TEST_F(MasterDatWinTest, ANewListIsPaintedAndTheSameListIsNot) {
   win_.UpdateCalls("%", "%", "%");
   QApplication::processEvents();
   EXPECT_EQ(watch.paints, 0);
+  // A shorter list paints over the row it drops, its empty cell's lines too.
+  const QRect emptyCell = win_.sgCalls->CellRect(1, 2);
+  watch.painted = QRegion();
+  win_.UpdateCalls("ZK1", "%", "%");
+  QApplication::processEvents();
+  EXPECT_EQ(win_.ShownCalls(), (Calls{"ZK1AX"}));
+  EXPECT_TRUE(watch.painted.contains(emptyCell));
   view->removeEventFilter(&watch);
 }
 
