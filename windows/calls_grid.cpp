@@ -198,8 +198,8 @@ void TCallsGrid::SetCells(std::vector<Cell> cells, int columns) {
     }
     // Rows that come or go: their empty cells' lines too.
     if (rows != rows_) {
-      const int from = std::min(rows, rows_) - first, to = std::max(rows, rows_) - first;
-      dirty += QRect(0, from * kCellHeight, viewport()->width(), (to - from) * kCellHeight);
+      const int low = std::min(rows, rows_) - first, high = std::max(rows, rows_) - first;
+      dirty += QRect(0, low * kCellHeight, viewport()->width(), (high - low) * kCellHeight);
     }
     cells_ = std::move(cells);
     rows_ = rows;
