@@ -1,6 +1,7 @@
 #include "engine/log_check.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
@@ -26,8 +27,17 @@ struct CheckInput {
   std::size_t before;  // records of the log the repeat rules look at
 
   const TStationCFG& own() const { return c.StationCFG; }
-  bool Rule(uint8_t code, const std::vector<std::string>& params) const {
-    return CheckDupeRule(c, code, params, before) != 0;
+  bool Rule(uint8_t code, std::initializer_list<std::string_view> params) const {
+    // A partial list asks a rule of every call it shows: the parameter texts
+    // keep their room between calls instead of being allocated each time.
+    thread_local std::vector<std::string> p;
+    p.resize(params.size());
+    std::size_t k = 0;
+    for (std::string_view v : params) {
+      if (p[k] != v) p[k].assign(v);  // the band and mode stay the same over a list
+      ++k;
+    }
+    return CheckDupeRule(c, code, p, before) != 0;
   }
   // Rule 0 on call and band; rule 7 on call, band and mode.
   uint8_t SameBand() const { return Rule(0, {Call, Band}) ? kQSODupe : kQSOValid; }
@@ -138,6 +148,23 @@ const std::vector<CheckRow>& Rows() {
 
 namespace {
 
+// Whether FoldCallCase leaves the call as it is: no lower-case Latin letter
+// and nothing beyond ASCII.
+bool AlreadyFolded(std::string_view call) {
+  for (char ch : call)
+    if ((ch >= 'a' && ch <= 'z') || static_cast<unsigned char>(ch) >= 0x80) return false;
+  return true;
+}
+
+// The first eight bytes of a text as a number that orders as the bytes do
+// (shorter texts padded with zero bytes); equal heads leave the order to the
+// whole texts.
+uint64_t Head(std::string_view s) {
+  uint64_t h = 0;
+  for (std::size_t i = 0; i < 8; ++i) h = h << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+  return h;
+}
+
 // The contest's check; null: every contact is valid.
 const CheckRow* CheckOf(const ScoringContext& c) {
   static const RuleIndex<CheckRow> index({std::span<const CheckRow>(Rows())});
@@ -184,17 +211,37 @@ std::vector<std::string> PartialDupeList(const ScoringContext& c, std::string_vi
   // each with its records far apart in memory: the lines every call needs
   // are asked for before any is read, so that the waits overlap.
   struct Hit {
-    std::string folded;
-    uint32_t first;  // the call's first record
+    std::string_view folded;  // the call itself unless folding changes it
+    uint32_t first;           // the call's first record
+    bool fold;                // folding changes the call
     const std::string* call;
     const std::vector<uint32_t>* records;
   };
   std::vector<Hit> hits;
+  std::size_t toFold = 0;
   index.ForEachEntryContaining(Fragment, [&](const std::string& call, const std::vector<uint32_t>& records) {
     __builtin_prefetch(&records);
-    hits.push_back(Hit{FoldCallCase(call), 0, &call, &records});
+    const bool fold = !AlreadyFolded(call);
+    hits.push_back(Hit{call, 0, fold, &call, &records});
+    toFold += fold;
   });
-  for (const Hit& h : hits) __builtin_prefetch(h.records->data());
+  // Sorted by the folded call; of calls equal but for case the first logged is
+  // kept. The sort moves small keys whose heads, the folded call's first
+  // eight bytes, decide most comparisons.
+  struct Key {
+    uint64_t head;
+    uint32_t hit;
+  };
+  std::vector<Key> order(hits.size());
+  // Room for the folded texts is made once, so that views of them stay valid.
+  std::vector<std::string> folds;
+  folds.reserve(toFold);
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    Hit& h = hits[i];
+    __builtin_prefetch(h.records->data());
+    if (h.fold) h.folded = folds.emplace_back(FoldCallCase(*h.call));
+    order[i] = Key{Head(h.folded), static_cast<uint32_t>(i)};
+  }
   const TQSODataArr& log = c.LogQSOs;
   for (Hit& h : hits) {
     h.first = h.records->front();
@@ -205,23 +252,27 @@ std::vector<std::string> PartialDupeList(const ScoringContext& c, std::string_vi
       __builtin_prefetch(&q.Points);
     }
   }
-  // Sorted by the folded call; of calls equal but for case the first logged is kept.
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (int d = a.folded.compare(b.folded)) return d < 0;
-    return a.first < b.first;
+  std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const Hit &x = hits[a.hit], &y = hits[b.hit];
+    if (int d = x.folded.compare(y.folded)) return d < 0;
+    return x.first < y.first;
   });
+  const auto sameFolded = [&](const Key& a, const Key& b) {
+    return a.head == b.head && hits[a.hit].folded == hits[b.hit].folded;
+  };
+  order.erase(std::unique(order.begin(), order.end(), sameFolded), order.end());
   std::vector<std::string> calls;
-  calls.reserve(hits.size());
-  for (std::size_t i = 0; i < hits.size(); ++i)
-    if (i == 0 || hits[i].folded != hits[i - 1].folded) calls.push_back(*hits[i].call);
+  calls.reserve(order.size());
+  for (const Key& k : order) calls.push_back(*hits[k.hit].call);
   const CheckRow* row = CheckOf(c);
   if (!row) return calls;
   const DateTimeParts t = DecodeDateTime(Now);
-  for (std::size_t i = 0; i < hits.size(); ++i) {
-    if (i > 0 && hits[i].folded == hits[i - 1].folded) continue;
-    const std::string& call = *hits[i].call;
+  for (const Key& k : order) {
+    const Hit& h = hits[k.hit];
+    const std::string& call = *h.call;
     // The check finds the call's records again: they are at hand.
-    const LogCallIndex::KnownCall known(index, call, *hits[i].records);
+    const LogCallIndex::KnownCall known(index, call, *h.records);
     if (row->check(CheckInput{c, call, Band, Mode, t.Hour, t.Minute, static_cast<std::size_t>(-1)}) != kQSOValid)
       DupeList.push_back(call);
   }

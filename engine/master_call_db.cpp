@@ -40,6 +40,9 @@ void TMasterCallDB::Clear() {
   blocks_.clear();
   blocks_.shrink_to_fit();
   results_.clear();
+  decoded_.clear();
+  last_.clear();
+  lastValid_ = false;
 }
 
 bool TMasterCallDB::LoadFromFile(const std::string& fileName, std::string& error) {
@@ -70,13 +73,12 @@ bool TMasterCallDB::LoadFromFile(const std::string& fileName, std::string& error
   return true;
 }
 
-bool TMasterCallDB::Search(std::string_view pattern) {
-  results_.clear();
+bool TMasterCallDB::BlockOf(std::string_view pattern, std::string& pat, std::string_view& block) const {
   if (blocks_.empty()) return false;
 
   while (!pattern.empty() && pattern.front() == ' ') pattern.remove_prefix(1);
   while (!pattern.empty() && pattern.back() == ' ') pattern.remove_suffix(1);
-  std::string pat(pattern);
+  pat.assign(pattern);
   for (char& c : pat) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c != '?' && AlphabetIndex(c) < 0) return false;
@@ -92,29 +94,74 @@ bool TMasterCallDB::Search(std::string_view pattern) {
   if (i < 0) return false;
 
   // Offsets count from the start of the file; the block area starts after the header.
-  const std::size_t block = static_cast<std::size_t>(37 * i + j);
-  const uint32_t from = offsets_[block], to = offsets_[block + 1];
+  const std::size_t n = static_cast<std::size_t>(37 * i + j);
+  const uint32_t from = offsets_[n], to = offsets_[n + 1];
   if (from < kHeaderSize || to < from || to - kHeaderSize > blocks_.size()) return false;
+  block = std::string_view(blocks_).substr(from - kHeaderSize, to - from);
+  return true;
+}
 
-  const char* p = blocks_.data() + (from - kHeaderSize);
-  const char* const end = blocks_.data() + (to - kHeaderSize);
+namespace {
+
+// Calls f with each entry of a block and whether it holds bytes that need
+// decoding.
+template <typename F>
+void ForEachEntry(std::string_view block, F&& f) {
+  const char* p = block.data();
+  const char* const end = p + block.size();
   while (p < end) {
     // The entry runs to the next byte 0; calls are plain ASCII but for the odd
     // list, and only those need decoding.
     const char* stop = p;
     unsigned char high = 0;
     while (stop < end && *stop != '\0') high |= static_cast<unsigned char>(*stop++);
-    const std::string_view entry(p, static_cast<std::size_t>(stop - p));
-    if (Matches(entry, pat)) {
-      if (high & 0x80)
-        results_.push_back(Cp1251ToUtf8(entry));
-      else
-        results_.emplace_back(entry);
-    }
+    f(std::string_view(p, static_cast<std::size_t>(stop - p)), (high & 0x80) != 0);
     if (stop == end) break;
     p = stop + 1;
   }
+}
+
+}  // namespace
+
+bool TMasterCallDB::Search(std::string_view pattern) {
+  results_.clear();
+  std::string pat;
+  std::string_view block;
+  if (!BlockOf(pattern, pat, block)) return false;
+  ForEachEntry(block, [&](std::string_view entry, bool encoded) {
+    if (!Matches(entry, pat)) return;
+    if (encoded)
+      results_.push_back(Cp1251ToUtf8(entry));
+    else
+      results_.emplace_back(entry);
+  });
   return !results_.empty();
+}
+
+bool TMasterCallDB::Search(std::string_view pattern, std::vector<std::string_view>& found) {
+  decoded_.clear();
+  std::string pat;
+  std::string_view block;
+  if (!BlockOf(pattern, pat, block)) {
+    lastValid_ = false;
+    return false;
+  }
+  // A pattern that goes on from the last one reads the same block, and every
+  // entry that contains it contained the last one too: only those are read.
+  if (lastValid_ && pat.starts_with(lastPattern_)) {
+    std::erase_if(last_, [&](const Entry& e) { return !Matches(e.text, pat); });
+  } else {
+    last_.clear();
+    ForEachEntry(block, [&](std::string_view entry, bool encoded) {
+      if (Matches(entry, pat)) last_.push_back(Entry{entry, encoded});
+    });
+  }
+  lastPattern_ = pat;
+  lastValid_ = true;
+  const std::size_t before = found.size();
+  for (const Entry& e : last_)
+    found.push_back(e.encoded ? std::string_view(decoded_.emplace_back(Cp1251ToUtf8(e.text))) : e.text);
+  return found.size() > before;
 }
 
 }  // namespace quorva

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 
 #include "engine/codepoints.h"
 #include "windows/calls_grid.h"
@@ -38,6 +37,21 @@ void TMasterDatWin::ApplyColors(const ProgramOptions& options) {
   UpdateCalls("%", "%", "%");
 }
 
+namespace {
+
+// Sorts calls byte by byte as std::sort would, at the cost of a check when
+// they are sorted already (a database made from a sorted list gives its calls
+// so, but for the odd one added at its end); true when they were.
+bool SortCalls(std::vector<std::string_view>& calls) {
+  const auto unsorted = std::is_sorted_until(calls.begin(), calls.end());
+  if (unsorted == calls.end()) return true;
+  std::sort(unsorted, calls.end());
+  std::inplace_merge(calls.begin(), unsorted, calls.end());
+  return false;
+}
+
+}  // namespace
+
 int TMasterDatWin::Columns() const { return std::max(1, (sgCalls->width() - 2) / sgCalls->columnWidth()); }
 
 void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& Band, const std::string& Mode) {
@@ -46,26 +60,45 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
   if (Band != "%") lastBand_ = Band;
   if (Mode != "%") lastMode_ = Mode;
 
-  std::vector<std::string> found;
-  if (MasterCallDB1.Search(lastPartial_)) found = MasterCallDB1.Results();
-  std::sort(found.begin(), found.end());
-
-  logMatches_.clear();
   std::vector<TCallsGrid::Cell> shown;
+  logMatches_.clear();
   if (CpLength(lastPartial_) > 1) {
+    // Views into the database, valid until its next search: the calls are
+    // copied once, into the cells shown.
+    found_.clear();
+    MasterCallDB1.Search(lastPartial_, found_);
+    SortCalls(found_);
     std::vector<std::string> invalid;
     if (LogCalls) {
       PartialLogCalls log = LogCalls(lastPartial_, lastBand_, lastMode_);
       logMatches_ = std::move(log.Calls);
       invalid = std::move(log.Invalid);
     }
-    const std::unordered_set<std::string_view> notValid(invalid.begin(), invalid.end());
-    const std::unordered_set<std::string_view> inLog(logMatches_.begin(), logMatches_.end());
-    shown.reserve(logMatches_.size() + found.size());
-    for (const std::string& call : logMatches_)
-      shown.push_back({call, notValid.contains(call) ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log});
-    for (std::string& call : found)
-      if (!inLog.contains(call)) shown.push_back({std::move(call), TCallsGrid::Look::Database});
+    // Membership by walking sorted lists side by side rather than by hash
+    // sets: the log's list is sorted already unless it holds lower case.
+    notValid_.assign(invalid.begin(), invalid.end());
+    SortCalls(notValid_);
+    inLog_.assign(logMatches_.begin(), logMatches_.end());
+    const bool logSorted = SortCalls(inLog_);
+    shown.reserve(logMatches_.size() + found_.size());
+    auto invalidAt = notValid_.cbegin();
+    for (const std::string& call : logMatches_) {
+      bool member;
+      if (logSorted) {
+        int d = 1;
+        while (invalidAt != notValid_.cend() && (d = invalidAt->compare(call)) < 0) ++invalidAt;
+        member = d == 0;
+      } else {
+        member = std::binary_search(notValid_.cbegin(), notValid_.cend(), std::string_view(call));
+      }
+      shown.emplace_back(call, member ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log);
+    }
+    auto logged = inLog_.cbegin();
+    for (std::string_view call : found_) {
+      int d = 1;
+      while (logged != inLog_.cend() && (d = logged->compare(call)) < 0) ++logged;
+      if (d != 0) shown.emplace_back(std::string(call), TCallsGrid::Look::Database);
+    }
   }
 
   if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);

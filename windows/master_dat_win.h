@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/master_call_db.h"
@@ -65,6 +66,9 @@ class TMasterDatWin : public QWidget {
 
   std::string lastPartial_, lastBand_, lastMode_;
   std::vector<std::string> logMatches_;
+  // Kept between refreshes for their room: the database's calls found, and
+  // the logged and not valid calls sorted byte by byte.
+  std::vector<std::string_view> found_, inLog_, notValid_;
   std::array<TColor, 4> colors_{0xFFFFFF, 0, 0x0000FF, 0x808080};  // background, log, log not valid, database
   QFont font_;
   int columns_ = 1;

@@ -198,6 +198,22 @@ TEST_F(LogCheck, PartialCallList) {
   EXPECT_EQ(calls, (std::vector<std::string>{"k1abc"}));
 }
 
+// Calls that share their first eight bytes or more are ordered by the rest;
+// of calls that differ only in case, Latin or Cyrillic, the first logged is
+// listed and checked.
+TEST_F(LogCheck, PartialCallListOrdersLongCallsAndKeepsTheFirstOfACase) {
+  f.Select(kCqWwDxCw);
+  const std::pair<const char*, const char*> logged[] = {
+      {"DL12ABCDE/P", "20m"}, {"dl12abcde/p", "40m"}, {"DL12ABCDE/M", "20m"}, {"DL12ABCDE", "40m"},
+      {"DL12ABCD", "20m"},    {"ua12abcdeж", "20m"}, {"UA12ABCDEЖ", "40m"},  {"DL12ABCDE/MM", "15m"}};
+  for (const auto& [call, band] : logged) f.Log(f.Qso(call, band));
+  std::vector<std::string> dupes;
+  EXPECT_EQ(PartialDupeList(f.Ctx(), "12", "20m", "CW", dupes, At(12, 0)),
+            (std::vector<std::string>{"DL12ABCD", "DL12ABCDE", "DL12ABCDE/M", "DL12ABCDE/MM", "DL12ABCDE/P",
+                                      "ua12abcdeж"}));
+  EXPECT_EQ(dupes, (std::vector<std::string>{"DL12ABCD", "DL12ABCDE/M", "DL12ABCDE/P", "ua12abcdeж"}));
+}
+
 // The list follows the log as it changes in place and as it shrinks, and
 // finds fragments of one byte and of Cyrillic letters.
 TEST_F(LogCheck, PartialCallListFollowsEdits) {

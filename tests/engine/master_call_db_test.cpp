@@ -60,6 +60,37 @@ TEST_F(MasterCallDBTest, SearchFindsCallsContainingThePattern) {
   }
 }
 
+// The search that gives views reads, as the operator types on, only what the
+// last one found: at every step it finds what the search of copies finds, in
+// the same order, through wildcards, a call that needs decoding, a character
+// taken back and a database loaded anew.
+TEST_F(MasterCallDBTest, ViewsFollowTheTypingAsCopiesDo) {
+  const Calls list = {"K1AB/P", "W1AB", "K1AB", "AK1AA", "K1A\xC6", "K1AB1", "DL1ABC/P", "K1K1A", "1AB"};
+  ASSERT_TRUE(Load(testing::BuildMasterDta(list)));
+  std::vector<std::string_view> views;
+  auto viewed = [&](std::string_view pattern) {
+    views.assign(1, "kept");  // found is appended to
+    const bool any = db_.Search(pattern, views);
+    EXPECT_EQ(views.front(), "kept");
+    EXPECT_EQ(any, views.size() > 1) << pattern;
+    return Calls(views.begin() + 1, views.end());
+  };
+  for (const char* pattern : {"K", "K1", "K1A", "K1AB", "K1AB/", "K1AB/P", "K1AB", "K1A", "K1A?", "K1A??", "k1a",
+                              " K1A ", "K1A", "K1-", "K1A", "?K1", "?K1A", "?K1A?", "1AB", "1ABC", "1AB", "ZZ", "ZZ9",
+                              "??", "K1", "K1K", "K1K1A", "K1K1AB"}) {
+    const Calls got = viewed(pattern);
+    db_.Search(pattern);
+    EXPECT_EQ(got, db_.Results()) << pattern;
+  }
+  EXPECT_EQ(viewed("K1"), (Calls{"K1AB/P", "K1AB", "AK1AA", "K1A\u0416", "K1AB1", "K1K1A"}));
+  EXPECT_EQ(viewed("K1A?"), (Calls{"K1AB/P", "K1AB", "AK1AA", "K1A\u0416", "K1AB1"}));
+  // Another file: the next pattern, though it goes on from the last, reads it.
+  ASSERT_TRUE(Load(testing::BuildMasterDta({"K1AC", "K1AB9"})));
+  EXPECT_EQ(viewed("K1AB"), Calls{"K1AB9"});
+  ASSERT_FALSE(Load("broken"));
+  EXPECT_EQ(viewed("K1AB9"), Calls{});
+}
+
 TEST_F(MasterCallDBTest, LoadRejectsMissingAndMalformedFiles) {
   EXPECT_FALSE(db_.LoadFromFile(dir_.File("master.dta"), error_));
   EXPECT_EQ(error_, "File not found: " + dir_.File("master.dta"));

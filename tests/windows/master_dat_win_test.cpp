@@ -232,6 +232,53 @@ TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {
   EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ"}));
 }
 
+// Which calls are logged, not valid or only in the database is told byte for
+// byte, whatever order the lists come in: a database file out of order, a
+// log list sorted without regard to case (so not byte by byte), repeats, a
+// not valid call outside the list, calls with "/" and one that needs decoding.
+TEST_F(MasterDatWinTest, EachCallIsShownOnceInItsLookWhateverTheOrderOfTheLists) {
+  dir_.Write("mixed.dta", quorva::testing::BuildMasterDta(
+                              {"K1AB/P", "W1AB", "K1AB", "ZK1AX", "K1A\xC6", "AK1AA", "K1AB1", "K1ABC"}));
+  win_.LoadDatabase(dir_.File("mixed.dta"));
+  using L = TCallsGrid::Look;
+  const L kLog = L::Log, kNot = L::LogInvalid, kDb = L::Database;
+  using Shown = std::vector<std::pair<std::string, L>>;
+  struct Case {
+    Calls log, invalid;
+    Shown shown;
+  } const cases[] = {
+      {{}, {}, {{"AK1AA", kDb}, {"K1AB", kDb}, {"K1AB/P", kDb}, {"K1AB1", kDb}, {"K1ABC", kDb},
+                {"K1A\u0416", kDb}, {"ZK1AX", kDb}}},
+      {{"K1AB", "K1AB/P"},
+       {"K1AB/P"},
+       {{"K1AB", kLog}, {"K1AB/P", kNot}, {"AK1AA", kDb}, {"K1AB1", kDb}, {"K1ABC", kDb}, {"K1A\u0416", kDb},
+        {"ZK1AX", kDb}}},
+      {{"ZK1AX", "K1AB"},
+       {"NK1AQ", "K1AB"},
+       {{"ZK1AX", kLog}, {"K1AB", kNot}, {"AK1AA", kDb}, {"K1AB/P", kDb}, {"K1AB1", kDb}, {"K1ABC", kDb},
+        {"K1A\u0416", kDb}}},
+      {{"k1ab", "K1AB1", "K1A\u0416"},
+       {"K1A\u0416", "k1ab"},
+       {{"k1ab", kNot}, {"K1AB1", kLog}, {"K1A\u0416", kNot}, {"AK1AA", kDb}, {"K1AB", kDb}, {"K1AB/P", kDb},
+        {"K1ABC", kDb}, {"ZK1AX", kDb}}},
+      {{"K1AB", "K1AB", "AK1AA"},
+       {"AK1AA", "K1AB", "K1AB"},
+       {{"K1AB", kNot}, {"K1AB", kNot}, {"AK1AA", kNot}, {"K1AB/P", kDb}, {"K1AB1", kDb}, {"K1ABC", kDb},
+        {"K1A\u0416", kDb}, {"ZK1AX", kDb}}},
+  };
+  for (const Case& c : cases) {
+    win_.LogCalls = [&](const std::string&, const std::string&, const std::string&) {
+      return PartialLogCalls{c.log, c.invalid};
+    };
+    win_.UpdateCalls("K1A", "20M", "CW");
+    Shown shown;
+    for (int r = 0; r < win_.sgCalls->rowCount(); ++r)
+      for (int col = 0; col < win_.sgCalls->columnCount(); ++col)
+        if (const TCallsGrid::Cell* cell = win_.sgCalls->CellAt(r, col)) shown.emplace_back(cell->call, cell->look);
+    EXPECT_EQ(shown, c.shown) << ::testing::PrintToString(c.log);
+  }
+}
+
 TEST_F(MasterDatWinTest, KeysInTheGridReachTheEntryAndMainWindows) {
   Calls taken;
   int escapes = 0;
