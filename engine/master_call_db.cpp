@@ -23,7 +23,7 @@ uint32_t ReadLE32(const char* p) {
          static_cast<uint32_t>(b[3]) << 24;
 }
 
-bool Matches(std::string_view entry, std::string_view pattern) {
+[[gnu::always_inline]] inline bool Matches(std::string_view entry, std::string_view pattern) {
   if (entry.size() < pattern.size()) return false;
   for (std::size_t s = 0, last = entry.size() - pattern.size(); s <= last; ++s) {
     std::size_t k = 0;
