@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/glyph_table.h"
+
 namespace quorva {
 
 class TCallsGrid : public QAbstractScrollArea {
@@ -71,6 +73,7 @@ class TCallsGrid : public QAbstractScrollArea {
   void UpdateScrollRange();
   void UpdateCell(int index);
   void MoveTo(int index);
+  void SetFonts(const QFont& font);
 
   std::vector<Cell> cells_;
   int columns_ = 1;
@@ -78,6 +81,7 @@ class TCallsGrid : public QAbstractScrollArea {
   int current_ = -1;
   std::array<QColor, 3> colours_{QColor(Qt::black), QColor(Qt::blue), QColor(Qt::gray)};
   QFont font_, plain_, bold_;
+  GlyphTable plainGlyphs_, boldGlyphs_;
 };
 
 }  // namespace quorva

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "windows/glyph_table.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -269,13 +270,28 @@ class MultCellDelegate final : public QStyledItemDelegate {
     const QFontMetricsF metrics(f);
     const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignVCenter,
                                            QSize(box.width(), static_cast<int>(metrics.height())), box);
+    const GlyphTable& glyphs = Glyphs(f);
+    const qreal width = glyphs.Width(text);
+    const QPointF origin(line.left() + (box.width() - (width < 0 ? metrics.horizontalAdvance(text) : width)) / 2,
+                         line.top() + metrics.ascent());
     painter->save();
-    painter->setFont(f);
     painter->setPen(colour);
-    painter->drawText(QPointF(line.left() + (box.width() - metrics.horizontalAdvance(text)) / 2, line.top() + metrics.ascent()),
-                      text);
+    if (width < 0 || !glyphs.Draw(*painter, origin, text)) {
+      painter->setFont(f);
+      painter->drawText(origin, text);
+    }
     painter->restore();
   }
+
+ private:
+  // The grid shows its marks in a font or two: their glyphs are kept.
+  const GlyphTable& Glyphs(const QFont& font) const {
+    for (const GlyphTable& g : glyphs_)
+      if (g.Font() == font) return g;
+    if (glyphs_.size() >= 8) glyphs_.clear();
+    return glyphs_.emplace_back(font);
+  }
+  mutable std::vector<GlyphTable> glyphs_;
 };
 
 }  // namespace
