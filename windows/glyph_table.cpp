@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVarLengthArray>
+#include <functional>
 
 namespace quorva {
 
@@ -17,6 +19,63 @@ GlyphTable::GlyphTable(const QFont& font) : font_(font), raw_(QRawFont::fromFont
   for (std::size_t i = 0; i < kSize; ++i) {
     glyphs_[i] = glyphs[static_cast<qsizetype>(i)];
     advances_[i] = advances[static_cast<qsizetype>(i)].x();
+  }
+  MeasureCallPairs();
+}
+
+namespace {
+
+// A line in which every pair of the given characters stands once (a de Bruijn
+// sequence of order two, its first character repeated at its end).
+QString EveryPair(const QString& alphabet) {
+  const int k = static_cast<int>(alphabet.size());
+  std::vector<int> a(3, 0);
+  QString line;
+  const std::function<void(int, int)> extend = [&](int t, int p) {
+    if (t > 2) {
+      if (2 % p == 0)
+        for (int i = 1; i <= p; ++i) line.append(alphabet[a[static_cast<std::size_t>(i)]]);
+      return;
+    }
+    a[static_cast<std::size_t>(t)] = a[static_cast<std::size_t>(t - p)];
+    extend(t + 1, p);
+    for (int j = a[static_cast<std::size_t>(t - p)] + 1; j < k; ++j) {
+      a[static_cast<std::size_t>(t)] = j;
+      extend(t + 1, t);
+    }
+  };
+  extend(1, 1);
+  if (!line.isEmpty()) line.append(line[0]);
+  return line;
+}
+
+}  // namespace
+
+// The pairs of the characters calls and figures are made of are measured
+// together, laid out once in a line that holds each of them; a text of other
+// characters has its pairs measured as it comes.
+void GlyphTable::MeasureCallPairs() {
+  static const QString kPairs = EveryPair(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/ "));
+  for (QChar c : kPairs)
+    if (!Has(c.unicode())) return;
+  QTextLayout layout(kPairs, font_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e9);
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() != 1) return;
+  const QList<quint32> glyphs = runs[0].glyphIndexes();
+  const QList<QPointF> positions = runs[0].positions();
+  if (glyphs.size() != kPairs.size() || positions.size() != kPairs.size()) return;
+  for (qsizetype i = 0; i < kPairs.size(); ++i)
+    if (glyphs[i] != glyphs_[kPairs[i].unicode() - kFirst]) return;  // shaped into other glyphs
+  kerning_.assign(kSize * kSize, kUnknown);
+  for (qsizetype i = 0; i + 1 < kPairs.size(); ++i) {
+    const char16_t left = kPairs[i].unicode(), right = kPairs[i + 1].unicode();
+    const qreal apart = positions[i + 1].x() - positions[i].x() - advances_[left - kFirst];
+    kerning_[static_cast<std::size_t>(left - kFirst) * kSize + static_cast<std::size_t>(right - kFirst)] =
+        static_cast<qint16>(qRound(apart * 64));
   }
 }
 

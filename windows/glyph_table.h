@@ -47,6 +47,7 @@ class GlyphTable {
   // The kerning between two characters of the table, in the text's own units
   // (1/64 pixel).
   int Kerning(char16_t left, char16_t right) const;
+  void MeasureCallPairs();
 
   static constexpr qint16 kUnknown = INT16_MIN;
   QFont font_;
