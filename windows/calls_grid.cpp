@@ -277,9 +277,12 @@ void TCallsGrid::paintEvent(QPaintEvent* event) {
         painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : Colour(cell.look));
         const QPoint origin(box.left() + kTextMargin,
                             box.top() + (box.height() - 1 - metrics.height()) / 2 + metrics.ascent());
-        // A call is measured only when its widest letters could overrun the cell.
-        const qreal drawn = glyphs.Width(cell.call);
-        if (drawn < 0 || qRound(drawn) > width || !glyphs.Draw(painter, origin, cell.call)) {
+        // A call wider than its cell (in whole pixels) is cut short with an ellipsis.
+        const qreal whole = glyphs.Width(cell.call);
+        const bool drawn = whole >= 0 && (qRound(whole) <= width ? glyphs.Draw(painter, origin, cell.call)
+                                                                 : glyphs.DrawElided(painter, origin, cell.call, width));
+        if (!drawn) {
+          // A call is measured only when its widest letters could overrun the cell.
           const QString call = QString::fromStdString(cell.call);
           const bool fits = call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(call) <= width;
           painter.setFont(plain ? plain_ : bold_);
