@@ -130,8 +130,8 @@ void TCallsGrid::SetFonts(const QFont& font) {
   font_ = plain_ = bold_ = font;
   plain_.setBold(false);
   bold_.setBold(true);
-  plainGlyphs_ = GlyphTable(plain_);
-  boldGlyphs_ = GlyphTable(bold_);
+  plainGlyphs_ = GlyphTable::Shared(plain_);
+  boldGlyphs_ = GlyphTable::Shared(bold_);
 }
 
 void TCallsGrid::SetLooks(const QColor& background, const std::array<QColor, 3>& colours, const QFont& font) {
@@ -272,7 +272,7 @@ void TCallsGrid::paintEvent(QPaintEvent* event) {
         const Cell& cell = cells_[static_cast<std::size_t>(n)];
         const bool plain = cell.look == Look::Database;
         const QFontMetrics& metrics = plain ? plainMetrics : boldMetrics;
-        const GlyphTable& glyphs = plain ? plainGlyphs_ : boldGlyphs_;
+        const GlyphTable& glyphs = plain ? *plainGlyphs_ : *boldGlyphs_;
         const int width = box.width() - 2 * kTextMargin - 1;
         painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : Colour(cell.look));
         const QPoint origin(box.left() + kTextMargin,

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ class TCallsGrid : public QAbstractScrollArea {
   int current_ = -1;
   std::array<QColor, 3> colours_{QColor(Qt::black), QColor(Qt::blue), QColor(Qt::gray)};
   QFont font_, plain_, bold_;
-  GlyphTable plainGlyphs_, boldGlyphs_;
+  std::shared_ptr<const GlyphTable> plainGlyphs_, boldGlyphs_;
 };
 
 }  // namespace quorva

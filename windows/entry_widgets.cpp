@@ -286,12 +286,10 @@ class MultCellDelegate final : public QStyledItemDelegate {
  private:
   // The grid shows its marks in a font or two: their glyphs are kept.
   const GlyphTable& Glyphs(const QFont& font) const {
-    for (const GlyphTable& g : glyphs_)
-      if (g.Font() == font) return g;
-    if (glyphs_.size() >= 8) glyphs_.clear();
-    return glyphs_.emplace_back(font);
+    if (!glyphs_ || glyphs_->Font() != font) glyphs_ = GlyphTable::Shared(font);
+    return *glyphs_;
   }
-  mutable std::vector<GlyphTable> glyphs_;
+  mutable std::shared_ptr<const GlyphTable> glyphs_;
 };
 
 }  // namespace

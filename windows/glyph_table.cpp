@@ -24,6 +24,14 @@ GlyphTable::GlyphTable(const QFont& font) : font_(font), raw_(QRawFont::fromFont
   MeasureCallPairs();
 }
 
+std::shared_ptr<const GlyphTable> GlyphTable::Shared(const QFont& font) {
+  static std::vector<std::shared_ptr<const GlyphTable>> kept;
+  for (const auto& table : kept)
+    if (table->Font() == font) return table;
+  if (kept.size() >= 16) kept.erase(kept.begin());
+  return kept.emplace_back(std::make_shared<const GlyphTable>(font));
+}
+
 namespace {
 
 // A line in which every pair of the given characters stands once (a de Bruijn

@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <array>
 #include <climits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace quorva {
 class GlyphTable {
  public:
   explicit GlyphTable(const QFont& font = {});
+  // The table of a font, made once for all the widgets that draw in it (the
+  // few fonts last asked for are kept).
+  static std::shared_ptr<const GlyphTable> Shared(const QFont& font);
 
   const QFont& Font() const { return font_; }
   // The width of the text drawn by Draw; -1 when it has a character the table
