@@ -61,6 +61,8 @@ bool GlyphLabel::Plain(const QString& text, QRect& rect, int& align, qreal& widt
   return true;
 }
 
+qreal GlyphLabel::TextWidth(QStringView text) const { return Current().Glyphs.Width(text); }
+
 bool GlyphLabel::PaintsFromGlyphs() const {
   QRect rect;
   int align = 0;
@@ -78,7 +80,7 @@ void GlyphLabel::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(this);
-  if (frameStyle() != QFrame::NoFrame) drawFrame(&painter);
+  if (frameShape() != QFrame::NoFrame) drawFrame(&painter);
   if (text.isEmpty()) return;
   const Look& look = Current();
   // Where the style's drawText puts one line in the rectangle.

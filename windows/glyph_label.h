@@ -19,6 +19,9 @@ class GlyphLabel : public QLabel {
   explicit GlyphLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
   ~GlyphLabel() override;
 
+  // The width of a line of the text in the label's font, as its glyphs are
+  // drawn; -1 for a text they cannot draw.
+  qreal TextWidth(QStringView text) const;
   // Whether the text shown now is painted from the glyph table.
   bool PaintsFromGlyphs() const;
 

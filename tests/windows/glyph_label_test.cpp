@@ -141,6 +141,30 @@ TEST(GlyphLabelTest, ACentredLineLandsOnTheSamePixels) {
   }
 }
 
+// Drawn at twice the pixels (a high-density screen), both are the same too.
+TEST(GlyphLabelTest, LooksAsAPlainLabelAtTwiceThePixels) {
+  test::App();
+  const auto render = [](QLabel& l) {
+    QImage image(l.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    l.render(&image);
+    return image;
+  };
+  for (const Qt::Alignment align : {Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter), Qt::Alignment(Qt::AlignCenter)}) {
+    QLabel plain("[EU] Fed. Rep. of Germany");
+    GlyphLabel glyphs(plain.text());
+    for (QLabel* l : {static_cast<QLabel*>(&plain), static_cast<QLabel*>(&glyphs)}) {
+      l->setFixedSize(181, 23);
+      l->setAlignment(align);
+    }
+    EXPECT_TRUE(render(glyphs) == render(plain));
+    QLabel blank;
+    blank.setFixedSize(plain.size());
+    EXPECT_FALSE(render(blank) == render(plain));
+  }
+}
+
 // A new font is the glyphs' font too.
 TEST(GlyphLabelTest, ANewFontIsPaintedInIt) {
   test::App();
