@@ -21,7 +21,7 @@ const GlyphLabel::Look& GlyphLabel::Current() const {
   if (!look_) {
     // The font as the label's screen resolves it, as the painter does.
     const QFont font(this->font(), this);
-    look_ = std::make_unique<Look>(Look{GlyphTable(font)});
+    look_ = std::make_unique<Look>(Look{GlyphTable::Shared(font)});
     const QFontMetricsF metrics(font);
     look_->Ascent = metrics.ascent();
     look_->Height = metrics.ascent() + metrics.descent();
@@ -43,7 +43,7 @@ bool GlyphLabel::Plain(const QString& text, QRect& rect, int& align, qreal& widt
   if (text.contains(u'<') || text.contains(u'&')) return false;
   const Look& look = Current();
   if (!look.Fusion) return false;
-  width = look.Glyphs.Width(text);
+  width = look.Glyphs->Width(text);
   if (width < 0) return false;
   // Printable ASCII runs left to right.
   align = static_cast<int>(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
@@ -61,7 +61,7 @@ bool GlyphLabel::Plain(const QString& text, QRect& rect, int& align, qreal& widt
   return true;
 }
 
-qreal GlyphLabel::TextWidth(QStringView text) const { return Current().Glyphs.Width(text); }
+qreal GlyphLabel::TextWidth(QStringView text) const { return Current().Glyphs->Width(text); }
 
 bool GlyphLabel::PaintsFromGlyphs() const {
   QRect rect;
@@ -99,7 +99,7 @@ void GlyphLabel::paintEvent(QPaintEvent* event) {
   if (!r.contains(QRectF(r.x() + x, r.y() + y, width, look.Height))) painter.setClipRect(r, Qt::IntersectClip);
   painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
   const QPointF origin(InSixtyFourths(r.x() + x), InSixtyFourths(r.y() + y) + look.Ascent);
-  look.Glyphs.Draw(painter, origin, text);
+  look.Glyphs->Draw(painter, origin, text);
 }
 
 void GlyphLabel::changeEvent(QEvent* event) {

@@ -32,7 +32,7 @@ class GlyphLabel : public QLabel {
  private:
   // What the fast path needs of the font and the style, found once per font.
   struct Look {
-    GlyphTable Glyphs;
+    std::shared_ptr<const GlyphTable> Glyphs;
     qreal Ascent = 0;
     qreal Height = 0;  // of a line: ascent and descent
     int HalfX = 0;     // half the width of an 'x': the indent a framed label takes

@@ -47,6 +47,27 @@ TEST(GlyphTableTest, ACallLooksAsTheSameCallDrawnAsText) {
   }
 }
 
+// A call too wide for its room is cut as text is cut with an ellipsis; one
+// that fits is drawn whole.
+TEST(GlyphTableTest, ACallTooWideIsCutAsTextIsCut) {
+  test::App();
+  QFont mono(QStringLiteral("DejaVu Sans Mono"), 10);
+  mono.setBold(true);
+  for (const QFont& font : {QApplication::font(), mono}) {
+    const GlyphTable table(font);
+    const QFontMetrics metrics(font);
+    for (const QString text : {"BJ8G/XS9A4KS", "VA7TAY/VE8AV", "DL1ABC"})
+      for (const int width : {4, 20, 47, 60, 83}) {
+        SCOPED_TRACE(text.toStdString() + " " + std::to_string(width) + " " + font.toString().toStdString());
+        const std::string utf8 = text.toStdString();
+        const QImage asText = Drawn(font, [&](QPainter& p, QPointF at) {
+          p.drawText(at, metrics.elidedText(text, Qt::ElideRight, width));
+        });
+        EXPECT_TRUE(asText == Drawn(font, [&](QPainter& p, QPointF at) { EXPECT_TRUE(table.DrawElided(p, at, utf8, width)); }));
+      }
+  }
+}
+
 // Text the table cannot draw is left to the caller, with nothing drawn.
 TEST(GlyphTableTest, TextOutsideTheTableIsLeftToTheCaller) {
   test::App();
