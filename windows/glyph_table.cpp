@@ -67,44 +67,69 @@ void GlyphTable::MeasureCallPairs() {
   static const QString kPairs = EveryPair(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/ "));
   for (QChar c : kPairs)
     if (!Has(c.unicode())) return;
-  QTextLayout layout(kPairs, font_);
+  KeepPairsOf(kPairs);
+}
+
+bool GlyphTable::KeepPairsOf(const QString& line) const {
+  QTextLayout layout(line, font_);
   layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(1e9);
+  QTextLine laid = layout.createLine();
+  laid.setLineWidth(1e9);
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
-  if (runs.size() != 1) return;
+  if (runs.size() != 1) return false;
   const QList<quint32> glyphs = runs[0].glyphIndexes();
   const QList<QPointF> positions = runs[0].positions();
-  if (glyphs.size() != kPairs.size() || positions.size() != kPairs.size()) return;
-  for (qsizetype i = 0; i < kPairs.size(); ++i)
-    if (glyphs[i] != glyphs_[static_cast<std::size_t>(Slot(kPairs[i].unicode()))]) return;  // shaped into other glyphs
-  kerning_.assign(kSlots * kSlots, kUnknown);
-  for (qsizetype i = 0; i + 1 < kPairs.size(); ++i) {
-    const char16_t left = kPairs[i].unicode(), right = kPairs[i + 1].unicode();
+  if (glyphs.size() != line.size() || positions.size() != line.size()) return false;
+  for (qsizetype i = 0; i < line.size(); ++i)
+    if (glyphs[i] != glyphs_[static_cast<std::size_t>(Slot(line[i].unicode()))]) return false;  // shaped into other glyphs
+  for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+    const char16_t left = line[i].unicode(), right = line[i + 1].unicode();
     const qreal apart = positions[i + 1].x() - positions[i].x() - Advance(left);
-    kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))] =
-        static_cast<qint16>(qRound(apart * 64));
+    Pair(left, right) = static_cast<qint16>(qRound(apart * 64));
   }
+  return true;
+}
+
+qint16& GlyphTable::Pair(char16_t left, char16_t right) const {
+  if (kerning_.empty()) kerning_.assign(kSlots * kSlots, kUnknown);
+  return kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))];
 }
 
 int GlyphTable::Kerning(char16_t left, char16_t right) const {
-  if (kerning_.empty()) kerning_.assign(kSlots * kSlots, kUnknown);
-  qint16& k = kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))];
+  qint16& k = Pair(left, right);
   if (k == kUnknown) {
     const QChar pair[] = {QChar(left), QChar(right)};
-    k = static_cast<qint16>(
-        qRound((QFontMetricsF(font_).horizontalAdvance(QString(pair, 2)) - Advance(left) - Advance(right)) * 64));
+    if (!KeepPairsOf(QString(pair, 2))) k = kJoined;
   }
   return k;
 }
 
 template <typename Text>
+bool GlyphTable::MeasurePairs(const Text& text) const {
+  const std::size_t size = static_cast<std::size_t>(text.size());
+  bool known = true;
+  for (std::size_t i = 1; i < size && known; ++i) known = Pair(Code(text[i - 1]), Code(text[i])) != kUnknown;
+  if (!known) {
+    // A text with a pair the font joins has its other pairs measured one by one.
+    QString line(static_cast<qsizetype>(size), Qt::Uninitialized);
+    for (std::size_t i = 0; i < size; ++i) line[static_cast<qsizetype>(i)] = QChar(Code(text[i]));
+    if (!KeepPairsOf(line))
+      for (std::size_t i = 1; i < size; ++i) Kerning(Code(text[i - 1]), Code(text[i]));
+  }
+  for (std::size_t i = 1; i < size; ++i)
+    if (Pair(Code(text[i - 1]), Code(text[i])) == kJoined) return false;
+  return true;
+}
+
+template <typename Text>
 qreal GlyphTable::WidthOf(const Text& text) const {
+  for (auto c : text)
+    if (!Has(Code(c))) return -1;
+  if (!MeasurePairs(text)) return -1;
   qreal width = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(text.size()); ++i) {
     const char16_t c = Code(text[i]);
-    if (!Has(c)) return -1;
     width += Advance(c);
     if (i > 0) width += Kerning(Code(text[i - 1]), c) / 64.0;
   }
@@ -116,6 +141,7 @@ bool GlyphTable::DrawOf(QPainter& painter, const QPointF& origin, const Text& te
   if (text.empty()) return true;
   for (auto c : text)
     if (!Has(Code(c))) return false;
+  if (!MeasurePairs(text)) return false;
   QVarLengthArray<quint32, 32> glyphs;
   QVarLengthArray<QPointF, 32> positions;
   qreal x = 0;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <functional>
+#include <optional>
 
 #include "qt_app.h"
 
@@ -18,7 +19,7 @@ struct LabelCase {
   const char* name;
   QString text;
   QSize size;
-  bool fromGlyphs;
+  std::optional<bool> fromGlyphs;  // none: either way
   std::function<void(QLabel&)> setUp = [](QLabel&) {};
 };
 
@@ -96,6 +97,7 @@ TEST(GlyphLabelTest, LooksExactlyAsAPlainLabel) {
       {"too wide, right", "[NA] United States of America", {60, 22}, true, align(Qt::AlignRight | Qt::AlignVCenter)},
       {"too low for its line", "W1AW", {60, 8}, true},
       {"spaces", "  A  B  ", {80, 22}, true, align(Qt::AlignRight | Qt::AlignVCenter)},
+      {"pairs a font may join", "[OC] Pacific; Office", {200, 22}, std::nullopt},
       {"empty", "", {60, 22}, true, [](QLabel& l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); }},
       {"not ASCII", QString::fromUtf8("[EU] \xC3\x85land Is."), {120, 22}, false},
       {"rich text", "<b>K1</b>", {60, 22}, false},
@@ -110,7 +112,7 @@ TEST(GlyphLabelTest, LooksExactlyAsAPlainLabel) {
     GlyphLabel glyphs;
     const QImage expected = Painted(plain, c);
     const QImage painted = Painted(glyphs, c);
-    EXPECT_EQ(glyphs.PaintsFromGlyphs(), c.fromGlyphs);
+    if (c.fromGlyphs) EXPECT_EQ(glyphs.PaintsFromGlyphs(), *c.fromGlyphs);
     ASSERT_EQ(painted.size(), expected.size());
     EXPECT_TRUE(painted == expected);
   }
