@@ -60,14 +60,16 @@ QString EveryPair(const QString& alphabet) {
 
 }  // namespace
 
-// The pairs of the characters calls and figures are made of are measured
-// together, laid out once in a line that holds each of them; a text of other
-// characters has its pairs measured as it comes.
+// The pairs of the characters calls and figures are made of, and of the
+// ellipsis that cuts them, are measured together, laid out once in a line
+// that holds each of them; a text of other characters has its pairs measured
+// as it comes.
 void GlyphTable::MeasureCallPairs() {
-  static const QString kPairs = EveryPair(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/ "));
-  for (QChar c : kPairs)
+  static const QString kCalls = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/ ");
+  static const QString kPairs = EveryPair(kCalls), kCutPairs = EveryPair(kCalls + QChar(kEllipsis));
+  for (QChar c : kCalls)
     if (!Has(c.unicode())) return;
-  KeepPairsOf(kPairs);
+  if (!Has(kEllipsis) || !KeepPairsOf(kCutPairs)) KeepPairsOf(kPairs);
 }
 
 bool GlyphTable::KeepPairsOf(const QString& line) const {
