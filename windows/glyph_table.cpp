@@ -93,11 +93,6 @@ bool GlyphTable::KeepPairsOf(const QString& line) const {
   return true;
 }
 
-qint16& GlyphTable::Pair(char16_t left, char16_t right) const {
-  if (kerning_.empty()) kerning_.assign(kSlots * kSlots, kUnknown);
-  return kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))];
-}
-
 int GlyphTable::Kerning(char16_t left, char16_t right) const {
   qint16& k = Pair(left, right);
   if (k == kUnknown) {
@@ -111,16 +106,21 @@ template <typename Text>
 bool GlyphTable::MeasurePairs(const Text& text) const {
   const std::size_t size = static_cast<std::size_t>(text.size());
   bool known = true;
-  for (std::size_t i = 1; i < size && known; ++i) known = Pair(Code(text[i - 1]), Code(text[i])) != kUnknown;
+  for (std::size_t i = 1; i < size && known; ++i) {
+    const qint16 k = Pair(Code(text[i - 1]), Code(text[i]));
+    if (k == kJoined) return false;
+    known = k != kUnknown;
+  }
   if (!known) {
-    // A text with a pair the font joins has its other pairs measured one by one.
+    // The new pairs are measured in one layout of the text; a text with a pair
+    // the font joins has its pairs measured one by one.
     QString line(static_cast<qsizetype>(size), Qt::Uninitialized);
     for (std::size_t i = 0; i < size; ++i) line[static_cast<qsizetype>(i)] = QChar(Code(text[i]));
     if (!KeepPairsOf(line))
       for (std::size_t i = 1; i < size; ++i) Kerning(Code(text[i - 1]), Code(text[i]));
+    for (std::size_t i = 1; i < size; ++i)
+      if (Pair(Code(text[i - 1]), Code(text[i])) == kJoined) return false;
   }
-  for (std::size_t i = 1; i < size; ++i)
-    if (Pair(Code(text[i - 1]), Code(text[i])) == kJoined) return false;
   return true;
 }
 
@@ -133,7 +133,7 @@ qreal GlyphTable::WidthOf(const Text& text) const {
   for (std::size_t i = 0; i < static_cast<std::size_t>(text.size()); ++i) {
     const char16_t c = Code(text[i]);
     width += Advance(c);
-    if (i > 0) width += Kerning(Code(text[i - 1]), c) / 64.0;
+    if (i > 0) width += Pair(Code(text[i - 1]), c) / 64.0;  // measured above
   }
   return width;
 }
@@ -149,7 +149,7 @@ bool GlyphTable::DrawOf(QPainter& painter, const QPointF& origin, const Text& te
   qreal x = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(text.size()); ++n) {
     const char16_t c = Code(text[n]);
-    if (n > 0) x += Kerning(Code(text[n - 1]), c) / 64.0;
+    if (n > 0) x += Pair(Code(text[n - 1]), c) / 64.0;  // measured above
     glyphs.append(glyphs_[static_cast<std::size_t>(Slot(c))]);
     positions.append(QPointF(x, 0));
     x += Advance(c);

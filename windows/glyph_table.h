@@ -67,7 +67,9 @@ class GlyphTable {
   // The kerning between two characters of the table, in the text's own units
   // (1/64 pixel); kJoined for a pair the font draws as other glyphs.
   int Kerning(char16_t left, char16_t right) const;
-  qint16& Pair(char16_t left, char16_t right) const;
+  qint16& Pair(char16_t left, char16_t right) const {
+    return kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))];
+  }
   // Measures the pairs of the text not measured yet, all in one layout of the
   // text where it is drawn as the table's glyphs; false when it has a pair
   // the font joins.
@@ -83,7 +85,7 @@ class GlyphTable {
   QRawFont raw_;
   std::array<quint32, kSlots> glyphs_{};  // 0: not in the font
   std::array<qreal, kSlots> advances_{};
-  mutable std::vector<qint16> kerning_;  // kSlots * kSlots pairs, kUnknown until measured
+  mutable std::vector<qint16> kerning_ = std::vector<qint16>(kSlots * kSlots, kUnknown);  // measured as they come
 };
 
 }  // namespace quorva
