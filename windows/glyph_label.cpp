@@ -27,8 +27,11 @@ const GlyphLabel::Look& GlyphLabel::Current() const {
     look_->Height = metrics.ascent() + metrics.descent();
     look_->HalfX = fontMetrics().horizontalAdvance(u'x') / 2;
     // The style whose item text is the painter's text in the palette's
-    // colour, enabled or not; other styles draw it their own way.
-    look_->Fusion = style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    // colour, enabled or not; other styles draw it their own way. Spacing and
+    // capitals are the text layout's, not the glyphs'.
+    look_->Drawable = style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+                      font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
+                      font.capitalization() == QFont::MixedCase;
   }
   return *look_;
 }
@@ -42,7 +45,7 @@ bool GlyphLabel::Plain(const QString& text, QRect& rect, int& align, qreal& widt
   // Auto text with a tag may be rich; '&' may be a mnemonic.
   if (text.contains(u'<') || text.contains(u'&')) return false;
   const Look& look = Current();
-  if (!look.Fusion) return false;
+  if (!look.Drawable) return false;
   width = look.Glyphs->Width(text);
   if (width < 0) return false;
   // Printable ASCII runs left to right.

@@ -36,7 +36,7 @@ class GlyphLabel : public QLabel {
     qreal Ascent = 0;
     qreal Height = 0;  // of a line: ascent and descent
     int HalfX = 0;     // half the width of an 'x': the indent a framed label takes
-    bool Fusion = false;
+    bool Drawable = false;  // the style and the font are ones the glyphs are drawn for
   };
   const Look& Current() const;
   // The text's place: its rectangle as QLabel gives it to the style, and the

@@ -105,6 +105,19 @@ TEST(GlyphLabelTest, LooksExactlyAsAPlainLabel) {
       {"selectable", "K1ABC", {60, 22}, false,
        [](QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
       {"style sheet", "K1ABC", {60, 22}, false, [](QLabel& l) { l.setStyleSheet("color: red;"); }},
+      {"letter spacing", "K1ABC", {80, 22}, false,
+       [](QLabel& l) {
+         QFont font = l.font();
+         font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+         l.setFont(font);
+         l.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+       }},
+      {"small capitals", "Japan", {80, 22}, false,
+       [](QLabel& l) {
+         QFont font = l.font();
+         font.setCapitalization(QFont::SmallCaps);
+         l.setFont(font);
+       }},
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.name);
