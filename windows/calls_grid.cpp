@@ -184,9 +184,15 @@ TCallsGrid::TCallsGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(1);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  font_ = plain_ = bold_ = font();
+  SetFonts(font());
+}
+
+void TCallsGrid::SetFonts(const QFont& font) {
+  font_ = plain_ = bold_ = font;
   plain_.setBold(false);
   bold_.setBold(true);
+  plainGlyphs_ = GlyphTable::Shared(plain_);
+  boldGlyphs_ = GlyphTable::Shared(bold_);
 }
 
 void TCallsGrid::SetLooks(const QColor& background, const std::array<QColor, 3>& colours, const QFont& font) {
@@ -198,9 +204,7 @@ void TCallsGrid::SetLooks(const QColor& background, const std::array<QColor, 3>&
     setPalette(pal);
   }
   colours_ = colours;
-  font_ = plain_ = bold_ = font;
-  plain_.setBold(false);
-  bold_.setBold(true);
+  if (font != font_) SetFonts(font);
   viewport()->update();
 }
 
@@ -327,17 +331,24 @@ void TCallsGrid::paintEvent(QPaintEvent* event) {
       if (selected) painter.fillRect(box.adjusted(0, 0, -1, -1), palette().brush(group, QPalette::Highlight));
       if (static_cast<std::size_t>(n) < cells_.size() && !cells_[static_cast<std::size_t>(n)].call.empty()) {
         const Cell& cell = cells_[static_cast<std::size_t>(n)];
-        const QString call = QString::fromStdString(cell.call);
         const bool plain = cell.look == Look::Database;
         const QFontMetrics& metrics = plain ? plainMetrics : boldMetrics;
+        const GlyphTable& glyphs = plain ? *plainGlyphs_ : *boldGlyphs_;
         const int width = box.width() - 2 * kTextMargin - 1;
-        // A call is measured only when its widest letters could overrun the cell.
-        const bool fits = call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(call) <= width;
-        painter.setFont(plain ? plain_ : bold_);
         painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : Colour(cell.look));
-        const int baseline = box.top() + (box.height() - 1 - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(QPoint(box.left() + kTextMargin, baseline),
-                         fits ? call : metrics.elidedText(call, Qt::ElideRight, width));
+        const QPoint origin(box.left() + kTextMargin,
+                            box.top() + (box.height() - 1 - metrics.height()) / 2 + metrics.ascent());
+        // A call wider than its cell (in whole pixels) is cut short with an ellipsis.
+        const qreal whole = glyphs.Width(cell.call);
+        const bool drawn = whole >= 0 && (qRound(whole) <= width ? glyphs.Draw(painter, origin, cell.call)
+                                                                 : glyphs.DrawElided(painter, origin, cell.call, width));
+        if (!drawn) {
+          // A call is measured only when its widest letters could overrun the cell.
+          const QString call = QString::fromStdString(cell.call);
+          const bool fits = call.size() * metrics.maxWidth() <= width || metrics.horizontalAdvance(call) <= width;
+          painter.setFont(plain ? plain_ : bold_);
+          painter.drawText(origin, fits ? call : metrics.elidedText(call, Qt::ElideRight, width));
+        }
       }
       // The cell's right and bottom lines, as filled rectangles: a drawn line
       // goes through the rasteriser scan line by scan line.

@@ -10,8 +10,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "windows/glyph_table.h"
 
 namespace quorva {
 
@@ -71,6 +74,7 @@ class TCallsGrid : public QAbstractScrollArea {
   void UpdateScrollRange();
   void UpdateCell(int index);
   void MoveTo(int index);
+  void SetFonts(const QFont& font);
 
   std::vector<Cell> cells_;
   int columns_ = 1;
@@ -78,6 +82,7 @@ class TCallsGrid : public QAbstractScrollArea {
   int current_ = -1;
   std::array<QColor, 3> colours_{QColor(Qt::black), QColor(Qt::blue), QColor(Qt::gray)};
   QFont font_, plain_, bold_;
+  std::shared_ptr<const GlyphTable> plainGlyphs_, boldGlyphs_;
 };
 
 }  // namespace quorva

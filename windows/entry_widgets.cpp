@@ -20,6 +20,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "windows/glyph_table.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -180,14 +181,22 @@ class KeptPanelStyle final : public QProxyStyle {
       QProxyStyle::drawPrimitive(pe, opt, p, w);
       return;
     }
+    // A field that fills its background has the panel drawn on that colour:
+    // the picture is then opaque and is copied, not blended, at every key.
+    const QRgb behind = w && w->autoFillBackground() ? w->palette().color(w->backgroundRole()).rgba() : 0;
     // The palette's key changes with any colour of it, the dupe colour of the call field too.
-    const Look look{opt->rect.size(),      static_cast<int>(opt->state),      opt->palette.cacheKey(),
-                    frame->lineWidth,      static_cast<int>(frame->features), p->device() ? p->device()->devicePixelRatio() : 1.0};
+    const Look look{opt->rect.size(),
+                    static_cast<int>(opt->state),
+                    opt->palette.cacheKey(),
+                    frame->lineWidth,
+                    static_cast<int>(frame->features),
+                    p->device() ? p->device()->devicePixelRatio() : 1.0,
+                    behind};
     auto it = std::find_if(kept_.begin(), kept_.end(), [&look](const auto& k) { return k.first == look; });
     if (it == kept_.end()) {
       QPixmap picture((QSizeF(look.size) * look.dpr).toSize());
       picture.setDevicePixelRatio(look.dpr);
-      picture.fill(Qt::transparent);
+      picture.fill(qAlpha(behind) == 255 ? QColor::fromRgba(behind) : QColor(Qt::transparent));
       QStyleOptionFrame at(*frame);
       at.rect = QRect(QPoint(0, 0), look.size);
       QPainter painter(&picture);
@@ -207,6 +216,7 @@ class KeptPanelStyle final : public QProxyStyle {
     int lineWidth;
     int features;
     qreal dpr;
+    QRgb behind;
     bool operator==(const Look&) const = default;
   };
   static constexpr std::size_t kKept = 32;
@@ -269,13 +279,26 @@ class MultCellDelegate final : public QStyledItemDelegate {
     const QFontMetricsF metrics(f);
     const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignVCenter,
                                            QSize(box.width(), static_cast<int>(metrics.height())), box);
+    const GlyphTable& glyphs = Glyphs(f);
+    const qreal width = glyphs.Width(text);
+    const QPointF origin(line.left() + (box.width() - (width < 0 ? metrics.horizontalAdvance(text) : width)) / 2,
+                         line.top() + metrics.ascent());
     painter->save();
-    painter->setFont(f);
     painter->setPen(colour);
-    painter->drawText(QPointF(line.left() + (box.width() - metrics.horizontalAdvance(text)) / 2, line.top() + metrics.ascent()),
-                      text);
+    if (width < 0 || !glyphs.Draw(*painter, origin, text)) {
+      painter->setFont(f);
+      painter->drawText(origin, text);
+    }
     painter->restore();
   }
+
+ private:
+  // The grid shows its marks in a font or two: their glyphs are kept.
+  const GlyphTable& Glyphs(const QFont& font) const {
+    if (!glyphs_ || glyphs_->Font() != font) glyphs_ = GlyphTable::Shared(font);
+    return *glyphs_;
+  }
+  mutable std::shared_ptr<const GlyphTable> glyphs_;
 };
 
 }  // namespace

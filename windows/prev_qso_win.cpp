@@ -40,13 +40,32 @@ class PrevQSOModel final : public QAbstractTableModel {
 
   explicit PrevQSOModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-  void Set(std::vector<Row> rows, std::vector<TQSOData> qsos) {
+  // Returns whether anything shown changed.
+  bool Set(std::vector<Row> rows, std::vector<TQSOData> qsos) {
     // Most keys leave the listing as it was: then nothing is laid out or painted again.
-    if (rows == rows_ && qsos == qsos_) return;
-    beginResetModel();
+    if (rows == rows_ && qsos == qsos_) return false;
+    if (rows.size() != rows_.size()) {
+      beginResetModel();
+      rows_ = std::move(rows);
+      qsos_ = std::move(qsos);
+      endResetModel();
+      return true;
+    }
+    // The same rows (the band and mode matrix of a contest keeps them for every
+    // call): only the rows that show something else are painted again, and the
+    // header is left alone.
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!SameLook(rows_[i], qsos_, rows[i], qsos)) changed.push_back(static_cast<int>(i));
     rows_ = std::move(rows);
     qsos_ = std::move(qsos);
-    endResetModel();
+    for (std::size_t i = 0; i < changed.size();) {
+      std::size_t j = i;
+      while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1) ++j;
+      emit dataChanged(index(changed[i], 0), index(changed[j], kColumns - 1), {Qt::DisplayRole});
+      i = j + 1;
+    }
+    return true;
   }
   const TQSOData* QSOAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || rows_[row].qso < 0) return nullptr;
@@ -92,9 +111,25 @@ class PrevQSOModel final : public QAbstractTableModel {
   }
 
  private:
+  static bool SameLook(const Row& a, const std::vector<TQSOData>& aQSOs, const Row& b,
+                       const std::vector<TQSOData>& bQSOs) {
+    if (a.Band != b.Band || a.Mode != b.Mode || a.blankFirst != b.blankFirst || (a.qso < 0) != (b.qso < 0))
+      return false;
+    return a.qso < 0 || aQSOs[static_cast<std::size_t>(a.qso)] == bQSOs[static_cast<std::size_t>(b.qso)];
+  }
+
   std::vector<Row> rows_;
   std::vector<TQSOData> qsos_;
 };
+
+namespace {
+
+void ShowRows(PrevQSOModel& model, QTableView& view, std::vector<PrevQSOModel::Row> rows, std::vector<TQSOData> qsos) {
+  // A changed listing has no row chosen, whether it was laid out anew or not.
+  if (model.Set(std::move(rows), std::move(qsos))) view.selectionModel()->clear();
+}
+
+}  // namespace
 
 TPrevQSOWin::TPrevQSOWin(LogWindowsContext& ctx, QSOListView& list, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(ctx), list_(list) {
@@ -154,7 +189,7 @@ void TPrevQSOWin::ShowPrevious(const std::string& Call) {
     for (std::size_t i = 0; i < at.size(); ++i) rows.push_back({{}, {}, static_cast<int>(i)});
     if (rows.empty()) rows.emplace_back();
   }
-  model_->Set(std::move(rows), prev);
+  ShowRows(*model_, *sgPrevQSO_, std::move(rows), prev);
   SetTitle(kCaption + " - " + AnsiUpperCase(Call) + " (" + IntToStr(static_cast<long long>(prev.size())) + ")");
 }
 
@@ -166,7 +201,7 @@ void TPrevQSOWin::ClearList() {
   } else {
     rows.push_back({{}, {}, -1, true});
   }
-  model_->Set(std::move(rows), {});
+  ShowRows(*model_, *sgPrevQSO_, std::move(rows), {});
   lastMask_.reset();
   ShowCallColumn(false);
   SetTitle(kCaption);
@@ -194,7 +229,7 @@ void TPrevQSOWin::ShowMatches(const std::string& mask) {
     prev.push_back(q);
   }
   if (rows.empty()) rows.emplace_back();
-  model_->Set(std::move(rows), std::move(shown));
+  ShowRows(*model_, *sgPrevQSO_, std::move(rows), std::move(shown));
   lastMask_ = mask;
   ShowCallColumn(true);
   SetTitle(kCaption + " - " + upper + " (" + IntToStr(static_cast<long long>(prev.size())) + ")");

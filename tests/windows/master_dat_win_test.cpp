@@ -226,6 +226,37 @@ TEST(CallsGridTest, TheScrollBarLooksAsAPlainOne) {
   }
 }
 
+// Every call is drawn in its cell and its look's colour: a plain call, one
+// with a letter outside ASCII, and one too wide for its cell, which is cut
+// short and stays inside it.
+TEST(CallsGridTest, EachCallIsDrawnInsideItsCell) {
+  App();
+  TCallsGrid grid;
+  grid.resize(3 * TCallsGrid::kCellWidth + 40, 100);
+  grid.SetLooks(Qt::white, {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::darkGreen)}, QApplication::font());
+  grid.SetCells({{"DL1ABC", TCallsGrid::Look::Log},
+                 {"R\xC3\x96" "3A", TCallsGrid::Look::Database},
+                 {"VP2E/DL1ABCDEFGHIJ/QRP", TCallsGrid::Look::LogInvalid}},
+                3);
+  grid.show();
+  const QImage image = grid.viewport()->grab().toImage();
+  // The columns in which a cell shows its colour, from its left edge.
+  const auto inked = [&](int column, QColor colour) {
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < TCallsGrid::kCellHeight; ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (c != Qt::white && c.hue() == colour.hue() && c.saturation() > 100) last = x;
+      }
+    return last - column * TCallsGrid::kCellWidth;
+  };
+  EXPECT_GT(inked(0, Qt::red), 20);
+  EXPECT_GT(inked(1, Qt::darkGreen), 10);
+  const int longest = inked(2, Qt::blue);
+  EXPECT_GT(longest, 50);
+  EXPECT_LT(longest, TCallsGrid::kCellWidth - 2);
+}
+
 TEST_F(MasterDatWinTest, WithoutADatabaseOnlyLoggedCallsShow) {
   win_.LoadDatabase(dir_.File("missing.dta"));
   win_.UpdateCalls("K1A", "20M", "CW");

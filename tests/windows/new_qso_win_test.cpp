@@ -637,7 +637,8 @@ TEST_F(NewQSOWinTest, AMultiplierCellShowsItsMarkWhicheverMarkItHadBefore) {
 }
 
 // The typing fields draw their panel from a kept picture: it must look as the
-// style draws it, for every colour the call field takes.
+// style draws it on the field's background, for every colour the call field
+// takes.
 TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
   TNewQSOWin& w = Open();
   QLineEdit* call = w.eCall();
@@ -649,7 +650,7 @@ TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
     opt.rect = QRect(0, 0, 120, 26);
     opt.lineWidth = 1;
     QImage image(150, 40, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::gray);
+    image.fill(call->palette().color(call->backgroundRole()));
     QPainter p(&image);
     p.translate(7, 5);  // not at the origin: the picture goes where the field is
     style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, call);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -81,6 +83,68 @@ TEST_F(PrevQSOWinTest, MatrixOfBandsAndModes) {
   EXPECT_EQ(w.windowTitle(), "Previous QSO");
   EXPECT_EQ(Cell(w, 2, 1), "");
   EXPECT_EQ(f.prev.size(), 1u);
+}
+
+// Typing goes through a call after another: the matrix keeps its rows, and a
+// new call paints again only the rows that show another contact, not the
+// header nor the rest; a row the operator had chosen is let go.
+TEST_F(PrevQSOWinTest, ANewCallPaintsOnlyTheRowsThatChange) {
+  f.Save("DL1XX", "20m", "CW");
+  f.Save("K1ABC", "20m", "SSB");
+  TQSOListWin list(f.ctx);
+  TPrevQSOWin w(f.ctx, list);
+  w.resize(500, 300);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTableView* grid = w.Grid();
+  struct Painted : QObject {
+    QRegion region;
+    int header = 0;
+    QWidget* headerViewport = nullptr;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) {
+        if (o == headerViewport)
+          ++header;
+        else
+          region += static_cast<QPaintEvent*>(e)->region();
+      }
+      return false;
+    }
+  } painted;
+  painted.headerViewport = grid->horizontalHeader()->viewport();
+  grid->viewport()->installEventFilter(&painted);
+  painted.headerViewport->installEventFilter(&painted);
+  const auto show = [&](const char* call) {
+    w.ShowPrevious(call);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+  };
+  const auto rowRect = [&](int row) {
+    return QRect(0, grid->rowViewportPosition(row), grid->viewport()->width(), grid->rowHeight(row));
+  };
+  show("DL1XX");
+  painted.region = {};
+  painted.header = 0;
+
+  show("K1ABC");  // 20m CW empties, 20m SSB fills
+  EXPECT_EQ(Lines(w), (std::vector<std::string>{"40m CW -", "40m SSB -", "20m CW -", "20m SSB 12:01"}));
+  EXPECT_FALSE(painted.region.isEmpty());
+  EXPECT_TRUE((QRegion(rowRect(2)) + rowRect(3)).contains(painted.region.boundingRect()))
+      << painted.region.boundingRect().y() << " " << painted.region.boundingRect().height();
+  EXPECT_EQ(painted.header, 0);
+
+  grid->selectRow(3);
+  painted.region = {};
+  show("K1AB");  // nothing for this call
+  EXPECT_EQ(Lines(w), (std::vector<std::string>{"40m CW -", "40m SSB -", "20m CW -", "20m SSB -"}));
+  EXPECT_FALSE(grid->selectionModel()->hasSelection());
+  EXPECT_FALSE(painted.region.intersects(rowRect(0)));
+
+  painted.region = {};
+  painted.header = 0;
+  show("K1AB");  // the same again: nothing painted
+  EXPECT_TRUE(painted.region.isEmpty());
+  EXPECT_EQ(painted.header, 0);
 }
 
 TEST_F(PrevQSOWinTest, ASingleModeContestShowsTheEntryWindowsMode) {
