@@ -125,7 +125,9 @@ TEST(GlyphLabelTest, LooksExactlyAsAPlainLabel) {
     GlyphLabel glyphs;
     const QImage expected = Painted(plain, c);
     const QImage painted = Painted(glyphs, c);
-    if (c.fromGlyphs) EXPECT_EQ(glyphs.PaintsFromGlyphs(), *c.fromGlyphs);
+    if (c.fromGlyphs) {
+      EXPECT_EQ(glyphs.PaintsFromGlyphs(), *c.fromGlyphs);
+    }
     ASSERT_EQ(painted.size(), expected.size());
     EXPECT_TRUE(painted == expected);
   }
