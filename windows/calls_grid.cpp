@@ -6,12 +6,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace quorva {
 namespace {
@@ -21,7 +23,9 @@ constexpr int kTextMargin = 3;
 // A new list changes the scroll bar's range with nearly every key, and the
 // bar paints itself again for each change, though with thousands of rows the
 // slider keeps its smallest size at the top. It paints again only when the
-// slider or the state of its ends would look different.
+// slider or the state of its ends would look different, and then a look it
+// has drawn before is taken from a few kept pictures: typing goes through the
+// same few looks (the slider at the top, all the calls in sight, ...).
 class SteadyScrollBar final : public QScrollBar {
  public:
   using QScrollBar::QScrollBar;
@@ -33,10 +37,6 @@ class SteadyScrollBar final : public QScrollBar {
   }
   void paintEvent(QPaintEvent*) override {
     painted_ = Look();
-    // Drawn in bands of fewer lines than the raster engine hands to its
-    // thread pool: for a bar this size the wake-ups of the pool's threads cost
-    // more than the pixels. The drawing is the bar's own, with the part under
-    // the mouse or pressed lit as the bar lights it.
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
@@ -46,22 +46,27 @@ class SteadyScrollBar final : public QScrollBar {
     } else if (hovered_) {
       option.activeSubControls = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, *hovered_, this);
     }
-    // Each band is drawn into a picture of its own: the style sets clips of
-    // its own, so a clip on one painter would not hold it to the band.
-    QPainter painter(this);
-    const qreal dpr = devicePixelRatioF();
-    const int band = std::max(1, static_cast<int>(kBand / dpr));
-    for (int top = 0; top < height(); top += band) {
-      const int rows = std::min(band, height() - top);
-      QImage part((QSizeF(width(), rows) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-      part.setDevicePixelRatio(dpr);
-      part.fill(palette().color(backgroundRole()));
-      QPainter bandPainter(&part);
-      bandPainter.translate(0, -top);
-      style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &bandPainter, this);
-      bandPainter.end();
-      painter.drawImage(QPoint(0, top), part);
+    const Picture key{painted_,
+                      option.rect.size(),
+                      devicePixelRatioF(),
+                      option.sliderPosition <= option.minimum,
+                      option.sliderPosition >= option.maximum,
+                      option.state,
+                      option.activeSubControls,
+                      option.direction,
+                      option.orientation,
+                      option.upsideDown,
+                      option.palette.cacheKey(),
+                      style()};
+    auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.key == key; });
+    if (kept == kept_.end()) {
+      if (kept_.size() == kKept) kept_.pop_back();
+      kept = kept_.insert(kept_.begin(), Kept{key, Draw(option)});
+    } else {
+      std::rotate(kept_.begin(), kept, kept + 1);  // the latest first, the longest unseen goes
+      kept = kept_.begin();
     }
+    QPainter(this).drawPixmap(QPoint(0, 0), kept->picture);
   }
   bool event(QEvent* event) override {
     switch (event->type()) {
@@ -76,6 +81,12 @@ class SteadyScrollBar final : public QScrollBar {
         break;
     }
     return QScrollBar::event(event);
+  }
+  void changeEvent(QEvent* event) override {
+    // The style may draw with the colours or metrics of its own; pictures of
+    // the old ones are no use.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) kept_.clear();
+    QScrollBar::changeEvent(event);
   }
   void mousePressEvent(QMouseEvent* event) override {
     QStyleOptionSlider option;
@@ -95,16 +106,66 @@ class SteadyScrollBar final : public QScrollBar {
     bool atMinimum = true, atMaximum = true;
     bool operator==(const Shown&) const = default;
   };
+  // Everything the bar's picture is drawn from: the slider and its ends, the
+  // size, the state with the part under the mouse or pressed, the colours and
+  // the style.
+  struct Picture {
+    Shown shown;
+    QSize size;
+    qreal dpr = 1;
+    bool sliderAtMinimum = true, sliderAtMaximum = true;  // while dragged without tracking
+    QStyle::State state;
+    QStyle::SubControls active;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    Qt::Orientation orientation = Qt::Vertical;
+    bool upsideDown = false;
+    qint64 palette = 0;
+    const QStyle* style = nullptr;
+    bool operator==(const Picture&) const = default;
+  };
+  struct Kept {
+    Picture key;
+    QPixmap picture;  // opaque pictures are kept without alpha: painted as a copy
+  };
   Shown Look() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
     return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
             value() <= minimum(), value() >= maximum()};
   }
+  // The bar's own drawing, with the part under the mouse or pressed lit as
+  // the bar lights it. Drawn in bands of fewer lines than the raster engine
+  // hands to its thread pool: for a bar this size the wake-ups of the pool's
+  // threads cost more than the pixels.
+  QPixmap Draw(const QStyleOptionSlider& option) const {
+    const qreal dpr = devicePixelRatioF();
+    QImage whole((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(dpr);
+    whole.fill(Qt::transparent);
+    QPainter painter(&whole);
+    const int band = std::max(1, static_cast<int>(kBand / dpr));
+    // Each band is drawn into a picture of its own: the style sets clips of
+    // its own, so a clip on one painter would not hold it to the band.
+    for (int top = 0; top < height(); top += band) {
+      const int rows = std::min(band, height() - top);
+      QImage part((QSizeF(width(), rows) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+      part.setDevicePixelRatio(dpr);
+      part.fill(palette().color(backgroundRole()));
+      QPainter bandPainter(&part);
+      bandPainter.translate(0, -top);
+      style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &bandPainter, this);
+      bandPainter.end();
+      painter.drawImage(QPoint(0, top), part);
+    }
+    painter.end();
+    return QPixmap::fromImage(std::move(whole));
+  }
   static constexpr int kBand = 64;  // device lines; the engine shares out fills of 96 and more
+  static constexpr std::size_t kKept = 6;
   Shown painted_;
   QStyle::SubControl pressed_ = QStyle::SC_None;
   std::optional<QPoint> hovered_;
+  std::vector<Kept> kept_;
 };
 
 }  // namespace

@@ -60,53 +60,80 @@ QString EveryPair(const QString& alphabet) {
 
 }  // namespace
 
-// The pairs of the characters calls and figures are made of are measured
-// together, laid out once in a line that holds each of them; a text of other
-// characters has its pairs measured as it comes.
+// The pairs of the characters calls and figures are made of, and of the
+// ellipsis that cuts them, are measured together, laid out once in a line
+// that holds each of them; a text of other characters has its pairs measured
+// as it comes.
 void GlyphTable::MeasureCallPairs() {
-  static const QString kPairs = EveryPair(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/ "));
-  for (QChar c : kPairs)
+  static const QString kCalls = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/ ");
+  static const QString kPairs = EveryPair(kCalls), kCutPairs = EveryPair(kCalls + QChar(kEllipsis));
+  for (QChar c : kCalls)
     if (!Has(c.unicode())) return;
-  QTextLayout layout(kPairs, font_);
+  if (!Has(kEllipsis) || !KeepPairsOf(kCutPairs)) KeepPairsOf(kPairs);
+}
+
+bool GlyphTable::KeepPairsOf(const QString& line) const {
+  QTextLayout layout(line, font_);
   layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(1e9);
+  QTextLine laid = layout.createLine();
+  laid.setLineWidth(1e9);
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
-  if (runs.size() != 1) return;
+  if (runs.size() != 1) return false;
   const QList<quint32> glyphs = runs[0].glyphIndexes();
   const QList<QPointF> positions = runs[0].positions();
-  if (glyphs.size() != kPairs.size() || positions.size() != kPairs.size()) return;
-  for (qsizetype i = 0; i < kPairs.size(); ++i)
-    if (glyphs[i] != glyphs_[static_cast<std::size_t>(Slot(kPairs[i].unicode()))]) return;  // shaped into other glyphs
-  kerning_.assign(kSlots * kSlots, kUnknown);
-  for (qsizetype i = 0; i + 1 < kPairs.size(); ++i) {
-    const char16_t left = kPairs[i].unicode(), right = kPairs[i + 1].unicode();
+  if (glyphs.size() != line.size() || positions.size() != line.size()) return false;
+  for (qsizetype i = 0; i < line.size(); ++i)
+    if (glyphs[i] != glyphs_[static_cast<std::size_t>(Slot(line[i].unicode()))]) return false;  // shaped into other glyphs
+  for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+    const char16_t left = line[i].unicode(), right = line[i + 1].unicode();
     const qreal apart = positions[i + 1].x() - positions[i].x() - Advance(left);
-    kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))] =
-        static_cast<qint16>(qRound(apart * 64));
+    Pair(left, right) = static_cast<qint16>(qRound(apart * 64));
   }
+  return true;
 }
 
 int GlyphTable::Kerning(char16_t left, char16_t right) const {
-  if (kerning_.empty()) kerning_.assign(kSlots * kSlots, kUnknown);
-  qint16& k = kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))];
+  qint16& k = Pair(left, right);
   if (k == kUnknown) {
     const QChar pair[] = {QChar(left), QChar(right)};
-    k = static_cast<qint16>(
-        qRound((QFontMetricsF(font_).horizontalAdvance(QString(pair, 2)) - Advance(left) - Advance(right)) * 64));
+    if (!KeepPairsOf(QString(pair, 2))) k = kJoined;
   }
   return k;
 }
 
 template <typename Text>
+bool GlyphTable::MeasurePairs(const Text& text) const {
+  const std::size_t size = static_cast<std::size_t>(text.size());
+  bool known = true;
+  for (std::size_t i = 1; i < size && known; ++i) {
+    const qint16 k = Pair(Code(text[i - 1]), Code(text[i]));
+    if (k == kJoined) return false;
+    known = k != kUnknown;
+  }
+  if (!known) {
+    // The new pairs are measured in one layout of the text; a text with a pair
+    // the font joins has its pairs measured one by one.
+    QString line(static_cast<qsizetype>(size), Qt::Uninitialized);
+    for (std::size_t i = 0; i < size; ++i) line[static_cast<qsizetype>(i)] = QChar(Code(text[i]));
+    if (!KeepPairsOf(line))
+      for (std::size_t i = 1; i < size; ++i) Kerning(Code(text[i - 1]), Code(text[i]));
+    for (std::size_t i = 1; i < size; ++i)
+      if (Pair(Code(text[i - 1]), Code(text[i])) == kJoined) return false;
+  }
+  return true;
+}
+
+template <typename Text>
 qreal GlyphTable::WidthOf(const Text& text) const {
+  for (auto c : text)
+    if (!Has(Code(c))) return -1;
+  if (!MeasurePairs(text)) return -1;
   qreal width = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(text.size()); ++i) {
     const char16_t c = Code(text[i]);
-    if (!Has(c)) return -1;
     width += Advance(c);
-    if (i > 0) width += Kerning(Code(text[i - 1]), c) / 64.0;
+    if (i > 0) width += Pair(Code(text[i - 1]), c) / 64.0;  // measured above
   }
   return width;
 }
@@ -116,12 +143,13 @@ bool GlyphTable::DrawOf(QPainter& painter, const QPointF& origin, const Text& te
   if (text.empty()) return true;
   for (auto c : text)
     if (!Has(Code(c))) return false;
+  if (!MeasurePairs(text)) return false;
   QVarLengthArray<quint32, 32> glyphs;
   QVarLengthArray<QPointF, 32> positions;
   qreal x = 0;
   for (std::size_t n = 0; n < static_cast<std::size_t>(text.size()); ++n) {
     const char16_t c = Code(text[n]);
-    if (n > 0) x += Kerning(Code(text[n - 1]), c) / 64.0;
+    if (n > 0) x += Pair(Code(text[n - 1]), c) / 64.0;  // measured above
     glyphs.append(glyphs_[static_cast<std::size_t>(Slot(c))]);
     positions.append(QPointF(x, 0));
     x += Advance(c);

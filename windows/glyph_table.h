@@ -2,7 +2,8 @@
 // Short lines of plain text (calls, marks, figures) drawn while the operator
 // types: a line of printable ASCII is drawn from glyphs looked up once per
 // font, without laying the text out (itemising and shaping it) at every paint.
-// Pairs are kerned as text is.
+// Pairs are kerned as text is; a text with a pair the font joins into one
+// glyph (a ligature such as "fi") is left to the caller.
 #include <QFont>
 #include <QPointF>
 #include <QRawFont>
@@ -26,11 +27,13 @@ class GlyphTable {
 
   const QFont& Font() const { return font_; }
   // The width of the text drawn by Draw; -1 when it has a character the table
-  // lacks (outside printable ASCII and the ellipsis, or not in the font).
+  // lacks (outside printable ASCII and the ellipsis, or not in the font) or a
+  // pair the font joins.
   qreal Width(QStringView text) const { return WidthOf(text); }
   qreal Width(std::string_view utf8) const { return WidthOf(utf8); }
   // Draws the text with its baseline starting at origin, in the painter's pen;
-  // false, with nothing drawn, when it has a character the table lacks.
+  // false, with nothing drawn, when it has a character the table lacks or a
+  // pair the font joins.
   bool Draw(QPainter& painter, const QPointF& origin, QStringView text) const { return DrawOf(painter, origin, text); }
   bool Draw(QPainter& painter, const QPointF& origin, std::string_view utf8) const {
     return DrawOf(painter, origin, utf8);
@@ -62,16 +65,27 @@ class GlyphTable {
   template <typename Text>
   bool DrawOf(QPainter& painter, const QPointF& origin, const Text& text) const;
   // The kerning between two characters of the table, in the text's own units
-  // (1/64 pixel).
+  // (1/64 pixel); kJoined for a pair the font draws as other glyphs.
   int Kerning(char16_t left, char16_t right) const;
+  qint16& Pair(char16_t left, char16_t right) const {
+    return kerning_[static_cast<std::size_t>(Slot(left)) * kSlots + static_cast<std::size_t>(Slot(right))];
+  }
+  // Measures the pairs of the text not measured yet, all in one layout of the
+  // text where it is drawn as the table's glyphs; false when it has a pair
+  // the font joins.
+  template <typename Text>
+  bool MeasurePairs(const Text& text) const;
+  // The pairs of a line laid out as text, when it is drawn as the table's
+  // glyphs, one per character; false, with nothing kept, otherwise.
+  bool KeepPairsOf(const QString& line) const;
   void MeasureCallPairs();
 
-  static constexpr qint16 kUnknown = INT16_MIN;
+  static constexpr qint16 kUnknown = INT16_MIN, kJoined = INT16_MIN + 1;
   QFont font_;
   QRawFont raw_;
   std::array<quint32, kSlots> glyphs_{};  // 0: not in the font
   std::array<qreal, kSlots> advances_{};
-  mutable std::vector<qint16> kerning_;  // kSlots * kSlots pairs, kUnknown until measured
+  mutable std::vector<qint16> kerning_ = std::vector<qint16>(kSlots * kSlots, kUnknown);  // measured as they come
 };
 
 }  // namespace quorva

@@ -82,5 +82,30 @@ TEST(GlyphTableTest, TextOutsideTheTableIsLeftToTheCaller) {
   EXPECT_EQ(table.Width(u""), 0);
 }
 
+// Words of country names, where a font may join pairs into one glyph ("fi"):
+// drawn as the same text is, or left to the caller with nothing drawn; a word
+// whose pairs were measured with others' looks the same too.
+TEST(GlyphTableTest, PairsTheFontJoinsAreLeftToTheCaller) {
+  test::App();
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const QFont& font : {QApplication::font(), bold}) {
+    const GlyphTable table(font);
+    const QImage blank = Drawn(font, [](QPainter&, QPointF) {});
+    for (const QString text : {"[OC] Pacific", "Office", "fl", "AVAST", "Tahiti", "Cliff", "Pacifica", "Tahitian"}) {
+      SCOPED_TRACE(text.toStdString() + " " + font.toString().toStdString());
+      bool drawn = false;
+      const QImage fromTable = Drawn(font, [&](QPainter& p, QPointF at) { drawn = table.Draw(p, at, text); });
+      if (drawn) {
+        EXPECT_TRUE(fromTable == Drawn(font, [&](QPainter& p, QPointF at) { p.drawText(at, text); }));
+        EXPECT_NEAR(table.Width(text), QFontMetricsF(font).horizontalAdvance(text), 0.01);
+      } else {
+        EXPECT_TRUE(fromTable == blank);
+        EXPECT_EQ(table.Width(text), -1);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorva
