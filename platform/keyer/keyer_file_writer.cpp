@@ -7,7 +7,7 @@ namespace quorva {
 KeyerFileWriter::KeyerFileWriter(const std::string& dir)
     : file_(std::make_unique<KeyerExchangeFile>(dir)),
       fileName_(file_->FileName()),
-      thread_([this](std::stop_token stop) { Run(stop); }) {}
+      thread_([this] { Run(); }) {}
 
 std::string KeyerFileWriter::FileName() const {
   std::lock_guard lock(mutex_);
@@ -29,7 +29,10 @@ void KeyerFileWriter::SetDir(const std::string& dir) {
 
 KeyerFileWriter::~KeyerFileWriter() {
   Flush();
-  thread_.request_stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
   wake_.notify_all();
 }
 
@@ -87,11 +90,11 @@ std::optional<std::string> KeyerFileWriter::Value(std::string_view key) {
   return file_->Value(key);
 }
 
-void KeyerFileWriter::Run(std::stop_token stop) {
+void KeyerFileWriter::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
     sleeping_ = true;
-    wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+    wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
     sleeping_ = false;
     if (jobs_.empty()) return;  // asked to stop with nothing left
     Job job = std::move(jobs_.front());

@@ -53,7 +53,7 @@ class KeyerFileWriter {
     uint8_t event = 0;
     std::unique_ptr<KeyerExchangeFile> newFile;  // set: a change of directory, no write
   };
-  void Run(std::stop_token stop);
+  void Run();
   // Wakes the thread when it sleeps with writes queued; under the lock, true
   // when the caller must notify.
   bool WakeLocked();
@@ -61,12 +61,15 @@ class KeyerFileWriter {
   std::unique_ptr<KeyerExchangeFile> file_;  // touched by the writer thread only
   std::string fileName_;
   mutable std::mutex mutex_;
-  std::condition_variable_any wake_;
+  // A plain condition variable: a notify wakes the thread with one system
+  // call, where one with a lock of its own has the woken thread contend for it.
+  std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<Job> jobs_;
   bool writing_ = false;
   bool sleeping_ = false;  // the thread waits for a job (false once a wake is on its way)
   int held_ = 0;
+  bool stopping_ = false;  // the thread ends once the queue is empty
   std::jthread thread_;  // last: started after everything it uses
 };
 

@@ -28,7 +28,7 @@ const MultRow* Ua4nRows(std::string_view name) {
 }
 
 struct Totals {
-  int32_t mults, score;
+  int64_t mults, score;
   bool operator==(const Totals&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Totals& t) { return os << "M=" << t.mults << " score " << t.score; }
