@@ -76,8 +76,10 @@ void LogCallIndex::Sync(const TQSODataArr& log) {
     folded_.clear();
     ClearCalls();
   }
+  const std::size_t from = indexed_;
   for (; indexed_ < log.size(); ++indexed_) Add(log[indexed_], static_cast<uint32_t>(indexed_));
-  if (indexed_ > 0) {
+  // Nothing indexed: the last record is the one remembered (checked above).
+  if (indexed_ > 0 && indexed_ != from) {
     lastCall_ = log[indexed_ - 1].Call;
     lastId_ = log[indexed_ - 1].QSOId;
   }

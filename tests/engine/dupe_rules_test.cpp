@@ -144,6 +144,35 @@ TEST(LogCallIndexCopy, HandsOutItsOwnRecords) {
   }
 }
 
+// Sync follows the log: appended records are added, a last record replaced
+// behind its back (same length) or a shorter log makes it index anew, and a
+// log that did not change leaves it as it was, however often it is asked.
+TEST(LogCallIndexSync, FollowsAppendsAndReplacementsOfTheLastRecord) {
+  TQSODataArr log(2);
+  log[0].Call = "K1ABC";
+  log[0].QSOId = "0_0";
+  log[1].Call = "DL2ABC";
+  log[1].QSOId = "0_1";
+  LogCallIndex index;
+  index.Sync(log);
+  index.Sync(log);
+  EXPECT_EQ(index.Find("DL2ABC"), (std::vector<uint32_t>{1}));
+  log.push_back(log[0]);
+  log.back().QSOId = "0_2";
+  index.Sync(log);
+  EXPECT_EQ(index.Find("K1ABC"), (std::vector<uint32_t>{0, 2}));
+  log.back().Call = "OH2XYZ";  // the last record replaced, the length the same
+  log.back().QSOId = "0_3";
+  index.Sync(log);
+  index.Sync(log);
+  EXPECT_EQ(index.Find("K1ABC"), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(index.Find("OH2XYZ"), (std::vector<uint32_t>{2}));
+  log.pop_back();
+  index.Sync(log);
+  EXPECT_TRUE(index.Find("OH2XYZ").empty());
+  EXPECT_EQ(index.DistinctCalls(), 2u);
+}
+
 struct SentCase {
   std::string_view contest;
   const char* country;
