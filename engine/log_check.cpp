@@ -148,14 +148,6 @@ const std::vector<CheckRow>& Rows() {
 
 namespace {
 
-// Whether FoldCallCase leaves the call as it is: no lower-case Latin letter
-// and nothing beyond ASCII.
-bool AlreadyFolded(std::string_view call) {
-  for (char ch : call)
-    if ((ch >= 'a' && ch <= 'z') || static_cast<unsigned char>(ch) >= 0x80) return false;
-  return true;
-}
-
 // The first eight bytes of a text as a number that orders as the bytes do
 // (shorter texts padded with zero bytes); equal heads leave the order to the
 // whole texts.
@@ -221,7 +213,7 @@ std::vector<std::string> PartialDupeList(const ScoringContext& c, std::string_vi
   std::size_t toFold = 0;
   index.ForEachEntryContaining(Fragment, [&](const std::string& call, const std::vector<uint32_t>& records) {
     __builtin_prefetch(&records);
-    const bool fold = !AlreadyFolded(call);
+    const bool fold = !IsCallCaseFolded(call);
     hits.push_back(Hit{call, 0, fold, &call, &records});
     toFold += fold;
   });

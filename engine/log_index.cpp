@@ -38,6 +38,12 @@ std::string FoldCallCase(std::string_view call) {
   return out;
 }
 
+bool IsCallCaseFolded(std::string_view call) {
+  for (char ch : call)
+    if ((ch >= 'a' && ch <= 'z') || static_cast<unsigned char>(ch) >= 0x80) return false;
+  return true;
+}
+
 LogCallIndex::LogCallIndex(const LogCallIndex& other)
     : byCall_(other.byCall_),
       folded_(other.folded_),

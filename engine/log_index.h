@@ -27,6 +27,9 @@ using StringMap = std::unordered_map<std::string, V, TransparentStringHash, std:
 // Folds a call for the "differ only in letter case" comparison: Latin and
 // Cyrillic letters to upper case.
 std::string FoldCallCase(std::string_view call);
+// Whether FoldCallCase leaves the call as it is (no lower-case ASCII letter,
+// nothing beyond ASCII), so that a caller can skip the copy.
+bool IsCallCaseFolded(std::string_view call);
 
 class LogCallIndex {
  public:
