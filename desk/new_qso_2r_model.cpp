@@ -183,6 +183,8 @@ void TwoRadioModel::SwitchTXRadio() {
 // --- Call analysis ----------------------------------------------------------
 
 void TwoRadioModel::CallChanged() {
+  // The call and what follows from it reach the keyer file in one rewrite.
+  const KeyerFileHold hold(ports_.Entry.KeyerFile);
   RadioState& r = s_.Cur();
   if (s_.CurRadio == s_.TXRadio) WriteKeyer(9, true, true);
   if (r.Call == "\r\n") r.Call.clear();

@@ -67,16 +67,12 @@ std::string PadLeftTo(std::string s, std::size_t n, char c) {
 // Also holds the keyer file's writes back until the action is over: they
 // wake its thread once.
 struct EntryModel::Publisher {
-  explicit Publisher(EntryModel& m) : m_(m), keyer_(m.ports_.KeyerFile) {
-    ++m_.publishDepth_;
-    if (keyer_) keyer_->Hold();
-  }
+  explicit Publisher(EntryModel& m) : m_(m), hold_(m.ports_.KeyerFile) { ++m_.publishDepth_; }
   ~Publisher() {
     if (--m_.publishDepth_ == 0) m_.Publish();
-    if (keyer_) keyer_->Release();
   }
   EntryModel& m_;
-  KeyerFileWriter* keyer_;
+  KeyerFileHold hold_;
 };
 
 EntryModel::EntryModel(EntryEnvironment env, EntryPorts ports, EntryRules rules)

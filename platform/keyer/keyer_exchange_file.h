@@ -43,6 +43,16 @@ class KeyerExchangeFile {
                      std::string_view NumberSent, std::string_view RprtRcvd, std::string_view NumberRcvd,
                      std::string_view RestCall, uint8_t Event);
 
+  // Writes made while a batch is open reach the file in one rewrite when the
+  // batch ends: the writes of one action show to a reader all at once.
+  class Batch {
+   public:
+    explicit Batch(KeyerExchangeFile& file) : batch_(file.ini_) {}
+
+   private:
+    IniFile::Batch batch_;
+  };
+
   // The value of a key of section "QSO" as the file holds it; nothing when
   // the key is not there.
   std::optional<std::string> Value(std::string_view key) const;

@@ -1,6 +1,7 @@
 #include "platform/keyer/keyer_file_writer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quorva {
 
@@ -78,34 +79,57 @@ void KeyerFileWriter::Release() {
 void KeyerFileWriter::Flush() {
   std::unique_lock lock(mutex_);
   // Writes held back by an action still open are written now.
+  ++readers_;
   if (WakeLocked()) wake_.notify_one();
   idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
+  --readers_;
 }
 
 std::optional<std::string> KeyerFileWriter::Value(std::string_view key) {
   std::unique_lock lock(mutex_);
+  ++readers_;
   if (WakeLocked()) wake_.notify_one();
   idle_.wait(lock, [this] { return jobs_.empty() && !writing_; });
+  --readers_;
   // The writer thread touches the file only for a job, and none is left.
   return file_->Value(key);
 }
 
 void KeyerFileWriter::Run() {
   std::unique_lock lock(mutex_);
+  std::vector<Job> batch;
   while (true) {
-    sleeping_ = true;
-    wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+    // A thread still awake from the last write leaves an open action's writes
+    // alone too; woken while they are held, it sleeps again and is woken anew
+    // at the action's end.
+    while (!((!jobs_.empty() && (held_ == 0 || readers_ > 0)) || stopping_)) {
+      sleeping_ = true;
+      wake_.wait(lock);
+    }
     sleeping_ = false;
     if (jobs_.empty()) return;  // asked to stop with nothing left
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    // Everything queued for the current file goes out in one rewrite; a
+    // change of directory ends the batch.
+    batch.clear();
+    if (jobs_.front().newFile) {
+      batch.push_back(std::move(jobs_.front()));
+      jobs_.pop_front();
+    } else {
+      while (!jobs_.empty() && !jobs_.front().newFile) {
+        batch.push_back(std::move(jobs_.front()));
+        jobs_.pop_front();
+      }
+    }
     writing_ = true;
     lock.unlock();
-    if (job.newFile)
-      file_ = std::move(job.newFile);
-    else
-      file_->WriteKeyerIni(job.ctx, job.call, job.rprtSent, job.numberSent, job.rprtRcvd, job.numberRcvd,
-                           job.restCall, job.event);
+    if (batch.front().newFile) {
+      file_ = std::move(batch.front().newFile);
+    } else {
+      KeyerExchangeFile::Batch rewrite(*file_);
+      for (const Job& job : batch)
+        file_->WriteKeyerIni(job.ctx, job.call, job.rprtSent, job.numberSent, job.rprtRcvd, job.numberRcvd,
+                             job.restCall, job.event);
+    }
     lock.lock();
     writing_ = false;
     if (jobs_.empty()) idle_.notify_all();

@@ -2,9 +2,10 @@
 // The keyer exchange file written off the GUI thread. Each field change of an
 // entry window rewrites the file several times over, which costs milliseconds
 // on a real disk; the window only queues the write and goes on. Writes reach
-// the file in the order they were queued. A write still waiting when a later
-// one of the same event (and contest) arrives is dropped: the later one writes
-// the same keys, so the file ends as it would have ended.
+// the file in the order they were queued, all those queued when the thread
+// comes to them in one rewrite. A write still waiting when a later one of the
+// same event (and contest) arrives is dropped: the later one writes the same
+// keys, so the file ends as it would have ended.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,8 +37,9 @@ class KeyerFileWriter {
                      std::string_view NumberSent, std::string_view RprtRcvd, std::string_view NumberRcvd,
                      std::string_view RestCall, uint8_t Event);
   // Between Hold and Release (nested as often as needed) writes are queued
-  // without waking the thread: the writes of one action wake it once, when
-  // the action is over, instead of contending with it for the queue.
+  // and wait for the action's end: its writes then reach the file in one
+  // rewrite, so a keyer program never reads a contact half updated, and they
+  // wake the thread once instead of contending with the action for the queue.
   void Hold();
   void Release();
   // Returns once every write queued so far is in the file.
@@ -69,8 +71,26 @@ class KeyerFileWriter {
   bool writing_ = false;
   bool sleeping_ = false;  // the thread waits for a job (false once a wake is on its way)
   int held_ = 0;
+  int readers_ = 0;  // Flush or Value waits: held writes are written now
   bool stopping_ = false;  // the thread ends once the queue is empty
   std::jthread thread_;  // last: started after everything it uses
+};
+
+// Holds the writer (when there is one) for its lifetime: the writes of one
+// action reach the file together.
+class KeyerFileHold {
+ public:
+  explicit KeyerFileHold(KeyerFileWriter* writer) : writer_(writer) {
+    if (writer_) writer_->Hold();
+  }
+  ~KeyerFileHold() {
+    if (writer_) writer_->Release();
+  }
+  KeyerFileHold(const KeyerFileHold&) = delete;
+  KeyerFileHold& operator=(const KeyerFileHold&) = delete;
+
+ private:
+  KeyerFileWriter* writer_;
 };
 
 }  // namespace quorva

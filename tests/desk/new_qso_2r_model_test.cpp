@@ -2,6 +2,7 @@
 
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
+#include "engine/file_rewrites.h"
 #include "platform/cw_keyboard/cw_keyboard.h"
 #include "desk/entry_world.h"
 #include "desk/new_qso_2r_model.h"
@@ -264,6 +265,18 @@ TEST_F(TwoRadioModelTest, OnlyTheTransmittingRadioWritesTheKeyersCall) {
   EXPECT_EQ(KeyerKey("mCall"), "DL2XYZ");
   EXPECT_EQ(Sent(ids.CWMsgId), std::vector<uint32_t>{35});
   EXPECT_EQ(cwKeyboard.radios, std::vector<int32_t>{1});
+
+  // A key of the transmitting radio's call writes its call for both keyer
+  // keys and what follows from it in one rewrite of the file.
+  test::FileRewrites rewrites(dir.Path());
+  ASSERT_TRUE(rewrites.Watching());
+  for (const char* call : {"DL2XYZ/", "DL2XYZ/P"}) {
+    m.SetCall(2, call);
+    keyer.Flush();
+    EXPECT_EQ(rewrites.Take("dorvik.INI"), 1) << call;
+  }
+  EXPECT_EQ(KeyerKey("mCall"), "DL2XYZ/P");
+  EXPECT_EQ(KeyerKey("Call"), "DL2XYZ/P");
 }
 
 TEST_F(TwoRadioModelTest, PreviousContactsShowWhenTheCallFieldIsLeft) {

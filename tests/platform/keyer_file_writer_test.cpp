@@ -9,6 +9,7 @@
 
 #include "engine/contest_names.h"
 #include "engine/temp_dir.h"
+#include "engine/file_rewrites.h"
 
 namespace quorva {
 namespace {
@@ -114,6 +115,46 @@ TEST(KeyerFileWriterTest, HeldWritesWaitForTheActionsEndButNotForAReader) {
   writer.WriteKeyerIni(ctx, "G4ABC", "", "", "", "", "", 1);
   EXPECT_EQ(writer.Value("Call"), "G4ABC");
   writer.Release();
+}
+
+// Each key of the typing run is one action: the call and the exchange
+// guessed for it reach the file in one rewrite, also when the thread is
+// still awake from a write before the action.
+TEST(KeyerFileWriterTest, AnActionIsOneRewrite) {
+  test::TempDir queued, direct;
+  KeyerIniContext ctx;
+  ctx.ContestName = std::string(kVhfFieldDay);
+  KeyerExchangeFile reference(direct.Path());
+  KeyerFileWriter writer(queued.Path());
+  writer.WriteKeyerIni(ctx, "K1ABC", "", "", "", "", "", 1);
+  writer.Flush();
+  test::FileRewrites rewrites(queued.Path());
+  ASSERT_TRUE(rewrites.Watching());
+  const std::vector<Step> run = TypingRun();
+  for (std::size_t i = 0; i + 3 <= 15; i += 3) {
+    writer.Hold();
+    for (std::size_t k = i; k < i + 3; ++k) {
+      const Step& s = run[k];
+      writer.WriteKeyerIni(ctx, s.call, s.rs, s.ns, s.rr, s.nr, s.rest, s.event);
+      reference.WriteKeyerIni(ctx, s.call, s.rs, s.ns, s.rr, s.nr, s.rest, s.event);
+    }
+    writer.Release();
+    writer.Flush();
+    EXPECT_EQ(rewrites.Take("dorvik.INI"), 1) << "key " << i / 3;
+    EXPECT_EQ(KeysOf(queued.Read("dorvik.INI")), KeysOf(direct.Read("dorvik.INI")));
+  }
+
+  const auto call = [&] { return IniFile(queued.File("dorvik.INI")).ReadString("QSO", "Call"); };
+  writer.WriteKeyerIni(ctx, "DL1AA", "", "", "", "", "", 1);  // wakes the thread
+  writer.Hold();
+  writer.WriteKeyerIni(ctx, "G4ABC", "", "", "", "", "", 1);
+  writer.WriteKeyerIni(ctx, "G4ABC", "", "", "", "14", "", 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(call(), "G4ABC");
+  writer.Release();
+  writer.Flush();
+  EXPECT_EQ(call(), "G4ABC");
+  EXPECT_EQ(IniFile(queued.File("dorvik.INI")).ReadString("QSO", "NumberRcvd"), "14");
 }
 
 }  // namespace
