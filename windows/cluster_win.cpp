@@ -296,9 +296,8 @@ void TClusterWin::ShowList(std::optional<SpotKey> key, int32_t freq) {
   shownLogSize_ = LogSizeJudged(shownFilter_);
   const TDateTime now = UtcClock().NowUtc();
   // The log check of the filter runs outside the table's lock.
-  std::vector<SpotRecord> shown;
-  for (SpotRecord& r : table.List(SpotOrder::FreqAsc))
-    if (SpotShown(r.Spot, now, shownFilter_, ctx_.BandPlan, ctx_.Host)) shown.push_back(std::move(r));
+  std::vector<SpotRecord> shown = table.List(SpotOrder::FreqAsc);
+  std::erase_if(shown, [&](const SpotRecord& r) { return !SpotShown(r.Spot, now, shownFilter_, ctx_.BandPlan, ctx_.Host); });
 
   const QSignalBlocker block(DBGridEh1->selectionModel());
   model_->SetRows(std::move(shown));
