@@ -179,6 +179,7 @@ namespace {
 
 class KeptPanelStyle final : public QProxyStyle {
  public:
+  explicit KeptPanelStyle(QStyle* base) : QProxyStyle(base) {}
   void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
     if (pe != PE_PanelLineEdit || !frame || opt->rect.isEmpty() || opt->rect.width() > 4096 ||
@@ -197,7 +198,16 @@ class KeptPanelStyle final : public QProxyStyle {
                     static_cast<int>(frame->features),
                     p->device() ? p->device()->devicePixelRatio() : 1.0,
                     behind};
-    auto it = std::find_if(kept_.begin(), kept_.end(), [&look](const auto& k) { return k.first == look; });
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&look](const Kept& k) { return k.look == look; });
+    if (it == kept_.end()) {
+      // A palette set anew has a key of its own even with the colours of one
+      // seen before (the call field turns dupe and back): the colours decide,
+      // and the picture is kept under the new key too.
+      it = std::find_if(kept_.begin(), kept_.end(), [&look, opt](const Kept& k) {
+        return k.look.SameButPalette(look) && k.palette == opt->palette;
+      });
+      if (it != kept_.end()) it = Keep({look, opt->palette, it->picture});
+    }
     if (it == kept_.end()) {
       QPixmap picture((QSizeF(look.size) * look.dpr).toSize());
       picture.setDevicePixelRatio(look.dpr);
@@ -207,10 +217,9 @@ class KeptPanelStyle final : public QProxyStyle {
       QPainter painter(&picture);
       QProxyStyle::drawPrimitive(pe, &at, &painter, w);
       painter.end();
-      if (kept_.size() >= kKept) kept_.erase(kept_.begin());  // the oldest look goes
-      it = kept_.insert(kept_.end(), {look, picture});
+      it = Keep({look, opt->palette, picture});
     }
-    p->drawPixmap(opt->rect.topLeft(), it->second);
+    p->drawPixmap(opt->rect.topLeft(), it->picture);
   }
 
  private:
@@ -223,15 +232,29 @@ class KeptPanelStyle final : public QProxyStyle {
     qreal dpr;
     QRgb behind;
     bool operator==(const Look&) const = default;
+    bool SameButPalette(const Look& o) const {
+      return size == o.size && state == o.state && lineWidth == o.lineWidth && features == o.features &&
+             dpr == o.dpr && behind == o.behind;
+    }
   };
+  struct Kept {
+    Look look;
+    QPalette palette;
+    QPixmap picture;
+  };
+  using KeptList = std::vector<Kept>;
+  KeptList::iterator Keep(Kept k) const {
+    if (kept_.size() >= kKept) kept_.erase(kept_.begin());  // the oldest look goes
+    return kept_.insert(kept_.end(), std::move(k));
+  }
   static constexpr std::size_t kKept = 32;
-  mutable std::vector<std::pair<Look, QPixmap>> kept_;
+  mutable KeptList kept_;
 };
 
 }  // namespace
 
-void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields) {
-  auto* style = new KeptPanelStyle;
+void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields, QStyle* base) {
+  auto* style = new KeptPanelStyle(base);
   style->setParent(owner);
   for (QLineEdit* e : fields) {
     e->setStyle(style);

@@ -11,6 +11,7 @@
 
 #include "desk/new_qso_model.h"
 
+class QStyle;
 class QComboBox;
 class QEvent;
 class QFocusEvent;
@@ -119,8 +120,9 @@ void SetSteadyText(QLabel* l, const std::string& s);
 // Has the window's typing fields draw their panel (background and frame)
 // from a picture kept per size, state and colours: the style's rounded,
 // antialiased frame is drawn once instead of at every key. The style lives
-// as long as `owner`, which must outlive the fields.
-void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields);
+// as long as `owner`, which must outlive the fields. The panels are drawn by
+// base (taken over; the application's style when null).
+void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields, QStyle* base = nullptr);
 
 // The multiplier grid: band names in row 0, one row per multiplier kind.
 void ShowMultGridRows(QTableWidget* grid, const std::vector<std::string>& header, const std::vector<MultGridRow>& rows);

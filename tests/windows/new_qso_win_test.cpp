@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
 #include <QPushButton>
@@ -661,6 +663,43 @@ TEST_F(NewQSOWinTest, TheKeptPanelOfAFieldIsWhatTheStyleDraws) {
     EXPECT_EQ(draw(call->style(), base), expected);
     EXPECT_EQ(draw(call->style(), base), expected);  // the second time from the kept picture
   }
+}
+
+// The call field turns dupe and back at many keys, each time with a palette
+// set anew: a panel in colours drawn before is not drawn by the style again.
+TEST_F(NewQSOWinTest, APanelInColoursSeenBeforeIsNotDrawnAgain) {
+  struct Counting : QProxyStyle {
+    Counting() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+      draws += pe == PE_PanelLineEdit;
+      QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+    mutable int draws = 0;
+  };
+  QWidget owner;
+  auto* field = new QLineEdit(&owner);
+  field->resize(120, 26);
+  auto* counting = new Counting;
+  UseKeptPanels(&owner, {field}, counting);
+  const auto setBase = [field](const QColor& c) {
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, c);
+    field->setPalette(pal);
+  };
+  const QColor white = field->palette().color(QPalette::Base), red(0xFF, 0x8C, 0x8C);
+  setBase(white);
+  const QImage plain = field->grab().toImage();
+  setBase(red);
+  const QImage dupe = field->grab().toImage();
+  EXPECT_NE(dupe, plain);
+  EXPECT_EQ(counting->draws, 2);
+  for (int i = 0; i < 3; ++i) {
+    setBase(white);
+    EXPECT_EQ(field->grab().toImage(), plain);
+    setBase(red);
+    EXPECT_EQ(field->grab().toImage(), dupe);
+  }
+  EXPECT_EQ(counting->draws, 2);
 }
 
 // The multiplier grid draws its cells itself: each mark in its colour, the
