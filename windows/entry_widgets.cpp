@@ -253,6 +253,20 @@ class KeptPanelStyle final : public QProxyStyle {
 
 }  // namespace
 
+void ShowCallColour(QLineEdit* call, CallColour colour) {
+  if (colour == CallColour::Window) {
+    // An own palette is dropped: the field shows what it inherits, as before
+    // it ever turned dupe (and the panel it had then is drawn from its picture).
+    if (call->testAttribute(Qt::WA_SetPalette)) call->setPalette(QPalette());
+    return;
+  }
+  const QColor base = colour == CallColour::Dupe ? kDupeColour : kTypeAheadColour;
+  if (call->palette().color(QPalette::Base) == base) return;
+  QPalette pal = call->palette();
+  pal.setColor(QPalette::Base, base);
+  call->setPalette(pal);
+}
+
 void UseKeptPanels(QObject* owner, const std::vector<QLineEdit*>& fields, QStyle* base) {
   auto* style = new KeptPanelStyle(base);
   style->setParent(owner);

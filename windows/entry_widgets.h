@@ -26,6 +26,9 @@ namespace quorva {
 // The call field of a failed log check, and during the type-ahead of the call.
 inline const QColor kDupeColour(0xFF, 0x8C, 0x8C);
 inline const QColor kTypeAheadColour(0xB4, 0xFA, 0xE6);
+// The call field's background: the dupe or type-ahead colour, or else the
+// field's own colours again, in every state as it had them at first.
+void ShowCallColour(QLineEdit* call, CallColour colour);
 
 inline bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 

@@ -355,14 +355,7 @@ void TNewQSO2RWin::ShowRadio(int n) {
   SetText(r.eCall, s.Call);
   SetText(r.eSent, s.Sent);
   SetText(r.eRcvd, s.Rcvd);
-  const QColor base = s.CallColor == CallColour::Dupe        ? kDupeColour
-                     : s.CallColor == CallColour::TypeAhead ? kTypeAheadColour
-                                                            : palette().color(QPalette::Base);
-  if (r.eCall->palette().color(QPalette::Base) != base) {
-    QPalette pal = r.eCall->palette();
-    pal.setColor(QPalette::Base, base);
-    r.eCall->setPalette(pal);
-  }
+  ShowCallColour(r.eCall, s.CallColor);
   FillEntryCombo(r.cbMode, s.Modes, s.ModeIndex);
   FillEntryCombo(r.cbBand, s.Bands, s.BandIndex);
   if (r.gb->title() != ToQ(s.Caption)) r.gb->setTitle(ToQ(s.Caption));

@@ -474,14 +474,7 @@ void TNewQSOWin::Refresh() {
   SetText(eRcvd_, s.Rcvd);
   SetText(eNote_, s.Note);
 
-  const QColor base = s.CallColor == CallColour::Dupe        ? kDupeColour
-                     : s.CallColor == CallColour::TypeAhead ? kTypeAheadColour
-                                                            : palette().color(QPalette::Base);
-  if (eCall_->palette().color(QPalette::Base) != base) {
-    QPalette pal = eCall_->palette();
-    pal.setColor(QPalette::Base, base);
-    eCall_->setPalette(pal);
-  }
+  ShowCallColour(eCall_, s.CallColor);
 
   FillEntryCombo(cbMode_, s.Modes, s.ModeIndex);
   FillEntryCombo(cbBand_, s.Bands, s.BandIndex);

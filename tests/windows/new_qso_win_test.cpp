@@ -79,6 +79,8 @@ TEST_F(NewQSOWinTest, TypingACallShowsCountryCheckAndMultipliersOnEveryKey) {
   EXPECT_EQ(Label("lMessage"), "");
   EXPECT_TRUE(w.State().CallValid);
   EXPECT_NE(CallColour(), QColor(0xFF, 0x8C, 0x8C));
+  // The window's colours again, in every state of the field (disabled too).
+  EXPECT_TRUE(w.eCall()->palette() == w.palette());
   EXPECT_FALSE(Child<QFrame>("shp4")->property("worked").toBool());
 }
 
