@@ -63,6 +63,13 @@ class SpotListModel : public QAbstractTableModel {
     }
     endResetModel();
   }
+  // Whether rows are the records shown, in the same order.
+  bool Shows(const std::vector<SpotRecord>& rows) const {
+    if (rows.size() != rows_.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].Key != rows_[i]->Key || !(rows[i].Spot == rows_[i]->Spot)) return false;
+    return true;
+  }
   std::vector<SpotRecord> Rows() const {
     std::vector<SpotRecord> out;
     out.reserve(rows_.size());
@@ -300,7 +307,13 @@ void TClusterWin::ShowList(std::optional<SpotKey> key, int32_t freq) {
   std::erase_if(shown, [&](const SpotRecord& r) { return !SpotShown(r.Spot, now, shownFilter_, ctx_.BandPlan, ctx_.Host); });
 
   const QSignalBlocker block(DBGridEh1->selectionModel());
-  model_->SetRows(std::move(shown));
+  // The whole showing every half minute mostly finds the list as the changes
+  // left it: thousands of rows are then not built again, only drawn in the
+  // colours of their age.
+  if (model_->Shows(shown))
+    DBGridEh1->viewport()->update();
+  else
+    model_->SetRows(std::move(shown));
   Select(key, freq);
 }
 

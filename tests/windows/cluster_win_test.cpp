@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QSignalSpy>
 #include <QTableView>
 #include <cmath>
 #include <filesystem>
@@ -161,6 +162,30 @@ TEST(ClusterList, FollowingTheTableShowsWhatAFreshListShows) {
     w.Follow();
     EXPECT_EQ(Plain(w.win->ShownSpots()), Plain(w.Afresh()));
   }
+}
+
+// The whole showing every half minute checks every spot against the log
+// afresh: a contact edited in place (the log as long as before) is shown
+// then, and a showing that finds nothing new leaves the rows as they are.
+TEST(ClusterList, TheWholeShowingFindsEditsAndKeepsAnUnchangedList) {
+  ClusterListWorld w;
+  w.options.Properties.HideDupes = true;
+  w.host.worked.insert("K1ZZ");
+  w.Add("W1AW", 14010.0);
+  w.Add("F5ABC", 14030.0);
+  w.Add("VK2DX", 14050.0);
+  w.win->UpdateList();
+  ASSERT_EQ(w.win->ShownSpots().size(), 3u);
+  QSignalSpy resets(w.win->DBGridEh1->model(), &QAbstractItemModel::modelReset);
+  w.win->Timer1Timer();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(Plain(w.win->ShownSpots()), Plain(w.Afresh()));
+
+  w.host.worked = {"F5ABC"};  // K1ZZ's contact edited to F5ABC
+  w.Follow();
+  w.win->Timer1Timer();
+  EXPECT_EQ(Plain(w.win->ShownSpots()), Plain(w.Afresh()));
+  EXPECT_EQ(w.win->ShownSpots().size(), 2u);
 }
 
 TEST(ClusterList, TheSelectionStaysOnItsSpotAsRowsComeAndGo) {
