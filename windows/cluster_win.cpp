@@ -304,7 +304,9 @@ void TClusterWin::ShowList(std::optional<SpotKey> key, int32_t freq) {
   const TDateTime now = UtcClock().NowUtc();
   // The log check of the filter runs outside the table's lock.
   std::vector<SpotRecord> shown = table.List(SpotOrder::FreqAsc);
-  std::erase_if(shown, [&](const SpotRecord& r) { return !SpotShown(r.Spot, now, shownFilter_, ctx_.BandPlan, ctx_.Host); });
+  std::erase_if(shown, [&](const SpotRecord& r) {
+    return !SpotShown(r.Spot, now, shownFilter_, ctx_.BandPlan, ctx_.Host);
+  });
 
   const QSignalBlocker block(DBGridEh1->selectionModel());
   // The whole showing every half minute mostly finds the list as the changes
