@@ -63,16 +63,29 @@ class Rigctld {
  public:
 
   // One command on a connection of its own, as another program would send it.
+  // rigctld (4.5) may close a connection it has just accepted when another
+  // client leaves at that moment (the leaving client's socket is closed twice,
+  // and the second close hits the new connection). A connection closed before
+  // any answer is therefore opened again; the commands asked here can be
+  // repeated without harm.
   std::string Ask(const std::string& command) {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
-    if (!s.waitForConnected(2000)) return "<no connection>";
-    s.write(QByteArray::fromStdString("+" + command + "\n"));
-    QByteArray answer;
     QElapsedTimer t;
     t.start();
-    while (!answer.contains("RPRT") && t.elapsed() < 3000)
-      if (s.waitForReadyRead(200)) answer += s.readAll();
+    QByteArray answer;
+    while (t.elapsed() < 10000) {
+      QTcpSocket s;
+      s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port_));
+      if (!s.waitForConnected(2000)) return "<no connection>";
+      s.write(QByteArray::fromStdString("+" + command + "\n"));
+      answer.clear();
+      while (!answer.contains("RPRT") && t.elapsed() < 10000) {
+        if (s.waitForReadyRead(200)) answer += s.readAll();
+        if (s.state() != QAbstractSocket::ConnectedState) break;
+      }
+      answer += s.readAll();
+      if (!answer.isEmpty()) break;
+      QTest::qWait(20);
+    }
     return answer.toStdString();
   }
 
