@@ -5,13 +5,17 @@
 // Pairs are kerned as text is; a text with a pair the font joins into one
 // glyph (a ligature such as "fi") is left to the caller.
 #include <QFont>
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRawFont>
+#include <QRgb>
 #include <QStringView>
 #include <array>
 #include <climits>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -80,12 +84,50 @@ class GlyphTable {
   bool KeepPairsOf(const QString& line) const;
   void MeasureCallPairs();
 
+  // A glyph as the paint engine draws it in one colour at one fraction of a
+  // pixel, kept as a picture: drawn again, it is copied onto the target, which
+  // blends it exactly as the glyph itself would be blended, at a fraction of
+  // the cost of looking the glyph up and blending it through the font engine.
+  struct Sprite {
+    QImage picture;  // null: nothing to draw (a space)
+    QPoint offset;   // of the picture from the whole pixel the glyph is placed at
+    bool usable = true;
+  };
+  struct SpriteKey {
+    quint32 glyph;
+    QRgb colour;
+    quint16 place;  // the fractions of a pixel (1/64) across and down, the text hints
+    bool operator==(const SpriteKey&) const = default;
+  };
+  struct SpriteHash {
+    std::size_t operator()(const SpriteKey& k) const {
+      return (std::size_t{k.glyph} * 0x9E3779B97F4A7C15ull) ^ (std::size_t{k.colour} * 0xC2B2AE3D27D4EB4Full) ^ k.place;
+    }
+  };
+  static constexpr std::size_t kMostSprites = 8192;
+  const Sprite& SpriteOf(quint32 glyph, int across, int down, QRgb colour, int hints) const;
+  // The glyph drawn alone on a transparent picture with margin pixels of room
+  // around its box, placed at the fraction of a pixel; at is where the whole
+  // pixel the glyph is placed at lies in the picture.
+  QImage Rendered(quint32 glyph, int across, int down, QRgb colour, int hints, int margin, QPoint* at) const;
+  // The font engine draws a glyph alike at some fractions of a pixel across:
+  // for each fraction (1/64), the first fraction drawn alike. Found once per
+  // set of text hints by drawing glyphs at every fraction.
+  const std::array<quint8, 64>& Fractions(int hints) const;
+  // Draws the glyphs from their pictures where the painter draws straight
+  // onto pixels in whole-pixel steps with a plain colour; false, with nothing
+  // drawn, otherwise.
+  bool DrawSprites(QPainter& painter, const QPointF& origin, const quint32* glyphs, const QPointF* positions,
+                   int count) const;
+
   static constexpr qint16 kUnknown = INT16_MIN, kJoined = INT16_MIN + 1;
   QFont font_;
   QRawFont raw_;
   std::array<quint32, kSlots> glyphs_{};  // 0: not in the font
   std::array<qreal, kSlots> advances_{};
   mutable std::vector<qint16> kerning_ = std::vector<qint16>(kSlots * kSlots, kUnknown);  // measured as they come
+  mutable std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
+  mutable std::array<std::unique_ptr<std::array<quint8, 64>>, 4> fractions_;
 };
 
 }  // namespace quorva

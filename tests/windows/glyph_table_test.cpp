@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 #include <functional>
 
 #include "qt_app.h"
@@ -104,6 +106,61 @@ TEST(GlyphTableTest, PairsTheFontJoinsAreLeftToTheCaller) {
         EXPECT_EQ(table.Width(text), -1);
       }
     }
+  }
+}
+
+// Glyphs drawn again and again land on exactly the pixels the font engine
+// gives them, at every fraction of a pixel, on a painter moved by whole
+// pixels or by part of one, under a clip of several pieces, in any colour,
+// on the picture formats windows paint into.
+TEST(GlyphTableTest, AtEveryFractionOfAPixelTheEngineDrawsIt) {
+  test::App();
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  struct Place {
+    const char* name;
+    QPointF moved;  // the painter's translation
+    int pieces = 0;  // clipped to two pieces: 1 by the painter, 2 by the window it paints
+  };
+  const Place places[] = {{"as is", {0, 0}},          {"moved", {7, -3}},         {"moved by a part", {2.3, 0.6}},
+                          {"in pieces", {0, 0}, 1},   {"in the window's pieces", {0, 0}, 2},
+                          {"moved, in the window's pieces", {5, 2}, 2}};
+  const QRegion pieces = QRegion(0, 0, 40, 40) + QRegion(60, 10, 70, 25);
+  for (const QFont& font : {QApplication::font(), bold}) {
+    const GlyphTable table(font);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+      for (const Place& place : places)
+        for (const QColor pen : {QColor(0x20, 0x40, 0xA0), QColor(Qt::red)})
+          for (int across = 0; across < 64; across += 3)
+            for (const qreal down : {0.0, 0.3, 0.5, 0.8}) {
+              const QString text = QStringLiteral("W8AV/DL1XYZ 599");
+              const QPointF origin(3 + across / 64.0, 25 + down);
+              SCOPED_TRACE(std::string(place.name) + " " + std::to_string(across) + "/64 " + std::to_string(down) +
+                           " " + font.toString().toStdString());
+              const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+                QImage image(160, 40, format);
+                image.fill(QColor(0xE0, 0xE8, 0xD0));
+                if (place.pieces == 2) image.paintEngine()->setSystemClip(pieces);
+                QPainter p(&image);
+                p.translate(place.moved);
+                if (place.pieces == 1) p.setClipRegion(pieces);
+                p.setPen(pen);
+                draw(p);
+                return image;
+              };
+              // The engine's own drawing of the same glyphs at the same places
+              // (the layout's runs stand on its first line's baseline).
+              QTextLayout layout(text, font);
+              layout.beginLayout();
+              QTextLine line = layout.createLine();
+              line.setLineWidth(1e9);
+              layout.endLayout();
+              const QImage byEngine = drawn([&](QPainter& p) {
+                for (const QGlyphRun& run : layout.glyphRuns()) p.drawGlyphRun(origin - QPointF(0, line.ascent()), run);
+              });
+              const QImage fromTable = drawn([&](QPainter& p) { EXPECT_TRUE(table.Draw(p, origin, text)); });
+              ASSERT_TRUE(fromTable == byEngine);
+            }
   }
 }
 
