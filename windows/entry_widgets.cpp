@@ -299,19 +299,21 @@ class MultCellDelegate final : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    Paint(painter, option, index.data(Qt::BackgroundRole), index.data(Qt::DisplayRole).toString(),
+          index.data(Qt::FontRole), index.data(Qt::ForegroundRole));
+  }
+
+  void Paint(QPainter* painter, const QStyleOptionViewItem& option, const QVariant& back, const QString& text,
+             const QVariant& font, const QVariant& fore) const {
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : option.state & QStyle::State_Active   ? QPalette::Active
                                                                                : QPalette::Inactive;
-    if (const QVariant back = index.data(Qt::BackgroundRole); back.isValid())
-      painter->fillRect(option.rect, back.value<QBrush>());
+    if (back.isValid()) painter->fillRect(option.rect, back.value<QBrush>());
     if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty()) return;
-    const QVariant font = index.data(Qt::FontRole);
     QColor colour = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    if (!selected)
-      if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) colour = brush.value<QBrush>().color();
+    if (!selected && fore.isValid()) colour = fore.value<QBrush>().color();
     const QFont f = font.isValid() ? font.value<QFont>() : option.font;
     // Placed as the style places a centred line: in the cell less its
     // margins, the line's height (whole pixels) centred, the text's width not.
@@ -325,13 +327,15 @@ class MultCellDelegate final : public QStyledItemDelegate {
     const qreal width = glyphs.Width(text);
     const QPointF origin(line.left() + (box.width() - (width < 0 ? metrics.horizontalAdvance(text) : width)) / 2,
                          line.top() + metrics.ascent());
-    painter->save();
+    const QPen pen = painter->pen();
     painter->setPen(colour);
     if (width < 0 || !glyphs.Draw(*painter, origin, text)) {
+      painter->save();
       painter->setFont(f);
       painter->drawText(origin, text);
+      painter->restore();
     }
-    painter->restore();
+    painter->setPen(pen);
   }
 
  private:
@@ -343,11 +347,111 @@ class MultCellDelegate final : public QStyledItemDelegate {
   mutable std::shared_ptr<const GlyphTable> glyphs_;
 };
 
+// The multiplier grid paints its cells and lines itself, as the table view
+// paints them: the view prepares each cell through the model and the style
+// and draws each line through the line stroker, several times the cost of
+// the few changed cells it has to show. A grid set up otherwise than the
+// multiplier grids are (spans aside, which they never have) is left to the view.
+class MultGrid final : public QTableWidget {
+ public:
+  explicit MultGrid(QWidget* parent) : QTableWidget(parent), delegate_(new MultCellDelegate(this)) {
+    setItemDelegate(delegate_);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QHeaderView* across = horizontalHeader();
+    const QHeaderView* down = verticalHeader();
+    if (itemDelegate() != delegate_ || !showGrid() || gridStyle() != Qt::SolidLine || alternatingRowColors() ||
+        !isLeftToRight() || across->sectionsHidden() || down->sectionsHidden() || across->sectionsMoved() ||
+        down->sectionsMoved()) {
+      QTableWidget::paintEvent(event);
+      return;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor lines = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool leftTopLines = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    QPainter painter(viewport());
+    const int columns = across->count(), rows = down->count();
+    if (columns == 0 || rows == 0) return;
+    const int lastX = across->length() - across->offset() - 1;
+    const int lastY = down->length() - down->offset() - 1;
+    const int firstRow = std::max(down->visualIndexAt(0), 0);
+    int lastRow = down->visualIndexAt(down->height());
+    if (lastRow == -1) lastRow = rows - 1;
+    int firstColumn = across->visualIndexAt(0), lastColumn = across->visualIndexAt(across->width());
+    if (firstColumn == -1) firstColumn = 0;
+    if (lastColumn == -1) lastColumn = columns - 1;
+    std::vector<bool> drawn(static_cast<std::size_t>((lastRow - firstRow + 1) * (lastColumn - firstColumn + 1)));
+    const QItemSelectionModel* selection = selectionModel();
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    for (QRect dirty : event->region()) {
+      dirty.setBottom(std::min(dirty.bottom(), lastY));
+      dirty.setRight(std::min(dirty.right(), lastX));
+      if (!dirty.isValid()) continue;
+      int left = across->visualIndexAt(dirty.left()), right = across->visualIndexAt(dirty.right());
+      if (left == -1) left = 0;
+      if (right == -1) right = columns - 1;
+      int bottom = down->visualIndexAt(dirty.bottom());
+      if (bottom == -1) bottom = rows - 1;
+      const int top = down->visualIndexAt(dirty.top());
+      if (top == -1 || top > bottom) continue;
+      for (int row = top; row <= bottom; ++row) {
+        const int y = rowViewportPosition(row), height = rowHeight(row) - 1;
+        for (int column = left; column <= right; ++column) {
+          const int bit = (row - firstRow) * (lastColumn - firstColumn + 1) + column - firstColumn;
+          if (bit < 0 || bit >= static_cast<int>(drawn.size()) || drawn[static_cast<std::size_t>(bit)]) continue;
+          drawn[static_cast<std::size_t>(bit)] = true;
+          QStyleOptionViewItem cell = option;
+          cell.rect = QRect(columnViewportPosition(column), y, columnWidth(column) - 1, height);
+          const QModelIndex index = model()->index(row, column);
+          if (selection && selection->isSelected(index)) cell.state |= QStyle::State_Selected;
+          const QTableWidgetItem* it = item(row, column);
+          if (cell.state & QStyle::State_Enabled) {
+            if (it && !(it->flags() & Qt::ItemIsEnabled)) {
+              cell.state &= ~QStyle::State_Enabled;
+              cell.palette.setCurrentColorGroup(QPalette::Disabled);
+            } else {
+              cell.palette.setCurrentColorGroup(QPalette::Normal);
+            }
+          }
+          if (focus && index == current) cell.state |= QStyle::State_HasFocus;
+          if (cell.state & (QStyle::State_Selected | QStyle::State_HasFocus))
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
+          if (it)
+            delegate_->Paint(&painter, cell, it->data(Qt::BackgroundRole), it->text(), it->data(Qt::FontRole),
+                             it->data(Qt::ForegroundRole));
+          else
+            delegate_->Paint(&painter, cell, {}, {}, {}, {});
+        }
+      }
+      // The lines below each row and right of each column, one pixel wide.
+      for (int row = top; row <= bottom; ++row) {
+        const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+        painter.fillRect(QRect(QPoint(dirty.left(), y), QPoint(dirty.right(), y)), lines);
+      }
+      for (int column = left; column <= right; ++column) {
+        const int x = columnViewportPosition(column) + columnWidth(column) - 1;
+        painter.fillRect(QRect(QPoint(x, dirty.top()), QPoint(x, dirty.bottom())), lines);
+      }
+      // Both headers hidden: the lines above the first row and left of the first column.
+      if (leftTopLines && across->isHidden() && rowViewportPosition(top) == dirty.top())
+        painter.fillRect(QRect(QPoint(dirty.left(), dirty.top()), QPoint(dirty.right(), dirty.top())), lines);
+      if (leftTopLines && down->isHidden() && columnViewportPosition(left) == dirty.left())
+        painter.fillRect(QRect(QPoint(dirty.left(), dirty.top()), QPoint(dirty.left(), dirty.bottom())), lines);
+    }
+  }
+
+ private:
+  MultCellDelegate* delegate_;
+};
+
 }  // namespace
 
 QTableWidget* MakeMultGrid(QWidget* parent, const char* name) {
-  auto* grid = new QTableWidget(parent);
-  grid->setItemDelegate(new MultCellDelegate(grid));
+  auto* grid = new MultGrid(parent);
   grid->setObjectName(name);
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();

@@ -10,6 +10,7 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <set>
@@ -741,6 +742,67 @@ TEST_F(NewQSOWinTest, TheMultiplierGridDrawsEachMarkInItsColour) {
   EXPECT_TRUE(colours(1, 2).contains(QColor(Qt::blue).rgb() & 0xFFFFFF));
   EXPECT_TRUE(colours(1, 3).contains(QColor(0x80, 0x80, 0x80).rgb() & 0xFFFFFF));
   EXPECT_EQ(colours(1, 4), (std::set<QRgb>{base}));
+}
+
+// The multiplier grid paints its cells and lines itself: pixel for pixel
+// what the table view paints with the same cells, for the whole grid and for
+// a few changed cells (a clip in pieces), selected, disabled, with the last
+// column cut off, and on a grid that scrolls.
+TEST_F(NewQSOWinTest, TheMultiplierGridPaintsAsTheTableViewDoes) {
+  struct Case {
+    const char* name;
+    QSize size;
+    std::function<void(QTableWidget&)> setUp = [](QTableWidget&) {};
+    QRegion region = {};  // empty: the whole grid
+  };
+  const std::vector<MultGridRow> rows = {
+      {"UA9", {MultMark::NeededHere, MultMark::NeededElsewhere, MultMark::Worked, MultMark::Blank, MultMark::NeededHere,
+               MultMark::Worked}},
+      {"17", {MultMark::Worked, MultMark::Blank, MultMark::NeededElsewhere, MultMark::NeededHere, MultMark::Blank,
+              MultMark::NeededElsewhere}}};
+  const std::vector<Case> cases = {
+      {"whole", {260, 90}},
+      {"current cell", {260, 90}, [](QTableWidget& g) { g.setCurrentCell(1, 2); }},
+      {"coloured corner", {260, 90},
+       [](QTableWidget& g) {
+         auto* corner = new QTableWidgetItem("0");
+         corner->setBackground(QColor(0, 0, 0x80));
+         corner->setForeground(QColor(Qt::white));
+         g.setItem(0, 0, corner);
+       }},
+      {"disabled", {260, 90}, [](QTableWidget& g) { g.setEnabled(false); }},
+      {"disabled cell", {260, 90}, [](QTableWidget& g) { g.item(1, 3)->setFlags(Qt::ItemIsSelectable); }},
+      {"last column cut", {150, 60}},
+      {"scrolled", {120, 50},
+       [](QTableWidget& g) {
+         g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+         g.verticalScrollBar()->setValue(1);
+       }},
+      {"a few cells", {260, 90}, {}, QRegion(40, 0, 30, 20) + QRegion(70, 22, 60, 20) + QRegion(0, 44, 20, 10)},
+      {"hidden column", {260, 90}, [](QTableWidget& g) { g.setColumnHidden(2, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget parent;
+    QTableWidget* own = MakeMultGrid(&parent, "own");
+    // The same grid painted by the table view: a grid whose cells another
+    // grid's painter draws paints as a plain view.
+    QTableWidget* view = MakeMultGrid(&parent, "view");
+    view->setItemDelegate(own->itemDelegate());
+    QImage images[2];
+    int n = 0;
+    for (QTableWidget* grid : {own, view}) {
+      ShowMultGridRows(grid, {"160", "80", "40", "20", "15", "10"}, rows);
+      grid->resize(c.size);
+      if (c.setUp) c.setUp(*grid);
+      grid->ensurePolished();
+      QImage& image = images[n++];
+      image = QImage(c.size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::green);
+      grid->render(&image, QPoint(), c.region.isEmpty() ? QRegion(QRect(QPoint(), c.size)) : c.region);
+    }
+    EXPECT_TRUE(images[0] == images[1]);
+  }
 }
 
 TEST_F(NewQSOWinTest, ClearEmptiesTheEntry) {
