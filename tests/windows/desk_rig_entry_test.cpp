@@ -61,11 +61,8 @@ class DeskRig : public DeskTest {
     ASSERT_EQ(Item(item)->isChecked(), on) << item;
   }
   // A command to the radio from outside the program, as the operator's knob.
-  // A loaded machine may keep rigctld from answering in time: asked again then.
   void Radio(const std::string& command) {
-    std::string answer;
-    for (int attempt = 0; attempt < 5 && answer.find("RPRT 0") == std::string::npos; ++attempt)
-      answer = rigctld_.Ask(command);
+    const std::string answer = rigctld_.Ask(command);
     ASSERT_NE(answer.find("RPRT 0"), std::string::npos) << command << ": " << answer;
   }
   TNewQSOWin& Entry() { return app_->NewQSOWin(); }
