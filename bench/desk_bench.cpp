@@ -13,7 +13,10 @@
 // interval without a key. paints_per_key counts the paint events.
 //
 // EntryKeystroke: the log alone; targets at 50,000 contacts: key_to_repaint_us
-// median at most 2,000, cpu_us median at most 1,000.
+// median at most 2,000, cpu_us median at most 1,000. EntryKeystrokeFloor types
+// the same way into a bare window with a line edit and a label; when it ran
+// before in the same process, EntryKeystroke's over_floor_us is its cpu_us
+// less the floor's.
 // Built with QUORVA_BENCH_X11 (quorva_bench_x11) this file measures the same
 // keystroke on X11 instead (EntryKeystrokeOnX11): Qt's xcb platform on an
 // Xvfb of the benchmark's own, each key sent through the X server, and
@@ -435,7 +438,47 @@ class DeskWorld {
   int32_t hz_ = 14025000;
 };
 
+std::optional<double> floorCpuUs;  // of the floor run in this process
+
+// The floor of a keystroke: a top-level window with a line edit and a label
+// that shows its text, typed as the call field is. What any Qt program pays
+// for a key on the same platform; over_floor_us of the desk is its own part.
+struct FloorWindow {
+  FloorWindow() {
+    edit = new QLineEdit(&top);
+    auto* label = new QLabel(&top);
+    auto* layout = new QVBoxLayout(&top);
+    layout->addWidget(edit);
+    layout->addWidget(label);
+    QObject::connect(edit, &QLineEdit::textChanged, label, &QLabel::setText);
+    top.show();
+    DeskWorld::RunFor(500);
+  }
+  void Type(benchmark::State& state, KeyRoad& road) {
+    static const std::vector<std::string> kCalls = {"DL1ABC", "K3LR",  "OH2BH",   "9A1A",  "JA1XYZ",
+                                                    "VE3EJ",  "G4ABC", "EA8/DJ5", "PY2ZZ", "ZS6AAA",
+                                                    "UA9XYZ", "W1AW",  "LZ2HM",   "SP5XYZ", "I2ABC"};
+    DeskWorld::TypeCalls(state, edit, kCalls, road);
+    floorCpuUs = state.counters["cpu_us"];
+  }
+  struct AppFirst {
+    AppFirst() { App(); }
+  } app;  // the application before the window
+  QWidget top;
+  QLineEdit* edit = nullptr;
+};
+
 #ifndef QUORVA_BENCH_X11
+
+// The least a keystroke costs any Qt program here (offscreen, keys through
+// the application).
+void BM_EntryKeystrokeFloor(benchmark::State& state) {
+  FloorWindow floor;
+  floor.edit->setFocus();
+  SentKeys keys;
+  floor.Type(state, keys);
+}
+BENCHMARK(BM_EntryKeystrokeFloor)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EntryKeystroke(benchmark::State& state) {
   DeskWorld w(static_cast<std::size_t>(state.range(0)), 0);
@@ -444,6 +487,7 @@ void BM_EntryKeystroke(benchmark::State& state) {
     return;
   }
   w.Type(state, false);
+  if (floorCpuUs) state.counters["over_floor_us"] = state.counters["cpu_us"] - *floorCpuUs;
 }
 BENCHMARK(BM_EntryKeystroke)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -643,36 +687,20 @@ class XKeys : public KeyRoad, public QObject {
   bool released_ = false, painted_ = false;
 };
 
-std::optional<double> floorCpuUs;  // of the floor run in this process
-
-// The least a keystroke costs any Qt program on this X server: a top-level
-// window with a line edit and a label that shows its text, typed alike.
+// The least a keystroke costs any Qt program on this X server.
 void BM_EntryKeystrokeFloorOnX11(benchmark::State& state) {
   if (!x11::Server::Get().error().empty()) {
     state.SkipWithError(x11::Server::Get().error().c_str());
     return;
   }
-  App();
-  QWidget top;
-  auto* edit = new QLineEdit(&top);
-  auto* label = new QLabel(&top);
-  auto* layout = new QVBoxLayout(&top);
-  layout->addWidget(edit);
-  layout->addWidget(label);
-  QObject::connect(edit, &QLineEdit::textChanged, label, &QLabel::setText);
-  top.show();
-  DeskWorld::RunFor(500);
+  FloorWindow floor;
   XKeys keys;
-  if (!keys.Prepare(&top, edit)) {
+  if (!keys.Prepare(&floor.top, floor.edit)) {
     state.SkipWithError(keys.error.c_str());
     return;
   }
-  static const std::vector<std::string> kCalls = {"DL1ABC", "K3LR",   "OH2BH",  "9A1A",   "JA1XYZ",
-                                                  "VE3EJ",  "G4ABC",  "EA8/DJ5", "PY2ZZ",  "ZS6AAA",
-                                                  "UA9XYZ", "W1AW",   "LZ2HM",  "SP5XYZ", "I2ABC"};
-  DeskWorld::TypeCalls(state, edit, kCalls, keys);
+  floor.Type(state, keys);
   XKeys::Label(state);
-  floorCpuUs = state.counters["cpu_us"];
 }
 BENCHMARK(BM_EntryKeystrokeFloorOnX11)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
