@@ -176,6 +176,28 @@ void SetSteadyText(QLabel* l, const QString& text) {
 void SetSteadyText(QLabel* l, const std::string& s) { SetSteadyText(l, ToQ(s)); }
 
 namespace {
+// After the repaints the same moment posted (at Qt::LowEventPriority).
+constexpr int kCaptionPriority = Qt::LowEventPriority - 1;
+const QEvent::Type kWriteCaption = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+LaterCaption::LaterCaption(QWidget* window) : QObject(window), window_(window) {}
+
+void LaterCaption::Set(const QString& caption) {
+  wanted_ = caption;
+  if (posted_ || window_->windowTitle() == caption) return;
+  posted_ = true;
+  QCoreApplication::postEvent(this, new QEvent(kWriteCaption), kCaptionPriority);
+}
+
+bool LaterCaption::event(QEvent* event) {
+  if (event->type() != kWriteCaption) return QObject::event(event);
+  posted_ = false;
+  if (window_->windowTitle() != wanted_) window_->setWindowTitle(wanted_);
+  return true;
+}
+
+namespace {
 
 class KeptPanelStyle final : public QProxyStyle {
  public:

@@ -3,6 +3,7 @@
 // grid, the message boxes and the small text helpers.
 #include <QColor>
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QValidator>
 #include <functional>
@@ -119,6 +120,26 @@ bool IsFieldKeyRelease(const QObject* watched, const QEvent* event);
 void MakeSteady(QLabel* l, const QString& widest);
 void SetSteadyText(QLabel* l, const QString& text);
 void SetSteadyText(QLabel* l, const std::string& s);
+
+// The caption of a window that follows the call being typed. On X a caption
+// is two property writes, each sent at once, and a round of events back; it
+// is written once the events of the moment are handled and the windows have
+// painted, with the last text set: a key that sets it twice (a cleared entry
+// lists no contacts, then empties the list) writes it once, and the typed
+// call is on the screen before it. The window owns it.
+class LaterCaption final : public QObject {
+ public:
+  explicit LaterCaption(QWidget* window);
+  void Set(const QString& caption);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  QWidget* window_;
+  QString wanted_;
+  bool posted_ = false;
+};
 
 // Has the window's typing fields draw their panel (background and frame)
 // from a picture kept per size, state and colours: the style's rounded,

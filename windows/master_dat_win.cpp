@@ -8,6 +8,7 @@
 
 #include "engine/codepoints.h"
 #include "windows/calls_grid.h"
+#include "windows/entry_widgets.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -15,6 +16,7 @@ namespace quorva {
 TMasterDatWin::TMasterDatWin(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName("MasterDatWin");
   setWindowTitle("Calls");
+  caption_ = new LaterCaption(this);
   sgCalls = new TCallsGrid(this);
   sgCalls->setEnabled(false);
   sgCalls->installEventFilter(this);
@@ -101,7 +103,7 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
     }
   }
 
-  if (const QString title = QString("Calls (%1)").arg(shown.size()); windowTitle() != title) setWindowTitle(title);
+  caption_->Set(QString("Calls (%1)").arg(shown.size()));
   columns_ = Columns();
   sgCalls->SetCells(std::move(shown), columns_);
 }

@@ -15,6 +15,7 @@
 
 namespace quorva {
 
+class LaterCaption;
 class TCallsGrid;
 
 // The logged calls containing a fragment, sorted, and those among them the log
@@ -72,6 +73,7 @@ class TMasterDatWin : public QWidget {
   std::array<TColor, 4> colors_{0xFFFFFF, 0, 0x0000FF, 0x808080};  // background, log, log not valid, database
   QFont font_;
   int columns_ = 1;
+  LaterCaption* caption_;
 };
 
 }  // namespace quorva

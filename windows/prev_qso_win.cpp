@@ -9,6 +9,7 @@
 #include "engine/codepage.h"
 #include "engine/numbers.h"
 #include "engine/text_utils.h"
+#include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/log_grid_support.h"
 #include "windows/qso_list_model.h"
@@ -135,6 +136,7 @@ TPrevQSOWin::TPrevQSOWin(LogWindowsContext& ctx, QSOListView& list, QWidget* par
     : QWidget(parent, Qt::Tool), ctx_(ctx), list_(list) {
   setObjectName(QString::fromStdString(kSection));
   setWindowTitle(ToQ(kCaption));
+  caption_ = new LaterCaption(this);
   model_ = new PrevQSOModel(this);
   sgPrevQSO_ = new QTableView(this);
   sgPrevQSO_->setObjectName("sgPrevQSO");
@@ -212,9 +214,7 @@ void TPrevQSOWin::ShowCallColumn(bool shown) {
   if (sgPrevQSO_->isColumnHidden(kCallColumn) == shown) sgPrevQSO_->setColumnHidden(kCallColumn, !shown);
 }
 
-void TPrevQSOWin::SetTitle(const std::string& title) {
-  if (const QString t = ToQ(title); windowTitle() != t) setWindowTitle(t);
-}
+void TPrevQSOWin::SetTitle(const std::string& title) { caption_->Set(ToQ(title)); }
 
 void TPrevQSOWin::ShowMatches(const std::string& mask) {
   const std::string upper = AnsiUpperCase(mask);

@@ -14,6 +14,7 @@ class QTableView;
 
 namespace quorva {
 
+class LaterCaption;
 class PrevQSOModel;
 
 class TPrevQSOWin : public QWidget, public PrevQSOView {
@@ -51,6 +52,7 @@ class TPrevQSOWin : public QWidget, public PrevQSOView {
   QSOListView& list_;
   PrevQSOModel* model_;
   QTableView* sgPrevQSO_;
+  LaterCaption* caption_;
   std::string LastCall_;
   std::optional<std::string> lastMask_;  // the listing shows the matches of this mask
 };

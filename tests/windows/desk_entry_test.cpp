@@ -82,7 +82,7 @@ TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
   TNewQSOWin& w = again.NewQSOWin();
   QTest::keyClicks(w.eCall(), "K1ABC");
   EXPECT_EQ(w.findChild<QLabel*>("lMessage")->text(), "Dupe");
-  EXPECT_EQ(again.PrevQSOWin().windowTitle(), "Previous QSO - K1ABC (1)");
+  EXPECT_EQ(Caption(again.PrevQSOWin()), "Previous QSO - K1ABC (1)");
   ASSERT_EQ(again.Session().PrevQSOs.size(), 1u);
   EXPECT_TRUE(w.findChild<QFrame*>("shp1")->property("worked").toBool());  // 160m, the band it was worked on
 

@@ -280,7 +280,7 @@ TEST_F(DeskLogCommands, FindBringsUpThePreviousContactWindowWithItsButtonDown) {
   EXPECT_TRUE(prev.isVisible());
   EXPECT_TRUE(app.MainForm().Action("sbPrev")->isChecked());
   EXPECT_EQ(app.Session().PrevQSOs.size(), 2u);
-  EXPECT_EQ(prev.windowTitle(), "Previous QSO - DL* (2)");
+  EXPECT_EQ(Caption(prev), "Previous QSO - DL* (2)");
   // The matches have different calls: each row shows its own, right after the time.
   QTableView* grid = prev.Grid();
   const QAbstractItemModel* m = grid->model();
@@ -297,7 +297,7 @@ TEST_F(DeskLogCommands, FindBringsUpThePreviousContactWindowWithItsButtonDown) {
 
   // The listing of one call while typing needs no call column.
   QTest::keyClicks(app.NewQSOWin().eCall(), "K1ABC");
-  EXPECT_EQ(prev.windowTitle(), "Previous QSO - K1ABC (1)");
+  EXPECT_EQ(Caption(prev), "Previous QSO - K1ABC (1)");
   EXPECT_TRUE(grid->isColumnHidden(callColumn));
 }
 

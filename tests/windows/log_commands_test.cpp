@@ -232,17 +232,17 @@ TEST_F(LogCommandsTest, FindListsEveryCallMatchingTheMaskWhateverTheLetterCase) 
   EXPECT_EQ(f.messages.questions, (std::vector<std::string>{"Enter callsign mask"}));
   ASSERT_EQ(f.prev.size(), 3u);
   EXPECT_EQ(f.prev[1].Call, "DL2YY");
-  EXPECT_EQ(prev.windowTitle(), "Previous QSO - DL* (3)");
+  EXPECT_EQ(test::Caption(prev), "Previous QSO - DL* (3)");
 
   f.messages.inputs = {std::string("D?1*")};
   ASSERT_TRUE(cmds.FindQSO());
   EXPECT_EQ(f.prev.size(), 3u);  // DL1XX twice and DK1AB
-  EXPECT_EQ(prev.windowTitle(), "Previous QSO - D?1* (3)");
+  EXPECT_EQ(test::Caption(prev), "Previous QSO - D?1* (3)");
 
   f.messages.inputs = {std::string("xx*")};
   ASSERT_TRUE(cmds.FindQSO());
   EXPECT_TRUE(f.prev.empty());
-  EXPECT_EQ(prev.windowTitle(), "Previous QSO - XX* (0)");
+  EXPECT_EQ(test::Caption(prev), "Previous QSO - XX* (0)");
 
   // Cancel leaves the listing alone.
   f.prev = f.log;

@@ -69,7 +69,7 @@ TEST_F(MasterDatWinTest, LoggedCallsComeFirstInTheirColoursThenTheDatabase) {
   win_.UpdateCalls("K1A", "20M", "CW");
   // K1AB is in the log and in the database: shown once, as a logged call.
   EXPECT_EQ(win_.ShownCalls(), (Calls{"K1AB", "NK1AQ", "AK1AA", "ZK1AX"}));
-  EXPECT_EQ(win_.windowTitle(), "Calls (4)");
+  EXPECT_EQ(Caption(win_), "Calls (4)");
   EXPECT_EQ(asked_, (Calls{"K1A|20M|CW"}));
   ASSERT_EQ(win_.sgCalls->columnCount(), 3);
   EXPECT_EQ(win_.sgCalls->rowCount(), 2);
@@ -101,7 +101,7 @@ TEST_F(MasterDatWinTest, PercentKeepsTheLastArgumentsAndShortFragmentsShowNothin
     log_.push_back(std::string(fragment) + "1XY");
     win_.UpdateCalls(fragment, "%", "%");
     EXPECT_TRUE(win_.ShownCalls().empty()) << fragment;
-    EXPECT_EQ(win_.windowTitle(), "Calls (0)");
+    EXPECT_EQ(Caption(win_), "Calls (0)");
     EXPECT_EQ(win_.sgCalls->rowCount(), 1);
   }
 
@@ -397,7 +397,7 @@ TEST(DeskMasterDat, ACallClearedByTheSaveLeavesTheCallsWindowEmpty) {
   EXPECT_TRUE(WaitFor([&] { return calls.ShownCalls().empty(); }, 2000));
   app.PropertiesWin().bOKClick();
   EXPECT_TRUE(calls.ShownCalls().empty());
-  EXPECT_EQ(calls.windowTitle(), QStringLiteral("Calls (0)"));
+  EXPECT_EQ(Caption(calls), QStringLiteral("Calls (0)"));
 }
 
 TEST(DeskMasterDat, ItsSizeIsKeptWithTheLog) {

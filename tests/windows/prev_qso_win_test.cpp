@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 namespace quorva {
 namespace {
 
+using test::Caption;
 using test::WhenModalOpens;
 
 class PrevQSOWinTest : public ::testing::Test {
@@ -56,11 +58,11 @@ TEST_F(PrevQSOWinTest, MatrixOfBandsAndModes) {
   f.Save("dl1xx", "40m", "CW");   // 12:05, another call
   TQSOListWin list(f.ctx);
   TPrevQSOWin w(f.ctx, list);
-  EXPECT_EQ(w.windowTitle(), "Previous QSO");
+  EXPECT_EQ(Caption(w), "Previous QSO");
   EXPECT_EQ(Lines(w), (std::vector<std::string>{"40m CW -", "40m SSB -", "20m CW -", "20m SSB -"}));
 
   w.ShowPrevious("DL1XX");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (3)");
+  EXPECT_EQ(Caption(w), "Previous QSO - DL1XX (3)");
   EXPECT_EQ(Lines(w), (std::vector<std::string>{"40m CW -", "40m SSB -", "20m CW 12:03", "20m SSB 12:02"}));
   EXPECT_EQ(PrevCalls(), (std::vector<std::string>{"DL1XX 12:00", "DL1XX 12:02", "DL1XX 12:03"}));
   EXPECT_EQ(Cell(w, 2, 0), "05-Mar-2024");
@@ -68,11 +70,11 @@ TEST_F(PrevQSOWinTest, MatrixOfBandsAndModes) {
   EXPECT_EQ(Cell(w, 2, 5), "599 05");
 
   w.ShowPrevious("dl1xx");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (1)");
+  EXPECT_EQ(Caption(w), "Previous QSO - DL1XX (1)");
   EXPECT_EQ(Lines(w)[0], "40m CW 12:05");
 
   w.ShowPrevious("W1AW");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - W1AW (0)");
+  EXPECT_EQ(Caption(w), "Previous QSO - W1AW (0)");
   EXPECT_EQ(Lines(w), (std::vector<std::string>{"40m CW -", "40m SSB -", "20m CW -", "20m SSB -"}));
   EXPECT_TRUE(f.prev.empty());
   EXPECT_EQ(w.LastCall(), "W1AW");
@@ -80,9 +82,43 @@ TEST_F(PrevQSOWinTest, MatrixOfBandsAndModes) {
   // Clearing keeps PrevQSOs.
   w.ShowPrevious("K1ABC");
   w.ClearList();
-  EXPECT_EQ(w.windowTitle(), "Previous QSO");
+  EXPECT_EQ(Caption(w), "Previous QSO");
   EXPECT_EQ(Cell(w, 2, 1), "");
   EXPECT_EQ(f.prev.size(), 1u);
+}
+
+// A cleared entry lists the contacts of no call and then empties the list:
+// the caption is written once, with the last text, after the window's repaint.
+TEST_F(PrevQSOWinTest, TheCaptionIsWrittenOnceAfterTheRepaint) {
+  f.Save("DL1XX", "20m", "CW");
+  TQSOListWin list(f.ctx);
+  TPrevQSOWin w(f.ctx, list);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.ShowPrevious("DL1XX");
+  ASSERT_EQ(Caption(w), "Previous QSO - DL1XX (1)");
+
+  struct Watch : QObject {
+    std::vector<QString> seen;  // "paint", or the caption written
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::UpdateRequest) seen.push_back("paint");
+      if (e->type() == QEvent::WindowTitleChange) seen.push_back(static_cast<QWidget*>(o)->windowTitle());
+      return false;
+    }
+  } watch;
+  w.installEventFilter(&watch);
+  w.ShowPrevious("");
+  w.ClearList();
+  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (1)");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(watch.seen, (std::vector<QString>{"paint", "Previous QSO"}));
+  // A caption set and set back before it is written is not written at all.
+  w.ShowPrevious("DL1XX");
+  w.ClearList();
+  watch.seen.clear();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(std::count(watch.seen.begin(), watch.seen.end(), "paint"), static_cast<long>(watch.seen.size()));
+  EXPECT_EQ(w.windowTitle(), "Previous QSO");
 }
 
 // Typing goes through a call after another: the matrix keeps its rows, and a
@@ -156,7 +192,7 @@ TEST_F(PrevQSOWinTest, ASingleModeContestShowsTheEntryWindowsMode) {
   TPrevQSOWin w(f.ctx, list);
   w.ShowPrevious("DL1XX");
   EXPECT_EQ(Lines(w), (std::vector<std::string>{"40m SSB -", "20m SSB 12:01"}));
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (1)");
+  EXPECT_EQ(Caption(w), "Previous QSO - DL1XX (1)");
 }
 
 TEST_F(PrevQSOWinTest, ContestsWithToursListEveryContact) {
@@ -172,13 +208,13 @@ TEST_F(PrevQSOWinTest, ContestsWithToursListEveryContact) {
 
   w.ShowPrevious("DL1XX");
   EXPECT_EQ(Lines(w), (std::vector<std::string>{"20m CW 12:00", "15m CW 12:01", "20m CW 12:03"}));
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (3)");
+  EXPECT_EQ(Caption(w), "Previous QSO - DL1XX (3)");
   w.ShowPrevious("W1AW");
   ASSERT_EQ(Rows(w), 1);
   EXPECT_EQ(Cell(w, 0, 0), "");
 
   w.ShowMatches("dl*");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL* (3)");
+  EXPECT_EQ(Caption(w), "Previous QSO - DL* (3)");
   EXPECT_EQ(f.prev.size(), 3u);
 }
 
@@ -208,20 +244,20 @@ TEST_F(PrevQSOWinTest, TheListingFollowsEditsAndNewContactsThroughTheCallIndex) 
   QTest::mouseDClick(w.Grid()->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_TRUE(opened);
   EXPECT_EQ(f.log[0].Call, "K1ABC");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (0)");
+  EXPECT_EQ(Caption(w), "Previous QSO - DL1XX (0)");
   EXPECT_TRUE(f.prev.empty());
   w.ShowPrevious("K1ABC");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - K1ABC (2)");
+  EXPECT_EQ(Caption(w), "Previous QSO - K1ABC (2)");
 
   // A double click on a row without a contact does nothing.
   const QPoint empty = w.Grid()->visualRect(w.Grid()->model()->index(0, 0)).center();
   QTest::mouseClick(w.Grid()->viewport(), Qt::LeftButton, {}, empty);
   QTest::mouseDClick(w.Grid()->viewport(), Qt::LeftButton, {}, empty);
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - K1ABC (2)");
+  EXPECT_EQ(Caption(w), "Previous QSO - K1ABC (2)");
 
   f.Save("K1ABC", "40m", "CW");
   w.ShowPrevious("K1ABC");
-  EXPECT_EQ(w.windowTitle(), "Previous QSO - K1ABC (3)");
+  EXPECT_EQ(Caption(w), "Previous QSO - K1ABC (3)");
   EXPECT_EQ(Cell(w, 0, 1), "12:02");
 }
 
