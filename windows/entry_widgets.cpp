@@ -176,8 +176,10 @@ void SetSteadyText(QLabel* l, const QString& text) {
 void SetSteadyText(QLabel* l, const std::string& s) { SetSteadyText(l, ToQ(s)); }
 
 namespace {
-// After the repaints the same moment posted (at Qt::LowEventPriority).
-constexpr int kCaptionPriority = Qt::LowEventPriority - 1;
+// Before the repaints the same moment posted (at Qt::LowEventPriority): the
+// round trip that a repaint makes to the X server takes in the events the
+// caption's writes bring back, which would otherwise wake the program again.
+constexpr int kCaptionPriority = Qt::NormalEventPriority;
 const QEvent::Type kWriteCaption = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
 

@@ -123,10 +123,9 @@ void SetSteadyText(QLabel* l, const std::string& s);
 
 // The caption of a window that follows the call being typed. On X a caption
 // is two property writes, each sent at once, and a round of events back; it
-// is written once the events of the moment are handled and the windows have
-// painted, with the last text set: a key that sets it twice (a cleared entry
-// lists no contacts, then empties the list) writes it once, and the typed
-// call is on the screen before it. The window owns it.
+// is written once the events of the moment are handled, before the windows
+// repaint, with the last text set: a key that sets it twice (a cleared entry
+// lists no contacts, then empties the list) writes it once. The window owns it.
 class LaterCaption final : public QObject {
  public:
   explicit LaterCaption(QWidget* window);

@@ -88,8 +88,8 @@ TEST_F(PrevQSOWinTest, MatrixOfBandsAndModes) {
 }
 
 // A cleared entry lists the contacts of no call and then empties the list:
-// the caption is written once, with the last text, after the window's repaint.
-TEST_F(PrevQSOWinTest, TheCaptionIsWrittenOnceAfterTheRepaint) {
+// the caption is written once, with the last text, before the window repaints.
+TEST_F(PrevQSOWinTest, TheCaptionIsWrittenOnceBeforeTheRepaint) {
   f.Save("DL1XX", "20m", "CW");
   TQSOListWin list(f.ctx);
   TPrevQSOWin w(f.ctx, list);
@@ -111,7 +111,7 @@ TEST_F(PrevQSOWinTest, TheCaptionIsWrittenOnceAfterTheRepaint) {
   w.ClearList();
   EXPECT_EQ(w.windowTitle(), "Previous QSO - DL1XX (1)");
   QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(watch.seen, (std::vector<QString>{"paint", "Previous QSO"}));
+  EXPECT_EQ(watch.seen, (std::vector<QString>{"Previous QSO", "paint"}));
   // A caption set and set back before it is written is not written at all.
   w.ShowPrevious("DL1XX");
   w.ClearList();
