@@ -24,8 +24,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kWriteChunk = 30 * 1024;
 // Reads per wake-up before the other connections get their turn.
 constexpr int kReadsPerWake = 8;
-// A written-out queue keeps its room for the next relays up to this size.
-constexpr std::size_t kKeptRoom = std::size_t{4} << 20;
+// Pieces of the queue handed to one write.
+constexpr int kWriteParts = 4;
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
@@ -112,7 +112,7 @@ SocketConnection::~SocketConnection() {
 
 bool SocketConnection::Send(const uint8_t* data, std::size_t n) {
   if (fd_ < 0 || closing_) return false;
-  out_.insert(out_.end(), data, data + n);
+  out_.Append(data, n);
   // A connection the network is full for is written when it has room again.
   if (!inBatch_ && !writer_->isEnabled()) batch_->Add(this);
   return true;
@@ -176,21 +176,17 @@ void SocketConnection::DeliverHeld() {
 }
 
 void SocketConnection::WriteOut() {
-  if (fd_ < 0 || outAt_ == out_.size()) return;
+  if (fd_ < 0 || out_.Empty()) return;
+  iovec parts[kWriteParts];
+  msghdr msg{};
+  msg.msg_iov = parts;
+  msg.msg_iovlen = static_cast<std::size_t>(out_.Front(parts, kWriteParts, kWriteChunk));
   ssize_t w;
-  do w = ::send(fd_, out_.data() + outAt_, std::min(out_.size() - outAt_, kWriteChunk), MSG_NOSIGNAL);
+  do w = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
   while (w < 0 && errno == EINTR);
   if (w < 0 && WouldBlock()) w = 0;
   if (w < 0) return Lost();
-  outAt_ += static_cast<std::size_t>(w);
-  if (outAt_ == out_.size()) {
-    out_.clear();
-    outAt_ = 0;
-    if (out_.capacity() > kKeptRoom) out_.shrink_to_fit();
-  } else if (outAt_ >= kReadChunk && outAt_ * 2 >= out_.size()) {
-    out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(outAt_));
-    outAt_ = 0;
-  }
+  out_.Consume(static_cast<std::size_t>(w));
   writer_->setEnabled(QueuedBytes() > 0);
   wrote_ = wrote_ || w > 0;
   if (closing_ && QueuedBytes() == 0) Lost();
@@ -223,8 +219,7 @@ void SocketConnection::CloseDescriptor() {
   }
   ::close(fd_);
   fd_ = -1;
-  out_ = {};
-  outAt_ = 0;
+  out_.Release();
   batch_->Remove(this);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "net/dead_link.h"
+#include "server/core/out_queue.h"
 #include "server/core/server_connection.h"
 
 class QSocketNotifier;
@@ -65,7 +66,7 @@ class SocketConnection final : public QObject, public ServerConnection {
 
   std::string PeerAddress() const override { return address_; }
   bool Send(const uint8_t* data, std::size_t n) override;
-  std::size_t QueuedBytes() const override { return out_.size() - outAt_; }
+  std::size_t QueuedBytes() const override { return out_.Size(); }
   void PauseReading(bool pause) override;
   void Close(bool discard) override;
 
@@ -92,8 +93,7 @@ class SocketConnection final : public QObject, public ServerConnection {
   Handlers handlers_;
   std::vector<uint8_t> in_;    // what one read takes, kept for the next
   std::vector<uint8_t> held_;  // read while paused, for the core when it reads on
-  std::vector<uint8_t> out_;   // queued, from outAt_ on not yet taken by the network
-  std::size_t outAt_ = 0;
+  OutQueue out_;               // queued, not yet taken by the network
   bool inBatch_ = false;
   bool wrote_ = false;     // bytes went out since the core was last told
   bool paused_ = false;

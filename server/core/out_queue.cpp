@@ -1,0 +1,61 @@
+#include "server/core/out_queue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorva {
+
+void OutQueue::Append(const uint8_t* data, std::size_t n) {
+  size_ += n;
+  while (n > 0) {
+    if (blocks_.empty() || blocks_.back().end == kBlock) {
+      Block b;
+      if (!spare_.empty()) {
+        b.bytes = std::move(spare_.back());
+        spare_.pop_back();
+      } else {
+        b.bytes = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
+      }
+      blocks_.push_back(std::move(b));
+    }
+    Block& tail = blocks_.back();
+    const std::size_t take = std::min(n, kBlock - tail.end);
+    std::memcpy(tail.bytes.get() + tail.end, data, take);
+    tail.end += take;
+    data += take;
+    n -= take;
+  }
+}
+
+int OutQueue::Front(iovec* parts, int maxParts, std::size_t maxBytes) const {
+  int k = 0;
+  for (auto it = blocks_.begin(); it != blocks_.end() && k < maxParts && maxBytes > 0; ++it, ++k) {
+    const std::size_t len = std::min(it->end - it->begin, maxBytes);
+    parts[k].iov_base = it->bytes.get() + it->begin;
+    parts[k].iov_len = len;
+    maxBytes -= len;
+  }
+  return k;
+}
+
+void OutQueue::Consume(std::size_t n) {
+  n = std::min(n, size_);
+  size_ -= n;
+  while (n > 0) {
+    Block& head = blocks_.front();
+    const std::size_t take = std::min(n, head.end - head.begin);
+    head.begin += take;
+    n -= take;
+    if (head.begin < head.end) break;
+    if (spare_.size() < kSpareBlocks) spare_.push_back(std::move(head.bytes));
+    blocks_.pop_front();
+  }
+}
+
+void OutQueue::Release() {
+  blocks_.clear();
+  spare_.clear();
+  size_ = 0;
+}
+
+}  // namespace quorva

@@ -1,0 +1,44 @@
+#pragma once
+// Bytes queued for a peer, kept in blocks that never move: queuing copies
+// only what is queued, whatever waits already, and what the network took
+// leaves from the front without moving the rest.
+#include <sys/uio.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace quorva {
+
+class OutQueue {
+ public:
+  static constexpr std::size_t kBlock = 16 * 1024;
+
+  void Append(const uint8_t* data, std::size_t n);
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  // The first bytes, at most maxBytes, as up to maxParts pieces; returns the
+  // number of pieces filled.
+  int Front(iovec* parts, int maxParts, std::size_t maxBytes) const;
+  // n bytes from the front went out.
+  void Consume(std::size_t n);
+  // Everything queued is dropped and its room given back.
+  void Release();
+
+ private:
+  struct Block {
+    std::unique_ptr<uint8_t[]> bytes;
+    std::size_t begin = 0, end = 0;
+  };
+  // Emptied blocks kept for the next relays, so that a queue that fills and
+  // drains all the time allocates nothing.
+  static constexpr std::size_t kSpareBlocks = 4;
+
+  std::deque<Block> blocks_;
+  std::vector<std::unique_ptr<uint8_t[]>> spare_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace quorva
