@@ -65,10 +65,10 @@ std::string MarkedNote(const std::string& note, uint8_t check) {
   return CpCopy(Trim(m + " " + rest), 1, kNoteCapacity);
 }
 
-LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q) {
+LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q, ContactStore store) {
   const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, TimeOfDayText(q.QSOTime));
   if (check != 0) q.Note = MarkedNote(q.Note, check);
-  return CommitContact(c, q, check == 0 ? ContactPoints::Score : ContactPoints::Keep);
+  return CommitContact(c, q, check == 0 ? ContactPoints::Score : ContactPoints::Keep, FindMultRow, store);
 }
 
 void StationNet::ClearTXBusy() {

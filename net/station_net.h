@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "contests/contact_commit.h"
 #include "engine/log_file.h"
 #include "engine/qso_record.h"
 #include "engine/scoring_context.h"
@@ -105,8 +106,9 @@ bool SameModTime(TDateTime a, TDateTime b);
 // country, 3 wrong continent): the marker once in front. Other results keep it.
 std::string MarkedNote(const std::string& note, uint8_t check);
 // Log check, points when valid, multipliers and commit of another station's
-// contact under the selected contest.
-LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q);
+// contact under the selected contest. MemoryOnly leaves the file to the
+// caller, which writes what it took in together with one flush.
+LogIoResult CommitNetQSO(const ScoringContext& c, TQSOData& q, ContactStore store = ContactStore::FileAndMemory);
 
 // How the station stands with the server on the main connection.
 enum class LoginState {

@@ -314,6 +314,7 @@ DeskApp::~DeskApp() {
   team_.OnSyncWaiting = nullptr;
   team_.OnSyncProgress = nullptr;
   team_.OnLoginChanged = nullptr;
+  team_.OnBacklog = nullptr;
   if (contestStatWin_) contestStatWin_->OnScoreReport = nullptr;
   // Nothing a worker thread reads may go before the threads have ended.
   workers_.StopAll();
@@ -549,6 +550,10 @@ void DeskApp::ConnectTeam() {
   };
   // A refused login keeps the connection but counts as none: the indicator
   // says so, and the entry window takes the road of a station without a team.
+  team_.OnBacklog = [this](std::size_t waiting) {
+    teamBacklog_ = waiting;
+    ShowNetworkState();
+  };
   team_.OnLoginChanged = [this] {
     ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
@@ -596,6 +601,14 @@ void DeskApp::ShowNetworkState() {
     indicator->setStyleSheet(QStringLiteral("color: white; background: red"));
     indicator->setToolTip(QString::fromStdString(Translate(team_.Net().Refusal())) +
                           QStringLiteral(" - the login is tried again"));
+    return;
+  }
+  if (teamBacklog_ > 0) {
+    // Contacts of the team come faster than they are taken in: the log is
+    // behind, and the indicator says by how much.
+    indicator->setStyleSheet(QStringLiteral("color: black; background: yellow"));
+    indicator->setText(QStringLiteral("NET +%1").arg(teamBacklog_));
+    indicator->setToolTip(QStringLiteral("Taking in the contacts of the team: %1 waiting").arg(teamBacklog_));
     return;
   }
   indicator->setStyleSheet(QString());

@@ -225,6 +225,7 @@ class DeskApp {
   OutsideDevices devices_;
   WorkerThreads workers_;
   TeamClient team_;
+  std::size_t teamBacklog_ = 0;  // messages of the team waiting to be taken in
   EntrySwitches switches_;
   std::unique_ptr<KeyerFileWriter> keyerFile_;
   std::unique_ptr<CwMessageFile> cwMessages_;  // made on first use

@@ -126,6 +126,15 @@ void TeamClient::MainDisconnected() {
 
 void TeamClient::Leave() {
   if (!cfg_.Connected || main_.state() != QAbstractSocket::ConnectedState) return;
+  // The contacts of the team that came are taken in before the program
+  // goes, not left to a later synchronisation.
+  if (main_.bytesAvailable() > 0) Read(main_, mainFrames_, false);
+  if (!handling_ && !net_.Merging()) {
+    handling_ = true;
+    HandleTeamMessages(true);
+    handling_ = false;
+    TellBacklog();
+  }
   quiet_ = true;
   net_.SendLeave();
   main_.disconnectFromHost();
@@ -283,23 +292,69 @@ void TeamClient::Drain() {
       queue_.pop_front();
     }
   } else {
-    // Messages of the team are handled for a few milliseconds a turn: a
-    // burst goes through in few turns, and the windows still paint between.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessagesPerTurnMs);
-    net_.HandleMessage(r.message);
-    while (!queue_.empty() && !queue_.front().sync && std::chrono::steady_clock::now() < until) {
-      r = std::move(queue_.front());
-      queue_.pop_front();
-      net_.HandleMessage(r.message);
-    }
+    queue_.push_front(std::move(r));
+    HandleTeamMessages(false);
   }
   handling_ = false;
   if (merge) {
     RunMerge();
     return;
   }
+  TellBacklog();
   if (queue_.empty()) RebuildTotalsIfStale();
   else ScheduleDrain();
+}
+
+void TeamClient::HandleTeamMessages(bool all) {
+  // Messages of the team are handled for a few milliseconds a turn: a burst
+  // goes through in few turns, and the windows still paint between. The
+  // contacts of a turn reach the disk with one flush, not one each.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessagesPerTurnMs);
+  intakeOpen_ = true;
+  bool first = true;
+  while (!queue_.empty() && !queue_.front().sync && (all || first || std::chrono::steady_clock::now() < until)) {
+    first = false;
+    Received r = std::move(queue_.front());
+    queue_.pop_front();
+    net_.HandleMessage(r.message);
+  }
+  FlushIntake();
+  intakeOpen_ = false;
+}
+
+void TeamClient::FlushIntake() {
+  if (!intakePending_) return;
+  intakePending_ = false;
+  TQSODataArr& log = session_.LogQSOs;
+  const std::size_t from = std::min(intakeFrom_, log.size());
+  if (from == log.size()) return;
+  LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + from, log.size() - from);
+  if (r) {
+    WriteStatLabels(session_.Scoring());
+    if (grid_) grid_->ShowQSO(log.back(), -1);
+    return;
+  }
+  // Memory holds what the file holds: the contacts leave the log and the
+  // totals are counted again; a synchronisation brings them back once the
+  // file takes writes again.
+  log.resize(from);
+  session_.Contest.Scoring.LogIndex.Rebuild(log);
+  totalsStale_ = true;
+  if (grid_) grid_->LogReloaded();
+  const bool open = std::exchange(intakeOpen_, false);
+  messages_.Error(r.error.empty() ? "The log could not be written" : r.error);
+  intakeOpen_ = open;
+}
+
+void TeamClient::TellBacklog() {
+  std::size_t waiting = 0;
+  for (const Received& r : queue_) waiting += r.sync ? 0 : 1;
+  // Told when it begins, each time it has shrunk by a tenth, and when it ends.
+  const bool tell = waiting >= BacklogShown ? backlogTold_ == 0 || waiting * 10 < backlogTold_ * 9 || waiting > backlogTold_
+                                            : backlogTold_ != 0;
+  if (!tell) return;
+  backlogTold_ = waiting >= BacklogShown ? waiting : 0;
+  if (OnBacklog) OnBacklog(backlogTold_);
 }
 
 void TeamClient::ScheduleMerge() {
@@ -333,6 +388,7 @@ void TeamClient::RunMerge() {
     return;
   }
   syncPending_ = false;
+  TellBacklog();
   if (queue_.empty()) RebuildTotalsIfStale();
   else ScheduleDrain();
 }
@@ -371,9 +427,17 @@ bool TeamClient::Send(const TNetMessage& m) {
   return true;
 }
 
-void TeamClient::ShowError(const std::string& text) { messages_.Error(Translate(text)); }
+void TeamClient::ShowError(const std::string& text) {
+  // A message box runs the event loop, where the operator may log: the file
+  // first gets what was taken in before.
+  FlushIntake();
+  const bool open = std::exchange(intakeOpen_, false);
+  messages_.Error(Translate(text));
+  intakeOpen_ = open;
+}
 
 LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
+  FlushIntake();
   TQSODataArr& log = session_.LogQSOs;
   if (index < log.size()) {
     // A team edit, deletion or synchronised copy changes a counted contact:
@@ -401,6 +465,7 @@ LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
 }
 
 LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, TQSOData>>& rs) {
+  FlushIntake();
   TQSODataArr& log = session_.LogQSOs;
   std::vector<std::pair<std::size_t, TQSOData>> stored;
   stored.reserve(rs.size());
@@ -421,6 +486,7 @@ LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, 
 }
 
 LogIoResult TeamClient::AppendRecords(const TQSODataArr& qs) {
+  FlushIntake();
   TQSODataArr& log = session_.LogQSOs;
   const std::size_t before = log.size();
   if (!session_.Contest.CurrentContest || totalsStale_) {
@@ -460,6 +526,8 @@ void TeamClient::RebuildTotalsIfStale() {
 }
 
 void TeamClient::ShowQSO(const TQSOData& q, int row) {
+  // Contacts taken in together are shown together, once they are on disk.
+  if (row < 0 && intakePending_) return;
   if (grid_) grid_->ShowQSO(q, row);
 }
 
@@ -470,7 +538,13 @@ void TeamClient::ShowChangedRows(const std::vector<int>& rows) {
 LogIoResult TeamClient::CommitTeamQSO(TQSOData& q) {
   // Without a contest the contact is still kept; a rescoring counts it later.
   if (!session_.Contest.CurrentContest) return PutRecord(session_.LogQSOs.size(), q);
-  return CommitNetQSO(session_.Scoring(), q);
+  if (!intakeOpen_) return CommitNetQSO(session_.Scoring(), q);
+  // Taken into memory now; the file gets the contacts of this turn at its end.
+  if (!intakePending_) {
+    intakePending_ = true;
+    intakeFrom_ = session_.LogQSOs.size();
+  }
+  return CommitNetQSO(session_.Scoring(), q, ContactStore::MemoryOnly);
 }
 
 void TeamClient::SetSentExchange(const std::string& s) {

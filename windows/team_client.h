@@ -88,6 +88,12 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   }
   // Messages waiting to be handled.
   std::size_t Pending() const { return queue_.size(); }
+  // Contacts of the team come faster than they are taken in: how many
+  // messages wait, told when a backlog begins, as it shrinks, and with 0 once
+  // it is taken in.
+  std::function<void(std::size_t waiting)> OnBacklog;
+  // A backlog of at least this many messages is told.
+  std::size_t BacklogShown = 500;
 
   // TeamLink.
   bool NetworkMode() const override { return networkMode_; }
@@ -166,6 +172,13 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync);
   void ScheduleDrain();
   void Drain();
+  // Handles the team's messages that wait, as many as fit in one turn, or
+  // all of them.
+  void HandleTeamMessages(bool all);
+  // Contacts of the team taken in since the last flush reach the file, all
+  // with one flush; a file that refuses them takes them out of memory again.
+  void FlushIntake();
+  void TellBacklog();
   void RebuildTotalsIfStale();
 
   DeskSession& session_;
@@ -187,6 +200,12 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   NetFrameAssembler mainFrames_;
   NetFrameAssembler syncFrames_;
   std::deque<Received> queue_;
+  // While messages of the team are handled in a turn, contacts are taken into
+  // memory and written together at its end, from intakeFrom_ on.
+  bool intakeOpen_ = false;
+  std::size_t intakeFrom_ = 0;
+  bool intakePending_ = false;
+  std::size_t backlogTold_ = 0;
   bool handling_ = false;
   bool drainScheduled_ = false;
   bool totalsStale_ = false;  // a logged contact was replaced since the last rebuild

@@ -279,15 +279,17 @@ TEST_F(TeamNetworkTest, AMessageBoxDuringOneRecordHoldsBackTheNext) {
   // runs the event loop like a modal dialog does.
   b.session.LogFileName = b.dir.File("missing/station.qdk");
   int depth = 0, deepest = 0;
+  bool secondSent = false;
   b.messages.whileShown = [&] {
     deepest = std::max(deepest, ++depth);
+    // The next contact arrives while the box is up.
+    if (!secondSent) secondSent = a.client.NetAddQSO(a.Save("DL2AA", t0));
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
     --depth;
   };
   ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL1AA", t0)));
-  ASSERT_TRUE(a.client.NetAddQSO(a.Save("DL2AA", t0)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.messages.errors.size() >= 2 && depth == 0; }, kWaitMs));
   EXPECT_EQ(deepest, 1);
   EXPECT_TRUE(b.session.LogQSOs.empty());
@@ -496,6 +498,60 @@ TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
   EXPECT_TRUE(rowShows(0, "DL1AA"));
   app.MainForm().close();
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+// A burst of the team's contacts: every one reaches memory and the file, in
+// order, and the station tells that it is behind while it is, and when it has
+// caught up.
+TEST_F(TeamNetworkTest, ABurstOfTheTeamIsTakenInWholeAndToldWhileBehind) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  a.client.BacklogShown = 1;
+  std::vector<std::size_t> told;
+  a.client.OnBacklog = [&](std::size_t waiting) { told.push_back(waiting); };
+  constexpr int kBurst = 1500;
+  for (int k = 0; k < kBurst; ++k) {
+    TQSOData q = b.Save("DL" + std::to_string(k % 10) + "A" + std::string(1, static_cast<char>('A' + k % 26)), t0);
+    q.QSOId = "2_b" + std::to_string(k);
+    ASSERT_TRUE(b.client.NetAddQSO(q));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.session.LogQSOs.size() == kBurst && a.client.Pending() == 0; }, 30000));
+  ASSERT_TRUE(a.Settle());
+  const TQSODataArr disk = a.Disk();
+  ASSERT_EQ(disk.size(), std::size_t{kBurst});
+  for (int k = 0; k < kBurst; ++k) {
+    ASSERT_EQ(disk[k].QSOId, "2_b" + std::to_string(k));
+    ASSERT_EQ(a.session.LogQSOs[k].QSOId, disk[k].QSOId);
+  }
+  // Scored and counted as they came: the totals are those of a rebuild.
+  const int64_t points = a.session.Contest.Scoring.TotalPoints;
+  ASSERT_TRUE(RebuildLogTotals(a.session.Scoring(), false));
+  EXPECT_EQ(a.session.Contest.Scoring.TotalPoints, points);
+  if (!told.empty()) EXPECT_EQ(told.back(), 0u);
+  EXPECT_TRUE(a.messages.errors.empty());
+}
+
+// The program closes while contacts of the team wait to be taken in: they
+// reach the log before it goes, not a later synchronisation.
+TEST_F(TeamNetworkTest, ClosingTakesInWhatTheTeamSentBeforeItGoes) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  constexpr int kBurst = 1000;
+  for (int k = 0; k < kBurst; ++k) {
+    TQSOData q = b.Save("K" + std::to_string(k % 10) + "AB", t0);
+    q.QSOId = "2_c" + std::to_string(k);
+    ASSERT_TRUE(b.client.NetAddQSO(q));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Pending() > 0; }, kWaitMs));
+  a.client.Leave();
+  EXPECT_EQ(a.client.Pending(), 0u);
+  EXPECT_GT(a.session.LogQSOs.size(), 0u);
+  EXPECT_EQ(a.Disk().size(), a.session.LogQSOs.size());
+  EXPECT_TRUE(a.messages.errors.empty());
 }
 
 }  // namespace
