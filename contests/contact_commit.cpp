@@ -3,11 +3,13 @@
 #include "engine/log_edit.h"
 #include "engine/log_totals.h"
 #include "engine/qso_points.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 
 LogIoResult CommitContact(const ScoringContext& c, TQSOData& q, ContactPoints points, MultRowFinder rows,
                           ContactStore store) {
+  FillRecordPrefix(c, q);
   if (points == ContactPoints::Score) {
     const TQSOPoints pts = CalcQSOPoints(c, q);
     q.Points = pts.Points;

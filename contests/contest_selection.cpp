@@ -8,6 +8,7 @@
 #include "engine/codepage.h"
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 namespace {
@@ -222,9 +223,12 @@ SelectionResult SetContest(ContestSession& session, std::string_view selectionNa
   DefinitionContext context(draft, session.ContestIniFileName);
   bool ok = false;
   try {
-    LoadPrefixList(draft.Countries, row->CountryList == 2 ? kPrefixP150C
-                                    : row->CountryList == 3 ? kPrefixCtyRus
-                                                            : kPrefixCtyDat);
+    const uint8_t list = row->CountryList == 2 ? kPrefixP150C : row->CountryList == 3 ? kPrefixCtyRus : kPrefixCtyDat;
+    LoadPrefixList(draft.Countries, list);
+    // The main list is told of at start; the others when a contest reads them.
+    if (const std::string file = FindFileNoCase(StartDir(), PrefixListFileName(list));
+        list != kPrefixCtyDat && CountryFileCutShort(file))
+      context.Unusable.push_back(std::string(kCountryListCutShort) + " " + file);
     if (row->CountryList == 2) stationChanged = RederiveStationCountry(draft);
     ok = row->Definition(context, row->Arg);
   } catch (const std::exception& e) {

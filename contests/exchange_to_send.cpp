@@ -271,10 +271,18 @@ const std::vector<SendRow>& Rows() {
 
 }  // namespace
 
+namespace {
+const SendRow* FindSendRow(std::string_view name) {
+  static const RuleIndex<SendRow> index({std::span<const SendRow>(Rows())});
+  return index.Find(name.empty() ? kArrl160 : name);
+}
+}  // namespace
+
+bool SendsExchange(std::string_view name) { return FindSendRow(name) != nullptr; }
+
 std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,
                             const std::function<void()>& NetRequestSerial) {
-  static const RuleIndex<SendRow> index({std::span<const SendRow>(Rows())});
-  const SendRow* row = index.Find(c.CurrentContest.Name.empty() ? kArrl160 : std::string_view(c.CurrentContest.Name));
+  const SendRow* row = FindSendRow(c.CurrentContest.Name);
   if (!row) return {};
   return row->text(SendInput{c, band, connected, NetRequestSerial});
 }

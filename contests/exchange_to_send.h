@@ -4,6 +4,7 @@
 // team most serial contests take their next serial from the server instead.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scoring_context.h"
 
@@ -16,5 +17,8 @@ namespace quorva {
 // rule cannot read counts as no previous serial.
 std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,
                             const std::function<void()>& NetRequestSerial);
+
+// Whether the contest (by its Name) has an exchange to send beside the report.
+bool SendsExchange(std::string_view name);
 
 }  // namespace quorva

@@ -15,6 +15,7 @@
 #include "engine/log_totals.h"
 #include "engine/qso_points.h"
 #include "engine/translate.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 namespace {
@@ -50,11 +51,10 @@ bool Recheck(const ScoringContext& c, TQSOData q, MultRowFinder rows) {
   return true;
 }
 
-// The contact's points as a rescoring gives them against the log before it:
-// none for a repeat, a wrong country or continent.
-TQSOPoints RescoredPoints(const ScoringContext& c, const TQSOData& q) {
-  const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, QSOTimeOfDay(q.QSOTime));
-  return check == kQSOValid ? CalcQSOPoints(c, q) : TQSOPoints{};
+// The contact's points and note as a rescoring gives them against the log
+// before it: none for a repeat, a wrong country or continent.
+TQSOPoints RescoredPoints(const ScoringContext& c, TQSOData& q) {
+  return MarkByLogCheck(c, q) ? CalcQSOPoints(c, q) : TQSOPoints{};
 }
 
 // The points of the records an edit of record at touches, each checked
@@ -88,6 +88,7 @@ std::vector<std::size_t> RescoreEditedPoints(const ScoringContext& c, std::size_
     if ((edited || q.Call == oldCall || q.Call == newCall) && q.Points != -1) {
       const TQSOData before = q;
       if (edited && newCall != oldCall) q.DXPrefix = CpCopy(c.Country(q.Call).Prefix, 1, kPrefixChars);
+      FillRecordPrefix(c, q);
       const TQSOPoints pts = RescoredPoints(c, q);
       q.Points = pts.Points;
       q.ExtraPoints = pts.ExtraPoints;
@@ -132,6 +133,14 @@ LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std:
     if (LogIoResult r = RewriteLogRecord(c.LogFileName, i, c.LogQSOs[i]); !r && first) first = r;
   LogIoResult rebuilt = RebuildLogTotals(c, false, rows);
   return first ? rebuilt : first;
+}
+
+bool MarkByLogCheck(const ScoringContext& c, TQSOData& q) {
+  const uint8_t check = CheckQSO(c, q.Call, q.Band, q.Mode, QSOTimeOfDay(q.QSOTime));
+  q.Note = StripRescoreMarks(std::move(q.Note));
+  const bool marked = check >= 1 && check <= 3;
+  if (marked) q.Note = CpCopy(Trim(std::string(kMarks[check - 1]) + " " + TrimLeft(q.Note)), 1, kNoteChars);
+  return !marked;
 }
 
 std::string StripRescoreMarks(std::string note) {

@@ -52,4 +52,9 @@ LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std:
 // The note without the marks of an earlier rescoring (the blanks after them stay).
 std::string StripRescoreMarks(std::string note);
 
+// The contact checked against the log in memory as a rescoring checks it: a
+// repeat, a wrong country or continent gets its mark in the note, and the
+// marks of an earlier check go. True when the contact is valid (it earns points).
+bool MarkByLogCheck(const ScoringContext& c, TQSOData& q);
+
 }  // namespace quorva

@@ -25,6 +25,14 @@ class SilentDialogs final : public EntryDialogs {
   bool Confirm(const std::string&) override { return false; }
 };
 
+// The last contact of the log is the first counted one without a sent exchange.
+bool FirstWithoutSentExchange(const TQSODataArr& log) {
+  if (log.empty()) return false;
+  for (std::size_t i = log.size() - 1; i-- > 0;)
+    if (log[i].Points != -1 && Trim(log[i].SentExch).empty()) return false;
+  return true;
+}
+
 }  // namespace
 
 void FillAbsentPorts(EntryPorts& ports, PrevQSOView& previous) {
@@ -241,6 +249,12 @@ EntrySaveResult CommitEntryContact(const EntryContact& in, const EntryRoad& road
   road.Grid.ShowQSO(q, -1);
   if (road.Team.Connected() && !road.Team.NetAddQSO(q))
     road.Dialogs.Error(Translate("Error writing QSO to server! Check your network settings"));
+  // A contact without the exchange the contest sends makes a Cabrillo line
+  // no robot reads: the operator hears of it at the first such contact, not
+  // when the log is sent.
+  if (Trim(q.SentExch).empty() && SendsExchange(contest.Name) && FirstWithoutSentExchange(c.LogQSOs))
+    road.Dialogs.Error(Translate("The contact was saved with an empty sent exchange.") + "\n" +
+                       Translate("Cabrillo readers cannot read these lines. Check the station settings (State)."));
   r.Saved = true;
   r.QSO = q;
   r.When = t;

@@ -22,6 +22,7 @@
 #include "platform/voice_keyer/voice_keyer.h"
 #include "desk/entry_road.h"
 #include "desk/rig_commands.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 
@@ -768,7 +769,7 @@ bool TwoRadioModel::Save() {
                     true);
   if (ports_.ClusterUpdateList) ports_.ClusterUpdateList();
   windows.UpdateMults();
-  c.Scoring.Stat.DifCalls = IntToStr(CountDistinctCalls(c));
+  c.Scoring.Stat.DifCalls = IntToStr(ShownDistinctCalls(c));
   windows.RefreshStats();
 
   SetCall(n, "");

@@ -22,6 +22,7 @@
 #include "platform/rig/rig_control.h"
 #include "desk/rig_commands.h"
 #include "desk/entry_road.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 
@@ -775,7 +776,7 @@ bool EntryModel::Save() {
     ports_.Windows->AddSpot(
         FormatSpotLine(s_.Call, EntryTimeTextPlain(t), env_.Contest.StationCFG.Call, std::trunc(q.Freq)), true);
   ports_.Windows->UpdateMults();
-  c.Scoring.Stat.DifCalls = IntToStr(CountDistinctCalls(c));
+  c.Scoring.Stat.DifCalls = IntToStr(ShownDistinctCalls(c));
   ports_.Windows->RefreshStats();
   if (env_.LogQSOs.size() == 1) ports_.Windows->ApplyLogColors();
 

@@ -33,32 +33,23 @@ bool LoadBandPlanGrid(const std::string& path, BandPlanGrid& grid, std::string& 
   }
   // A final line break leaves no empty row behind.
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  // Every row is as wide as the widest; the rows are widened only when a
-  // wider one comes, so that a long file costs in proportion to the grid.
-  std::size_t width = 0;
-  for (const auto& row : grid) width = std::max(width, row.size());
-  if (!lines.empty())
-    for (auto& row : grid) row.resize(width);
+  // Each row is as wide as its own cells (or as it was): a long line widens
+  // its row alone, so that the grid costs in proportion to the file.
+  if (grid.size() < lines.size()) grid.resize(lines.size());
   for (std::size_t r = 0; r < lines.size(); ++r) {
-    std::vector<std::string> cells;
+    std::vector<std::string>& row = grid[r];
     std::string_view line = lines[r];
     std::size_t start = 0;
-    for (;;) {
-      std::size_t tab = line.find('\t', start);
-      if (tab == std::string_view::npos) {
-        // Every cell is followed by a tab; text after the last one is a cell too.
-        if (start < line.size()) cells.emplace_back(line.substr(start));
-        break;
-      }
-      cells.emplace_back(line.substr(start, tab - start));
+    for (std::size_t c = 0;; ++c) {
+      const std::size_t tab = line.find('\t', start);
+      // Every cell is followed by a tab; text after the last one is a cell too.
+      if (tab == std::string_view::npos && start >= line.size()) break;
+      const std::size_t end = tab == std::string_view::npos ? line.size() : tab;
+      if (row.size() <= c) row.resize(c + 1);
+      row[c].assign(line.substr(start, end - start));
+      if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
-    if (grid.size() <= r) grid.resize(r + 1, std::vector<std::string>(width));
-    if (cells.size() > width) {
-      width = cells.size();
-      for (auto& row : grid) row.resize(width);
-    }
-    for (std::size_t c = 0; c < cells.size(); ++c) grid[r][c] = cells[c];
   }
   return true;
 }

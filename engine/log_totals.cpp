@@ -12,6 +12,7 @@
 #include "engine/contest_names.h"
 #include "engine/mult_tours.h"
 #include "engine/qso_points.h"
+#include "engine/record_upkeep.h"
 #include "engine/numbers.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
@@ -381,7 +382,9 @@ bool LogTotalsRecount::Step(std::size_t n) {
   for (; next_ < log.size() && n > 0; ++next_, --n) {
     const std::size_t i = next_;
     MultResult r;
-    const bool repaired = RepairDamagedPoints(c_, log[i]);
+    // The prefix first: the points and the multipliers are derived from it.
+    const bool prefixed = FillRecordPrefix(c_, log[i]);
+    const bool repaired = RepairDamagedPoints(c_, log[i]) || prefixed;
     if (log[i].Points != -1) {
       if (derive_) {
         TQSOData q = log[i];
@@ -437,6 +440,7 @@ void UpdateOneForEdit(const ScoringContext& c, std::size_t at, const TQSOData& o
   MultGroupIndex& groups = s.MultGroups;
   // Points no contest gives are scored again; the record counts as changed.
   originals.try_emplace(at, log[at]);
+  FillRecordPrefix(c, log[at]);
   RepairDamagedPoints(c, log[at]);
   const TQSOData stored = log[at];
   const GroupedContact before = groups.At(at);
@@ -637,7 +641,7 @@ void WriteStatLabels(const ScoringContext& c) {
   s.Stat.lblMults = IntToStr(s.TotalMults);
   s.Stat.lblTotalQSO = IntToStr(static_cast<long long>(c.LogQSOs.size()));
   s.Stat.lblScore = ShowTotal(c.CurrentContest, CalcScore(c));
-  s.Stat.DifCalls = IntToStr(CountDistinctCalls(c));
+  s.Stat.DifCalls = IntToStr(ShownDistinctCalls(c));
 }
 
 }  // namespace quorva

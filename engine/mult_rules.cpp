@@ -5,6 +5,7 @@
 #include "engine/contest_restriction.h"
 #include "engine/log_check.h"
 #include "engine/mult_tours.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 
@@ -126,6 +127,8 @@ MultResult CheckNewMults(const ScoringContext& c, TQSOData& QSO, const TQSOData*
     c.Scoring.CurMult1Index = c.Scoring.CurMult2Index = c.Scoring.CurMult3Index = kNoMult;
     return {};
   }
+  // The rules read the record's prefix: one without it has it from its call.
+  FillRecordPrefix(c, QSO);
   MultRuleInput in{c, lastLogged};
   StartTour(c, TourSlots(in, QSO));
   MultForm form;

@@ -18,6 +18,7 @@
 #include "engine/exchange_normalize.h"
 #include "engine/log_edit.h"
 #include "engine/translate.h"
+#include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "desk/operator_messages.h"
 #include "windows/qt_convert.h"
@@ -122,6 +123,9 @@ TEditQSOWin::TEditQSOWin(LogWindowsContext& ctx, QWidget* parent) : QDialog(pare
     eCALL_->setCursorPosition(at);
   });
   for (QLineEdit* e : {eCALL_, eSent_, eRcvd_}) e->installEventFilter(this);
+  // The exchanges in capitals as the entry windows take them: the rules, the
+  // domestic lists and the reports know "CJ" and "BE", never "cj".
+  for (QLineEdit* e : {eSent_, eRcvd_}) e->setValidator(new UpperCaseValidator(false, e));
 
   resize(320, 420);
   RestoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
@@ -193,14 +197,14 @@ void TEditQSOWin::Button1Click() {
   q.QSOTime = Cut(eTime_->text(), 8);
   q.Call = Cut(eCALL_->text().toUpper(), 12);
   q.RSTSent = Cut(eRST_S_->text(), 10);
-  q.SentExch = Cut(eSent_->text(), 12);
+  q.SentExch = Cut(eSent_->text().toUpper(), 12);
   q.RSTRcvd = Cut(eRst_R_->text(), 10);
   q.Note = CpCopy(NoteFromMemo(eNote_->toPlainText()), 1, 127);
   q.Mode = CpCopy(Chosen(*cbMode_, q.Mode), 1, 4);
   const std::string band = Chosen(*cbBand_, q.Band);
   if (band != q.Band) q.Freq = GetStartFreq(ctx_.BandPlan.BandPlan, band);
   q.Band = CpCopy(band, 1, 12);
-  q.RcvdExch = Cut(eRcvd_->text(), 12);
+  q.RcvdExch = Cut(eRcvd_->text().toUpper(), 12);
   const std::optional<ScoringContext> scoring = ctx_.Scoring();
   if (scoring) q.RcvdExch = CpCopy(NormalizeRcvdExchange(*scoring, q), 1, 12);
   q.ModTime = UtcClock().NowUtc();

@@ -46,14 +46,18 @@ TKelvadoWin::TKelvadoWin(BandPlanState& state, const std::string& dir, IniFile& 
 }
 
 void TKelvadoWin::FormCreate() {
-  BandPlanGrid grid = DefaultBandPlanGrid();
-  if (!LoadBandPlan(path_, grid, state_, loadError_)) loadError_ += " The program has no band plan.";
-  GridToTable(grid);
+  grid_ = DefaultBandPlanGrid();
+  if (!LoadBandPlan(path_, grid_, state_, loadError_)) loadError_ += " The program has no band plan.";
+  GridToTable(grid_);
 }
 
 void TKelvadoWin::GridToTable(const BandPlanGrid& grid) {
+  // A table holds every row times every column: a file of long lines would
+  // make it grow with the square of its size. The plan reads the first
+  // columns only; a few spare ones are shown for notes.
+  constexpr int kShownColumns = 16;
   int cols = 0;
-  for (const auto& row : grid) cols = std::max(cols, static_cast<int>(row.size()));
+  for (const auto& row : grid) cols = std::max(cols, static_cast<int>(std::min<std::size_t>(row.size(), kShownColumns)));
   sgFreqList_->setRowCount(static_cast<int>(grid.size()));
   sgFreqList_->setColumnCount(cols);
   for (int r = 0; r < sgFreqList_->rowCount(); ++r)
@@ -65,10 +69,17 @@ void TKelvadoWin::GridToTable(const BandPlanGrid& grid) {
 }
 
 BandPlanGrid TKelvadoWin::TableToGrid() const {
-  BandPlanGrid grid(sgFreqList_->rowCount(), std::vector<std::string>(sgFreqList_->columnCount()));
-  for (int r = 0; r < sgFreqList_->rowCount(); ++r)
-    for (int c = 0; c < sgFreqList_->columnCount(); ++c)
-      if (const QTableWidgetItem* it = sgFreqList_->item(r, c)) grid[r][c] = FromQ(it->text());
+  BandPlanGrid grid = grid_;
+  grid.resize(static_cast<std::size_t>(sgFreqList_->rowCount()));
+  const std::size_t cols = static_cast<std::size_t>(sgFreqList_->columnCount());
+  for (std::size_t r = 0; r < grid.size(); ++r) {
+    std::vector<std::string>& row = grid[r];
+    // Every row is written at least as wide as the table shows it.
+    if (row.size() < cols) row.resize(cols);
+    for (std::size_t c = 0; c < cols; ++c)
+      if (const QTableWidgetItem* it = sgFreqList_->item(static_cast<int>(r), static_cast<int>(c)))
+        row[c] = FromQ(it->text());
+  }
   return grid;
 }
 

@@ -44,6 +44,9 @@ class TKelvadoWin : public QDialog {
   IniFile& ini_;
   std::string path_;
   std::string loadError_;
+  // The grid as read: the cells beyond the columns the table shows are
+  // written back from it unchanged.
+  BandPlanGrid grid_;
   QTableWidget* sgFreqList_;
 };
 

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "contests/contact_commit.h"
+#include "contests/rescore.h"
 #include "engine/adif.h"
 #include "engine/contest.h"
 #include "engine/log_edit.h"
@@ -15,6 +16,7 @@
 #include "desk/operator_messages.h"
 #include "windows/prev_qso_win.h"
 #include "desk/team_link.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 
@@ -71,9 +73,18 @@ bool LogCommands::RestoreLastQSO() {
   const std::optional<ScoringContext> c = ctx_.Scoring();
   if (!c) return false;
   TQSOData q = deleted_.back();
-  // The multipliers are derived anew against the log as it is now; the
-  // points stay as they were stored.
-  if (const LogIoResult written = CommitContact(*c, q, ContactPoints::Keep, ctx_.Rows); !written) {
+  // The contact is checked and its multipliers derived anew against the log
+  // as it is now, as a rescoring would: a repeat by now earns nothing; a
+  // valid contact keeps the points it was stored with unless an earlier
+  // check had taken them.
+  const bool wasMarked = StripRescoreMarks(q.Note) != q.Note;
+  ContactPoints points = ContactPoints::Keep;
+  if (!MarkByLogCheck(*c, q)) {
+    q.Points = q.ExtraPoints = q.BonusPoints = 0;
+  } else if (wasMarked) {
+    points = ContactPoints::Score;
+  }
+  if (const LogIoResult written = CommitContact(*c, q, points, ctx_.Rows); !written) {
     // The contact stays in the deleted list, so the command can be tried again.
     ctx_.Messages.Error(Translate("Error writing QSO to log file!") + "\n" + written.error);
     return false;
@@ -81,7 +92,7 @@ bool LogCommands::RestoreLastQSO() {
   list_.ShowQSO(q, -1);
   if (ctx_.Team.Connected() && !ctx_.Team.NetAddQSO(q))
     ctx_.Messages.Error(Translate("Error writing QSO to server! Check your network settings"));
-  c->Scoring.Stat.DifCalls = IntToStr(CountDistinctCalls(*c));
+  c->Scoring.Stat.DifCalls = IntToStr(ShownDistinctCalls(*c));
   ctx_.Host.TotalsChanged();
   deleted_.pop_back();
   NextSentExchange();

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <filesystem>
 #include <unordered_map>
 #include <utility>
 
@@ -45,6 +46,7 @@
 #include "windows/station_config_win.h"
 #include "windows/tour_length_win.h"
 #include "windows/worker_threads.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 namespace {
@@ -573,6 +575,8 @@ void TMainForm::FormCreate() {
   LoadPrefixList(session_.Contest.Countries, kPrefixCtyDat);
   if (FileExists(cty) && session_.Contest.Countries.Countries.empty())
     messages_.Error(Translate("The country list holds no country, callsigns cannot be looked up:") + " " + cty);
+  else if (CountryFileCutShort(cty))
+    messages_.Error(Translate(std::string(kCountryListCutShort)) + " " + cty);
 
   SavedFreq = -1;
   SavedMode = 1;
@@ -582,6 +586,13 @@ void TMainForm::FormCreate() {
   // The main bar's place on a first start: the top of the screen.
   if (!session_.QuorvaIni.ValueExists(objectName().toStdString(), "Left"))
     if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().topLeft());
+
+  // A write cut short by a kill leaves its temporary file beside the log and
+  // the settings; nothing else would ever remove it.
+  RemoveStaleTempFiles(StartDir());
+  std::error_code notSame;
+  const std::filesystem::path logDir = std::filesystem::path(session_.LogFileName).parent_path();
+  if (!logDir.empty() && !std::filesystem::equivalent(logDir, StartDir(), notSame)) RemoveStaleTempFiles(logDir.string());
 
   // The log; an empty name becomes "default.qdk" in the start directory.
   LogIoResult loaded = LoadLogFile(session_.LogFileName, session_.LogQSOs);

@@ -156,6 +156,9 @@ void TQTCWin::BuildControls() {
       connect(cell, &QLineEdit::textEdited, this, [cell](const QString& t) {
         if (t != t.toUpper()) cell->setText(t.toUpper());
       });
+      // A time left by Tab or by the mouse is completed as Enter completes it.
+      if (c == kTimeCol && r > 0)
+        connect(cell, &QLineEdit::editingFinished, this, [this, r] { CompleteReceiveTime(r + 1); });
       QTCRGrid->setCellWidget(r, c, cell);
       rCells_[static_cast<std::size_t>(r * 3 + c)] = cell;
     }
@@ -424,12 +427,16 @@ void TQTCWin::SendGridEnter() {
   bSave->setFocus();
 }
 
+void TQTCWin::CompleteReceiveTime(int row) {
+  if (row < 2) return;
+  QLineEdit* cell = RCell(row, kTimeCol);
+  const QString done = Q(CompleteQTCTime(S(cell->text()), S(RCell(row - 1, kTimeCol)->text())));
+  if (done != cell->text()) cell->setText(done);
+}
+
 void TQTCWin::ReceiveMoveOn(int row, int col) {
   if (col == kTimeCol) {
-    if (row >= 2) {
-      QLineEdit* cell = RCell(row, kTimeCol);
-      cell->setText(Q(CompleteQTCTime(S(cell->text()), S(RCell(row - 1, kTimeCol)->text()))));
-    }
+    CompleteReceiveTime(row);
     EditReceiveCell(row, kCallCol);
   } else if (col == kCallCol) {
     EditReceiveCell(row, kExchCol);

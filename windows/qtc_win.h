@@ -134,6 +134,9 @@ class TQTCWin : public QDialog {
   void FreqEnter();
   void SendGridEnter();
   void ReceiveMoveOn(int row, int col);
+  // The time of a received line after the first: the digits typed take the
+  // hour (and tens of minutes) from the line above.
+  void CompleteReceiveTime(int row);
 
   // The phrase buttons.
   void bNumberClick();

@@ -223,6 +223,25 @@ TEST_F(SelectionTest, UnknownNameLeavesEverythingAsItWas) {
   EXPECT_EQ(recorder.layout.ModeHeaders, (std::vector<std::string>{"CW", "SSB", "SSTV"}));
 }
 
+// A country list cut short loses its last entity without a word unless it is
+// told: the list a contest reads besides CTY.DAT is named at its selection
+// (CTY.DAT itself at start), and the contest is selected all the same.
+TEST_F(SelectionTest, ACountryListCutShortIsNamed) {
+  std::string cut = CtyLines({{"European Russia", "16", "29", "EU", "UA"}, {"Germany", "14", "28", "EU", "DL"}});
+  cut.resize(cut.size() - 3);  // the last ";" and the line end
+  Write("P-150-C.DAT", cut);
+  Write("CTY.DAT", cut);
+  Recorder recorder;
+  ASSERT_TRUE(SetContest(session, kCqM, &recorder).Selected);
+  EXPECT_EQ(Countries(session.Countries), (std::vector<std::string>{"UA", "DL"}));
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_NE(recorder.failures[0].find("cut short"), std::string::npos);
+  EXPECT_NE(recorder.failures[0].find("P-150-C.DAT"), std::string::npos);
+  Recorder main;
+  ASSERT_TRUE(SetContest(session, kCqWwDxCw, &main).Selected);
+  EXPECT_TRUE(main.failures.empty());
+}
+
 TEST_F(SelectionTest, SecondCountryListRederivesTheOwnStation) {
   session.StationCFG.Country = "UA";
   session.StationCFG.CQ = "99";

@@ -11,6 +11,7 @@
 #include "engine/claimed_score.h"
 #include "engine/contest_names.h"
 #include "engine/log_edit.h"
+#include "engine/mult_rules.h"
 
 namespace quorva {
 namespace {
@@ -152,9 +153,61 @@ TEST_F(SubmittedScores, DistinctCallsLeaveTeamDeletedContactsOut) {
     DeletedByTeam(2);
     const int32_t claimed = CalcScore(Ctx());
     EXPECT_EQ(CountDistinctCountedCalls(Ctx()), 2);
+    EXPECT_EQ(session.Scoring.Stat.DifCalls, "2") << "the window shows what the score counts";
     EXPECT_EQ(Rescored().score, claimed) << "the rescoring drops the deleted contact";
     EXPECT_EQ(log.size(), 2u);
   }
+}
+
+// A log whose records hold no country prefix (an older version's, another
+// tool's, a team station's that sends none): opening it under CQ WW keeps
+// the countries its records stored, in memory and in the file read back, and
+// a contact committed without a prefix counts its country as well.
+TEST_F(SubmittedScores, RecordsWithoutAPrefixKeepTheirCountries) {
+  Start(kCqWwDxCw, "DL", "DL1ABC");
+  Save({"K1AA", "5"});
+  Save({"DL2BB", "14"});
+  Save({"JA1AA", "25"});
+  const TQSODataArr stored = log;
+  const Totals before = Now();
+  ASSERT_EQ(stored[1].MultString, "DL 14");
+
+  for (TQSOData& q : log) q.DXPrefix.clear();
+  ASSERT_TRUE(RewriteLogFile(logFile, log, false));
+  // Opened as at start: the file read, the contest selected, the totals rebuilt.
+  std::string name = logFile;
+  ASSERT_TRUE(LoadLogFile(name, log));
+  ASSERT_TRUE(SelectAs(kCqWwDxCw, "DL", "EU", "", "DL1ABC"));
+  ASSERT_TRUE(RebuildLogTotals(Ctx(), false, FindMultRow, WriteBack::KeepOld));
+  EXPECT_EQ(Now(), before);
+  TQSODataArr disk;
+  ASSERT_TRUE(LoadLogFile(name, disk));
+  ASSERT_EQ(disk.size(), stored.size());
+  for (std::size_t i = 0; i < disk.size(); ++i) {
+    EXPECT_EQ(disk[i].MultString, stored[i].MultString) << stored[i].Call;
+    EXPECT_EQ(disk[i].DXPrefix, stored[i].DXPrefix) << stored[i].Call;
+  }
+
+  // A record that comes in without a prefix (from the team, or restored).
+  TQSOData q = stored[0];
+  q.Call = "VK2AA";
+  q.RcvdExch = "30";
+  q.QSOId = "2_1";
+  q.DXPrefix.clear();
+  ASSERT_TRUE(CommitContact(Ctx(), q, ContactPoints::Score));
+  EXPECT_EQ(log.back().DXPrefix, "VK");
+  EXPECT_EQ(log.back().MultString, "VK 30");
+  EXPECT_EQ(Now().mults, before.mults + 2);
+
+  // A call looked at before it is logged (a spot on the band map) has no
+  // prefix either: its new country is seen all the same.
+  TQSOData spot;
+  spot.Call = "ZL2AA";
+  spot.Band = "20m";
+  spot.Mode = "CW";
+  spot.QSOTime = "12:40";
+  spot.RcvdExch = "32";
+  EXPECT_EQ(CheckNewMults(Ctx(), spot).Flags, 3);
 }
 
 // Makrothen: the own locator in lower case is the same square as in capitals.

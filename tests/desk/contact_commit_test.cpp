@@ -7,6 +7,7 @@
 #include <string>
 
 #include "contests/contact_commit.h"
+#include "contests/exchange_to_send.h"
 #include "desk/entry_road.h"
 #include "desk/entry_world.h"
 #include "engine/contest.h"
@@ -82,6 +83,41 @@ TEST_P(ContactCommitTours, ALiveSaveAfterATeamDeletionCountsWhatARebuildCounts) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ContactCommitTours, ::testing::Values(Road(ThroughEntry), Road(ThroughCommit)));
+
+// A contest that sends an exchange (the Russian DX contest from a station
+// whose State is not set sends none): the first contact saved without one
+// tells the operator, as the Cabrillo dialog would, and the next ones do not
+// again. A contest without an exchange to send says nothing.
+TEST(EntryRoadSentExchange, TheFirstContactWithoutOneIsTold) {
+  for (std::string_view contest : {kRdxc, kDarc10}) {
+    SCOPED_TRACE(contest);
+    test::ScoringFixture f;
+    f.Select(contest, 2);
+    test::ScriptedDialogs dialogs;
+    test::RecordingGrid grid;
+    test::RecordingTeam team;
+    const ScoringContext c = f.Ctx();
+    EntryRoad road{c, FindMultRow, dialogs, grid, team, {}, {}};
+    auto save = [&](const char* call, const char* sent) {
+      EntryContact in;
+      in.Fields = {call, "20m", "CW", "599", sent, "599", "MA"};
+      in.CallValid = true;
+      in.PostContest = true;
+      in.Date = 45000;
+      in.Time = "10:00";
+      return CommitEntryContact(in, road, 45000.5).Saved;
+    };
+    ASSERT_TRUE(save("UA3AA", "001"));
+    ASSERT_TRUE(save("UA3BB", ""));
+    ASSERT_TRUE(save("UA3CC", " "));
+    if (contest == kRdxc) {
+      ASSERT_EQ(dialogs.errors.size(), 1u);
+      EXPECT_NE(dialogs.errors[0].find("empty sent exchange"), std::string::npos);
+    } else {
+      EXPECT_TRUE(dialogs.errors.empty());
+    }
+  }
+}
 
 }  // namespace
 }  // namespace quorva

@@ -132,8 +132,20 @@ TEST(BandPlanTest, FileLayoutAndGrowth) {
   BandPlanGrid wide = DefaultBandPlanGrid();
   dir.Write("w", "a\tb\tc\td\te\tf\tg\th\t\r\n");
   ASSERT_TRUE(LoadBandPlanGrid(dir.File("w"), wide, error));
-  for (const auto& row : wide) EXPECT_EQ(row.size(), 8u);
+  // Only the row of the long line widens: a file of long lines costs cells
+  // in proportion to its size, never rows times the widest line.
+  EXPECT_EQ(wide[0].size(), 8u);
   EXPECT_EQ(wide[0][7], "h");
+  for (std::size_t r = 1; r < wide.size(); ++r) EXPECT_EQ(wide[r].size(), 6u) << r;
+  std::string longLines(1500, '\t');
+  for (int r = 0; r < 1500; ++r) longLines += "\r\nx\t";
+  dir.Write("long", longLines);
+  BandPlanGrid big = DefaultBandPlanGrid();
+  ASSERT_TRUE(LoadBandPlanGrid(dir.File("long"), big, error));
+  std::size_t cells = 0;
+  for (const auto& row : big) cells += row.size();
+  EXPECT_EQ(big.size(), 1501u);
+  EXPECT_LT(cells, 3 * longLines.size());
 
   BandPlanGrid loaded = DefaultBandPlanGrid();
   ASSERT_TRUE(SaveBandPlanGrid(dir.File("r"), g, error));

@@ -10,6 +10,7 @@
 #include "engine/codepoints.h"
 #include "engine/start_dir_scope.h"
 #include "engine/temp_dir.h"
+#include "engine/record_upkeep.h"
 
 namespace quorva {
 namespace {
@@ -96,6 +97,28 @@ TEST(CountryListLoad, ReadsColumnsMarksAndSkipsDamagedLines) {
 }
 
 // An entity's aliases may stand on one line, however many there are.
+// A file cut short (the last entity without its ";", or cut in the middle of
+// a line) is told; a whole file, trailing blank lines and all, is not.
+TEST(CountryListLoad, AListCutShortIsTold) {
+  const std::string germany = Entity("Fed. Rep. of Germany", "14", "28", "EU", "51.00", "-10.00", "-1.0", "DL");
+  const std::string japan = Entity("Japan", "25", "45", "AS", "36.40", "-138.38", "-9.0", "JA");
+  const std::string whole = germany + "    DA,DL;\n" + japan + "    JA,JE,\n    JR;\n";
+  const struct {
+    std::string text;
+    bool truncated;
+  } cases[] = {
+      {whole, false},
+      {whole + "\r\n\n  \n", false},
+      {kFixture, false},
+      {"", false},
+      {germany + "    DA,DL;\n" + japan + "    JA,JE,\n", true},  // cut after a whole line
+      {germany + "    DA,DL;\n" + japan + "    JA,J", true},       // cut in an alias line
+      {germany + "    DA,DL;\n" + japan, true},                    // no alias line at all
+      {germany + "    DA,DL;\n" + japan.substr(0, 30), true},      // cut in the entity line
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountryLinesCutShort(SplitLines(c.text)), c.truncated) << c.text;
+}
+
 TEST(CountryListLoad, AliasesOnOneLineAreTheSameAsOnMany) {
   std::string oneLine, aliases;
   for (const std::string& line : SplitLines(kFixture)) {

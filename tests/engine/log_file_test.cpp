@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "engine/log_file.h"
 #include "engine/log_edit.h"
 #include "engine/log_index.h"
+#include "engine/record_upkeep.h"
 
 using namespace quorva;
 namespace fs = std::filesystem;
@@ -386,4 +388,27 @@ TEST_F(LogFileTest, ANameWithoutExtensionGetsTheLogExtensionUnlessItNamesAFile) 
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(LogFileNameOf(c.typed), c.opened) << c.typed;
+}
+
+// A write cut short by a kill leaves "<file>.tmp~<pid>[.<n>]" behind: the
+// start removes those of processes gone (and of its own id), nothing else.
+TEST_F(LogFileTest, StaleTemporaryFilesOfOurNamingAreRemovedAtStart) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), own = std::to_string(::getpid()),
+                    running = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {"default.qdk.tmp~" + dead + ".3", false}, {"Backup.dat.tmp~" + dead, false},
+      {"quorva.ini.tmp~" + own + ".0", false},   {"default.qdk.tmp~" + running + ".1", true},
+      {"default.qdk", true},                     {"notes.tmp~draft", true},
+      {"notes.tmp~" + dead + ".x", true},        {".tmp~" + dead, true},
+  };
+  for (const auto& f : files) std::ofstream(dir_ + "/" + f.name) << "x";
+  EXPECT_EQ(RemoveStaleTempFiles(dir_), 3u);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(dir_ + "/" + f.name), f.stays) << f.name;
 }

@@ -440,6 +440,7 @@ TEST_F(DeskLogCommands, ALogDeletedOrCutShortWhileRunningIsWrittenBackWhole) {
     TNewQSOWin& entry = app.NewQSOWin();
     entry.eCall()->setText(QStringLiteral("OK1AA"));
     entry.eRcvd()->setText(QStringLiteral("015"));
+    entry.eSent()->setText(QStringLiteral("14"));
     ASSERT_TRUE(entry.bSaveClick());
     told.Answers = {false};  // the first offer is declined
     ASSERT_TRUE(WaitFor([&] { return told.Questions.size() == 1; }));

@@ -79,6 +79,8 @@ class DeskRig : public DeskTest {
   const TQSOData& SaveInEntry(const char* call, const char* rcvd) {
     Entry().eCall()->setText(QString::fromLatin1(call));
     Entry().eRcvd()->setText(QString::fromLatin1(rcvd));
+    // The own zone or serial as the station sends it (the fixture's station has no zone).
+    if (Entry().eSent()->text().isEmpty()) Entry().eSent()->setText(QStringLiteral("14"));
     const std::size_t before = app_->Session().LogQSOs.size();
     EXPECT_TRUE(Entry().bSaveClick()) << (messages_.Questions.empty() ? "" : messages_.Questions.back());
     EXPECT_EQ(app_->Session().LogQSOs.size(), before + 1);

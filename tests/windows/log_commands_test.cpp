@@ -93,6 +93,25 @@ TEST_F(LogCommandsTest, ARestoredContactTakesItsMultipliersFromTheLogAsItIsNow) 
   EXPECT_EQ(f.session.Scoring.TotalMults, mults);
 }
 
+// The call was worked again on the band before the deleted contact came
+// back: restored, it is the repeat, earns nothing and says so, as a
+// rescoring has it.
+TEST_F(LogCommandsTest, ARestoredContactThatIsARepeatByNowEarnsNothing) {
+  f.Save("DL1XX");
+  f.Save("K1AA", "20m", "CW", "05", 3);
+  ASSERT_TRUE(cmds.DeleteLastQSO());
+  f.Save("K1AA", "20m", "CW", "05", 3);
+  const int32_t points = f.session.Scoring.TotalPoints;
+
+  ASSERT_TRUE(cmds.RestoreLastQSO());
+  ASSERT_EQ(f.log.size(), 3u);
+  EXPECT_EQ(f.log.back().Points, 0);
+  EXPECT_EQ(f.log.back().Note, "##Dupe##");
+  EXPECT_EQ(f.log.back().MultString, "- -");
+  EXPECT_EQ(f.session.Scoring.TotalPoints, points);
+  EXPECT_EQ(f.Disk(), f.log);
+}
+
 TEST_F(LogCommandsTest, DeleteLastAskedNothingOnAnEmptyLogAndKeepsARefusedContact) {
   EXPECT_FALSE(cmds.DeleteLastQSO());
   EXPECT_TRUE(f.messages.questions.empty());

@@ -302,6 +302,7 @@ TEST_F(NewQSOWinTest, BackslashIsTheSlashForCheckPointsAndLog) {
 TEST_F(NewQSOWinTest, RunAndSearchAndPounceMarkTheContactSentToTheTeam) {
   team->connected = true;
   TNewQSOWin& w = Open();
+  w.eSent()->setText(QStringLiteral("14"));  // no serial from the team yet: the zone as sent
   QToolButton* sbCQ = Child<QToolButton>("sbCQ");
   EXPECT_TRUE(sbCQ->isChecked());  // every start is RUN
   TypeContact("K1ABC");
@@ -326,6 +327,7 @@ TEST_F(NewQSOWinTest, TeamFailureIsToldAndTheContactStaysLogged) {
   team->failAdd = true;
   team->allowLock = false;  // "Never lock serial exchange"
   TNewQSOWin& w = Open();
+  w.eSent()->setText(QStringLiteral("14"));
   TypeContact("K1ABC");
   EXPECT_TRUE(team->locks.empty());  // entering the exchange takes no serial then
   Key(Qt::Key_Return);

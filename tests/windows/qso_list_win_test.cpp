@@ -238,6 +238,23 @@ TEST_F(QSOListWinTest, AModeOutsideTheContestsListSurvivesAnEdit) {
   EXPECT_EQ(f.log[0].QSOTime, "12:59");
 }
 
+// The editor takes the exchanges in capitals as the entry windows do, typed
+// or pasted: a county "cj" or a canton "5be" stays a multiplier the lists know.
+TEST_F(QSOListWinTest, TheEditorTakesTheExchangesInCapitals) {
+  TQSOData q = f.Save("K1ABC", "20m");
+  TQSOListWin w(f.ctx);
+  WhenModalOpens<TEditQSOWin>([&](TEditQSOWin& e) {
+    Retype(Field<QLineEdit>(e, "eRcvd"), "cj");
+    EXPECT_EQ(Field<QLineEdit>(e, "eRcvd")->text(), "CJ");
+    Field<QLineEdit>(e, "eSent")->setText("5be");
+    Field<QPushButton>(e, "Button1")->click();
+  });
+  ASSERT_TRUE(w.EditQSORecord(q));
+  EXPECT_EQ(f.log[0].RcvdExch, "CJ");
+  EXPECT_EQ(f.log[0].SentExch, "5BE");
+  EXPECT_EQ(f.Disk(), f.log);
+}
+
 TEST_F(QSOListWinTest, AfterAnEditTheTotalsAreThoseOfARescoring) {
   f.Save("K1ABC", "20m");
   f.Save("JA1XYZ", "20m", "CW", "25");
@@ -284,8 +301,17 @@ TEST_F(QSOListWinTest, AfterAnEditTheTotalsAreThoseOfARescoring) {
     EXPECT_EQ(points, c.points) << c.call;
     EXPECT_EQ(f.Disk(), f.log) << c.call;
     const Totals edited = totals();
+    // A contact that became a repeat carries the mark at once, and one that
+    // stopped being a repeat loses it.
+    auto notes = [&] {
+      std::vector<std::string> n;
+      for (const TQSOData& q : f.log) n.push_back(q.Note);
+      return n;
+    };
+    const std::vector<std::string> editedNotes = notes();
     rescore();
     EXPECT_EQ(edited, totals()) << c.call;
+    EXPECT_EQ(editedNotes, notes()) << c.call;
   }
   EXPECT_TRUE(f.messages.errors.empty()) << f.messages.errors.front();
 }

@@ -225,6 +225,34 @@ TEST_F(QtcWinTest, ReceivesAGroupTypedAsTheSenderKeysIt) {
   EXPECT_TRUE(team.edits.empty());
 }
 
+// The time of a line is completed from the line above however the operator
+// leaves it: Enter and Space, Tab, or a click into another cell.
+TEST_F(QtcWinTest, ATimeLeftByTabOrMouseIsCompletedToo) {
+  session.StationCFG.Call = "DL1ABC";
+  session.StationCFG.Cont = "EU";
+  log = {Contact("K1AR", "14:02", "123")};
+  auto w = MakeWindow();
+  w->LoadQTC(true);
+
+  test::WhenModal(w.get(), [&] {
+    w->eNumber->setText(QStringLiteral("1/3"));
+    QTest::keyClick(w->eNumber, Qt::Key_Return);
+    QTest::keyClicks(w->RCell(1, 0), "1021");
+    QTest::keyClick(w->RCell(1, 0), Qt::Key_Space);
+    w->RCell(2, 0)->setFocus();
+    QTest::keyClicks(w->RCell(2, 0), "5");
+    QTest::keyClick(w->RCell(2, 0), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->RCell(2, 0));
+    EXPECT_EQ(w->RCell(2, 0)->text(), QStringLiteral("1025"));
+    w->RCell(3, 0)->setFocus();
+    QTest::keyClicks(w->RCell(3, 0), "30");
+    w->RCell(3, 2)->setFocus();
+    EXPECT_EQ(w->RCell(3, 0)->text(), QStringLiteral("1030"));
+    w->reject();
+  });
+  EXPECT_EQ(w->Run("K1AR"), QDialog::Rejected);
+}
+
 TEST_F(QtcWinTest, InRttyTheOperatorChoosesTheSide) {
   session.StationCFG.Call = "DL1ABC";
   session.StationCFG.Cont = "EU";
