@@ -250,7 +250,7 @@ void EntryModel::RigControlOff() {
   s_.RigLost = false;
   s_.MessageRed = false;
   s_.Caption = std::string(kEntryCaption);
-  s_.FreqText = "No CAT";
+  s_.FreqText.clear();  // no rig to answer: nothing to say about it
   s_.LastCQText.clear();
 }
 

@@ -115,7 +115,8 @@ struct EntryState {
   std::string Message;
   bool MessageRed = false;
   std::string Caption{kEntryCaption};
-  std::string FreqText = "No CAT", LastCQText = "None", OnFreqText = "No Data";
+  // The rig's frequency; empty while rig control is off.
+  std::string FreqText, LastCQText = "None", OnFreqText = "No Data";
   // Rig control is on and the rig does not answer: the frequency field says
   // "No CAT" in red, and the contact takes band and frequency as without it.
   bool RigLost = false;

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "contests/contest_selection.h"
@@ -30,6 +31,7 @@
 #include "windows/chat_win.h"
 #include "desk/cluster_host.h"
 #include "windows/cluster_win.h"
+#include "windows/dialog_keyboard.h"
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/contest_stat_win.h"
@@ -274,8 +276,15 @@ DeskApp::DeskApp(OperatorMessages* messages)
   ConnectTeam();
   ConnectKeyer();
   KeepPlacements();
-  mainForm_->BeforeWindowsShown = [this] { ArrangeFirstStart(); };
+  mainForm_->BeforeWindowsShown = [this] {
+    ArrangeFirstStart();
+    // Windows shown at their stored places may lie under a bar that docks its list now.
+    QTimer::singleShot(0, mainForm_.get(), [this] { KeepWindowsUnderBar(1); });
+  };
+  mainForm_->OnHeightFitted = [this](int grownBy) { KeepWindowsUnderBar(grownBy); };
   TranslateWindows();
+  dialogKeyboard_ = std::make_unique<DialogKeyboard>();
+  qApp->installEventFilter(dialogKeyboard_.get());
   // The program ends when its main window closes, not when the last window
   // does: Qt's own rule would also post its end from a window that closes
   // while no loop of the program runs, and end a later one.
@@ -927,7 +936,8 @@ void DeskApp::ArrangeFirstStart() {
   const QRect barClient = bar.geometry();
   QMargins frame(barClient.left() - barFrame.left(), barClient.top() - barFrame.top(),
                  barFrame.right() - barClient.right(), barFrame.bottom() - barClient.bottom());
-  if (frame.isNull() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+  const bool guessedFrame = frame.isNull() && QGuiApplication::platformName() == QLatin1String("xcb");
+  if (guessedFrame) {
     // The window manager has not told its frame yet: one like the style's.
     const int border = QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -956,16 +966,91 @@ void DeskApp::ArrangeFirstStart() {
     for (QWidget* w : order) wanted.push_back({framed(w, true), framed(w, false)});
     const std::vector<QRect> rects = FirstStartRects(area, wanted);
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->setGeometry(rects[i].marginsRemoved(frame));
-    if (fresh(newQSO2RWin_.get())) {
-      const QSize size = rects[0].marginsRemoved(frame).size().boundedTo(newQSO2RWin_->maximumSize());
-      newQSO2RWin_->setGeometry(QRect(rects[0].marginsRemoved(frame).topLeft(), size));
+  }
+  // The two-radio window opens beside the single-radio one.
+  auto frameOf = [&frame](const QWidget* w) {
+    return w->isVisible() && w->frameGeometry() != w->geometry() ? w->frameGeometry() : w->geometry().marginsAdded(frame);
+  };
+  const QRect entry = frameOf(newQSOWin_.get());
+  if (fresh(newQSO2RWin_.get())) {
+    QRect r = BesideEntry(area, entry, framed(newQSO2RWin_.get(), true));
+    r.setSize(r.size().expandedTo(framed(newQSO2RWin_.get(), false)));  // never under its least size
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    newQSO2RWin_->setGeometry(r.marginsRemoved(frame));
+  }
+  // The DX information and the CW terminal open in the bottom corner, over
+  // neither the entry window nor the windows read with it.
+  std::vector<QRect> keep = {entry};
+  for (const QWidget* w : {static_cast<QWidget*>(contestStatWin_.get()), static_cast<QWidget*>(prevQSOWin_.get())})
+    if (w) keep.push_back(frameOf(w));
+  for (QWidget* w : {static_cast<QWidget*>(dxInfoWin_.get()), static_cast<QWidget*>(cwTerminalForm_.get())})
+    if (fresh(w))
+      w->setGeometry(AtTheBottomCorner(area, keep, framed(w, true), framed(w, false)).marginsRemoved(frame));
+
+  // A window manager tells its frames once the bar is mapped: the layout is
+  // made again with them, before the operator has moved anything.
+  if (guessedFrame) {
+    auto tries = std::make_shared<int>(0);
+    auto* timer = new QTimer(&bar);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, &bar, [this, timer, tries] {
+      const bool framed = mainForm_->frameGeometry() != mainForm_->geometry();
+      if (!framed && ++*tries < 60) return;
+      timer->stop();
+      timer->deleteLater();
+      if (framed) ArrangeFirstStart();
+    });
+    timer->start();
+  }
+}
+
+void DeskApp::KeepWindowsUnderBar(int grownBy) {
+  TMainForm& bar = *mainForm_;
+  if (!bar.isVisible() || grownBy == 0) return;
+  const QScreen* screen = bar.screen() ? bar.screen() : QGuiApplication::primaryScreen();
+  const QRect available = !firstStartScreen_.isEmpty() ? firstStartScreen_ : screen ? screen->availableGeometry() : QRect();
+  const QRect barFrame = bar.frameGeometry();
+  const int oldBottom = barFrame.bottom() - grownBy;
+  const QMargins barMargins(bar.geometry().left() - barFrame.left(), bar.geometry().top() - barFrame.top(),
+                            barFrame.right() - bar.geometry().right(), barFrame.bottom() - bar.geometry().bottom());
+  constexpr int kSlack = 8;  // a window the operator put just under the old edge follows it
+  std::map<QWidget*, std::pair<QRect, QRect>> pushed;
+  for (QWidget* w : windows_) {
+    if (w == &bar || !w->isWindow() || !w->isVisible() || w->isModal()) continue;
+    QRect f = w->frameGeometry();
+    QMargins m(w->geometry().left() - f.left(), w->geometry().top() - f.top(), f.right() - w->geometry().right(),
+               f.bottom() - w->geometry().bottom());
+    if (m.isNull()) {
+      m = barMargins;  // not framed yet: a frame like the bar's
+      f = w->geometry().marginsAdded(m);
+    }
+    if (f.right() < barFrame.left() || f.left() > barFrame.right() || f.top() < barFrame.top()) continue;
+    if (grownBy < 0) {
+      // Back where the bar found it, unless the operator moved it since.
+      if (auto it = pushedByBar_.find(w); it != pushedByBar_.end() && it->second.first == w->geometry()) {
+        w->setGeometry(it->second.second);
+        continue;
+      }
+      if (f.top() <= barFrame.bottom() || f.top() > oldBottom + 1 + kSlack) continue;
+    } else if (f.top() > barFrame.bottom()) {
+      continue;
+    }
+    const QRect before = w->geometry();
+    f.moveTop(barFrame.bottom() + 1);
+    if (!available.isEmpty() && f.bottom() > available.bottom()) {
+      // Shorter, down to its least height; only a window that cannot be shorter goes up again.
+      const int least = w->minimumSizeHint().expandedTo(w->minimumSize()).height() + m.top() + m.bottom();
+      f.setBottom(std::max(available.bottom(), f.top() + least - 1));
+      if (f.bottom() > available.bottom()) f.moveBottom(available.bottom());
+    }
+    w->setGeometry(f.marginsRemoved(m));
+    if (grownBy > 0) {
+      auto it = pushedByBar_.find(w);
+      pushed[w] = {w->geometry(), it != pushedByBar_.end() ? it->second.second : before};
     }
   }
-  // The DX information opens beside the entry window, over neither it nor the bar.
-  if (fresh(dxInfoWin_.get())) {
-    const QRect entry = newQSOWin_->isVisible() ? newQSOWin_->frameGeometry() : newQSOWin_->geometry().marginsAdded(frame);
-    dxInfoWin_->setGeometry(BesideEntry(area, entry, framed(dxInfoWin_.get(), true)).marginsRemoved(frame));
-  }
+  pushedByBar_ = std::move(pushed);
 }
 
 void DeskApp::TranslateWindows() {
@@ -1030,6 +1115,7 @@ void DeskApp::ConnectKeyer() {
     newQSOWin_->ClearButtonClick();
     newQSO2RWin_->ClearButtonClick();
   };
+  h.IsEntryWindow = [this](const QWidget* w) { return w == newQSOWin_.get() || w == newQSO2RWin_.get(); };
   // Spot stepping answers through its menu items once they have a command.
   auto item = [&f](const char* name) {
     return [&f, name] {

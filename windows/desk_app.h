@@ -3,6 +3,7 @@
 // and the order in which all of it goes down again.
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ class TTelnetWin;
 class TTelnetButtonWin;
 class ClusterSpots;
 class DeskClusterHost;
+class DialogKeyboard;
 struct TSpot;
 struct SpotTarget;
 
@@ -177,6 +179,9 @@ class DeskApp {
   void KeepPlacements();
   // Windows without a stored place get one of the first-start arrangement.
   void ArrangeFirstStart();
+  // The windows under the main bar follow its bottom edge when the bar grew
+  // (grownBy > 0) or shrank by its docked list, and stay inside the screen.
+  void KeepWindowsUnderBar(int grownBy);
   void CreateEntryWindow();
   void CreateTwoRadioWindow();
   void ConnectTeam();
@@ -217,6 +222,8 @@ class DeskApp {
 
   int cwSpeedOption_ = 0;
   QRect firstStartScreen_;  // the speed option last given to cwdaemon
+  // Windows the grown bar pushed down: where they were put and where they were before.
+  std::map<QWidget*, std::pair<QRect, QRect>> pushedByBar_;
 
   // Declared first, so that it outlives every window.
   DeskSession session_;
@@ -266,6 +273,7 @@ class DeskApp {
   MacroEntryWindow* twoRadioMacroEntry_ = nullptr;
   std::unique_ptr<KeyerDesk> keyerDesk_;
   std::unique_ptr<DeskHotKeys> hotKeys_;
+  std::unique_ptr<DialogKeyboard> dialogKeyboard_;
   std::unique_ptr<SpotThreads> spotThreads_;
   std::unique_ptr<TCWTerminalForm> cwTerminalForm_;
   std::unique_ptr<TDXinfoWin> dxInfoWin_;

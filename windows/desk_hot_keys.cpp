@@ -1,7 +1,9 @@
 #include "windows/desk_hot_keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace quorva {
@@ -20,6 +22,16 @@ int WindowOfDigit(int key) {
 
 int FunctionKeyOf(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F12 ? key - Qt::Key_F1 + 1 : 0; }
 
+// A window that names Alt+key for a button of its own ("&Connect") keeps
+// the key for it.
+bool WindowNamesKey(const QWidget* focus, int key) {
+  if (!focus) return false;
+  const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+  for (const QAbstractButton* b : focus->window()->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
+  return false;
+}
+
 }  // namespace
 
 DeskHotKeys::DeskHotKeys(QWidget* mainWindow, QObject* parent) : QObject(parent), mainWindow_(mainWindow) {}
@@ -31,9 +43,12 @@ bool DeskHotKeys::Takes(const QKeyEvent& e) const {
   const bool ctrl = mods & Qt::ControlModifier;
   // Without Alt the key goes on after clearing.
   if (IsBackQuoteKey(key)) return alt && !TakesText(QApplication::focusWidget());
-  if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_C || WindowOfDigit(key) >= 0 ||
-                       FunctionKeyOf(key)))
+  if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down || WindowOfDigit(key) >= 0 || FunctionKeyOf(key)))
     return true;
+  if (alt && !ctrl && key == Qt::Key_C) {
+    const QWidget* focus = QApplication::focusWidget();
+    return (focus && IsEntryWindow && IsEntryWindow(focus->window())) || !WindowNamesKey(focus, key);
+  }
   // The other Alt keys of the main window are swallowed only as key presses,
   // after the menu bar had its chance at them.
   return ctrl && !alt && (key == Qt::Key_Up || key == Qt::Key_Down);
@@ -92,7 +107,11 @@ bool DeskHotKeys::KeyDown(QWidget* widget, const QKeyEvent& e) {
     if (SendKeyerCode) SendKeyerCode(static_cast<uint32_t>(24 + f));
     return true;
   }
-  return inMain && key != Qt::Key_Alt;
+  // Any other Alt key types nothing: in the main window none at all, elsewhere
+  // none that would put its letter into a field.
+  if (inMain) return key != Qt::Key_Alt;
+  const QString text = e.text();
+  return !text.isEmpty() && text.front().isPrint();
 }
 
 bool DeskHotKeys::eventFilter(QObject* watched, QEvent* event) {

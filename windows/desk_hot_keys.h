@@ -27,6 +27,10 @@ class DeskHotKeys final : public QObject {
   explicit DeskHotKeys(QWidget* mainWindow, QObject* parent = nullptr);
 
   std::function<void()> ClearEntries;
+  // The entry windows: there Alt+C is always the clearing of both, although
+  // their own "Clear" button has the letter too. Elsewhere a button named on
+  // Alt+C ("Connect") keeps it.
+  std::function<bool(const QWidget* window)> IsEntryWindow;
   std::function<void()> NextSpot, PreviousSpot;
   std::function<void()> BandUp, BandDown;
   // Alt+F1 to Alt+F12: the keyer code 25 to 36.

@@ -159,4 +159,15 @@ QRect BesideEntry(const QRect& area, const QRect& entry, const QSize& size) {
   return QRect(area.topLeft(), s);
 }
 
+QRect AtTheBottomCorner(const QRect& area, const std::vector<QRect>& keep, const QSize& size, const QSize& least) {
+  QSize s(std::min(size.width(), area.width()), std::min(size.height(), area.height()));
+  QRect r(QPoint(area.right() + 1 - s.width(), area.bottom() + 1 - s.height()), s);
+  // Below the lowest of the kept windows that it would cover.
+  int top = r.top();
+  for (const QRect& k : keep)
+    if (k.isValid() && k.left() <= r.right() && k.right() >= r.left()) top = std::max(top, k.bottom() + 1);
+  if (top > r.top()) r.setTop(std::min(top, area.bottom() + 1 - std::min(least.height(), area.height())));
+  return r;
+}
+
 }  // namespace quorva

@@ -25,4 +25,10 @@ std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstSta
 // never over it.
 QRect BesideEntry(const QRect& area, const QRect& entry, const QSize& size);
 
+// The place of a window opened now and then over the first-start arrangement
+// (the DX information, the CW terminal): the bottom right corner of area,
+// where the windows read least while typing lie, and over none of keep (the
+// entry window and those read with it); shorter, down to least, where it must.
+QRect AtTheBottomCorner(const QRect& area, const std::vector<QRect>& keep, const QSize& size, const QSize& least);
+
 }  // namespace quorva

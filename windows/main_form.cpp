@@ -65,24 +65,24 @@ constexpr const char* kHiddenMenu = "Macroses";
 // The menus as the main window shows them. Items whose command is not there
 // yet stay disabled until ConnectCommand gives them one.
 const MenuItem kMenuItems[] = {
-    {"Files", "Newtest1", "Open contest file", "", false},
-    {"Files", "Exporttoadif1", "Export to adif", "", false},
-    {"Files", "Clearlog1", "Clear log", "", false},
-    {"Files", "Exit1", "Exit", "", false},
-    {"Tools", "CWterminal1", "&CW terminal", "Ctrl+Z", false},
-    {"Tools", "CQSPmodeonoff1", "C&Q/SP mode on/off", "Ctrl+Q", false},
-    {"Tools", "AutoCQmodeonoff2", "Auto CQ mode on/off", "Ctrl+Alt+Q", true},
-    {"Tools", "Specialfunction1", "&Special function", "Ctrl+S", false},
-    {"Tools", "Findqso1", "Find qso", "Ctrl+F", false},
-    {"Tools", "EditlastQSO1", "Edit last QSO", "Alt+Backspace", false},
-    {"Tools", "DeletelastQSO1", "Delete last QSO", "Ctrl+Y", false},
-    {"Tools", "RestorelastQSO1", "Restore last QSO", "Ctrl+Alt+Y", false},
-    {"Tools", "Gotonextfreqspot1", "Go to next freq spot", "", false},
-    {"Tools", "Gotopreviousfreqspot1", "Go to previous freq spot", "", false},
-    {"Tools", "Returntopreviousfreq1", "Return to previous freq", "", false},
-    {"Reports", "Cabrillo1", "Cabrillo", "", false},
-    {"Reports", "SUMandALLfiles1", "SUM and ALL files", "", false},
-    {"Reports", "Onlinescore1", "Online score", "", false},
+    {"&Files", "Newtest1", "Open contest file", "", false},
+    {"&Files", "Exporttoadif1", "Export to adif", "", false},
+    {"&Files", "Clearlog1", "Clear log", "", false},
+    {"&Files", "Exit1", "Exit", "", false},
+    {"&Tools", "CWterminal1", "&CW terminal", "Ctrl+Z", false},
+    {"&Tools", "CQSPmodeonoff1", "C&Q/SP mode on/off", "Ctrl+Q", false},
+    {"&Tools", "AutoCQmodeonoff2", "Auto CQ mode on/off", "Ctrl+Alt+Q", true},
+    {"&Tools", "Specialfunction1", "&Special function", "Ctrl+S", false},
+    {"&Tools", "Findqso1", "Find qso", "Ctrl+F", false},
+    {"&Tools", "EditlastQSO1", "Edit last QSO", "Alt+Backspace", false},
+    {"&Tools", "DeletelastQSO1", "Delete last QSO", "Ctrl+Y", false},
+    {"&Tools", "RestorelastQSO1", "Restore last QSO", "Ctrl+Alt+Y", false},
+    {"&Tools", "Gotonextfreqspot1", "Go to next freq spot", "", false},
+    {"&Tools", "Gotopreviousfreqspot1", "Go to previous freq spot", "", false},
+    {"&Tools", "Returntopreviousfreq1", "Return to previous freq", "", false},
+    {"&Reports", "Cabrillo1", "Cabrillo", "", false},
+    {"&Reports", "SUMandALLfiles1", "SUM and ALL files", "", false},
+    {"&Reports", "Onlinescore1", "Online score", "", false},
     {"C&onfig", "Station1", "&Station", "", false},
     {"C&onfig", "Contest1", "&Contest", "", false},
     {"C&onfig", "SO2Rmode1", "SO2R mode", "", true},
@@ -95,21 +95,21 @@ const MenuItem kMenuItems[] = {
     {"C&onfig", "Autosendsetup1", "Autosend setup", "", false},
     {"C&onfig", "Bandplansetup1", "&Bandplan setup", "", false},
     {"C&onfig", "Properties", "Properties", "", false},
-    {"Statistic", "mntmRunSP1", "Run/S&&P ", "", false},
-    {"Statistic", "mntmHourrate1", "Hour rate", "", false},
+    {"&Statistic", "mntmRunSP1", "Run/S&&P ", "", false},
+    {"&Statistic", "mntmHourrate1", "Hour rate", "", false},
     {kHiddenMenu, "Showmults1", "Change mode", "Ctrl+M", false},
     {kHiddenMenu, "mntmReturntoCQFreq1", "Return to CQ Freq", "Ctrl+R", false},
     {kHiddenMenu, "BandUp1", "BandUp", "Ctrl+Up", false},
     {kHiddenMenu, "BandDn1", "BandDn", "Ctrl+Down", false},
-    {"Network", "Networkmode1", "Network mode", "", true},
-    {"Network", "Connecttoserver1", "Connect to server", "", false},
-    {"Network", "Sinhronize1", "Sinhronize!", "", false},
-    {"Network", "Networksetup1", "Network setup", "", false},
-    {"Network", "Chatwindow1", "Chat window", "", true},
-    {"Network", "Teamfreqmap1", "Team freq map", "", true},
-    {"Network", "mntmClearTXbusystatus1", "Clear \"TX busy\" flag", "", false},
-    {"Help", "Contents1", "Help Contents", "", false},
-    {"Help", "About1", "About", "", false},
+    {"&Network", "Networkmode1", "Network mode", "", true},
+    {"&Network", "Connecttoserver1", "Connect to server", "", false},
+    {"&Network", "Sinhronize1", "Sinhronize!", "", false},
+    {"&Network", "Networksetup1", "Network setup", "", false},
+    {"&Network", "Chatwindow1", "Chat window", "", true},
+    {"&Network", "Teamfreqmap1", "Team freq map", "", true},
+    {"&Network", "mntmClearTXbusystatus1", "Clear \"TX busy\" flag", "", false},
+    {"&Help", "Contents1", "Help Contents", "", false},
+    {"&Help", "About1", "About", "", false},
 };
 
 struct ToolButton {
@@ -378,9 +378,22 @@ void TMainForm::AttachWindows(const Windows& windows) {
   windows_ = windows;
   if (TQSOListWin* w = windows_.QSOListWin) ConnectToggle(QStringLiteral("sbQSOList"), [w](bool down) { w->setVisible(down); });
   if (TPrevQSOWin* w = windows_.PrevQSOWin) ConnectToggle(QStringLiteral("sbPrev"), [w](bool down) { w->setVisible(down); });
-  if (windows_.AboutWin) ConnectCommand(QStringLiteral("About1"), [this] { windows_.AboutWin->exec(); });
-  if (windows_.KelvadoWin) ConnectCommand(QStringLiteral("Bandplansetup1"), [this] { windows_.KelvadoWin->exec(); });
-  if (windows_.AutoSendWin) ConnectCommand(QStringLiteral("Autosendsetup1"), [this] { windows_.AutoSendWin->exec(); });
+  // The keyboard goes back to the entry after these dialogs, whichever button closed them.
+  if (windows_.AboutWin)
+    ConnectCommand(QStringLiteral("About1"), [this] {
+      windows_.AboutWin->exec();
+      ReturnToEntry();
+    });
+  if (windows_.KelvadoWin)
+    ConnectCommand(QStringLiteral("Bandplansetup1"), [this] {
+      windows_.KelvadoWin->exec();
+      ReturnToEntry();
+    });
+  if (windows_.AutoSendWin)
+    ConnectCommand(QStringLiteral("Autosendsetup1"), [this] {
+      windows_.AutoSendWin->exec();
+      ReturnToEntry();
+    });
   if (TPropertiesWin* p = windows_.PropertiesWin) {
     ConnectCommand(QStringLiteral("Properties"), [this] { PropertiesClick(); });
     ConnectCommand(QStringLiteral("Kelvadosetup1"), [this, p] {
@@ -840,6 +853,8 @@ void TMainForm::SO2Rmode1Click() {
   // The rig's change events went to the other window meanwhile: the window
   // that comes up reads the rigs as they are now.
   if (Checked("UseKelvado")) GetTXBandMode();
+  // Either way the entry window of the mode has the keyboard.
+  ReturnToEntry();
 }
 
 void TMainForm::PrepareBandMap() {
@@ -945,6 +960,7 @@ int TMainForm::ClusterDockHeight() const {
 }
 
 void TMainForm::FitHeight() {
+  const int before = height();
   clusterDockHeight_ = ClusterDockHeight();
   fittedDocked_ = ClusterDocked();
   if (!fittedDocked_) {
@@ -952,12 +968,13 @@ void TMainForm::FitHeight() {
     setMinimumHeight(MainHeight);
     setMaximumHeight(MainHeight);
     resize(width(), MainHeight);
-    return;
+  } else {
+    const int least = MainHeight + clusterDock_->minimumSizeHint().height();
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    resize(width(), std::max(least, MainHeight + clusterDockHeight_));
+    setMinimumHeight(least);
   }
-  const int least = MainHeight + clusterDock_->minimumSizeHint().height();
-  setMaximumHeight(QWIDGETSIZE_MAX);
-  resize(width(), std::max(least, MainHeight + clusterDockHeight_));
-  setMinimumHeight(least);
+  if (height() != before && isVisible() && OnHeightFitted) OnHeightFitted(height() - before);
 }
 
 namespace {
@@ -1163,7 +1180,9 @@ bool TMainForm::OpenLogFile(const std::string& path) {
 
 void TMainForm::PropertiesClick() {
   // OK applies the options through OptionsApplied.
-  if (windows_.PropertiesWin) windows_.PropertiesWin->exec();
+  if (!windows_.PropertiesWin) return;
+  windows_.PropertiesWin->exec();
+  ReturnToEntry();
 }
 
 bool TMainForm::SaveSettings() {

@@ -138,6 +138,8 @@ class TMainForm : public QMainWindow {
   std::function<void()> TeamLeave;
   // The set-up of the program's start is about to show the tool windows.
   std::function<void()> BeforeWindowsShown;
+  // The bar took in or let go its docked list: its height changed by grownBy (less than 0: shrank).
+  std::function<void(int grownBy)> OnHeightFitted;
   // The main window has closed after its shut-down steps: the program ends.
   std::function<void()> OnShutDown;
   // A WAE contest was selected: the QTC window takes its mode and its traffic.

@@ -14,6 +14,7 @@
 
 #include "reports/report_save.h"
 #include "desk/operator_messages.h"
+#include "engine/translate.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -72,7 +73,8 @@ TReportPreviewWin::TReportPreviewWin(OperatorMessages& messages, std::function<s
 
   save_ = new QToolButton(this);
   save_->setObjectName(QStringLiteral("SpeedButton1"));
-  save_->setText(QStringLiteral("Save"));
+  save_->setText(QStringLiteral("&Save"));  // Alt+S, or Tab from the text
+  save_->setFocusPolicy(Qt::StrongFocus);
   save_->setToolTip(QStringLiteral("Save the report in the OEM code page"));
   save_->setAutoRaise(true);
   connect(save_, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
@@ -80,6 +82,7 @@ TReportPreviewWin::TReportPreviewWin(OperatorMessages& messages, std::function<s
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(QStringLiteral("Memo1"));
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo_->setTabChangesFocus(true);  // a report has no tabs to type; Tab goes on to "Save"
   memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Reports are laid out in columns.
@@ -189,6 +192,9 @@ bool TReportPreviewWin::SpeedButton1Click() {
   const std::string proposed = fileName_.empty() && stationCall_ ? DefaultReportFileName(stationCall_()) : fileName_;
   DesktopFileChooser desktop;
   ReportFileChooser& chooser = chooser_ ? *chooser_ : desktop;
+  // The text can be touched up here; what was changed by hand is saved only when the operator says so.
+  if (edited_ && !messages_.Confirm(Translate("The report was changed in this window. Save it with the changes?")))
+    return false;
   const std::optional<std::string> path = chooser.ChooseSaveFile(this, proposed, defaultExt_, filterIndex_);
   if (!path || path->empty()) return false;
   fileName_ = *path;

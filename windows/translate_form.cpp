@@ -21,7 +21,13 @@ class Translator {
   Translator(std::string_view section, IniFile& ini) : section_(section), ini_(ini) {}
 
   QString operator()(const QString& text) const {
-    return QString::fromStdString(TranslateText(text.toStdString(), section_, ini_));
+    const QString done = Lookup(text);
+    if (done != text || text.count(QLatin1Char('&')) != 1) return done;
+    // A text that has got its underlined letter since the dictionary was
+    // written ("Files", now "&Files") is found without it, and keeps one.
+    const QString plain = QString(text).remove(QLatin1Char('&'));
+    const QString plainDone = Lookup(plain);
+    return plainDone == plain ? text : QLatin1Char('&') + plainDone;
   }
 
   // Reads a text, translates it and writes it back when it changed.
@@ -33,6 +39,10 @@ class Translator {
   }
 
  private:
+  QString Lookup(const QString& text) const {
+    return QString::fromStdString(TranslateText(text.toStdString(), section_, ini_));
+  }
+
   std::string_view section_;
   IniFile& ini_;
 };

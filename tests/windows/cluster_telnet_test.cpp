@@ -479,6 +479,29 @@ TEST_F(ClusterTelnet, WithTheInternalTelnetClientTheClusterListDocksUnderTheBar)
   EXPECT_TRUE(WaitFor([&] { return app.MainForm().height() == docked; }));
 }
 
+// Alt+C clears the entry windows from every window, but not from one that
+// names Alt+C for a button of its own: in the telnet window it connects.
+TEST_F(ClusterTelnet, AltCInTheTelnetWindowConnects) {
+  PreparedDir dir;
+  ScriptedNode node;
+  node.SetAsTheNodeOf(dir);
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.eCall()->setText(QStringLiteral("K1ABC"));
+  TTelnetWin& telnet = app.TelnetWin();
+  ASSERT_EQ(telnet.Frames().size(), 1u);
+  TTelnetFrame& frame = *telnet.Frames()[0];
+  telnet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&telnet));
+  frame.edtSendCommand->setFocus();
+  QTest::keyClick(frame.edtSendCommand, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(node.WaitPeer()) << "Alt+C did not connect";
+  EXPECT_EQ(frame.edtSendCommand->text(), "");
+  EXPECT_EQ(entry.eCall()->text(), "K1ABC");
+}
+
 TEST_F(ClusterTelnet, TakingASpotWithRigControlTunesRigOne) {
   PreparedDir dir;
   dir.Write("default.ini", "[General]\r\nContest=13\r\n");  // IARU HF: CW and SSB

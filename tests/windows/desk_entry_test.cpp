@@ -37,6 +37,19 @@ class DeskEntry : public DeskTest {
   }
 };
 
+// With rig control off there is no rig to miss: the rig field says nothing.
+TEST_F(DeskEntry, WithRigControlOffTheRigFieldIsEmpty) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  ASSERT_FALSE(app.MainForm().Action(QStringLiteral("UseKelvado"))->isChecked());
+  auto* freq = app.NewQSOWin().findChild<QLineEdit*>(QStringLiteral("eFreq"));
+  ASSERT_NE(freq, nullptr);
+  EXPECT_EQ(freq->text(), "");
+  EXPECT_EQ(app.NewQSOWin().State().FreqText, "");
+}
+
 TEST_F(DeskEntry, ATypedContactIsInTheLogAndStillThereAfterARestart) {
   PreparedDir dir;
   dir.Write("default.ini",

@@ -5,18 +5,28 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "desk_fixture.h"
 #include "engine/log_file.h"
+#include "windows/auto_send_win.h"
 #include "windows/contest_select_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/report_preview_win.h"
+#include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
 
 using namespace quorva;
@@ -90,6 +100,23 @@ TEST_F(DeskFocus, MenuCommandsGiveTheKeyboardBackToTheCallField) {
          app.MainForm().Newtest1Click();
        }},
       {"Alt+1 on the main bar", [&] { QTest::keyClick(&app.MainForm(), Qt::Key_1, Qt::AltModifier); }},
+      {"Config > SO2R mode off",
+       [&] {
+         app.MainForm().Action(QStringLiteral("SO2Rmode1"))->trigger();
+         OnTheBar(app);
+         app.MainForm().Action(QStringLiteral("SO2Rmode1"))->trigger();
+         ASSERT_FALSE(app.MainForm().SO2RMode());
+       }},
+      {"Config > Autosend setup, OK",
+       [&] {
+         WhenModal(&app.AutoSendWin(), [&] { app.AutoSendWin().Button1Click(); });
+         app.MainForm().Action(QStringLiteral("Autosendsetup1"))->trigger();
+       }},
+      {"Config > Properties, OK",
+       [&] {
+         WhenModal(&app.PropertiesWin(), [&] { app.PropertiesWin().bOKClick(); });
+         app.MainForm().Action(QStringLiteral("Properties"))->trigger();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +182,122 @@ TEST_F(DeskFocus, ARefusedSaveLeavesTheKeyboardOnTheRefusedField) {
     entry.cbBandChange(0);
     entry.cbModeChange(0);
     entry.ClearButtonClick();
+  }
+}
+
+// Config > Station opened a second time starts again in its first field, in
+// sight, and a letter typed into its closed country box opens the list
+// instead of choosing a country unseen.
+TEST_F(DeskFocus, ADialogOpensWithTheKeyboardInItsFirstFieldEveryTime) {
+  PreparedDir dir;
+  BarTakingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  messages.bar = &app.MainForm();
+  TStationConfigWin& station = app.StationConfigWin();
+  const TStationCFG before = app.Session().Contest.StationCFG;
+  std::string firstFocus;
+  bool firstActive = false;
+  WhenModal(&station, [&] {
+    firstActive = QTest::qWaitForWindowActive(&station, 1000);
+    firstFocus = Focused();
+    station.cbCountry->setFocus();  // the operator leaves the keyboard in "Country"
+    station.accept();
+  });
+  OnTheBar(app);
+  app.MainForm().Station1Click();
+  EXPECT_EQ(firstFocus, "eCall in StationConfigWin");
+  EXPECT_TRUE(firstActive);
+  ASSERT_TRUE(CallFieldHasKeyboard(app)) << Focused();
+
+  std::string secondFocus;
+  int countryTyped = -2;
+  bool listOpened = false;
+  WhenModal(&station, [&] {
+    (void)QTest::qWaitForWindowActive(&station, 1000);
+    secondFocus = Focused();
+    // A call typed goes into the call field, where it is seen.
+    QTest::keyClicks(QApplication::focusWidget(), "G4");
+    // Typed into the closed country box, the list opens with what was typed.
+    const int country = station.cbCountry->currentIndex();
+    station.cbCountry->setFocus();
+    QTest::keyClick(station.cbCountry, Qt::Key_G);
+    listOpened = station.cbCountry->view()->isVisible();
+    countryTyped = station.cbCountry->currentIndex() == country ? -1 : station.cbCountry->currentIndex();
+    if (listOpened) station.cbCountry->hidePopup();
+    station.reject();
+  });
+  app.MainForm().Station1Click();
+  EXPECT_EQ(secondFocus, "eCall in StationConfigWin");
+  EXPECT_TRUE(listOpened);
+  EXPECT_EQ(countryTyped, -1) << "the letter chose a country unseen";
+  EXPECT_EQ(app.Session().Contest.StationCFG.Country, before.Country);
+  EXPECT_EQ(app.Session().Contest.StationCFG.CQ, before.CQ);
+  EXPECT_TRUE(CallFieldHasKeyboard(app)) << Focused();
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+// Alt with a letter types nothing in the entry window; the main bar's menus
+// have letters of their own.
+TEST_F(DeskFocus, AltLettersNeverTypeAndTheMenusHaveTheirAccelerators) {
+  PreparedDir dir;
+  BarTakingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  TNewQSOWin& entry = app.NewQSOWin();
+  entry.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+  entry.eCall()->setFocus();
+  QTest::keyClicks(entry.eCall(), "K1");
+  for (Qt::Key k : {Qt::Key_O, Qt::Key_X, Qt::Key_F, Qt::Key_H}) QTest::keyClick(entry.eCall(), k, Qt::AltModifier);
+  EXPECT_EQ(entry.eCall()->text(), "K1");
+  EXPECT_EQ(entry.State().Call, "K1");
+
+  std::vector<QKeySequence> keys;
+  for (QAction* menu : app.MainForm().menuBar()->actions()) {
+    if (!menu->isVisible()) continue;
+    const QKeySequence key = QKeySequence::mnemonic(menu->text());
+    EXPECT_FALSE(key.isEmpty()) << menu->text().toStdString();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << menu->text().toStdString();
+    keys.push_back(key);
+  }
+  OnTheBar(app);
+  // Through the window, as the window system delivers keys: menu letters are shortcuts of the window.
+  QTest::keyClick(app.MainForm().windowHandle(), Qt::Key_O, Qt::AltModifier);
+  (void)WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr) << "Alt+O opened no menu";
+  EXPECT_EQ(popup->objectName().toStdString(), "Config1");
+  popup->close();
+}
+
+// "Create report" closes with Esc wherever its keyboard is.
+TEST_F(DeskFocus, EscClosesCreateReportFromEveryField) {
+  PreparedDir dir;
+  BarTakingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  messages.bar = &app.MainForm();
+  TStandardReportWin& report = app.StandardReportWin();
+  const std::pair<const char*, QWidget*> fields[] = {
+      {"first field", nullptr},          {"Class", report.eClass()},        {"Operators", report.lbOperators()},
+      {"Address", report.mAddress()},    {"Valid period", report.ePeriod()}, {"Contest comments", report.mComments()},
+  };
+  for (const auto& [what, field] : fields) {
+    SCOPED_TRACE(what);
+    bool closedByEsc = false;
+    WhenModal(&report, [&, field = field] {
+      (void)QTest::qWaitForWindowActive(&report, 1000);
+      if (field) field->setFocus();
+      QWidget* at = QApplication::focusWidget();
+      ASSERT_NE(at, nullptr);
+      QTest::keyClick(at, Qt::Key_Escape);
+      closedByEsc = !report.isVisible();
+      if (!closedByEsc) report.reject();
+    });
+    OnTheBar(app);
+    app.MainForm().Action(QStringLiteral("SUMandALLfiles1"))->trigger();
+    EXPECT_TRUE(closedByEsc);
   }
 }
 

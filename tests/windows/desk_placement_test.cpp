@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "desk_fixture.h"
+#include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
+#include "windows/cluster_win.h"
 #include "windows/contest_stat_win.h"
+#include "windows/cw_terminal_win.h"
 #include "windows/desk_app.h"
 #include "windows/dx_info_win.h"
 #include "windows/first_start_layout.h"
@@ -21,8 +25,10 @@
 #include "windows/master_dat_win.h"
 #include "windows/mults_win.h"
 #include "windows/network_setup_win.h"
+#include "windows/new_qso_2r_win.h"
 #include "windows/new_qso_win.h"
 #include "windows/prev_qso_win.h"
+#include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 
 using namespace quorva;
@@ -69,8 +75,72 @@ TEST_F(DeskPlacement, AFirstStartPutsEveryWindowOnTheScreenBesideTheOthers) {
     EXPECT_TRUE(screen.contains(dx.frameGeometry()));
     EXPECT_FALSE(dx.frameGeometry().intersects(app.MainForm().frameGeometry()));
     EXPECT_FALSE(dx.frameGeometry().intersects(app.NewQSOWin().frameGeometry()));
+    // Nor the score totals of "Contest statistic".
+    EXPECT_FALSE(dx.frameGeometry().intersects(app.ContestStatWin().frameGeometry()));
+    // The CW terminal opens over none of the windows read while typing; the
+    // two-radio window beside the single-radio one.
+    for (QWidget* opened : {static_cast<QWidget*>(&app.CWTerminalForm()), static_cast<QWidget*>(&app.NewQSO2RWin())}) {
+      SCOPED_TRACE(Name(opened));
+      EXPECT_TRUE(screen.contains(opened->geometry()));
+      EXPECT_FALSE(opened->geometry().intersects(app.NewQSOWin().frameGeometry()));
+    }
+    EXPECT_FALSE(app.CWTerminalForm().geometry().intersects(app.ContestStatWin().frameGeometry()));
+    EXPECT_FALSE(app.CWTerminalForm().geometry().intersects(app.PrevQSOWin().frameGeometry()));
     EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
   }
+}
+
+// The cluster list docked under the main bar makes the bar taller: the
+// windows under it move down (and back up when it goes), at the start too.
+TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindow) {
+  const QRect screen(0, 0, 1600, 1000);
+  PreparedDir dir;
+  auto covered = [](DeskApp& app) {
+    const QRect bar = app.MainForm().frameGeometry();
+    std::string names;
+    for (QWidget* w : ShownWindows(app))
+      if (w != &app.MainForm() && w->frameGeometry().intersects(bar)) names += Name(w) + "; ";
+    return names;
+  };
+  auto outside = [&screen](DeskApp& app) {
+    std::string names;
+    for (QWidget* w : ShownWindows(app))
+      if (!screen.contains(w->frameGeometry())) names += Name(w) + "; ";
+    return names;
+  };
+  {
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    app.SetFirstStartScreen(screen);
+    Start(app);
+    TMainForm& bar = app.MainForm();
+    const int thin = bar.height();
+    ASSERT_EQ(covered(app), "");
+    const QRect entry = app.NewQSOWin().geometry();
+    auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+    ASSERT_NE(internal, nullptr);
+    internal->setChecked(true);
+    app.PropertiesWin().bOKClick();
+    ASSERT_TRUE(WaitFor([&] { return bar.height() > thin + 100; }));
+    EXPECT_TRUE(WaitFor([&] { return covered(app).empty(); }, 3000)) << covered(app);
+    EXPECT_EQ(outside(app), "");
+    EXPECT_GT(app.NewQSOWin().geometry().top(), entry.top());
+
+    internal->setChecked(false);
+    app.PropertiesWin().bOKClick();
+    ASSERT_TRUE(WaitFor([&] { return bar.height() == thin; }));
+    EXPECT_TRUE(WaitFor([&] { return app.NewQSOWin().geometry() == entry; }, 3000));
+    EXPECT_TRUE(bar.close());
+  }
+  // Left with the thin bar, started with the list docked.
+  IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", true);
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  app.SetFirstStartScreen(screen);
+  Start(app);
+  ASSERT_FALSE(app.ClusterWin().isWindow());
+  EXPECT_TRUE(WaitFor([&] { return covered(app).empty(); }, 3000)) << covered(app);
+  EXPECT_EQ(outside(app), "");
 }
 
 TEST(FirstStartLayout, TooSmallAScreenStillGivesEveryWindowItsLeastSize) {

@@ -251,7 +251,7 @@ TEST_F(DeskSpots, SwitchingRigControlOffClearsTheRigTexts) {
   EXPECT_NE(Entry().State().FreqText, "No CAT");
   Item("UseKelvado")->trigger();  // checked before: now off
   EXPECT_FALSE(Item("UseKelvado")->isChecked());
-  EXPECT_EQ(Entry().State().FreqText, "No CAT");
+  EXPECT_EQ(Entry().State().FreqText, "");  // "No CAT" is for a rig on that does not answer
   EXPECT_EQ(Entry().State().LastCQText, "");
   EXPECT_FALSE(rig_->ready);
 }

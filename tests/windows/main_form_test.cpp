@@ -311,7 +311,8 @@ TEST_F(DeskStart, DictionaryTranslatesEveryWindowAndStaysOpenForMessages) {
     EXPECT_EQ(app.StationConfigWin().bCancel->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(app.ContestSelectWin().bCancel->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(app.MainForm().Action("Contest1")->text(), QStringLiteral("&Wettbewerb"));
-    EXPECT_EQ(app.MainForm().findChild<QMenu*>("Files1")->title(), QStringLiteral("Dateien"));
+    // Written for the menu's title before it had its letter: found all the same, and given one.
+    EXPECT_EQ(app.MainForm().findChild<QMenu*>("Files1")->title(), QStringLiteral("&Dateien"));
     EXPECT_TRUE(DictionaryActive());
     EXPECT_EQ(Translate("Cancel"), "Abbrechen");
   }

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -180,6 +181,7 @@ TEST_F(ReportWindows, SaveWritesOemTextWithCrLf) {
   preview.Memo1()->appendPlainText(QStringLiteral("END-OF-LOG:"));
   chooser.Answer = dir.File("log.cbr");
   preview.SetFileType("cbr", 1);
+  messages.Answers = {true, true};  // saved with the changes, twice
   EXPECT_TRUE(preview.SpeedButton1Click());
   EXPECT_EQ(chooser.Proposed.front(), "UA9XYZ-P");
   EXPECT_EQ(chooser.Ext, "cbr");
@@ -193,6 +195,39 @@ TEST_F(ReportWindows, SaveWritesOemTextWithCrLf) {
   // The file chosen is offered again.
   preview.SpeedButton1()->click();
   EXPECT_EQ(chooser.Proposed.back(), dir.File("log.cbr"));
+}
+
+// The preview by keyboard: Tab leaves the text for "Save", Alt+S saves; a
+// text changed by hand is saved as changed only when the operator says so.
+TEST_F(ReportWindows, ThePreviewSavesByKeyboardAndAsksBeforeSavingAChangedText) {
+  preview.SetLines({"START-OF-LOG: 3.0", "END-OF-LOG:"});
+  chooser.Answer = dir.File("keys.cbr");
+  int tabbed = 0;
+  WhenModal(&preview, [&] {
+    (void)QTest::qWaitForWindowActive(&preview, 1000);
+    preview.Memo1()->setFocus();
+    QTest::keyClick(preview.Memo1(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == preview.SpeedButton1()) ++tabbed;
+    preview.Memo1()->setFocus();
+    QTest::keyClick(preview.windowHandle(), Qt::Key_S, Qt::AltModifier);  // as the window system delivers it
+    (void)WaitFor([&] { return !chooser.Proposed.empty(); }, 1000);       // a button's letter clicks it shortly after
+    preview.reject();
+  });
+  preview.exec();
+  EXPECT_EQ(tabbed, 1);
+  EXPECT_EQ(preview.Memo1()->toPlainText(), QStringLiteral("START-OF-LOG: 3.0\nEND-OF-LOG:"));
+  ASSERT_EQ(chooser.Proposed.size(), 1u) << "Alt+S did not save";
+  EXPECT_EQ(dir.Read("keys.cbr"), "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n");
+  EXPECT_TRUE(messages.Questions.empty());
+
+  // Changed by hand: asked first; "No" saves nothing.
+  preview.Memo1()->appendPlainText(QStringLiteral("X"));
+  chooser.Answer = dir.File("changed.cbr");
+  messages.Answers = {false};
+  EXPECT_FALSE(preview.SpeedButton1Click());
+  EXPECT_EQ(messages.Questions.size(), 1u);
+  EXPECT_FALSE(dir.Exists("changed.cbr"));
+  EXPECT_EQ(chooser.Proposed.size(), 1u);
 }
 
 // A long report shows its first lines at once and takes in the rest while
@@ -219,6 +254,7 @@ TEST_F(ReportWindows, ALongReportComesInSlices) {
   // Touched up, the text is what is saved.
   preview.Memo1()->appendPlainText(QStringLiteral("END-OF-LOG:"));
   chooser.Answer = dir.File("late.cbr");
+  messages.Answers = {true};
   EXPECT_TRUE(preview.SpeedButton1Click());
   EXPECT_TRUE(dir.Read("late.cbr") == expected + "END-OF-LOG:\r\n");
 }
