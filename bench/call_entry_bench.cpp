@@ -4,6 +4,7 @@
 // the log (the ratio of the two medians shows it).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_once.h"
 #include "bench/bench_log.h"
 #include "engine/call_mults.h"
 #include "engine/contest_names.h"
@@ -42,7 +43,7 @@ void BM_CallEntryRda(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CallEntryCqWw)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_CallEntryCqWw)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CallEntryRda)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_CallEntryRda)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bench/bench_once.h"
 #include "bench/bench_log.h"
 #include "engine/call_mults.h"
 #include "engine/contest_names.h"
@@ -54,7 +55,7 @@ void BM_GetCallMultsWpx(benchmark::State& state) { Run(state, kCqWpxCw, 1); }
 
 }  // namespace
 
-BENCHMARK(BM_GetCallMultsCqWw)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_GetCallMultsCqWw)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetCallMultsWpx)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_GetCallMultsWpx)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

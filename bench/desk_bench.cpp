@@ -31,12 +31,16 @@
 // DeskUpdate: "Update" of the statistics window as its button runs it (the
 // backup, the rescoring, the new log written and flushed, the windows told),
 // against what the machine needs at least in the same run: reading the log
-// file, the engine's rebuild of the totals and two whole-file writes with
-// flush and rename (limit_ms). update_to_limit at most 2.
+// file, the engine's rebuild of the totals, a link that keeps the old file
+// under a second name and one whole-file write with flush and rename
+// (limit_ms). update_to_limit at most 2. held_mb: the resident memory after
+// the Updates less before them (what a finished Update did not give back).
 // CabrilloSave: "Generate" of the Cabrillo window (the lines formatted, the
 // answers kept in the settings), the preview shown with its first paint, and
 // the save to a file flushed to disk, at 50,000 contacts. save_to_format
-// (the save over the formatting) at most 3; settings_writes per Generate 1.
+// (the save over the formatting) at most 3; settings_writes per Generate
+// (the answers and the dialog's place, rewritten only when they changed) at
+// most 1.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -54,6 +58,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -62,6 +67,7 @@
 #include <random>
 #include <set>
 
+#include "bench/bench_once.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
 #include "engine/country_list.h"
@@ -101,6 +107,7 @@ QApplication& App() {
   static char name[] = "quorva-bench";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
+    if (qApp) return qApp;  // made by a benchmark that ran before
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return new QApplication(argc, argv);
   }();
@@ -111,6 +118,16 @@ double ThreadCpuUs() {
   timespec t{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// The process's resident memory in MiB.
+[[maybe_unused]] double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double Median(std::vector<double> v) {
@@ -478,7 +495,7 @@ void BM_EntryKeystrokeFloor(benchmark::State& state) {
   SentKeys keys;
   floor.Type(state, keys);
 }
-BENCHMARK(BM_EntryKeystrokeFloor)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryKeystrokeFloor)->Iterations(bench::Iterations(kKeys))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EntryKeystroke(benchmark::State& state) {
   DeskWorld w(static_cast<std::size_t>(state.range(0)), 0);
@@ -489,7 +506,7 @@ void BM_EntryKeystroke(benchmark::State& state) {
   w.Type(state, false);
   if (floorCpuUs) state.counters["over_floor_us"] = state.counters["cpu_us"] - *floorCpuUs;
 }
-BENCHMARK(BM_EntryKeystroke)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryKeystroke)->Arg(50000)->Iterations(bench::Iterations(kKeys))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The table holds 50 and 5,000 spots by turns, each call typed with both;
 // twice the keys, as they are shared out between the two.
@@ -501,7 +518,7 @@ void BM_SpotKeystroke(benchmark::State& state) {
   }
   w.Type(state, true, {50, 5000});
 }
-BENCHMARK(BM_SpotKeystroke)->Iterations(2 * kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpotKeystroke)->Iterations(bench::Iterations(2 * kKeys))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 double Ms(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -516,6 +533,7 @@ void BM_DeskUpdate(benchmark::State& state) {
   DeskApp& app = w.Desk();
   const std::string logFile = app.Session().LogFileName;
   std::vector<double> update, limit, ratio;
+  const double heldBefore = ResidentMb();
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     app.ContestStatWin().Button1Click();  // a backup from before is replaced (the answer is yes)
@@ -526,8 +544,11 @@ void BM_DeskUpdate(benchmark::State& state) {
     std::string bytes;
     ReadWholeFile(logFile, bytes);
     RebuildLogTotals(app.Session().Scoring(), false);
-    WriteFileAtomically(w.Dir() + "/limit1.dat", bytes);
-    WriteFileAtomically(w.Dir() + "/limit2.dat", bytes);
+    // The new log written once; the old one kept under a second name.
+    std::error_code ec;
+    std::filesystem::remove(w.Dir() + "/limit_backup.dat", ec);
+    std::filesystem::create_hard_link(logFile, w.Dir() + "/limit_backup.dat", ec);
+    WriteFileAtomically(w.Dir() + "/limit.dat", bytes);
     const double l = Ms(t0);
     update.push_back(u);
     limit.push_back(l);
@@ -538,8 +559,11 @@ void BM_DeskUpdate(benchmark::State& state) {
   state.counters["update_ms"] = Median(update);
   state.counters["limit_ms"] = Median(limit);
   state.counters["update_to_limit"] = Median(ratio);
+  // What the program holds after the Updates more than before them: a
+  // finished Update gives back what it took.
+  state.counters["held_mb"] = ResidentMb() - heldBefore;
 }
-BENCHMARK(BM_DeskUpdate)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskUpdate)->Iterations(bench::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Saves to one file without asking.
 struct FixedChooser : ReportFileChooser {
@@ -568,6 +592,8 @@ void BM_CabrilloSave(benchmark::State& state) {
   int writes = 0, generates = 0;
   for (auto _ : state) {
     cab.Prefill();
+    cab.show();  // as the menu shows it: closing, it keeps its place
+    QCoreApplication::sendPostedEvents();
     settingsWrites();
     auto t0 = std::chrono::steady_clock::now();
     if (!cab.Button1Click()) {
@@ -602,7 +628,7 @@ void BM_CabrilloSave(benchmark::State& state) {
   state.counters["save_to_format"] = Median(ratio);
   state.counters["settings_writes"] = generates ? static_cast<double>(writes) / generates : 0;
 }
-BENCHMARK(BM_CabrilloSave)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CabrilloSave)->Iterations(bench::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #else  // QUORVA_BENCH_X11
 
@@ -702,7 +728,7 @@ void BM_EntryKeystrokeFloorOnX11(benchmark::State& state) {
   floor.Type(state, keys);
   XKeys::Label(state);
 }
-BENCHMARK(BM_EntryKeystrokeFloorOnX11)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryKeystrokeFloorOnX11)->Iterations(bench::Iterations(kKeys))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // EntryKeystroke with the keys through the X server; over_floor_us is cpu_us
 // over the floor's when the floor ran before in the same process.
@@ -726,7 +752,7 @@ void BM_EntryKeystrokeOnX11(benchmark::State& state) {
   XKeys::Label(state);
   if (floorCpuUs) state.counters["over_floor_us"] = state.counters["cpu_us"] - *floorCpuUs;
 }
-BENCHMARK(BM_EntryKeystrokeOnX11)->Arg(50000)->Iterations(kKeys)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryKeystrokeOnX11)->Arg(50000)->Iterations(bench::Iterations(kKeys))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 #endif  // QUORVA_BENCH_X11
 

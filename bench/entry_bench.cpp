@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/bench_once.h"
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
 #include "engine/ini_file.h"
@@ -154,7 +155,7 @@ void BM_EntryModelKeystroke(benchmark::State& state) {
   // The most previous contacts one typed call brought up (the entry is cleared after each call).
   state.counters["most_previous_contacts"] = static_cast<double>(mostPrevious);
 }
-BENCHMARK(BM_EntryModelKeystroke)->Iterations(4000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntryModelKeystroke)->Iterations(bench::Iterations(4000))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorva

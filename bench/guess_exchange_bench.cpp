@@ -3,6 +3,7 @@
 // cost must not follow the log (the ratio of the two medians shows it).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_once.h"
 #include "bench/bench_log.h"
 #include "engine/contest_names.h"
 #include "engine/guess_exchange.h"
@@ -26,7 +27,7 @@ void BM_GuessExchangeRda(benchmark::State& state) { Guess(state, kRda); }
 
 }  // namespace
 
-BENCHMARK(BM_GuessExchangeCqWw)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_GuessExchangeCqWw)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GuessExchangeRda)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_GuessExchangeRda)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

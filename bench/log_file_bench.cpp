@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_once.h"
 #include "engine/file_util.h"
 #include "engine/log_file.h"
 
@@ -78,6 +79,6 @@ void BM_AppendFlushed(benchmark::State& state) {
   for (auto _ : state) AppendLogRecord(path, q);
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_AppendFlushed)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AppendFlushed)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/bench_once.h"
 #include "bench/bench_log.h"
 #include "contests/log_check.h"
 #include "engine/contest_names.h"
@@ -138,8 +139,8 @@ void BM_CommitQSO(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CheckQSO)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CheckQSOTours)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CheckNewMults)->Arg(5000)->Arg(50000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CommitQSO)->Arg(5000)->Arg(50000)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_CheckQSO)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckQSOTours)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckNewMults)->Arg(5000)->Arg(50000)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CommitQSO)->Arg(5000)->Arg(50000)->Iterations(bench::Iterations(300))->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

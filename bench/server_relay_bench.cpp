@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_once.h"
 #include "net/net_message.h"
 #include "server/ui/guarded_listener.h"
 #include "server/ui/server_main_form.h"
@@ -59,6 +60,7 @@ constexpr int kLoopLimitMs = 40000;                 // every wait of the servers
 
 QApplication& App() {
   static QApplication* app = [] {
+    if (qApp) return qApp;  // made by a benchmark that ran before
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "quorva-bench";
@@ -376,13 +378,13 @@ void CompareRelays(benchmark::State& state, const Comparison& cmp) {
 void BM_RelayToTenStations(benchmark::State& state) {
   CompareRelays(state, {kStations, kContactsPerStation, kContacts, 16, "a round did not complete in time"});
 }
-BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayToTenStations)->UseManualTime()->Iterations(bench::Iterations(30))->Unit(benchmark::kMillisecond);
 
 void BM_BurstToNineReaders(benchmark::State& state) {
   // Station 0 sends everything, as fast as the network takes it.
   CompareRelays(state, {1, kBurstContacts, kBurstContacts, 200, "a burst did not complete in time"});
 }
-BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurstToNineReaders)->UseManualTime()->Iterations(bench::Iterations(12))->Unit(benchmark::kMillisecond);
 
 // A server started as a process of its own, which writes its ports on its
 // first line; it ends when its standard input closes.
@@ -459,6 +461,6 @@ void BM_RelayToTenProcesses(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_RelayToTenProcesses)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayToTenProcesses)->UseManualTime()->Iterations(bench::Iterations(30))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_once.h"
 #include "bench_log.h"
 #include "desk/desk_session.h"
 #include "desk/log_views.h"
@@ -318,7 +319,7 @@ void BM_Sync(benchmark::State& state) {
   state.counters["sync_ratio"] = Median(sync50) / Median(sync5);
   state.counters["longest_stall_ms"] = stall;
 }
-BENCHMARK(BM_Sync)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sync)->UseManualTime()->Iterations(bench::Iterations(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorva

@@ -10,13 +10,15 @@
 //   keystroke with the spot table is measured in the whole program
 //   (desk_bench.cpp).
 // - Telnet spots: one new spot from the cluster node entered into a table of
-//   500 or 30,000 live spots (none expired, so the new one is added; 30,000 at
-//   most 3 times 500).
+//   500 or 30,000 spots, half of them expired, so that the new one takes the
+//   place of the spot expired longest (30,000 at most 3 times 500;
+//   replaced_share, the share of new spots that replaced one, is 1).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,12 +30,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "bench/bench_once.h"
 #include "bench/bench_log.h"
 #include "desk/cluster_host.h"
 #include "desk/desk_session.h"
 #include "desk/new_qso_model.h"
 #include "desk/outside_devices.h"
 #include "desk/team_link.h"
+#include "engine/clock.h"
 #include "engine/contest_names.h"
 #include "engine/log_edit.h"
 #include "net/cluster_lines.h"
@@ -244,7 +248,7 @@ void BM_TeamEdit(benchmark::State& state) {
   state.counters["loop_us_50000"] = MedianUs(us[1]);
   state.counters["edit_ratio"] = MedianUs(us[1]) / MedianUs(us[0]);
 }
-BENCHMARK(BM_TeamEdit)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TeamEdit)->Iterations(bench::Iterations(400))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The spot table of a station running the cluster rules against its log.
 struct SpotWorld : DeskWorld {
@@ -297,13 +301,33 @@ BENCHMARK(BM_SpotAdd)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_TelnetSpotEntry(benchmark::State& state) {
   EnsureApp();
-  SpotWorld w(20000, static_cast<std::size_t>(state.range(0)));
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  SpotWorld w(20000, 0);
   if (!w.error.empty()) {
     state.SkipWithError(w.error.c_str());
     return;
   }
-  constexpr int32_t kSpotLife = 3600;  // every spot of the table is live
+  constexpr int32_t kSpotLife = 600;
+  // A spot heard seconds ago (now less ago): live within the last ten
+  // minutes, expired for longer.
+  std::uniform_int_distribution<int> liveAgo(0, kSpotLife - 60), expiredAgo(kSpotLife + 60, 4 * kSpotLife);
+  auto received = [&](int secondsAgo) {
+    const TBandInfo& band = w.session.BandPlan.BandPlan[w.rng() % w.session.BandPlan.BandPlan.size()];
+    TSpot s;
+    s.dx = w.log.RandomCall();
+    s.spoter = "W3LPL";
+    s.freq = band.CWFreq + static_cast<int32_t>(w.rng() % 400) * 100;
+    s.band = band.Name;
+    s.mode = "CW";
+    const TDateTime at = UtcClock().NowUtc() - secondsAgo / 86400.0;
+    s.dt = std::floor(at);
+    s.rtm = at - s.dt;
+    return s;
+  };
+  // Half the table live, half expired at different ages.
+  for (std::size_t i = 0; i < size; ++i) w.session.Spots.Append(received(i % 2 ? liveAgo(w.rng) : expiredAgo(w.rng)));
   std::vector<double> us;
+  long replaced = 0;
   for (auto _ : state) {
     const TBandInfo& band = w.session.BandPlan.BandPlan[w.rng() % w.session.BandPlan.BandPlan.size()];
     const std::string line =
@@ -313,11 +337,19 @@ void BM_TelnetSpotEntry(benchmark::State& state) {
     const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     us.push_back(took);
     state.SetIterationTime(took / 1e6);
-    // The table keeps its size: a spot that came new goes again before the next one.
-    if (key && w.session.Spots.Size() > static_cast<std::size_t>(state.range(0))) w.session.Spots.Delete(*key);
+    // The table keeps its size and its share of expired spots: the new spot
+    // goes again and an expired one takes the place of the one it replaced.
+    state.PauseTiming();
+    if (w.session.Spots.Size() == size) ++replaced;
+    if (key) w.session.Spots.Delete(*key);
+    while (w.session.Spots.Size() < size) w.session.Spots.Append(received(expiredAgo(w.rng)));
+    state.ResumeTiming();
   }
   state.counters["median_us"] = MedianUs(std::move(us));
   state.counters["spots"] = static_cast<double>(w.session.Spots.Size());
+  // Each new spot took the place of an expired one.
+  state.counters["replaced_share"] = state.iterations() ? static_cast<double>(replaced) / state.iterations() : 0;
+  if (replaced == 0) state.SkipWithError("no new spot replaced an expired one");
 }
 BENCHMARK(BM_TelnetSpotEntry)->Arg(500)->Arg(30000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

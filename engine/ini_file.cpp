@@ -332,8 +332,18 @@ bool IniFile::Save() {
     text += "[" + s.name + "]\r\n";
     for (auto& e : s.entries) text += (e.key.empty() ? e.raw : e.key + "=" + e.value) + "\r\n";
   }
-  if (IsReadOnlyFile(path_)) return false;
   std::string bytes = Utf8ToCp1251(text);
+  // Values written as they were leave the file alone (no rewrite, no flush)
+  // while it is still the file loaded or saved last.
+  if (bytes == loaded_ && stamp_ >= 0) {
+    int64_t stamp = -1, size = -1;
+    uint64_t inode = 0;
+    std::string onDisk;
+    if (Stat(path_, stamp, size, inode) && stamp == stamp_ && size == size_ && inode == inode_ &&
+        (!racy_ || (ReadWholeFile(path_, onDisk) && onDisk == loaded_)))
+      return true;
+  }
+  if (IsReadOnlyFile(path_)) return false;
   if (!WriteFileAtomically(path_, bytes, durable_)) {
     if (durable_) SaveFailed(path_, errno);
     return false;

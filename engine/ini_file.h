@@ -32,7 +32,8 @@ class IniFile {
   double ReadFloat(std::string_view section, std::string_view key, double def) const;
 
   // Each write saves the whole file; false when it could not be saved (the
-  // value is then kept in memory only). A read-only file is not written. A
+  // value is then kept in memory only). A write that leaves the file's text
+  // as the file holds it saves nothing. A read-only file is not written. A
   // section, key or value that the file could not give back as written (a
   // line break, a key with "=" or starting with "[" or ";", an empty key) is
   // refused with false and changes nothing.

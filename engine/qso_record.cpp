@@ -112,14 +112,15 @@ TQSOData DecodeQSO(const uint8_t* in) {
 
 void AppendDecodedQSO(TQSODataArr& log, const uint8_t* in) {
   namespace L = qso_layout;
-  // Constructed in place, so no field is first made empty and then assigned.
-  log.emplace_back(DecodeText(in, L::QSOId), Get<double>(in, L::QSODate), DecodeText(in, L::QSOTime),
-                   DecodeText(in, L::Call), DecodeText(in, L::Band), Get<double>(in, L::Freq),
-                   DecodeText(in, L::Mode), DecodeText(in, L::RSTSent), DecodeText(in, L::SentExch),
-                   DecodeText(in, L::RSTRcvd), DecodeText(in, L::RcvdExch), DecodeText(in, L::Note),
-                   Get<int32_t>(in, L::Points), Get<int32_t>(in, L::ExtraPoints), Get<int32_t>(in, L::BonusPoints),
-                   DecodeText(in, L::MultString), DecodeText(in, L::DXPrefix), Get<double>(in, L::ModTime),
-                   DecodeText(in, L::Mark));
+  // Each field made once from its bytes (braces: in order, and aggregates take
+  // no parentheses in every compiler), then moved into the log.
+  log.push_back(TQSOData{DecodeText(in, L::QSOId), Get<double>(in, L::QSODate), DecodeText(in, L::QSOTime),
+                         DecodeText(in, L::Call), DecodeText(in, L::Band), Get<double>(in, L::Freq),
+                         DecodeText(in, L::Mode), DecodeText(in, L::RSTSent), DecodeText(in, L::SentExch),
+                         DecodeText(in, L::RSTRcvd), DecodeText(in, L::RcvdExch), DecodeText(in, L::Note),
+                         Get<int32_t>(in, L::Points), Get<int32_t>(in, L::ExtraPoints),
+                         Get<int32_t>(in, L::BonusPoints), DecodeText(in, L::MultString), DecodeText(in, L::DXPrefix),
+                         Get<double>(in, L::ModTime), DecodeText(in, L::Mark)});
 }
 
 std::string MakeQSOId(int stationId, TDateTime modTime) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
 set -euo pipefail
-# libx11-dev, libxtst6 and xvfb: the keystroke benchmark on X11 (quorva_bench_x11).
+# libx11-dev and libfontconfig-dev: how the desktop smooths fonts (the glyph runs of the grids).
+# libxtst6 and xvfb: the keystroke benchmark on X11 (quorva_bench_x11) and the tests that start
+# quorvadesk on an X server, which type into it with xdotool. iproute2: tc, which shapes the
+# loopback of the tests that run in a network of their own.
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libhamlib-utils hamradio-files cwdaemon libx11-dev libxtst6 xvfb)
+      libhamlib-utils hamradio-files cwdaemon libx11-dev libfontconfig-dev libxtst6 xvfb xdotool iproute2)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -252,6 +252,9 @@ bool TCabrilloWin::Button1Click() {
     return false;
   }
   lines_ = std::move(result.lines);
+  // The answers and the dialog's place, which it keeps as it closes, in one
+  // rewrite of the settings.
+  IniFile::Batch batch(ini_);
   Store();
   accept();
   return true;
@@ -267,6 +270,7 @@ void TCabrilloWin::ShowCabrilloDialog() {
   }
   preview_.SetFileType("cbr", 1);
   preview_.ShowReport(lines_);
+  std::vector<std::string>().swap(lines_);  // shown and saved, or given up
 }
 
 }  // namespace quorva

@@ -17,6 +17,7 @@
 #include "engine/app_paths.h"
 #include "engine/file_util.h"
 #include "windows/form_persist.h"
+#include "windows/free_memory.h"
 #include "windows/log_grid_support.h"
 #include "desk/operator_messages.h"
 
@@ -248,6 +249,8 @@ void TContestStatWin::Button1Click() {
   if (r.Outcome == RescoreOutcome::Failed) ctx_.Messages.Error(r.Message);
   ShowStat();
   if (AfterRescore) AfterRescore();
+  // The old log, the new one and the file's bytes were all held at once.
+  GiveBackFreeMemory();
 }
 
 const std::vector<std::string>& TContestStatWin::GetBands() const {

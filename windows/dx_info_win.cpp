@@ -8,7 +8,6 @@
 #include "contests/contest_state.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
-#include "windows/glyph_label.h"
 
 namespace quorva {
 namespace {
@@ -23,7 +22,7 @@ TDXinfoWin::TDXinfoWin(const ContestSession& contest, IniFile& ini, QWidget* par
   setWindowTitle(QStringLiteral("DX info"));
   auto* layout = new QFormLayout(this);
   auto row = [&](const char* name, const char* caption) {
-    auto* value = new GlyphLabel(this);  // changes while the operator types
+    auto* value = new QLabel(this);  // changes while the operator types
     value->setObjectName(QString::fromLatin1(name));
     // Selectable while the mouse is on it: a selectable label lays its text
     // out as a document, which costs every key more than the rest of the window.

@@ -20,7 +20,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "windows/glyph_label.h"
 #include "windows/glyph_table.h"
 #include "windows/qt_convert.h"
 
@@ -163,13 +162,9 @@ void SetSteadyText(QLabel* l, const QString& text) {
   // The text's advance, kept per text, is what is asked on every key: a text
   // whose whole pixels fit the room is what the label's size hint allows too.
   // The size hint, a full layout of the text, only when it may not fit.
-  // A label painted from glyphs has the text's advance at hand.
   static TextWidths<qreal> widths;
   const int room = l->contentsRect().width() - 2 * l->margin();
-  const auto* glyphs = qobject_cast<const GlyphLabel*>(l);
-  qreal width = glyphs ? glyphs->TextWidth(text) : -1;
-  if (width < 0) width = widths.Of(l->font(), text);
-  if (std::ceil(width) <= room) return;
+  if (std::ceil(widths.Of(l->font(), text)) <= room) return;
   if (const int need = l->sizeHint().width(); need > l->minimumWidth()) l->setFixedWidth(need);
 }
 

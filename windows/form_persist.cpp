@@ -78,6 +78,7 @@ bool StoreFormPlacement(IniFile& ini, const QWidget& w, int what) {
   const std::string s = Section(w);
   if (s.empty()) return false;
   bool ok = true;
+  IniFile::Batch batch(ini);  // one save for the place, the size and the state
   // A maximized window keeps the place it returns to.
   const QRect normal = w.isMaximized() ? w.normalGeometry() : w.geometry();
   if (what & kPlaceSize) {
@@ -89,7 +90,7 @@ bool StoreFormPlacement(IniFile& ini, const QWidget& w, int what) {
     ok &= ini.WriteInteger(s, "Top", normal.y());
   }
   if (what & kPlaceState) ok &= ini.WriteInteger(s, "State", w.isMaximized() ? 2 : 0);
-  return ok;
+  return batch.End() && ok;
 }
 
 bool HasStoredPlacement(const IniFile& ini, const QWidget& w) {

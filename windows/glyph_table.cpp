@@ -1,17 +1,25 @@
 #include "windows/glyph_table.h"
 
-#include <QFontMetricsF>
+#include <fontconfig/fontconfig.h>
+
+#include <QApplication>
+#include <QFontInfo>
 #include <QGlyphRun>
-#include <QPaintEngine>
+#include <QGuiApplication>
 #include <QPainter>
-#include <cmath>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVarLengthArray>
+#include <QWidget>
 #include <functional>
+#include <string>
+
+#include <X11/Xlib.h>  // after Qt's headers: its macros clash with Qt's names
 
 namespace quorva {
 
-GlyphTable::GlyphTable(const QFont& font) : font_(font), raw_(QRawFont::fromFont(font)) {
+GlyphTable::GlyphTable(const QFont& font)
+    : font_(font), raw_(QRawFont::fromFont(font)), subpixels_(SmoothedBySubpixels(font)) {
   if (!raw_.isValid()) return;
   QString all;
   for (char16_t c = kFirst; c <= kLast; ++c) all.append(QChar(c));
@@ -32,6 +40,64 @@ std::shared_ptr<const GlyphTable> GlyphTable::Shared(const QFont& font) {
     if (table->Font() == font) return table;
   if (kept.size() >= 16) kept.erase(kept.begin());
   return kept.emplace_back(std::make_shared<const GlyphTable>(font));
+}
+
+bool GlyphTable::DrawsFor(const QPainter& painter) const {
+  if (subpixels_) return false;
+  const QPaintDevice* device = painter.device();
+  if (!device || device->devicePixelRatio() != 1.0) return false;
+  // The style of the widget painted, or the application's.
+  const QStyle* style = device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device)->style()
+                                                               : QApplication::style();
+  return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool SubpixelRgba(int rgba) {
+  return rgba == FC_RGBA_RGB || rgba == FC_RGBA_BGR || rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR;
+}
+
+// Xft.rgba of the X server's resources, which Qt's xcb platform reads as the
+// desktop's choice; empty without X.
+std::string XftRgba() {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->display()) return {};
+  const char* resources = ::XResourceManagerString(x11->display());
+  if (!resources) return {};
+  for (const QByteArray& line : QByteArray(resources).split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).trimmed() == "Xft.rgba") return line.mid(colon + 1).trimmed().toStdString();
+  }
+  return {};
+}
+
+}  // namespace
+
+bool GlyphTable::SmoothedBySubpixels(const QFont& font) {
+  if (font.styleStrategy() & (QFont::NoAntialias | QFont::NoSubpixelAntialias)) return false;
+  if (const std::string xft = XftRgba(); !xft.empty() && xft != "none" && xft != "unknown") return true;
+  // The font as fontconfig matches it for Qt, with the settings of its rules.
+  const QFontInfo info(font);
+  FcPattern* pattern = ::FcPatternCreate();
+  if (!pattern) return false;
+  const QByteArray family = info.family().toUtf8();
+  ::FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+  ::FcPatternAddDouble(pattern, FC_PIXEL_SIZE, info.pixelSize());
+  ::FcPatternAddInteger(pattern, FC_WEIGHT, ::FcWeightFromOpenType(info.weight()));
+  ::FcPatternAddInteger(pattern, FC_SLANT, info.italic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  ::FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  ::FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = ::FcFontMatch(nullptr, pattern, &result);
+  ::FcPatternDestroy(pattern);
+  if (!match) return false;
+  int rgba = FC_RGBA_UNKNOWN;
+  FcBool antialias = FcTrue;
+  ::FcPatternGetInteger(match, FC_RGBA, 0, &rgba);
+  ::FcPatternGetBool(match, FC_ANTIALIAS, 0, &antialias);
+  ::FcPatternDestroy(match);
+  return antialias && SubpixelRgba(rgba);
 }
 
 namespace {
@@ -142,6 +208,7 @@ qreal GlyphTable::WidthOf(const Text& text) const {
 
 template <typename Text>
 bool GlyphTable::DrawOf(QPainter& painter, const QPointF& origin, const Text& text) const {
+  if (!DrawsFor(painter)) return false;
   if (text.empty()) return true;
   for (auto c : text)
     if (!Has(Code(c))) return false;
@@ -156,8 +223,6 @@ bool GlyphTable::DrawOf(QPainter& painter, const QPointF& origin, const Text& te
     positions.append(QPointF(x, 0));
     x += Advance(c);
   }
-  if (DrawSprites(painter, origin, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size())))
-    return true;
   QGlyphRun run;
   run.setRawFont(raw_);
   run.setRawData(glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
@@ -165,148 +230,8 @@ bool GlyphTable::DrawOf(QPainter& painter, const QPointF& origin, const Text& te
   return true;
 }
 
-QImage GlyphTable::Rendered(quint32 glyph, int across, int down, QRgb colour, int hints, int margin,
-                            QPoint* at) const {
-  const QRectF box = raw_.boundingRect(glyph);
-  const int left = qFloor(box.left()) - margin, top = qFloor(box.top()) - margin;
-  QImage picture(QSize(qCeil(box.right()) - left + margin, qCeil(box.bottom()) - top + margin),
-                 QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  QGlyphRun run;
-  run.setRawFont(raw_);
-  const QPointF zero;
-  run.setRawData(&glyph, &zero, 1);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing, hints & QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing, hints & QPainter::TextAntialiasing);
-  p.setPen(QColor::fromRgba(colour));
-  p.drawGlyphRun(QPointF(-left + across / 64.0, -top + down / 64.0), run);
-  p.end();
-  *at = QPoint(-left, -top);
-  return picture;
-}
-
-const std::array<quint8, 64>& GlyphTable::Fractions(int hints) const {
-  std::unique_ptr<std::array<quint8, 64>>& kept = fractions_[static_cast<std::size_t>(hints)];
-  if (!kept) {
-    kept = std::make_unique<std::array<quint8, 64>>();
-    // Where a glyph drawn one 1/64 further looks otherwise, a new step begins;
-    // two glyphs, so that one drawn alike by chance merges no steps.
-    std::array<bool, 64> step{};
-    step[0] = true;
-    bool probed = false;
-    for (const char16_t probe : {u'W', u'8'}) {
-      if (!Has(probe)) continue;
-      probed = true;
-      QImage before;
-      for (int across = 0; across < 64; ++across) {
-        QPoint at;
-        QImage drawn = Rendered(glyphs_[static_cast<std::size_t>(Slot(probe))], across, 0, qRgb(0, 0, 0), hints, 3, &at);
-        if (across > 0 && drawn != before) step[static_cast<std::size_t>(across)] = true;
-        before = std::move(drawn);
-      }
-    }
-    quint8 first = 0;
-    for (int across = 0; across < 64; ++across) {
-      if (!probed || step[static_cast<std::size_t>(across)]) first = static_cast<quint8>(across);
-      (*kept)[static_cast<std::size_t>(across)] = first;
-    }
-  }
-  return *kept;
-}
-
-const GlyphTable::Sprite& GlyphTable::SpriteOf(quint32 glyph, int across, int down, QRgb colour, int hints) const {
-  across = Fractions(hints)[static_cast<std::size_t>(across)];
-  const SpriteKey key{glyph, colour, static_cast<quint16>(across | down << 6 | hints << 12)};
-  if (auto found = sprites_.find(key); found != sprites_.end()) return found->second;
-  // Drawn with room around the box the font gives the glyph; a glyph whose
-  // pixels reach the edge of the room is drawn again with more.
-  Sprite sprite;
-  sprite.usable = false;
-  for (const int margin : {3, 16}) {
-    QPoint at;
-    const QImage picture = Rendered(glyph, across, down, colour, hints, margin, &at);
-    const int width = picture.width(), height = picture.height();
-    int x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (int y = 0; y < height; ++y) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-      for (int x = 0; x < width; ++x)
-        if (line[x]) {
-          x0 = std::min(x0, x);
-          x1 = std::max(x1, x);
-          y0 = std::min(y0, y);
-          y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0) {  // nothing drawn
-      sprite.usable = true;
-      break;
-    }
-    if (x0 == 0 || y0 == 0 || x1 == width - 1 || y1 == height - 1) continue;
-    sprite.picture = picture.copy(QRect(QPoint(x0, y0), QPoint(x1, y1)));
-    sprite.offset = QPoint(x0, y0) - at;
-    sprite.usable = true;
-    break;
-  }
-  return sprites_.emplace(key, std::move(sprite)).first->second;
-}
-
-bool GlyphTable::DrawSprites(QPainter& painter, const QPointF& origin, const quint32* glyphs,
-                             const QPointF* positions, int count) const {
-  // Pictures blend as glyphs do on pixels of 32 bits (as windows and
-  // pictures are kept on this system); other targets are left to the engine.
-  QPaintEngine* engine = painter.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return false;
-  const QPaintDevice& target = *engine->paintDevice();
-  if (target.devType() == QInternal::Image) {
-    const QImage::Format format = static_cast<const QImage&>(target).format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
-  } else if (target.devType() != QInternal::Pixmap || target.depth() != 32) {
-    return false;
-  }
-  const QTransform& toDevice = painter.deviceTransform();
-  if (toDevice.type() > QTransform::TxTranslate) return false;
-  const qreal dx = toDevice.dx(), dy = toDevice.dy();
-  if (dx != std::floor(dx) || dy != std::floor(dy)) return false;
-  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0) return false;
-  const QPen& pen = painter.pen();
-  if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || !pen.brush().transform().isIdentity())
-    return false;
-  const QRgb colour = pen.brush().color().rgba();
-  if (qAlpha(colour) != 255) return false;
-  const int hints = painter.renderHints() & (QPainter::Antialiasing | QPainter::TextAntialiasing);
-  if (sprites_.size() + static_cast<std::size_t>(count) > kMostSprites) sprites_.clear();
-  // Each glyph lands where the paint engine places it: its position on the
-  // device in 1/64 pixel, the whole pixel below it across, the nearest down.
-  // A glyph at 0 is placed by other rules: left to the engine.
-  QVarLengthArray<std::pair<const Sprite*, QPoint>, 32> placed;
-  for (int i = 0; i < count; ++i) {
-    const qreal x = origin.x() + positions[i].x() + dx, y = origin.y() + positions[i].y() + dy;
-    const qint64 fx = std::llround(std::floor(x * 64 + 0.5)), fy = std::llround(std::floor(y * 64 + 0.5));
-    if (fx == 0 || fy == 0 || std::abs(fx) > (1 << 28) || std::abs(fy) > (1 << 28)) return false;
-    const Sprite& sprite = SpriteOf(glyphs[i], static_cast<int>(fx & 63), static_cast<int>(fy & 63), colour, hints);
-    if (!sprite.usable) return false;
-    const QPoint pixel(static_cast<int>(fx >> 6) - static_cast<int>(dx), static_cast<int>(fy >> 6) - static_cast<int>(dy));
-    placed.append({&sprite, pixel + sprite.offset});
-  }
-  // Pictures are copied straight onto the pixels where the clip is one
-  // rectangle; a widget painting a few changed cells is clipped to many. The
-  // line is then clipped to its own rectangle as well, which leaves one where
-  // it lies within one of them.
-  const bool pieces = !painter.hasClipping() && engine->systemClip().rectCount() > 1;
-  if (pieces) {
-    QRect line;
-    for (const auto& [sprite, at] : placed) line |= QRect(at, sprite->picture.size());
-    painter.save();
-    painter.setClipRect(line);
-  }
-  for (const auto& [sprite, at] : placed)
-    if (!sprite->picture.isNull()) painter.drawImage(at, sprite->picture);
-  if (pieces) painter.restore();
-  return true;
-}
-
 bool GlyphTable::DrawElided(QPainter& painter, const QPointF& origin, std::string_view text, int width) const {
+  if (!DrawsFor(painter)) return false;
   const qreal whole = WidthOf(text);
   if (whole < 0) return false;
   if (whole <= width) return DrawOf(painter, origin, text);

@@ -1,21 +1,22 @@
 #pragma once
 // Short lines of plain text (calls, marks, figures) drawn while the operator
-// types: a line of printable ASCII is drawn from glyphs looked up once per
-// font, without laying the text out (itemising and shaping it) at every paint.
-// Pairs are kerned as text is; a text with a pair the font joins into one
-// glyph (a ligature such as "fi") is left to the caller.
+// types: a line of printable ASCII is drawn as one run of glyphs looked up
+// once per font, without laying the text out (itemising and shaping it) at
+// every paint. Pairs are kerned as text is; a text with a pair the font joins
+// into one glyph (a ligature such as "fi") is left to the caller.
+// The run looks exactly as Qt's text only where the glyphs are smoothed in
+// grey on whole device pixels, as the Fusion style draws item text: with
+// sub-pixel smoothing of the font (fontconfig's or the X resources' rgba), at
+// a device scale other than 1 and under another style, Draw draws nothing
+// and leaves the text to the caller's QPainter::drawText.
 #include <QFont>
-#include <QImage>
-#include <QPoint>
 #include <QPointF>
 #include <QRawFont>
-#include <QRgb>
 #include <QStringView>
 #include <array>
 #include <climits>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -37,7 +38,8 @@ class GlyphTable {
   qreal Width(std::string_view utf8) const { return WidthOf(utf8); }
   // Draws the text with its baseline starting at origin, in the painter's pen;
   // false, with nothing drawn, when it has a character the table lacks or a
-  // pair the font joins.
+  // pair the font joins, or when the painter is not one the runs draw for
+  // (DrawsFor).
   bool Draw(QPainter& painter, const QPointF& origin, QStringView text) const { return DrawOf(painter, origin, text); }
   bool Draw(QPainter& painter, const QPointF& origin, std::string_view utf8) const {
     return DrawOf(painter, origin, utf8);
@@ -45,6 +47,11 @@ class GlyphTable {
   // Draws the text cut to width as text cut at its right end with an ellipsis
   // is drawn (QFontMetrics::elidedText): whole where it fits.
   bool DrawElided(QPainter& painter, const QPointF& origin, std::string_view utf8, int width) const;
+  // Whether runs drawn with the painter look as its text: the font smoothed
+  // in grey, a device of scale 1, the Fusion style.
+  bool DrawsFor(const QPainter& painter) const;
+  // Whether fontconfig or the X resources smooth the font by sub-pixels.
+  static bool SmoothedBySubpixels(const QFont& font);
 
  private:
   static constexpr char16_t kFirst = 0x20, kLast = 0x7E, kEllipsis = 0x2026;
@@ -84,50 +91,13 @@ class GlyphTable {
   bool KeepPairsOf(const QString& line) const;
   void MeasureCallPairs();
 
-  // A glyph as the paint engine draws it in one colour at one fraction of a
-  // pixel, kept as a picture: drawn again, it is copied onto the target, which
-  // blends it exactly as the glyph itself would be blended, at a fraction of
-  // the cost of looking the glyph up and blending it through the font engine.
-  struct Sprite {
-    QImage picture;  // null: nothing to draw (a space)
-    QPoint offset;   // of the picture from the whole pixel the glyph is placed at
-    bool usable = true;
-  };
-  struct SpriteKey {
-    quint32 glyph;
-    QRgb colour;
-    quint16 place;  // the fractions of a pixel (1/64) across and down, the text hints
-    bool operator==(const SpriteKey&) const = default;
-  };
-  struct SpriteHash {
-    std::size_t operator()(const SpriteKey& k) const {
-      return (std::size_t{k.glyph} * 0x9E3779B97F4A7C15ull) ^ (std::size_t{k.colour} * 0xC2B2AE3D27D4EB4Full) ^ k.place;
-    }
-  };
-  static constexpr std::size_t kMostSprites = 8192;
-  const Sprite& SpriteOf(quint32 glyph, int across, int down, QRgb colour, int hints) const;
-  // The glyph drawn alone on a transparent picture with margin pixels of room
-  // around its box, placed at the fraction of a pixel; at is where the whole
-  // pixel the glyph is placed at lies in the picture.
-  QImage Rendered(quint32 glyph, int across, int down, QRgb colour, int hints, int margin, QPoint* at) const;
-  // The font engine draws a glyph alike at some fractions of a pixel across:
-  // for each fraction (1/64), the first fraction drawn alike. Found once per
-  // set of text hints by drawing glyphs at every fraction.
-  const std::array<quint8, 64>& Fractions(int hints) const;
-  // Draws the glyphs from their pictures where the painter draws straight
-  // onto pixels in whole-pixel steps with a plain colour; false, with nothing
-  // drawn, otherwise.
-  bool DrawSprites(QPainter& painter, const QPointF& origin, const quint32* glyphs, const QPointF* positions,
-                   int count) const;
-
   static constexpr qint16 kUnknown = INT16_MIN, kJoined = INT16_MIN + 1;
   QFont font_;
   QRawFont raw_;
   std::array<quint32, kSlots> glyphs_{};  // 0: not in the font
   std::array<qreal, kSlots> advances_{};
   mutable std::vector<qint16> kerning_ = std::vector<qint16>(kSlots * kSlots, kUnknown);  // measured as they come
-  mutable std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
-  mutable std::array<std::unique_ptr<std::array<quint8, 64>>, 4> fractions_;
+  bool subpixels_ = false;  // the font is smoothed by sub-pixels here
 };
 
 }  // namespace quorva

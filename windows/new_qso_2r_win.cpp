@@ -22,7 +22,6 @@
 
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
-#include "windows/glyph_label.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -125,7 +124,7 @@ void TNewQSO2RWin::BuildControls() {
   eTime_->setInputMask("90:00; ");
   eTime_->setMaxLength(5);
   eTime_->installEventFilter(this);
-  rcUTC_ = new GlyphLabel(this);
+  rcUTC_ = new QLabel(this);
   rcUTC_->setObjectName("rcUTC");
   lMessage_ = new QLabel(this);
   lMessage_->setObjectName("lMessage");

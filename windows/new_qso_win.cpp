@@ -31,7 +31,6 @@
 #include "windows/desk_hot_keys.h"
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
-#include "windows/glyph_label.h"
 #include "windows/qt_convert.h"
 
 namespace quorva {
@@ -101,9 +100,8 @@ void TNewQSOWin::BuildControls() {
     e->installEventFilter(this);
     return e;
   };
-  // Labels whose texts change while the operator types paint them from glyphs.
   auto label = [this](const char* name, const char* text = "") {
-    auto* l = new GlyphLabel(QString::fromUtf8(text), this);
+    auto* l = new QLabel(QString::fromUtf8(text), this);
     l->setObjectName(name);
     return l;
   };

@@ -1,5 +1,7 @@
 #include "windows/report_preview_win.h"
 
+#include "windows/free_memory.h"
+
 #include <QFileDialog>
 #include <algorithm>
 #include <QFontDatabase>
@@ -185,6 +187,14 @@ std::vector<std::string> TReportPreviewWin::Lines() const {
 void TReportPreviewWin::ShowReport(const std::vector<std::string>& lines) {
   SetLines(lines);
   exec();
+  // Closed, the report is of no more use: its text and lines go, and the
+  // memory they took goes back to the system.
+  fillTimer_->stop();
+  pending_ = QStringList();
+  pendingAt_ = 0;
+  std::vector<std::string>().swap(setLines_);
+  Memo1()->clear();
+  GiveBackFreeMemory();
 }
 
 bool TReportPreviewWin::SpeedButton1Click() {

@@ -104,8 +104,7 @@ TEST_F(SelectionTest, EverySelectionNameSelectsItsContest) {
 
 TEST_F(SelectionTest, ShippedContestListSelectsEveryLine) {
   const std::string dataDir = QUORVA_DATA_DIR;
-  if (!FileExists(FindFileNoCase(dataDir, std::string(kContestListFile))))
-    GTEST_SKIP() << "no contest list in " << dataDir;
+  ASSERT_TRUE(FileExists(FindFileNoCase(dataDir, std::string(kContestListFile)))) << "no contest list in " << dataDir;
   SetStartDir(dataDir);
   std::vector<std::string> names;
   std::string error;

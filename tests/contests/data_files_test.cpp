@@ -533,7 +533,8 @@ TEST_F(ShippedDataTest, AwardCountryListHoldsTheEntities) {
 // normal country list, or the rules comparing them never match.
 TEST_F(ShippedDataTest, CountryKeysOfDomesticListsAreMainPrefixes) {
   CountryList cty;
-  if (!LoadPrefixListFromFile(cty, "/usr/share/hamradio-files/cty.dat")) GTEST_SKIP() << "no system country list";
+  ASSERT_TRUE(LoadPrefixListFromFile(cty, "/usr/share/hamradio-files/cty.dat"))
+      << "no system country list (scripts/deps.sh installs hamradio-files)";
   for (const char* file : {"SAC.DOM", "EClist.DOM", "BSCI.DOM"}) {
     TDomesticList list;
     ASSERT_TRUE(ReadDomestic(file, list));

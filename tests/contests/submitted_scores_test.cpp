@@ -17,7 +17,9 @@ namespace quorva {
 namespace {
 
 struct Totals {
-  int32_t points, mults, score;
+  int64_t points;
+  int32_t mults;
+  int64_t score;
   bool operator==(const Totals&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Totals& t) {

@@ -18,7 +18,8 @@ namespace quorva {
 namespace {
 
 struct Snapshot {
-  int32_t total, base, extra, bonus, mults;
+  int64_t total, base, extra, bonus;
+  int32_t mults;
   std::array<int32_t, 3> counts;
   std::array<TMultArray, 3> lists;
   ContestStatModel stat;

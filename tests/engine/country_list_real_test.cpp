@@ -18,18 +18,20 @@ class RealCtyDat : public ::testing::Test {
   static void SetUpTestSuite() {
     if (!FileExists(kRealCtyDat)) return;
     list_ = new CountryList;
-    LoadPrefixListFromFile(*list_, kRealCtyDat);
+    loaded_ = LoadPrefixListFromFile(*list_, kRealCtyDat);
   }
   static void TearDownTestSuite() {
     delete list_;
     list_ = nullptr;
   }
   void SetUp() override {
-    if (!list_) GTEST_SKIP() << kRealCtyDat << " is not installed";
+    ASSERT_TRUE(loaded_) << kRealCtyDat << " is not installed (scripts/deps.sh installs hamradio-files)";
   }
   static CountryList* list_;
+  static bool loaded_;
 };
 CountryList* RealCtyDat::list_ = nullptr;
+bool RealCtyDat::loaded_ = false;
 
 TEST_F(RealCtyDat, LoadsEveryEntity) {
   std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "engine/codepage.h"
 #include "engine/file_util.h"
+#include "file_rewrites.h"
 #include "temp_dir.h"
 
 namespace quorva {
@@ -74,6 +76,36 @@ TEST_F(IniFileTest, WritesReachTheFileAtOnce) {
 // A batch keeps its writes in memory, readable there, and saves them once
 // when the outermost batch ends; a change another program made meanwhile
 // does not undo them.
+// A write of the value the file holds already leaves the file alone (the
+// windows store their places on every hide, a dialog all its answers); a
+// value changed meanwhile by another program is written back.
+TEST_F(IniFileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+  dir_.Write("test.ini", "[A]\r\nx=1\r\ny=2\r\n");
+  IniFile ini(Path());
+  test::FileRewrites rewrites(dir_.Path());
+  ASSERT_TRUE(rewrites.Watching());
+  EXPECT_TRUE(ini.WriteString("A", "x", "1"));
+  EXPECT_TRUE(ini.WriteInteger("A", "y", 2));
+  {
+    IniFile::Batch batch(ini);
+    EXPECT_TRUE(ini.WriteString("A", "x", "5"));
+    EXPECT_TRUE(ini.WriteString("A", "x", "1"));
+  }
+  EXPECT_EQ(rewrites.Take("test.ini"), 0);
+  EXPECT_TRUE(ini.WriteString("A", "x", "3"));
+  EXPECT_EQ(rewrites.Take("test.ini"), 1);
+  // Another program changed the file: the write reaches it.
+  dir_.Write("test.ini", "[A]\r\nx=7\r\ny=2\r\n");
+  rewrites.Take("test.ini");
+  EXPECT_TRUE(ini.WriteString("A", "x", "3"));
+  EXPECT_EQ(rewrites.Take("test.ini"), 1);
+  EXPECT_EQ(dir_.Read("test.ini"), "[A]\r\nx=3\r\ny=2\r\n");
+  // A file taken away is written anew with the value.
+  ASSERT_EQ(std::remove(Path().c_str()), 0);
+  EXPECT_TRUE(ini.WriteString("A", "x", "3"));
+  EXPECT_EQ(dir_.Read("test.ini"), "[A]\r\nx=3\r\n");
+}
+
 TEST_F(IniFileTest, ABatchSavesOnceWhenItEnds) {
   dir_.Write("test.ini", "[A]\r\nx=1\r\n");
   IniFile ini(Path());

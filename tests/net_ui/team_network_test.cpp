@@ -469,7 +469,7 @@ void JoinDesk(DeskApp& app, int id, TServerMainForm& server, int loginRetryMs = 
 // The whole logging program as one of the stations: what the other station
 // logs lands in its log grid.
 TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
-  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   test::PreparedDir dir;
   test::RecordingMessages messages;
   DeskApp app(&messages);
@@ -563,7 +563,7 @@ namespace {
 // The logging program's network indicator tells a refused login plainly and
 // comes back to "connected" by itself once the login is admitted.
 TEST_F(TeamNetworkTest, TheNetworkIndicatorShowsARefusedLoginUntilItIsAdmitted) {
-  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   Station& a = Add(2);
   ASSERT_TRUE(a.Join());
   test::PreparedDir dir;
@@ -593,7 +593,7 @@ TEST_F(TeamNetworkTest, TheNetworkIndicatorShowsARefusedLoginUntilItIsAdmitted) 
 // going and the window's bar moves on; what is taken over is in the file, in
 // the log and in the grid at the end.
 TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
-  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   constexpr std::size_t kContacts = 3000;
   Station& a = Add(1);
   ASSERT_TRUE(a.Join());
@@ -896,14 +896,20 @@ TEST_F(TeamSyncTest, UploadsReachTheTeamWhenTheServersLogIsEmpty) {
 TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStoredOnce) {
   if (!test::InOwnNetwork()) {
     const test::OwnNetworkRun run = test::RunInOwnNetwork(
-        "TeamSyncTest.AtFortyMegabitsAContactLoggedDuringASynchronisationIsStoredOnce", "shaped to 40 Mbit/s", 120000);
-    if (!run.ran) GTEST_SKIP() << "no shaped network of its own: " << run.output;
+        "TeamSyncTest.AtFortyMegabitsAContactLoggedDuringASynchronisationIsStoredOnce", "in a network of its own",
+        120000);
+    // Without user namespaces (a container that forbids them) there is no
+    // network to shape; a network that tc cannot shape fails below.
+    if (!run.ran) GTEST_SKIP() << "no network namespace for this test: " << run.output;
     std::printf("%s", run.output.c_str());
     EXPECT_TRUE(run.ok);
     return;
   }
   ASSERT_TRUE(test::SetLoopbackUp(true));
-  // netem where the kernel has it, else a token bucket of the same rate.
+  std::printf("in a network of its own\n");
+  std::fflush(stdout);
+  // netem where the kernel has it, else a token bucket of the same rate
+  // (tc comes with iproute2, which scripts/deps.sh installs).
   if (QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "netem", "rate", "40mbit"}) != 0) {
     ASSERT_EQ(QProcess::execute("tc", {"qdisc", "add", "dev", "lo", "root", "tbf", "rate", "40mbit", "burst", "32kb",
                                        "latency", "400ms"}),

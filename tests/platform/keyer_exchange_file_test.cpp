@@ -114,15 +114,23 @@ TEST_F(KeyerFileTest, EventSixWritesTheWholeEntryAndNothingElse) {
 }
 
 // Every key of an event reaches the file in one rewrite, so that a keyer
-// program never reads a contact half updated.
+// program never reads a contact half updated; an event that changes no value
+// leaves the file alone.
 TEST_F(KeyerFileTest, OneRewritePerEvent) {
   test::FileRewrites rewrites(dir_.Path());
   ASSERT_TRUE(rewrites.Watching());
-  for (uint8_t event : {6, 7, 1, 3}) {
-    Write(event, "DL1ABC", "599", "001", "579", "015", "");
-    EXPECT_EQ(rewrites.Take("dorvik.INI"), 1) << int(event);
+  const struct {
+    uint8_t event;
+    const char *call, *sent, *rcvd;
+  } events[] = {{6, "DL1ABC", "001", "015"}, {7, "DL1ABC", "001", "015"}, {1, "DL1ABD", "002", "016"},
+                {3, "DL1ABD", "003", "017"}};
+  for (const auto& e : events) {
+    Write(e.event, e.call, "599", e.sent, "579", e.rcvd, "");
+    EXPECT_EQ(rewrites.Take("dorvik.INI"), 1) << int(e.event);
+    Write(e.event, e.call, "599", e.sent, "579", e.rcvd, "");
+    EXPECT_EQ(rewrites.Take("dorvik.INI"), 0) << int(e.event) << " again";
   }
-  EXPECT_EQ(Value("Call"), "DL1ABC");
+  EXPECT_EQ(Value("Call"), "DL1ABD");
   EXPECT_EQ(Value("OldCall"), "DL1ABC");
 }
 

@@ -132,7 +132,7 @@ class DeskTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   }
   static void Start(DeskApp& app) { StartDesk(app); }
 };

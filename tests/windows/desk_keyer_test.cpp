@@ -22,7 +22,7 @@ namespace {
 
 TEST(DeskKeyer, MacroKeysHotKeysAndKeyerMessagesReachTheWindows) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   RecordingMessages messages;
   DeskApp app(&messages);

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "desk_fixture.h"
+#include "engine/file_rewrites.h"
 #include "log_windows_fixture.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
@@ -61,7 +62,7 @@ class DeskLogCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
     for (const char* call : {"DL1XX", "K1ABC", "DL2YY"})
       ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
   }
@@ -176,6 +177,33 @@ TEST_F(DeskLogCommands, ClearingTheLogEmptiesWhatTheLogAddedToAGrowingList) {
   ASSERT_TRUE(entry.bSaveClick());
   EXPECT_EQ(shown(), (std::vector<std::string>{"OK1"}));
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+// Generate from the menu keeps the dialog's answers and its place, which it
+// stores as it closes, in one rewrite of the settings; a Generate that
+// changes nothing rewrites nothing.
+TEST_F(DeskLogCommands, GenerateRewritesTheSettingsOnce) {
+  DeskApp app(&messages);
+  StartDesk(app);
+  TCabrilloWin& cab = app.CabrilloWin();
+  TReportPreviewWin& preview = app.ReportPreviewWin();
+  FileRewrites rewrites(dir.Path());
+  ASSERT_TRUE(rewrites.Watching());
+  for (int round = 0; round < 2; ++round) {
+    int writes = -1;
+    WhenModal(&cab, [&] {
+      if (round == 0) cab.findChild<QLineEdit*>(QStringLiteral("eName"))->setText(QStringLiteral("Jan Novak"));
+      rewrites.Take("quorva.ini");
+      WhenModal(&preview, [&] {
+        writes = rewrites.Take("quorva.ini");
+        preview.reject();
+      });
+      cab.Button1()->click();
+    });
+    app.MainForm().Action("Cabrillo1")->trigger();
+    EXPECT_EQ(writes, round == 0 ? 1 : 0) << "Generate " << round + 1;
+  }
+  EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("CabrilloWin", "eName"), "Jan Novak");
 }
 
 TEST_F(DeskLogCommands, ReportsGoThroughThePreview) {

@@ -12,7 +12,6 @@
 #include "windows/cw_terminal_win.h"
 #include "windows/desk_app.h"
 #include "windows/dx_info_win.h"
-#include "windows/glyph_label.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
 #include "windows/telnet_win.h"
@@ -113,40 +112,6 @@ TEST_F(DeskOperatorAids, TheDXInformationCanBeSelectedWithTheMouse) {
   EXPECT_TRUE(country->textInteractionFlags() & Qt::TextSelectableByMouse);
   QApplication::sendEvent(country, &leave);
   EXPECT_EQ(country->textInteractionFlags(), Qt::NoTextInteraction);
-  EXPECT_TRUE(messages_.Errors.empty());
-}
-
-// The labels that change on every key of a call are painted from glyphs, and
-// look as a plain label set up as they are.
-TEST_F(DeskOperatorAids, TheLabelsThatFollowTheCallArePaintedFromGlyphs) {
-  DeskApp app(&messages_);
-  Start(app);
-  TDXinfoWin& dx = app.DXinfoWin();
-  TNewQSOWin& entry = app.NewQSOWin();
-  entry.eCall()->setFocus();
-  QTest::keyClicks(entry.eCall(), "K1ABC");
-  const std::pair<QWidget*, const char*> labels[] = {
-      {&entry, "rcUTC"},  {&entry, "lblCountry"}, {&entry, "lblITU"}, {&entry, "lblCQ"},   {&entry, "lblSun"},
-      {&dx, "CountryLbl"}, {&dx, "ContLbl"},      {&dx, "ITULbl"},    {&dx, "CQLbl"},      {&dx, "SunriseLbl"},
-      {&dx, "SunsetLbl"}};
-  for (const auto& [window, name] : labels) {
-    SCOPED_TRACE(name);
-    auto* label = qobject_cast<GlyphLabel*>(window->findChild<QLabel*>(QString::fromLatin1(name)));
-    ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->text().isEmpty());
-    EXPECT_TRUE(label->PaintsFromGlyphs());
-    QLabel plain(label->text());
-    plain.setFont(label->font());
-    plain.setPalette(label->palette());
-    plain.setAutoFillBackground(label->autoFillBackground());
-    plain.setAlignment(label->alignment());
-    plain.setFrameStyle(label->frameStyle());
-    plain.setContentsMargins(label->contentsMargins());
-    plain.setMargin(label->margin());
-    plain.setIndent(label->indent());
-    plain.setFixedSize(label->size());
-    EXPECT_TRUE(label->grab().toImage() == plain.grab().toImage());
-  }
   EXPECT_TRUE(messages_.Errors.empty());
 }
 

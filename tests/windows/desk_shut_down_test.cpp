@@ -127,7 +127,7 @@ TEST_F(DeskShutDown, ExitOrClosingTheMainWindowEndsTheProgramWithEveryWindow) {
 
 TEST_F(DeskShutDown, SecondProgramOnTheSameDirectoryIsRefusedAndTheFirstEndsByItsMenu) {
   for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool"})
-    if (!Executable(tool)) GTEST_SKIP() << tool << " is not installed";
+    ASSERT_TRUE(Executable(tool)) << tool << " is not installed (scripts/deps.sh installs it)";
   ASSERT_TRUE(Executable(DeskProgram())) << DeskProgram();
   XServer x;
   ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";

@@ -23,7 +23,7 @@ namespace {
 
 TEST(DeskSO2R, TheMenuItemSwitchesTheEntryWindowsAndLeavesNetworkMode) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   RecordingMessages messages;
   DeskApp app(&messages);
@@ -85,7 +85,7 @@ TEST(DeskSO2R, TheMenuItemSwitchesTheEntryWindowsAndLeavesNetworkMode) {
 // Serials after the last contact of the log, whichever window saved it.
 TEST(DeskSO2R, EverySaveOnEitherWindowGivesBothWindowsTheNextSerial) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   const int index = ContestIndexOf(kCqWpxCw);
   ASSERT_GE(index, 0);

@@ -67,7 +67,7 @@ class DeskSpots : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
     dir_ = std::make_unique<PreparedDir>();
     dir_->Write("default.ini",
                 "[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n");

@@ -24,7 +24,7 @@ class DeskDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
     dir_ = std::make_unique<PreparedDir>();
     app_ = std::make_unique<DeskApp>(&messages_);
     app_->MainForm().show();

@@ -1,11 +1,12 @@
 #include "windows/glyph_table.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPaintEngine>
+#include <QStyle>
 #include <QPainter>
 #include <QTextLayout>
 #include <functional>
@@ -109,59 +110,54 @@ TEST(GlyphTableTest, PairsTheFontJoinsAreLeftToTheCaller) {
   }
 }
 
-// Glyphs drawn again and again land on exactly the pixels the font engine
-// gives them, at every fraction of a pixel, on a painter moved by whole
-// pixels or by part of one, under a clip of several pieces, in any colour,
-// on the picture formats windows paint into.
-TEST(GlyphTableTest, AtEveryFractionOfAPixelTheEngineDrawsIt) {
+// Where glyph runs would not look as Qt's text (sub-pixel smoothing of the
+// font, a device scale other than 1, a style other than Fusion) the table
+// draws nothing and leaves the text to the caller's drawText; the width stays.
+TEST(GlyphTableTest, WhereRunsWouldLookOtherwiseTheTextIsLeftToQt) {
   test::App();
-  QFont bold = QApplication::font();
-  bold.setBold(true);
-  struct Place {
-    const char* name;
-    QPointF moved;  // the painter's translation
-    int pieces = 0;  // clipped to two pieces: 1 by the painter, 2 by the window it paints
+  ASSERT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+  const QFont font = QApplication::font();
+  const QString call = QStringLiteral("DL1XYZ");
+  const auto draws = [&](const GlyphTable& table, qreal scale) {
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    const bool drawn = table.Draw(p, QPointF(3, 25), call);
+    p.end();
+    QImage blank(image.size(), image.format());
+    blank.setDevicePixelRatio(scale);
+    blank.fill(Qt::white);
+    EXPECT_EQ(drawn, image != blank) << "drawn only when it says so";
+    EXPECT_NEAR(table.Width(call), QFontMetricsF(font).horizontalAdvance(call), 0.01);
+    return drawn;
   };
-  const Place places[] = {{"as is", {0, 0}},          {"moved", {7, -3}},         {"moved by a part", {2.3, 0.6}},
-                          {"in pieces", {0, 0}, 1},   {"in the window's pieces", {0, 0}, 2},
-                          {"moved, in the window's pieces", {5, 2}, 2}};
-  const QRegion pieces = QRegion(0, 0, 40, 40) + QRegion(60, 10, 70, 25);
-  for (const QFont& font : {QApplication::font(), bold}) {
-    const GlyphTable table(font);
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
-      for (const Place& place : places)
-        for (const QColor pen : {QColor(0x20, 0x40, 0xA0), QColor(Qt::red)})
-          for (int across = 0; across < 64; across += 3)
-            for (const qreal down : {0.0, 0.3, 0.5, 0.8}) {
-              const QString text = QStringLiteral("W8AV/DL1XYZ 599");
-              const QPointF origin(3 + across / 64.0, 25 + down);
-              SCOPED_TRACE(std::string(place.name) + " " + std::to_string(across) + "/64 " + std::to_string(down) +
-                           " " + font.toString().toStdString());
-              const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
-                QImage image(160, 40, format);
-                image.fill(QColor(0xE0, 0xE8, 0xD0));
-                if (place.pieces == 2) image.paintEngine()->setSystemClip(pieces);
-                QPainter p(&image);
-                p.translate(place.moved);
-                if (place.pieces == 1) p.setClipRegion(pieces);
-                p.setPen(pen);
-                draw(p);
-                return image;
-              };
-              // The engine's own drawing of the same glyphs at the same places
-              // (the layout's runs stand on its first line's baseline).
-              QTextLayout layout(text, font);
-              layout.beginLayout();
-              QTextLine line = layout.createLine();
-              line.setLineWidth(1e9);
-              layout.endLayout();
-              const QImage byEngine = drawn([&](QPainter& p) {
-                for (const QGlyphRun& run : layout.glyphRuns()) p.drawGlyphRun(origin - QPointF(0, line.ascent()), run);
-              });
-              const QImage fromTable = drawn([&](QPainter& p) { EXPECT_TRUE(table.Draw(p, origin, text)); });
-              ASSERT_TRUE(fromTable == byEngine);
-            }
+  EXPECT_FALSE(GlyphTable::SmoothedBySubpixels(font));
+  EXPECT_TRUE(draws(GlyphTable(font), 1));
+  EXPECT_FALSE(draws(GlyphTable(font), 2));
+  EXPECT_FALSE(draws(GlyphTable(font), 1.5));
+  {
+    QApplication::setStyle(QStringLiteral("Windows"));
+    EXPECT_FALSE(draws(GlyphTable(font), 1));
+    QApplication::setStyle(QStringLiteral("Fusion"));
   }
+  // fontconfig told to smooth by sub-pixels, as a desktop set to "rgba=rgb".
+  FcConfig* before = ::FcConfigReference(nullptr);
+  FcConfig* rgb = ::FcConfigCreate();
+  const char* conf = R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>
+      <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+      <match target="font"><edit name="rgba" mode="assign"><const>rgb</const></edit></match></fontconfig>)";
+  ASSERT_TRUE(::FcConfigParseAndLoadFromMemory(rgb, reinterpret_cast<const FcChar8*>(conf), FcTrue));
+  ASSERT_TRUE(::FcConfigBuildFonts(rgb));
+  ::FcConfigSetCurrent(rgb);
+  ::FcConfigDestroy(rgb);
+  const bool smoothed = GlyphTable::SmoothedBySubpixels(font);
+  const bool drawn = draws(GlyphTable(font), 1);
+  ::FcConfigSetCurrent(before);
+  ::FcConfigDestroy(before);
+  EXPECT_TRUE(smoothed);
+  EXPECT_FALSE(drawn);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ class LogCommandsTest : public ::testing::Test {
   // The totals as a fresh rebuild of the log in memory gives them.
   // The totals and every worked-band mark of the two lists.
   struct Totals {
-    int32_t points, mults;
+    int64_t points;
+    int32_t mults;
     std::vector<std::pair<std::string, std::array<uint16_t, 4>>> marks;
     bool operator==(const Totals&) const = default;
   };

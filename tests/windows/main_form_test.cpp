@@ -36,7 +36,7 @@ class DeskStart : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   }
 };
 

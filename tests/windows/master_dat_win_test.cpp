@@ -336,7 +336,7 @@ TEST_F(MasterDatWinTest, KeysInTheGridReachTheEntryAndMainWindows) {
 
 TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   dir.Write("master.dta", quorva::testing::BuildMasterDta({"K1AB", "W1AB", "DL1XYZ"}));
   RecordingMessages messages;
@@ -377,7 +377,7 @@ TEST(DeskMasterDat, TheEntryWindowFillsTheCallsWindowAndTakesItsCallBack) {
 // showed it again, in red, as a repeat).
 TEST(DeskMasterDat, ACallClearedByTheSaveLeavesTheCallsWindowEmpty) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   dir.Write("master.dta", quorva::testing::BuildMasterDta({"K1AB", "W1AB", "DL1XYZ"}));
   RecordingMessages messages;
@@ -402,7 +402,7 @@ TEST(DeskMasterDat, ACallClearedByTheSaveLeavesTheCallsWindowEmpty) {
 
 TEST(DeskMasterDat, ItsSizeIsKeptWithTheLog) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   RecordingMessages messages;
   {
@@ -422,7 +422,7 @@ TEST(DeskMasterDat, ItsSizeIsKeptWithTheLog) {
 
 TEST(DeskMasterDat, AMissingDatabaseLeavesTheWindowEmpty) {
   App();
-  if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   PreparedDir dir;
   RecordingMessages messages;
   DeskApp app(&messages);

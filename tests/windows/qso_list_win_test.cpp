@@ -269,7 +269,8 @@ TEST_F(QSOListWinTest, AfterAnEditTheTotalsAreThoseOfARescoring) {
   ASSERT_GT(k2Points, 0);
   TQSOListWin w(f.ctx);
   struct Totals {
-    int32_t points, mults;
+    int64_t points;
+    int32_t mults;
     std::string score;
     bool operator==(const Totals&) const = default;
   };

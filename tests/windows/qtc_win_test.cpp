@@ -338,7 +338,7 @@ const char* const kThreeQtcs = "DL1ABC\r\n1/3\r\n09.08.2026|12:00:00\r\n20m\r\na
 
 TEST(QtcDesk, EachLogKeepsItsOwnQtcTraffic) {
   test::App();
-  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   test::PreparedDir dir;
   const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);
@@ -372,7 +372,7 @@ TEST(QtcDesk, EachLogKeepsItsOwnQtcTraffic) {
 
 TEST(QtcDesk, TheSharedFileOfEarlierVersionsIsTakenOverOnlyWhenTheOperatorSaysSo) {
   test::App();
-  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   test::PreparedDir dir;
   const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);
@@ -407,7 +407,7 @@ TEST(QtcDesk, TheSharedFileOfEarlierVersionsIsTakenOverOnlyWhenTheOperatorSaysSo
 
 TEST(QtcDesk, TheWaeSelectionLoadsTheQtcPointsIntoTheTotalsAndSpecialFunctionOpensTheWindow) {
   test::App();
-  if (!test::HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   test::PreparedDir dir;
   const int index = test::ContestIndexOf(kWaeCw);
   ASSERT_GE(index, 0);

@@ -134,6 +134,9 @@ TEST_F(ReportWindows, GenerateFillsThePreviewWithTheCabrilloLog) {
   EXPECT_EQ(preview.DefaultExt(), "cbr");
   EXPECT_EQ(preview.FilterIndex(), 1);
   EXPECT_TRUE(messages.Errors.empty());
+  // Closed, the report holds nothing more.
+  EXPECT_TRUE(cab->GeneratedLines().empty());
+  EXPECT_TRUE(preview.Lines().empty());
 
   // The name and address come back next time; the call follows the station.
   auto again = MakeCabrillo();

@@ -43,7 +43,7 @@ class DeskSetUp : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
     dir_ = std::make_unique<PreparedDir>();
   }
   void Create() { app_ = std::make_unique<DeskApp>(&messages_); }

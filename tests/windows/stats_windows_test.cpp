@@ -230,7 +230,7 @@ class DeskStats : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
-    if (!HaveDebianCtyDat()) GTEST_SKIP() << "Debian's hamradio-files are not installed";
+    ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
   }
 };
 
