@@ -27,8 +27,10 @@ struct LogIoResult {
   bool ok = true;
   std::string error;  // what failed, for the operator
   // Set when the file was no longer the one the program held: nothing was
-  // written, and the change stays in memory only (ok stays true: the memory
-  // side of the operation is complete). The change handler has been told.
+  // written. For a record saved or changed, the change stays in memory only
+  // and ok stays true (the memory side of the operation is complete); the
+  // whole-log writes, which have no memory side, report it as a failure.
+  // The change handler has been told.
   LogFileChange notWritten = LogFileChange::None;
   // Records read whose date, time or frequency was no number (NaN or
   // infinite): damaged; those fields read as 0, "none recorded".
