@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "bench/bench_once.h"
@@ -14,8 +15,12 @@ using namespace quorva;
 
 namespace {
 
+// A name of its own each call: a log name the program wrote before is held,
+// and a file made anew under it would be refused as replaced.
 std::string MakeLog(std::size_t records, const std::string& tag) {
-  std::string path = "/tmp/quorva-bench-" + tag + "-" + std::to_string(::getpid()) + ".qdk";
+  static int made = 0;
+  std::string path =
+      "/tmp/quorva-bench-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".qdk";
   TQSODataArr log(records);
   for (std::size_t i = 0; i < records; ++i) {
     TQSOData& q = log[i];
@@ -36,7 +41,7 @@ std::string MakeLog(std::size_t records, const std::string& tag) {
     q.ModTime = 46001.5;
     q.Mark = "C";
   }
-  RewriteLogFile(path, log, false);
+  if (!RewriteLogFile(path, log, false)) std::abort();
   return path;
 }
 

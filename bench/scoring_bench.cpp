@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -73,8 +74,12 @@ struct World {
     station.Call = "DL1ABC";
     station.Country = "DL";
     station.Cont = "EU";
+    // A name of its own each world: a log name the program wrote before is
+    // held, and a file made anew under it would be refused as replaced.
+    static int worlds = 0;
     logFile = (std::filesystem::temp_directory_path() /
-               ("quorva-scoring-bench-" + std::to_string(::getpid()) + "-" + std::to_string(contacts) + ".qdk"))
+               ("quorva-scoring-bench-" + std::to_string(::getpid()) + "-" + std::to_string(contacts) + "-" +
+                std::to_string(++worlds) + ".qdk"))
                   .string();
     log.reserve(contacts + 100000);
     for (std::size_t i = 0; i < contacts; ++i) {
@@ -82,7 +87,7 @@ struct World {
       q.Points = CalcQSOPoints(Ctx(), q).Points;
       log.push_back(std::move(q));
     }
-    RewriteLogFile(logFile, log, false);
+    if (!RewriteLogFile(logFile, log, false)) std::abort();
     ResetLogTotals(state);
     ClearMultBands(state);
     RecalcLogTotals(Ctx(), BenchRows);

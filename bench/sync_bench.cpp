@@ -169,8 +169,11 @@ struct SyncRun {
 // log and its grid; the synchronisation runs once.
 SyncRun RunSync(const SyncLogs& logs) {
   SyncRun run;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("quorva-sync-bench-" + std::to_string(::getpid()));
+  // A directory of its own each run: a log name written before is held by the
+  // program, and a file of that name made anew would be refused as replaced.
+  static int runs = 0;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("quorva-sync-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "server");
   SetStartDir(dir.string());

@@ -152,6 +152,11 @@ std::string StripRescoreMarks(std::string note) {
 RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileName,
                          const std::function<bool(const std::string&)>& confirmDelete, MultRowFinder rows) {
   const std::string cannotBackUp = Translate("Can't create temporary file for update score procedure");
+  // A file another program changed is neither backed up, nor rescored from,
+  // nor written over: the log in memory stays as it is until the operator
+  // writes it back.
+  if (LogIoResult held = ConfirmLogFile(c.LogFileName); !held)
+    return {RescoreOutcome::FileChanged, Translate("The log was not updated:") + " " + held.error};
   if (FileExists(backupFileName)) {
     const std::string question = Translate("Backup contest QSO file exists!") + "\n" +
                                  Translate("Do you want delete it?") + "\n" +
@@ -163,7 +168,8 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
   // The backup is the log file under a second name (a copy where the file
   // system has no links): the new log goes to a file of its own that then
   // takes the log's name, so the old contents stay as the backup and the log
-  // keeps its name throughout.
+  // keeps its name throughout. The file is the one the program wrote (it
+  // was just checked).
   if (int err = 0; !KeepFileCopy(c.LogFileName, backupFileName, err))
     return {RescoreOutcome::BackupFailed, cannotBackUp};
   TQSODataArr records;
@@ -185,14 +191,19 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
   } catch (const std::exception& e) {
     failure = e.what();
   }
+  LogFileChange refused = LogFileChange::None;
   if (failure.empty()) {
-    if (LogIoResult written = RewriteLogFile(c.LogFileName, c.LogQSOs, false); !written) failure = written.error;
+    LogIoResult written = RewriteLogFile(c.LogFileName, c.LogQSOs, false);
+    if (!written) failure = written.error;
+    refused = written.notWritten;
   }
   if (!failure.empty()) {
-    // The log file was never touched: it and the totals go back to the log as
-    // it was, and no backup is left to ask about.
+    // The log file was never touched: memory and the totals go back to the
+    // log as it was, and no backup is left to ask about.
     RestoreFrom(c, std::move(records), rows);
     std::remove(backupFileName.c_str());
+    if (refused != LogFileChange::None)
+      return {RescoreOutcome::FileChanged, Translate("The log was not updated:") + " " + failure};
     return {RescoreOutcome::Failed, Translate("Error! Wrong contest selected!") + "\n" + failure};
   }
   WriteStatLabels(c);

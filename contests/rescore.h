@@ -24,6 +24,10 @@ enum class RescoreOutcome {
   BackupFailed,  // the backup could not be made; nothing changed
   Done,
   Failed,  // the log file is untouched; memory and totals were rebuilt from it
+  // The log file is no longer the one the program wrote (replaced, cut
+  // short, grown, written over): nothing was done, memory is as it was, and
+  // the change handler has heard of it (the operator is offered the write-back).
+  FileChanged,
 };
 
 struct RescoreResult {
@@ -31,7 +35,9 @@ struct RescoreResult {
   std::string Message;  // translated, for an error box; empty when Done or Cancelled
 };
 
-// backupFileName: where the log before the rescoring is kept. When it exists
+// The log file is checked first: when it is no longer the one the program
+// wrote, it is neither read nor written and memory stays as it is.
+// backupFileName: where the log file before the rescoring is kept. When it exists
 // already, confirmDelete gets the translated question and decides whether it
 // may be replaced. Contacts deleted by a team station (Points -1) are dropped.
 RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileName,

@@ -15,7 +15,7 @@ bool OfferLogWriteBack(OperatorMessages& messages, const std::string& logFileNam
   if (change != LogFileChange::Deleted)
     text += "\n" + Translate("The file there now is kept as") + " \"" + ChangeFileExt(logFileName, ".old") + "\".";
   if (!messages.Confirm(text)) return false;
-  if (const LogIoResult r = RewriteLogFile(logFileName, log, true); !r) {
+  if (const LogIoResult r = WriteLogBack(logFileName, log); !r) {
     messages.Error(Translate("The log could not be written:") + " " + r.error);
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -36,6 +37,9 @@ struct HeldIdentity {
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = 0;
+  struct timespec mtime {};
+  bool hasLast = false;  // the file holds a whole record
+  QSOBytes last{};       // the bytes of its last whole record
 };
 
 struct HeldLogs {
@@ -49,21 +53,43 @@ HeldLogs& Held() {
   return held;
 }
 
-void Remember(const std::string& path, const struct stat& st) {
+// The last whole record of a file of size bytes open at fd; false when it
+// holds none or it cannot be read.
+bool ReadLastRecord(int fd, off_t size, QSOBytes& last) {
+  const off_t whole = size / static_cast<off_t>(kQSORecordSize);
+  if (whole <= 0) return false;
+  std::size_t done = 0;
+  while (done < kQSORecordSize) {
+    const ssize_t n = ::pread(fd, last.data() + done, kQSORecordSize - done,
+                              (whole - 1) * static_cast<off_t>(kQSORecordSize) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void Remember(const std::string& path, const struct stat& st, const QSOBytes* last) {
+  HeldIdentity id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, last != nullptr, {}};
+  if (last) id.last = *last;
   HeldLogs& h = Held();
   std::lock_guard lock(h.mutex);
-  h.byName[path] = HeldIdentity{st.st_dev, st.st_ino, st.st_size};
+  h.byName[path] = id;
 }
 
 // After a write: the file as it is now is the one held.
 void RememberFd(const std::string& path, int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) == 0) Remember(path, st);
+  if (::fstat(fd, &st) != 0) return;
+  QSOBytes last;
+  Remember(path, st, ReadLastRecord(fd, st.st_size, last) ? &last : nullptr);
 }
 
 void RememberPath(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) Remember(path, st);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  RememberFd(path, fd);
+  ::close(fd);
 }
 
 bool IsHeld(const std::string& path) {
@@ -72,17 +98,31 @@ bool IsHeld(const std::string& path) {
   return h.byName.contains(path);
 }
 
-// The file found at the name (null: none) against the one held.
-LogFileChange ChangeOf(const std::string& path, const struct stat* found) {
-  HeldLogs& h = Held();
-  std::lock_guard lock(h.mutex);
-  auto it = h.byName.find(path);
-  if (it == h.byName.end()) return LogFileChange::None;
-  const HeldIdentity& held = it->second;
+// The file found at the name (null: none) against the one held; fd is the
+// file open at the name, or -1 (it is opened when its bytes are needed).
+LogFileChange ChangeOf(const std::string& path, const struct stat* found, int fd = -1) {
+  HeldIdentity held;
+  {
+    HeldLogs& h = Held();
+    std::lock_guard lock(h.mutex);
+    auto it = h.byName.find(path);
+    if (it == h.byName.end()) return LogFileChange::None;
+    held = it->second;
+  }
   if (!found) return LogFileChange::Deleted;
   if (found->st_dev != held.dev || found->st_ino != held.ino) return LogFileChange::Replaced;
   if (found->st_size < held.size) return LogFileChange::Truncated;
   if (found->st_size > held.size) return LogFileChange::Grown;
+  if (found->st_mtim.tv_sec != held.mtime.tv_sec || found->st_mtim.tv_nsec != held.mtime.tv_nsec)
+    return LogFileChange::Rewritten;
+  if (!held.hasLast) return LogFileChange::None;
+  // The clock may not have moved since the program's own last write: the
+  // last record tells another log of the same size copied over this one.
+  const int own = fd >= 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  QSOBytes last;
+  const bool read = ReadLastRecord(fd >= 0 ? fd : own, found->st_size, last);
+  if (own >= 0) ::close(own);
+  if (read && last != held.last) return LogFileChange::Rewritten;
   return LogFileChange::None;
 }
 
@@ -92,6 +132,7 @@ const char* ChangeWords(LogFileChange change) {
     case LogFileChange::Truncated: return "was cut short";
     case LogFileChange::Replaced: return "was replaced by another file";
     case LogFileChange::Grown: return "was written to by another program";
+    case LogFileChange::Rewritten: return "was written over by another program";
     case LogFileChange::None: break;
   }
   return "";
@@ -120,7 +161,7 @@ bool Proceed(const LogIoResult& r) { return r.ok && r.notWritten == LogFileChang
 // whole file is kept.
 template <typename OnCount, typename OnRecord>
 LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRecord&& onRecord,
-                        struct stat* seen = nullptr) {
+                        struct stat* seen = nullptr, QSOBytes* last = nullptr, bool* hasLast = nullptr) {
   int fd = ::open(logFileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) return Fail("Cannot open the log file", logFileName, errno);
@@ -156,6 +197,10 @@ LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRec
     filled += static_cast<std::size_t>(n);
     std::size_t whole = filled / kQSORecordSize;
     for (std::size_t i = 0; i < whole; ++i) onRecord(block.data() + i * kQSORecordSize);
+    if (last && whole > 0) {
+      std::memcpy(last->data(), block.data() + (whole - 1) * kQSORecordSize, kQSORecordSize);
+      *hasLast = true;
+    }
     std::size_t rest = filled - whole * kQSORecordSize;
     if (n == 0) break;  // a torn last record (rest bytes) is never read
     if (rest > 0 && whole > 0) std::memmove(block.data(), block.data() + whole * kQSORecordSize, rest);
@@ -188,7 +233,7 @@ LogIoResult OpenWithSize(const std::string& logFileName, bool append, int& fd, s
     fd = -1;
     return r;
   }
-  if (const LogFileChange change = ChangeOf(logFileName, &st); change != LogFileChange::None) {
+  if (const LogFileChange change = ChangeOf(logFileName, &st, fd); change != LogFileChange::None) {
     ::close(fd);
     fd = -1;
     return Refused(logFileName, change);
@@ -245,6 +290,8 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   // Room to grow: a log that outgrows its block moves every record at once,
   // a stall of its own at tens of thousands of contacts.
   struct stat seen {};
+  QSOBytes last{};
+  bool hasLast = false;
   std::size_t damaged = 0;
   LogIoResult r = ReadRecords(
       logFileName, [&](std::size_t n) { log.reserve(n + n / 2 + 1024); },
@@ -259,9 +306,9 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
           }
         damaged += bad;
       },
-      &seen);
+      &seen, &last, &hasLast);
   if (!r) log.clear();
-  else Remember(logFileName, seen);
+  else Remember(logFileName, seen, hasLast ? &last : nullptr);
   r.damagedRecords = damaged;
   return r;
 }
@@ -269,6 +316,14 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
 LogFileChange CheckLogFile(const std::string& logFileName) {
   struct stat st {};
   return ChangeOf(logFileName, ::stat(logFileName.c_str(), &st) == 0 ? &st : nullptr);
+}
+
+LogIoResult ConfirmLogFile(const std::string& logFileName) {
+  const LogFileChange change = CheckLogFile(logFileName);
+  if (change == LogFileChange::None) return {};
+  LogIoResult r = Refused(logFileName, change);
+  r.ok = false;
+  return r;
 }
 
 LogFileChangeHandler SetLogFileChangeHandler(LogFileChangeHandler handler) {
@@ -354,10 +409,9 @@ LogIoResult RewriteLogRecords(const std::string& logFileName,
   return CloseHeld(fd, logFileName);
 }
 
-LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {
-  if (!keepOld)
-    if (const LogFileChange change = CheckLogFile(logFileName); change != LogFileChange::None)
-      return Refused(logFileName, change);
+namespace {
+
+LogIoResult WriteWholeLog(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {
   std::string bytes(log.size() * kQSORecordSize, '\0');
   for (std::size_t i = 0; i < log.size(); ++i)
     EncodeQSO(log[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kQSORecordSize);
@@ -370,6 +424,17 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
   if (!WriteFileAtomically(logFileName, bytes)) return Fail("Cannot write the log file", logFileName, errno);
   RememberPath(logFileName);
   return {};
+}
+
+}  // namespace
+
+LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld) {
+  if (LogIoResult held = ConfirmLogFile(logFileName); !held) return held;
+  return WriteWholeLog(logFileName, log, keepOld);
+}
+
+LogIoResult WriteLogBack(const std::string& logFileName, const TQSODataArr& log) {
+  return WriteWholeLog(logFileName, log, true);
 }
 
 // ---------------------------------------------------------------- held open
@@ -397,7 +462,8 @@ LogIoResult HeldLogFile::EnsureOpen() {
   fd_ = fd;
   dev_ = st.st_dev;
   ino_ = st.st_ino;
-  count_ = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
+  size_ = static_cast<std::size_t>(st.st_size);
+  count_ = size_ / kQSORecordSize;
   return {};
 }
 
@@ -419,6 +485,7 @@ LogIoResult HeldLogFile::AppendMany(const uint8_t* recs, std::size_t n, std::siz
       int err = w < 0 ? errno : ENOSPC;
       // Whole records that made it count; a piece of one is overwritten by the next append.
       written = done / kQSORecordSize;
+      size_ = std::max(size_, count_ * kQSORecordSize + done);
       count_ += written;
       return Fail("Cannot write the log file", name_, err);
     }
@@ -426,6 +493,7 @@ LogIoResult HeldLogFile::AppendMany(const uint8_t* recs, std::size_t n, std::siz
   }
   written = n;
   count_ += n;
+  size_ = std::max(size_, count_ * kQSORecordSize);
   return {};
 }
 
@@ -445,7 +513,11 @@ LogFileChange HeldLogFile::NameChange() const {
   if (fd_ < 0) return LogFileChange::None;
   struct stat named {};
   if (::stat(name_.c_str(), &named) != 0) return errno == ENOENT ? LogFileChange::Deleted : LogFileChange::None;
-  return named.st_dev == dev_ && named.st_ino == ino_ ? LogFileChange::None : LogFileChange::Replaced;
+  if (named.st_dev != dev_ || named.st_ino != ino_) return LogFileChange::Replaced;
+  const auto size = static_cast<std::size_t>(named.st_size);
+  if (size < size_) return LogFileChange::Truncated;
+  if (size > size_) return LogFileChange::Grown;
+  return LogFileChange::None;
 }
 
 LogIoResult HeldLogFile::Sync() {
@@ -463,7 +535,7 @@ LogIoResult HeldLogFile::Close() {
   LogIoResult r = Sync();
   if (::close(fd_) != 0 && r) r = Fail("Cannot write the log file", name_, errno);
   fd_ = -1;
-  count_ = 0;
+  count_ = size_ = 0;
   unsynced_ = false;
   return r;
 }

@@ -20,19 +20,24 @@ enum class LogFileChange {
   Truncated,  // the same file, shorter than the program left it
   Replaced,   // another file has the log's name (moved away, copied over)
   Grown,      // the same file, longer than the program left it
+  Rewritten,  // the same file at the same size, written by another program
 };
 
 struct LogIoResult {
   bool ok = true;
   std::string error;  // what failed, for the operator
   // Set when the file was no longer the one the program held: nothing was
-  // written, and the change stays in memory only (ok stays true: the memory
-  // side of the operation is complete). The change handler has been told.
+  // written. For a record saved or changed, the change stays in memory only
+  // and ok stays true (the memory side of the operation is complete); the
+  // whole-log writes, which have no memory side, report it as a failure.
+  // The change handler has been told.
   LogFileChange notWritten = LogFileChange::None;
   // Records read whose date, time or frequency was no number (NaN or
   // infinite): damaged; those fields read as 0, "none recorded".
   std::size_t damagedRecords = 0;
   explicit operator bool() const { return ok; }
+  // Whether the file holds what was asked: ok and not refused.
+  bool Written() const { return ok && notWritten == LogFileChange::None; }
 };
 
 // The one extension of log files: the default log, the file dialog and a
@@ -42,13 +47,20 @@ inline constexpr const char* kLogFileExt = ".qdk";
 // no existing file gets the log extension.
 std::string LogFileNameOf(const std::string& typed);
 
-// The program remembers, per log name, the file it read or wrote last (its
-// device, inode and size). Every write to a log first checks that the name
-// still leads to that file at that size; when it does not, the write is not
-// made (a deleted log is not created anew, a cut one is not filled with a gap,
-// a replaced one is not written into) and the change handler hears of it.
+// The program remembers, per log name, the file it read or wrote last: its
+// device, inode, size, modification time (to the nanosecond) and the bytes of
+// its last whole record. Every write to a log first checks that the name
+// still leads to that file as the program left it; when it does not, the
+// write is not made (a deleted log is not created anew, a cut one is not
+// filled with a gap, a replaced or overwritten one is not written into) and
+// the change handler hears of it. The last record's bytes catch another log
+// copied over this one at the same size within the clock's resolution.
 // A log name the program never read nor wrote is taken as it is found.
 LogFileChange CheckLogFile(const std::string& logFileName);
+// The check made before a road that reads back or writes the whole log:
+// when the file changed, the change handler hears of it and the result is a
+// failure (ok false) whose notWritten says how; else an empty success.
+LogIoResult ConfirmLogFile(const std::string& logFileName);
 // Called on every write refused that way, on the thread that wrote: the
 // program tells the operator from there (later: the writer may be half way).
 using LogFileChangeHandler = std::function<void(const std::string& logFileName, LogFileChange change)>;
@@ -81,12 +93,16 @@ LogIoResult RewriteLogRecords(const std::string& logFileName,
 LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>& records);
 LogIoResult AppendLogBytes(const std::string& logFileName, const QSOBytes& rec);
 LogIoResult RewriteLogBytes(const std::string& logFileName, std::size_t index, const QSOBytes& rec);
-// Writes the whole log to a new file and renames it over the old one. With
-// keepOld, the previous file is kept as the log's name with ".old" and the
-// write goes ahead whatever became of the file (this is how a log changed
-// behind the program's back is written back); without, a changed file is
-// left alone as by the other writes.
+// Writes the whole log to a new file and renames it over the old one; with
+// keepOld, the previous file is kept as the log's name with ".old". A file
+// changed behind the program's back is left alone as by the other writes, and
+// the result is a failure (ok false, notWritten set): nothing of the log was
+// written.
 LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& log, bool keepOld);
+// The operator's write-back of a log changed behind the program's back: the
+// whole log in memory goes to a new file under the log's name whatever became
+// of the file, the file found there kept as ".old".
+LogIoResult WriteLogBack(const std::string& logFileName, const TQSODataArr& log);
 
 // A log held open for a run of writes whose flush to disk is batched (the
 // team server's file, which relays a contact once it is written and flushes
@@ -113,10 +129,12 @@ class HeldLogFile {
   LogIoResult AppendMany(const uint8_t* recs, std::size_t n, std::size_t& written);
   // Writes record index in place; it must be in the file.
   LogIoResult Rewrite(std::size_t index, const QSOBytes& rec);
-  // Whether the log's name still leads to the file held open: Deleted when
-  // no file has the name any more, Replaced when another one has it (the log
-  // was moved away or another file put in its place). None when nothing is
-  // held. The writes above go on into the file held, wherever it is now.
+  // Whether the log's name still leads to the file held open as it was left:
+  // Deleted when no file has the name any more, Replaced when another one has
+  // it (the log was moved away or another file put in its place), Truncated
+  // or Grown when another program cut it short or wrote past its end. None
+  // when nothing is held. The writes above go on into the file held,
+  // wherever it is now and whatever its size.
   LogFileChange NameChange() const;
   // Anything written since the last Sync.
   bool Unsynced() const { return unsynced_; }
@@ -133,6 +151,7 @@ class HeldLogFile {
   // The file opened, as the name led to it then.
   unsigned long long dev_ = 0, ino_ = 0;
   std::size_t count_ = 0;  // whole records in the file
+  std::size_t size_ = 0;   // its size in bytes as the program left it
   bool unsynced_ = false;
 };
 

@@ -242,7 +242,9 @@ void TContestStatWin::Button1Click() {
       ctx_.Rows);
   QApplication::restoreOverrideCursor();
   if (r.Outcome == RescoreOutcome::Cancelled) return;
-  if (r.Outcome == RescoreOutcome::BackupFailed) {
+  if (r.Outcome == RescoreOutcome::BackupFailed || r.Outcome == RescoreOutcome::FileChanged) {
+    // A changed file: nothing was done; the offer to write the log in memory
+    // back follows this message.
     ctx_.Messages.Error(r.Message);
     return;
   }

@@ -792,8 +792,9 @@ void TMainForm::RebuildTotals(bool listsRebuilt) {
   // A contact whose multipliers come out otherwise than stored is written
   // back, so that the file and the window agree. The set-up follows a change
   // of contest, station or log: the file as it was stays beside it as ".old".
-  if (!RebuildLogTotals(session_.Scoring(), listsRebuilt, FindMultRow, WriteBack::KeepOld))
-    messages_.Error(Translate("The log could not be written:") + " " + session_.LogFileName);
+  // A file changed behind our back is not written (the write-back is offered).
+  if (const LogIoResult r = RebuildLogTotals(session_.Scoring(), listsRebuilt, FindMultRow, WriteBack::KeepOld); !r)
+    messages_.Error(Translate("The log could not be written:") + " " + r.error);
 }
 
 bool TMainForm::ConnectRigs() {

@@ -150,6 +150,12 @@ bool TQSOListWin::DeleteQSO1Click() {
   const int index = SelectedIndex();
   if (index < 0) return false;
   if (!ctx_.Messages.Confirm(Translate("Are you sure?"))) return false;
+  // A log file changed behind our back is not written anew without the
+  // contact: the contact stays, and the write-back of the log is offered.
+  if (const LogIoResult held = ConfirmLogFile(ctx_.LogFileName); !held) {
+    ctx_.Messages.Error(Translate("The contact was not deleted:") + " " + held.error);
+    return false;
+  }
   if (ctx_.Team.NetworkMode()) {
     if (!ctx_.Team.Connected()) {
       ctx_.Messages.Error(Translate("You must connect to server for delete operation!"));

@@ -181,6 +181,7 @@ void TeamClient::StartSync(SyncScope scope) {
   // link or waits for its retry gives way.
   syncRetry_.stop();
   if (syncActive_) SyncFailed("");
+  if (scope == SyncScope::Both && !LogFileHeld()) return;
   net_.BeginSync(scope);
   syncFrames_.Reset();
   syncActive_ = true;
@@ -286,9 +287,9 @@ void TeamClient::Drain() {
   if (r.sync) {
     // The server's log is only collected until its end: the records of it
     // that wait are all taken in this turn.
-    merge = net_.HandleSyncRecord(r.message);
+    merge = TakeSyncRecord(r.message);
     for (int more = 0; !merge && more < kSyncRecordsPerTurn && !queue_.empty() && queue_.front().sync; ++more) {
-      merge = net_.HandleSyncRecord(queue_.front().message);
+      merge = TakeSyncRecord(queue_.front().message);
       queue_.pop_front();
     }
   } else {
@@ -355,6 +356,23 @@ void TeamClient::TellBacklog() {
   if (!tell) return;
   backlogTold_ = waiting >= BacklogShown ? waiting : 0;
   if (OnBacklog) OnBacklog(backlogTold_);
+}
+
+bool TeamClient::LogFileHeld() {
+  const LogIoResult held = ConfirmLogFile(session_.LogFileName);
+  if (!held) messages_.Error(Translate("The logs were not synchronised:") + " " + held.error);
+  return bool(held);
+}
+
+bool TeamClient::TakeSyncRecord(const TNetMessage& m) {
+  // The merge reads the log and writes the server's contacts into it: into
+  // a file another program changed nothing goes, and the log in memory stays
+  // as it is until the operator has written it back (he is offered that).
+  if (m.Cmd() == net_cmd::kSyncEnd && net_.Scope() == SyncScope::Both && !LogFileHeld()) {
+    syncPending_ = false;
+    return false;
+  }
+  return net_.HandleSyncRecord(m);
 }
 
 void TeamClient::ScheduleMerge() {

@@ -166,6 +166,11 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   // The next slice of the merge or the count, once the event loop has run.
   void ScheduleMerge();
   void RunMerge();
+  // One record of the synchronisation connection; true when the merge began.
+  // A merge into a log file changed behind our back does not begin.
+  bool TakeSyncRecord(const TNetMessage& m);
+  // Whether the log file is still the one written here; told when not.
+  bool LogFileHeld();
   // The totals of a merge that replaced counted contacts are counted again in
   // slices too; false while some are left.
   bool RecountStep();

@@ -726,22 +726,29 @@ void ServerCore::Leave(Peer& p) {
   p.conn->Close(false);
 }
 
-// A log moved away or deleted while the server runs keeps what it had, and
-// nothing more goes into it: the server goes on in a new file at the log's
-// name, which first gets the whole log in memory, so that record i of the
-// file stays record i of memory. Checked before every write.
-void ServerCore::KeepLogAtName() {
+// A log moved away, deleted, replaced, cut short or written past its end by
+// another program while the server runs keeps what it had, and nothing more
+// goes into it: the server goes on in a new file at the log's name, which
+// first gets the whole log in memory, so that record i of the file stays
+// record i of memory; a file found there is kept as ".old". Checked before
+// every write; false (why says so) when the server could not go on in a file
+// of its own, and the write must not be made.
+bool ServerCore::KeepLogAtName(std::string& why) {
   const LogFileChange change = logFile_.NameChange();
-  if (change == LogFileChange::None) return;
-  logFile_.Close();
-  std::string text = "The log file " + Quoted(logFileName_) +
-                     (change == LogFileChange::Deleted ? " was deleted or moved away" : " was replaced by another file") +
-                     " while the server was running";
+  if (change == LogFileChange::None) return true;
+  const char* how = " was replaced by another file";
+  if (change == LogFileChange::Deleted) how = " was deleted or moved away";
+  else if (change == LogFileChange::Truncated) how = " was cut short by another program";
+  else if (change == LogFileChange::Grown) how = " was written to by another program";
+  std::string text = "The log file " + Quoted(logFileName_) + how + " while the server was running";
   const std::string old = ChangeFileExt(logFileName_, ".old");
+  const bool keepFound = change != LogFileChange::Deleted;
   int err = 0;
-  if (change == LogFileChange::Replaced && !KeepFileCopy(logFileName_, old, err)) {
-    AddEvent(text + "; the file now there could not be kept as " + Quoted(old) + ": " + std::strerror(err));
-    return;
+  if (keepFound && !KeepFileCopy(logFileName_, old, err)) {
+    // The file stays held, so the next write looks again.
+    why = text + "; the file now there could not be kept as " + Quoted(old) + ": " + std::strerror(err);
+    AddEvent(why);
+    return false;
   }
   std::string bytes;
   bytes.reserve(records_.size() * kQSORecordSize);
@@ -750,18 +757,23 @@ void ServerCore::KeepLogAtName() {
   if (WriteFileAtomically(logFileName_, bytes)) opened = logFile_.Open(logFileName_);
   else opened = LogIoResult{false, std::strerror(errno)};
   if (!opened) {
-    AddEvent(text + "; a new one could not be written: " + opened.error);
-    return;
+    why = text + "; a new one could not be written: " + opened.error;
+    AddEvent(why);
+    return false;
   }
   text += "; it goes on in a new file of that name with the " + std::to_string(records_.size()) + " contacts it holds";
-  if (change == LogFileChange::Replaced) text += ", the file found there kept as " + Quoted(old);
+  if (keepFound) text += ", the file found there kept as " + Quoted(old);
   AddEvent(text);
+  return true;
 }
 
 // Writes record index of the file (the end appends); what cannot be written
 // is reported and must not be relayed.
 bool ServerCore::WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what) {
-  KeepLogAtName();
+  if (std::string why; !KeepLogAtName(why)) {
+    NotStored(p, what, why);
+    return false;
+  }
   const bool wasUnsynced = logFile_.Unsynced();
   LogIoResult r = index == records_.size() ? logFile_.Append(rec) : logFile_.Rewrite(index, rec);
   NoteWritten(wasUnsynced);
@@ -825,10 +837,15 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
     std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[from + i].Record(), kQSORecordSize);
 
   std::size_t written = 0;
-  KeepLogAtName();
-  const bool wasUnsynced = logFile_.Unsynced();
-  LogIoResult r = logFile_.AppendMany(contactBytes_.data(), kept, written);
-  NoteWritten(wasUnsynced);
+  std::string why;
+  LogIoResult r;
+  if (KeepLogAtName(why)) {
+    const bool wasUnsynced = logFile_.Unsynced();
+    r = logFile_.AppendMany(contactBytes_.data(), kept, written);
+    NoteWritten(wasUnsynced);
+  } else {
+    r = LogIoResult{false, why};
+  }
   for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
   // What is stored is relayed, even should the sender be dropped on the way:

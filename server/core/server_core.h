@@ -162,7 +162,7 @@ class ServerCore {
   // Shows record i to the view; appended or changed in place.
   void ShowRecord(std::size_t i, bool appended);
   bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
-  void KeepLogAtName();
+  bool KeepLogAtName(std::string& why);
   void NoteWritten(bool wasUnsynced);
   void NotStored(const Peer& p, const char* what, const std::string& error);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +134,16 @@ TEST_F(LogFileTest, AChangeBehindTheProgramsBackStopsEveryWrite) {
       {"replaced", [](const std::string& p) { ASSERT_TRUE(WriteFileAtomically(p, std::string(3 * kQSORecordSize, 'x'))); },
        LogFileChange::Replaced},
       {"grown", [](const std::string& p) { fs::resize_file(p, 4 * kQSORecordSize); }, LogFileChange::Grown},
+      // Another log of the same size copied over this one (same file, same size).
+      {"overwritten in place",
+       [](const std::string& p) {
+         const int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC);
+         ASSERT_GE(fd, 0);
+         const std::string other(3 * kQSORecordSize, 'y');
+         ASSERT_TRUE(WriteAllAt(fd, other.data(), other.size(), 0));
+         ::close(fd);
+       },
+       LogFileChange::Rewritten},
   };
   using Write = std::function<LogIoResult(const std::string&)>;
   const Write writes[] = {
@@ -143,12 +154,15 @@ TEST_F(LogFileTest, AChangeBehindTheProgramsBackStopsEveryWrite) {
       },
       [](const std::string& p) { return RewriteLogRecord(p, 1, Contact("EDIT")); },
       [](const std::string& p) { return RewriteLogRecords(p, {{0, Contact("EDIT")}}); },
+      // The whole-log writes report the refusal as a failure.
       [](const std::string& p) { return RewriteLogFile(p, {Contact("ALL")}, false); },
+      [](const std::string& p) { return RewriteLogFile(p, {Contact("ALL")}, true); },
   };
+  constexpr std::size_t kFirstWholeLogWrite = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(path_);
-    ASSERT_TRUE(RewriteLogFile(path_, {Contact("A1A"), Contact("B1B"), Contact("C1C")}, true));
+    ASSERT_TRUE(WriteLogBack(path_, {Contact("A1A"), Contact("B1B"), Contact("C1C")}));
     fs::remove(ChangeFileExt(path_, ".old"));
     TQSODataArr log;
     ASSERT_TRUE(LoadLogFile(path_, log));
@@ -161,7 +175,8 @@ TEST_F(LogFileTest, AChangeBehindTheProgramsBackStopsEveryWrite) {
     for (std::size_t w = 0; w < std::size(writes); ++w) {
       SCOPED_TRACE(w);
       const LogIoResult r = writes[w](path_);
-      EXPECT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.ok, w < kFirstWholeLogWrite) << r.error;
+      EXPECT_FALSE(r.Written());
       EXPECT_EQ(r.notWritten, c.change);
       std::string after;
       EXPECT_EQ(ReadWholeFile(path_, after), existed);
@@ -173,7 +188,7 @@ TEST_F(LogFileTest, AChangeBehindTheProgramsBackStopsEveryWrite) {
     EXPECT_FALSE(LogFileChangeText(path_, c.change, log.size()).empty());
 
     // Written back whole, the log is the program's again.
-    ASSERT_TRUE(RewriteLogFile(path_, log, true));
+    ASSERT_TRUE(WriteLogBack(path_, log));
     EXPECT_EQ(CheckLogFile(path_), LogFileChange::None);
     EXPECT_EQ(FileExists(ChangeFileExt(path_, ".old")), existed);
     LogIoResult again = AppendLogRecord(path_, Contact("D1D"));

@@ -1,7 +1,9 @@
 // quorvahub and station clients together on loopback: what one station logs,
 // edits and deletes reaches the others, serials come from the server, and a
 // synchronisation brings a late station into step. Every wait is bounded.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -833,6 +835,96 @@ TEST_F(TeamSyncTest, ASynchronisationCutByTheNetworkEndsWithAMessageAndStartsAfr
   ASSERT_TRUE(SyncDone(a));
   EXPECT_NE(a.Find(first.QSOId), nullptr);
   EXPECT_EQ(a.messages.errors, std::vector<std::string>{"Connection to network server closed!"});
+}
+
+// A synchronisation neither merges into nor reads back a log file another
+// program changed: the file is checked when it starts and again when the
+// server's log has come; the log in memory and the file stay as they are and
+// the operator is told. Written back, the log synchronises as usual.
+TEST_F(TeamSyncTest, ALogFileChangedBehindTheStationsBackIsNotMergedInto) {
+  test::HeldProxy proxy(server->SinhroPort());
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  const TQSOData fromB = b.Save("DL1AA", t0);
+  ASSERT_TRUE(b.client.NetAddQSO(fromB));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(fromB.QSOId) != nullptr; }, kWaitMs));
+  ASSERT_TRUE(a.Settle());
+  // A's log holds one contact of its own, not the one the server has.
+  a.session.LogQSOs.clear();
+  ASSERT_TRUE(RewriteLogFile(a.session.LogFileName, a.session.LogQSOs, false));
+  a.Save("SP1AA", t0);
+  const std::string name = a.session.LogFileName;
+  const std::string other = [] {
+    TQSOData q;
+    q.Call = "OTHER";
+    return std::string(reinterpret_cast<const char*>(EncodeQSO(q).data()), kQSORecordSize);
+  }();
+  struct Damage {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Damage damages[] = {
+      {"replaced", [&] { ASSERT_TRUE(WriteFileAtomically(name, other)); }},
+      {"cut short", [&] { ASSERT_EQ(::truncate(name.c_str(), 0), 0); }},
+      {"grown",
+       [&] {
+         std::string bytes;
+         ASSERT_TRUE(ReadWholeFile(name, bytes));
+         bytes += other;
+         const int fd = ::open(name.c_str(), O_WRONLY);
+         ASSERT_TRUE(WriteAllAt(fd, bytes.data(), bytes.size(), 0));
+         ::close(fd);
+       }},
+      {"overwritten in place",
+       [&] {
+         const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC);
+         ASSERT_TRUE(WriteAllAt(fd, other.data(), other.size(), 0));
+         ::close(fd);
+       }},
+  };
+  auto expectLeftAlone = [&](const std::string& fileBefore) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.messages.errors.empty(); }, kWaitMs));
+    EXPECT_NE(a.messages.errors[0].find("The logs were not synchronised"), std::string::npos) << a.messages.errors[0];
+    EXPECT_TRUE(SyncDone(a));
+    ASSERT_EQ(a.session.LogQSOs.size(), 1u);
+    EXPECT_EQ(a.session.LogQSOs[0].Call, "SP1AA");
+    std::string fileAfter;
+    EXPECT_TRUE(ReadWholeFile(name, fileAfter));
+    EXPECT_EQ(fileAfter, fileBefore);
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    // Changed before the synchronisation starts.
+    d.apply();
+    std::string fileBefore;
+    ASSERT_TRUE(ReadWholeFile(name, fileBefore));
+    a.messages.errors.clear();
+    a.client.Sinhronize1Click();
+    expectLeftAlone(fileBefore);
+    ASSERT_TRUE(WriteLogBack(name, a.session.LogQSOs));
+
+    // Changed while the server's log comes.
+    a.client.SyncPort = proxy.Port();
+    proxy.Hold(true);
+    a.messages.errors.clear();
+    a.client.Sinhronize1Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.HeldBytes() > 0; }, kWaitMs));
+    d.apply();
+    ASSERT_TRUE(ReadWholeFile(name, fileBefore));
+    proxy.Hold(false);
+    expectLeftAlone(fileBefore);
+    a.client.SyncPort = server->SinhroPort();
+    ASSERT_TRUE(WriteLogBack(name, a.session.LogQSOs));
+  }
+
+  a.messages.errors.clear();
+  a.client.Sinhronize1Click();
+  ASSERT_TRUE(SyncDone(a));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(fromB.QSOId) != nullptr; }, kWaitMs));
+  EXPECT_TRUE(a.messages.errors.empty());
+  EXPECT_EQ(a.Disk().size(), 2u);
 }
 
 // The server runs as many synchronisations as it can take; the next station

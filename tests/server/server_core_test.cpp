@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -553,6 +554,56 @@ TEST_F(ServerCoreTest, ALogMovedAwayDeletedOrReplacedGoesOnInANewFileAtItsName) 
   EXPECT_EQ(core->ServerQSOs()[1].Points, -1);
   EXPECT_EQ(fileRecords(log), core->ServerRecords());
   EXPECT_EQ(fileRecords(moved), two);
+}
+
+// The log cut short or written past its end by another program: nothing is
+// written into the gap or over the record another program added; the server
+// says so and goes on in a new file holding its whole log, the file found kept.
+TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
+  const std::string log = core->LogFileName();
+  const std::string old = ChangeFileExt(log, ".old");
+  auto fileRecords = [](const std::string& path) {
+    std::vector<QSOBytes> records;
+    EXPECT_TRUE(LoadLogRecords(path, records));
+    return records;
+  };
+  FakeConnection& a = Join("a,1");
+  for (const char* id : {"1_1", "1_2", "1_3"}) Send(a, TNetMessage::Contact("N", Contact(id, "DL1AA")));
+  TakeAll();
+  const QSOBytes foreign = EncodeQSO(Contact("9_9", "OTHER"));
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"cut short", [&] { ASSERT_EQ(::truncate(log.c_str(), kQSORecordSize), 0); }, "was cut short by another program"},
+      {"appended to",
+       [&] {
+         const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::write(fd, foreign.data(), foreign.size()), static_cast<ssize_t>(foreign.size()));
+         ::close(fd);
+       },
+       "was written to by another program"},
+  };
+  int n = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t lines = view.lines.size();
+    c.damage();
+    const std::vector<QSOBytes> damaged = fileRecords(log);
+    // An edit (written in place) and a new contact (appended).
+    Send(a, TNetMessage::Contact("E", Contact("1_1", "DL1AB")));
+    Send(a, TNetMessage::Contact("N", Contact(("1_" + std::to_string(++n)).c_str(), "DL2AA")));
+    ASSERT_GT(view.lines.size(), lines);
+    EXPECT_NE(view.lines[lines].find(c.told), std::string::npos) << view.lines[lines];
+    EXPECT_NE(view.lines[lines].find("kept as \"" + old + "\""), std::string::npos) << view.lines[lines];
+    EXPECT_EQ(fileRecords(old), damaged);
+    EXPECT_EQ(fileRecords(log), core->ServerRecords());
+    EXPECT_EQ(core->ServerRecords().size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AB");
+  }
 }
 
 TEST_F(ServerCoreTest, FlushToDiskIsBatchedAndDoneOnStop) {
