@@ -7,6 +7,7 @@
 #include "engine/codepoints.h"
 #include "engine/file_util.h"
 #include "engine/numbers.h"
+#include "engine/text_utils.h"
 
 namespace quorva {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr const char* kEol = "\r\n";
 
 // ADIF readers take UTF-8; the length counts its characters, as ADIF 3 does.
-void AddField(std::string& out, const char* name, std::string_view utf8) {
+void AddText(std::string& out, const char* name, std::string_view utf8) {
   out += '<';
   out += name;
   out += ':';
@@ -22,6 +23,22 @@ void AddField(std::string& out, const char* name, std::string_view utf8) {
   out += '>';
   out += utf8;
   out += ' ';
+}
+
+// A String field holds ASCII alone: text in another script goes in spelt in
+// Latin letters.
+void AddField(std::string& out, const char* name, std::string_view text) {
+  if (IsAscii(text))
+    AddText(out, name, text);
+  else
+    AddText(out, name, AsciiTransliteration(text));
+}
+
+// A text that ADIF 3 also has an international field for: the ASCII form in
+// the plain field, the text itself in the "_INTL" one when it needs it.
+void AddTextWithIntl(std::string& out, const char* name, const char* intlName, std::string_view text) {
+  AddField(out, name, text);
+  if (!IsAscii(text)) AddText(out, intlName, text);
 }
 
 std::string TwoDigits(int v) {
@@ -108,6 +125,8 @@ void AddContact(std::string& out, const TQSOData& q) {
     if (!Trim(q.RSTRcvd).empty()) AddField(out, "RST_RCVD", q.RSTRcvd);
     if (!Trim(q.RcvdExch).empty()) AddField(out, "SRX_STRING", q.RcvdExch);
   }();
+  // The operator's note, its lines ended by CR LF as ADIF's multiline texts are.
+  if (!Trim(q.Note).empty()) AddTextWithIntl(out, "NOTES", "NOTES_INTL", q.Note);
   out += "<EOR>";
   out += kEol;
 }

@@ -21,8 +21,10 @@ struct AdifMode {
 };
 std::optional<AdifMode> AdifModeOf(std::string_view mode);
 
-// The whole file as bytes: UTF-8 text (each length counts characters) with
-// CR LF line ends, three
+// The whole file as bytes, lengths counting characters, CR LF line ends:
+// the plain fields in ASCII (Cyrillic spelt in Latin letters), the
+// operator's note also as it stands in NOTES_INTL where it is not ASCII;
+// three
 // header lines (a title, the ADIF version and program, "<EOH>"), then one
 // line per contact in log order. Contacts deleted by a
 // team station (Points -1) are left out: they are not part of the log we submit.

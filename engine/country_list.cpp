@@ -125,6 +125,11 @@ void TakeEntity(TCountry& country, const TCountry& entity, const TAddPrefix& ali
 
 bool SkipsWae(const TContest* contest) { return contest && contest->UseWAE == 0; }
 
+// CTY.DAT lists single calls as "=CALL" among an entity's prefixes: the call
+// belongs to that entity whatever its prefix says, with the zones given there.
+constexpr char kExactMark = '=';
+bool IsExactCall(std::string_view alias) { return !alias.empty() && alias.front() == kExactMark; }
+
 }  // namespace
 
 std::string PrefixListFileName(uint8_t choice) {
@@ -173,7 +178,8 @@ void RebuildCountryIndex(CountryList& list) {
       idx->Next[i] = it->second;
       it->second = static_cast<int32_t>(i);
     }
-    idx->LongestAliasBytes = std::max(idx->LongestAliasBytes, a.Alias.size());
+    // A whole call ("=C7A") is looked up as such, never as a prefix.
+    if (!IsExactCall(a.Alias)) idx->LongestAliasBytes = std::max(idx->LongestAliasBytes, a.Alias.size());
   }
   list.Index = std::move(idx);
 }
@@ -187,20 +193,29 @@ void FindCountry(const CountryList& list, const TContest* contest, std::string_v
   std::string c = Trim(call);
   country = TCountry{};
   bool skipWae = SkipsWae(contest);
-  // No alias is longer than the longest one, so shorter candidates suffice.
-  for (std::size_t len = std::min(c.size(), idx.LongestAliasBytes); len >= 1; --len) {
-    // Candidates end on character boundaries only.
-    if (len < c.size() && (static_cast<unsigned char>(c[len]) & 0xC0) == 0x80) continue;
-    auto it = idx.First.find(std::string_view(c.data(), len));
-    if (it == idx.First.end()) continue;
-    for (int32_t a = it->second; a >= 0; a = idx.Next[a]) {
+  // The chain of one alias text in file order: the first usable entity wins.
+  const auto take = [&](int32_t first) {
+    for (int32_t a = first; a >= 0; a = idx.Next[a]) {
       int32_t e = idx.Entity[a];
       if (e < 0) continue;
       const TCountry& entity = list.Countries[e];
       if (skipWae && entity.WAEOnly) continue;
       TakeEntity(country, entity, list.AddPrefixes[a]);
-      return;
+      return true;
     }
+    return false;
+  };
+  // The whole call listed on its own comes before any prefix.
+  if (!c.empty()) {
+    const std::string exact = kExactMark + c;
+    if (auto it = idx.First.find(exact); it != idx.First.end() && take(it->second)) return;
+  }
+  // No alias is longer than the longest one, so shorter candidates suffice.
+  for (std::size_t len = std::min(c.size(), idx.LongestAliasBytes); len >= 1; --len) {
+    // Candidates end on character boundaries only.
+    if (len < c.size() && (static_cast<unsigned char>(c[len]) & 0xC0) == 0x80) continue;
+    auto it = idx.First.find(std::string_view(c.data(), len));
+    if (it != idx.First.end() && take(it->second)) return;
   }
 }
 
@@ -208,17 +223,21 @@ void FindCountryByScan(const CountryList& list, const TContest* contest, std::st
   std::string c = Trim(call);
   country = TCountry{};
   bool skipWae = SkipsWae(contest);
-  for (long long len = static_cast<long long>(CpLength(c)); len >= 1; --len) {
-    std::string candidate = CpCopy(c, 1, len);
+  // The whole call listed on its own first, then ever shorter prefixes.
+  const auto take = [&](const std::string& candidate) {
     for (const TAddPrefix& a : list.AddPrefixes) {
       if (a.Alias != candidate) continue;
       const TCountry* entity = CountryOfPrefix(list, a.Prefix);
       if (!entity) continue;
       if (skipWae && entity->WAEOnly) continue;
       TakeEntity(country, *entity, a);
-      return;
+      return true;
     }
-  }
+    return false;
+  };
+  if (!c.empty() && take(kExactMark + c)) return;
+  for (long long len = static_cast<long long>(CpLength(c)); len >= 1; --len)
+    if (take(CpCopy(c, 1, len))) return;
 }
 
 const TCountry* CountryOfPrefix(const CountryList& list, std::string_view prefix) {

@@ -239,4 +239,55 @@ bool IsWild(std::string_view s, std::string_view mask, bool ignoreCase) {
   return true;
 }
 
+std::string_view CyrillicInLatin(char32_t cp) {
+  static constexpr std::string_view kUpper[] = {"A", "B",  "V",  "G",    "D", "E", "ZH", "Z", "I", "Y", "K",
+                                                "L", "M",  "N",  "O",    "P", "R", "S",  "T", "U", "F", "KH",
+                                                "TS", "CH", "SH", "SHCH", "",  "Y", "",   "E", "YU", "YA"};
+  if (cp >= 0x0410 && cp <= 0x042F) return kUpper[cp - 0x0410];
+  if (cp >= 0x0430 && cp <= 0x044F) return kUpper[cp - 0x0430];
+  switch (cp) {
+    case 0x0401: case 0x0451: return "E";   // Ё
+    case 0x0404: case 0x0454: return "YE";  // Є
+    case 0x0406: case 0x0456: return "I";   // І
+    case 0x0407: case 0x0457: return "YI";  // Ї
+    case 0x040E: case 0x045E: return "U";   // Ў
+    case 0x0490: case 0x0491: return "G";   // Ґ
+    default: return {};
+  }
+}
+
+std::string AsciiTransliteration(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const std::string_view latin = CyrillicInLatin(cp);
+    if (latin.empty()) {
+      // The signs have no letter of their own; anything else is unknown.
+      const bool sign = cp == 0x042A || cp == 0x042C || cp == 0x044A || cp == 0x044C;
+      if (!sign) out += '?';
+      continue;
+    }
+    // Lower case stays lower.
+    const bool lower = (cp >= 0x0430 && cp <= 0x044F) || (cp >= 0x0450 && cp <= 0x045F) || cp == 0x0491;
+    if (lower) {
+      for (char c : latin) out += static_cast<char>(c - 'A' + 'a');
+      continue;
+    }
+    // An upper-case letter before a lower-case one is spelt as in a name
+    // ("Zh"), else all in capitals ("ZH").
+    std::size_t j = i;
+    const char32_t next = j < utf8.size() ? NextCodePoint(utf8, j) : 0;
+    const bool nextLower = (next >= 0x0430 && next <= 0x045F) || next == 0x0491 || (next >= 'a' && next <= 'z');
+    out += latin[0];
+    for (std::size_t k = 1; k < latin.size(); ++k)
+      out += nextLower ? static_cast<char>(latin[k] - 'A' + 'a') : latin[k];
+  }
+  return out;
+}
+
 }  // namespace quorva

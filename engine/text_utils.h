@@ -61,4 +61,12 @@ int FindPart(std::string_view p, std::string_view s);
 // Whether all of s matches mask: "*" any run of characters, "?" any one.
 bool IsWild(std::string_view s, std::string_view mask, bool ignoreCase);
 
+// Latin letters for a Cyrillic one (Russian, Ukrainian, Belarusian) in the
+// common passport spelling, upper case ("Щ" and "щ" give "SHCH"); empty for
+// the hard and soft signs and for any other character.
+std::string_view CyrillicInLatin(char32_t cp);
+// The text in ASCII: Cyrillic letters spelt in Latin ones (lower case kept
+// lower, "Жук" gives "Zhuk"), other characters outside ASCII "?".
+std::string AsciiTransliteration(std::string_view utf8);
+
 }  // namespace quorva

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/claimed_score.h"
+#include "engine/codepage.h"
 #include "engine/codepoints.h"
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
@@ -77,44 +78,29 @@ constexpr PublishedName kPublishedNames[] = {
     {kOhioQp, "MRRC-OHQP"},
 };
 
-// Latin letters for the Cyrillic ones, so that a name the catalogue gives in
-// Russian or Ukrainian still reads as ASCII.
-std::string_view Latin(char32_t cp) {
-  static constexpr std::string_view kUpper[] = {"A", "B",  "V",  "G",    "D", "E", "ZH", "Z", "I", "Y", "K",
-                                                "L", "M",  "N",  "O",    "P", "R", "S",  "T", "U", "F", "KH",
-                                                "TS", "CH", "SH", "SHCH", "",  "Y", "",   "E", "YU", "YA"};
-  if (cp >= 0x0410 && cp <= 0x042F) return kUpper[cp - 0x0410];
-  if (cp >= 0x0430 && cp <= 0x044F) return kUpper[cp - 0x0430];
-  switch (cp) {
-    case 0x0401: case 0x0451: return "E";   // Ё
-    case 0x0404: case 0x0454: return "YE";  // Є
-    case 0x0406: case 0x0456: return "I";   // І
-    case 0x0407: case 0x0457: return "YI";  // Ї
-    case 0x0490: case 0x0491: return "G";   // Ґ
-    default: return {};
-  }
-}
-
-// The text with what a Cabrillo name may hold: ASCII letters and digits,
-// "-", "_" and "/" kept, Cyrillic letters spelt in Latin ones, and every run
-// of anything else (blanks, brackets, a stray ";") one blank at most.
-std::string CabrilloNameText(std::string_view text) {
+// The text as one word of what a robot takes in a contest name: ASCII
+// letters (upper case) and digits, Cyrillic letters spelt in Latin ones, and
+// every run of anything else between them (blanks, "/", "_", brackets, a
+// stray ";") one hyphen.
+std::string CabrilloNameWord(std::string_view text) {
   std::string out;
   bool gap = false;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t cp = NextCodePoint(text, i);
-    std::string_view latin = Latin(cp);
     std::string one;
-    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9') || cp == '-' || cp == '_' ||
-        cp == '/')
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9'))
       one.assign(1, static_cast<char>(cp));
+    else if (cp >= 'a' && cp <= 'z')
+      one.assign(1, static_cast<char>(cp - 'a' + 'A'));
     else
-      one = latin;
+      one = CyrillicInLatin(cp);
+    // The hard and soft signs are letters without a Latin one, no gap.
+    if (cp == 0x042A || cp == 0x042C || cp == 0x044A || cp == 0x044C) continue;
     if (one.empty()) {
       gap = !out.empty();
       continue;
     }
-    if (gap) out += ' ';
+    if (gap) out += '-';
     gap = false;
     out += one;
   }
@@ -126,16 +112,21 @@ std::string CabrilloNameText(std::string_view text) {
 std::string CabrilloContestName(const TContest& contest) {
   for (const PublishedName& p : kPublishedNames)
     if (contest.Name == p.contest) return std::string(p.cabrillo);
-  // The catalogue's text holds at most 15 characters: a text cut from the
-  // contest's name (or none at all) gives way to the whole name.
   const std::string& text = contest.CabrilloName;
-  const bool cut = CpLength(text) >= 15 && contest.Name.size() > text.size() && contest.Name.starts_with(text);
-  std::string name = text.empty() || cut || !IsAscii(text) ? std::string() : CabrilloNameText(text);
-  if (name.empty()) {
-    name = CabrilloNameText(contest.Name);
-    for (char& ch : name)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  const std::string whole = CabrilloNameWord(contest.Name);
+  std::string name = text.empty() || !IsAscii(text) ? std::string() : CabrilloNameWord(text);
+  // The catalogue's text holds at most 15 characters: a text cut from the
+  // contest's name (from its start or from a later word) is completed from
+  // the name up to its end.
+  if (!name.empty() && CpLength(text) >= 15 && whole.size() > name.size()) {
+    for (std::size_t at = whole.find(name); at != std::string::npos; at = whole.find(name, at + 1)) {
+      if (at == 0 || whole[at - 1] == '-') {
+        name = whole.substr(at);
+        break;
+      }
+    }
   }
+  if (name.empty()) name = whole;
   return name.empty() ? std::string("UNKNOWN") : name;
 }
 
@@ -173,6 +164,10 @@ Common MakeCommon(const TQSOData& q, const StartFreqFn& startFreq) {
   // (the contest may name the band otherwise than the band plan does).
   const bool above30 = c.freqHz / 1000 > 30000 || (q.Freq == 0 && IsCabrilloDesignator(BandToCabrilloFreq(q.Band)));
   c.freq = above30 ? BandToCabrilloFreq(q.Band) : FreqToKHzText(c.freqHz);
+  // A band the format has no designator for (a satellite contact's "SAT")
+  // is named by the frequency's band.
+  if (above30 && !IsCabrilloDesignator(c.freq))
+    if (std::string d = CabrilloDesignatorOfFreq(c.freqHz); !d.empty()) c.freq = std::move(d);
   c.mode = ModeToCabrillo(q.Mode);
   c.time = CpCopy(q.QSOTime, 1, 2) + CpCopy(q.QSOTime, 4, 2);
   return c;
@@ -272,13 +267,20 @@ std::string IotaReference(std::string_view contest, const std::string& exch) {
   return r == "-" ? std::string() : r;
 }
 
+// The serial of an IOTA-style exchange in four digits; empty as received
+// when the exchange holds no number.
+std::string IotaSerial(const std::string& exch) {
+  const int32_t n = ExtractNumber(exch);
+  return n < 0 ? std::string() : report::ZeroPadded(n, 4, 4);
+}
+
 std::string QsoLayout5(const TQSOData& q, const Common& c, const std::string& date, const CabrilloSource& src,
                        const CabrilloAnswers& a) {
   const std::string& name = src.Contest.Name;
   Line l = QsoHead(c.freq, c, date, a.Call);
-  l.Gap(" ").L(q.RSTSent, 3).Gap(" ").R(report::ZeroPadded(ExtractNumber(q.SentExch), 4, 4), 4);
+  l.Gap(" ").L(q.RSTSent, 3).Gap(" ").R(IotaSerial(q.SentExch), 4);
   l.Gap(" ").L(IotaReference(name, q.SentExch), 6).Gap(" ").L(q.Call, 13);
-  l.Gap(" ").L(q.RSTRcvd, 3).Gap(" ").R(report::ZeroPadded(ExtractNumber(q.RcvdExch), 4, 4), 4);
+  l.Gap(" ").L(q.RSTRcvd, 3).Gap(" ").R(IotaSerial(q.RcvdExch), 4);
   l.Gap(" ").L(IotaReference(name, q.RcvdExch), 6).Gap(" ").L(" ", 1);
   return l.Take();
 }
@@ -333,9 +335,9 @@ bool AddQtcLines(std::vector<std::string>& out, const std::string& contest, cons
       if (QTCLineParts p = SplitQTCLine(line); submitted.Carries(g, p)) carried.push_back(std::move(p));
     const std::string numCount = CarriedNumCount(g.NumCount, lines.size(), carried.size());
     for (const QTCLineParts& p : carried)
-      out.push_back("QTC: " + R(freq, 5) + ' ' + R(mode, 2) + ' ' + R(ymd, 10) + ' ' + R(hhmm, 4) + ' ' +
+      out.push_back(TrimRight("QTC: " + R(freq, 5) + ' ' + R(mode, 2) + ' ' + R(ymd, 10) + ' ' + R(hhmm, 4) + ' ' +
                     L(g.RcvCall, 13) + ' ' + L(numCount, 6) + "     " + L(g.SendCall, 13) + ' ' + R(p.Time, 4) +
-                    ' ' + L(p.Call, 13) + ' ' + R(p.Serial, 4));
+                    ' ' + L(p.Call, 13) + ' ' + R(p.Serial, 4)));
   }
   return true;
 }
@@ -350,6 +352,18 @@ CabrilloAnswers CabrilloAnswersFromStation(const TStationCFG& station) {
   a.CatMode = station.CatMode;
   a.CatPower = station.CatPower;
   return a;
+}
+
+std::string CabrilloCategoryText(const TContest& contest, const CabrilloAnswers& a) {
+  std::string text;
+  for (const std::string& c : {a.CatOperator, a.CatAssisted, a.CatBand, a.CatPower,
+                               CabrilloCategoryMode(contest, a.CatMode), a.CatTransmitter, a.CatOverlay}) {
+    const std::string v = Trim(c);
+    if (v.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += v;
+  }
+  return text;
 }
 
 bool CabrilloAsksAdditionalInfo(std::string_view name) {
@@ -382,7 +396,7 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   tag("CALLSIGN", a.Call);
   tag("CATEGORY-OPERATOR", a.CatOperator);
   tag("CATEGORY-BAND", a.CatBand);
-  tag("CATEGORY-MODE", a.CatMode);
+  tag("CATEGORY-MODE", CabrilloCategoryMode(contest, a.CatMode));
   tag("CATEGORY-POWER", a.CatPower);
   tag("CATEGORY-OVERLAY", a.CatOverlay);
   tag("CATEGORY-ASSISTED", a.CatAssisted);
@@ -390,10 +404,16 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
   tag("LOCATION", a.Location);
   tag("EMAIL", a.EMail);
   tag("CLAIMED-SCORE", PointsInHundredths(name) ? report::Hundredths(src.ClaimedScore) : IntToStr(src.ClaimedScore));
-  if (!extraInfo.empty())
-    out.push_back(extraInfo);
-  else
-    tag("OPERATORS", a.Operators);
+  // The operators typed in the dialog stay beside any extra block; a line of
+  // the block without a value is left out like any other tag.
+  tag("OPERATORS", a.Operators);
+  for (const std::string& line : SplitLines(extraInfo)) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+      tag(line, "");
+    else
+      tag(line.substr(0, colon), Trim(line.substr(colon + 1)));
+  }
   // A short text is no operators block and must not change the QSO columns.
   if (CpLength(extraInfo) <= 10) extraInfo.clear();
   tag("CLUB", a.Club);
@@ -435,9 +455,10 @@ CabrilloResult BuildCabrillo(const CabrilloSource& src, const CabrilloAnswers& a
         line = QsoLayout8or9(q, c, date, a, extraInfo, 9, 13);
         break;
     }
-    // A NUL that arrived inside a field would corrupt the submitted text file.
+    // A NUL that arrived inside a field would corrupt the submitted text file;
+    // the line ends at its last field.
     RemoveNuls(line);
-    out.push_back(std::move(line));
+    out.push_back(TrimRight(line));
   }
 
   if (IsWae(name) && src.QTCList && !AddQtcLines(out, name, *src.QTCList, src.Log, a.Call, result.error)) {
@@ -492,6 +513,24 @@ std::string BandToCabrilloFreq(std::string_view band) {
   return std::string(band);
 }
 
+std::string CabrilloDesignatorOfFreq(double hz) {
+  struct Row {
+    double lowMHz, highMHz;
+    std::string_view designator;
+  };
+  static constexpr Row kRows[] = {
+      {50, 54, "50"},          {70, 71, "70"},          {144, 148, "144"},         {219, 225, "222"},
+      {420, 450, "432"},       {902, 928, "902"},       {1240, 1300, "1.2G"},      {2300, 2450, "2.3G"},
+      {3300, 3500, "3.4G"},    {5650, 5925, "5.7G"},    {10000, 10500, "10G"},     {24000, 24250, "24G"},
+      {47000, 47200, "47G"},   {75500, 81000, "75G"},   {119980, 123000, "122G"},  {134000, 149000, "134G"},
+      {241000, 250000, "241G"},
+  };
+  const double mhz = hz / 1e6;
+  for (const Row& r : kRows)
+    if (mhz >= r.lowMHz && mhz <= r.highMHz) return std::string(r.designator);
+  return {};
+}
+
 bool IsCabrilloDesignator(std::string_view freq) {
   static constexpr std::string_view kDesignators[] = {"50",   "70",   "144",  "222", "432", "902", "1.2G",
                                                       "2.3G", "3.4G", "5.7G", "10G", "24G", "47G", "75G",
@@ -502,16 +541,31 @@ bool IsCabrilloDesignator(std::string_view freq) {
 }
 
 std::string ModeToCabrillo(std::string_view mode) {
+  // Cabrillo 3.0 knows five modes: every keyboard or sound-card mode but RTTY
+  // (the PSK variants, AMTOR, SSTV, ...) is a digital one.
   struct Row {
     std::string_view mode, cabrillo;
   };
-  static constexpr Row kRows[] = {
-      {"SSB", "PH"}, {"CW", "CW"},    {"FM", "FM"},    {"RTTY", "RY"},  {"DIGI", "DG"},  {"PSK", "PK"},
-      {"BPSK", "PM"}, {"QPSK", "QM"}, {"PSK31", "PS"}, {"PSK63", "PM"}, {"PSK6", "PM"}, {"PSK125", "PO"},
-  };
+  static constexpr Row kRows[] = {{"CW", "CW"}, {"SSB", "PH"}, {"USB", "PH"}, {"LSB", "PH"}, {"AM", "PH"},
+                                  {"PH", "PH"}, {"FM", "FM"},  {"RTTY", "RY"}, {"RY", "RY"}};
+  const std::string upper = AnsiUpperCase(Trim(mode));
   for (const Row& r : kRows)
-    if (mode == r.mode) return std::string(r.cabrillo);
-  return std::string(mode);
+    if (upper == r.mode) return std::string(r.cabrillo);
+  return "DG";
+}
+
+std::string CabrilloCategoryMode(const TContest& contest, std::string_view answer) {
+  // A contest held in the digital modes alone has its own category, whatever
+  // the dialog (CW, SSB or MIXED) says.
+  // The contest held in RTTY alone keeps the RTTY category.
+  bool allRtty = true, allDigital = !contest.Modes.empty();
+  for (const std::string& m : contest.Modes) {
+    const std::string cab = ModeToCabrillo(m);
+    allRtty = allRtty && cab == "RY";
+    allDigital = allDigital && (cab == "RY" || cab == "DG");
+  }
+  if (!allDigital) return TrimRight(answer);
+  return allRtty ? "RTTY" : "DIGI";
 }
 
 const std::vector<std::string>& CabrilloLocations() {

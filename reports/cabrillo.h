@@ -49,6 +49,10 @@ struct CabrilloSource {
   const TQTCList* QTCList = nullptr;  // WAE contests only
 };
 
+// The categories of the answers in one line, as the header states them
+// ("SINGLE-OP ALL HIGH CW"); empty when none is chosen.
+std::string CabrilloCategoryText(const TContest& contest, const CabrilloAnswers& answers);
+
 // Whether Generate first asks for the additional operators block.
 bool CabrilloAsksAdditionalInfo(std::string_view contestName);
 // The extra header information of the Generate step: the additional block for
@@ -67,10 +71,13 @@ struct CabrilloResult {
 // Fails only on a QTC group whose date or time text cannot be read.
 CabrilloResult BuildCabrillo(const CabrilloSource& source, const CabrilloAnswers& answers, std::string extraInfo);
 
-// The CONTEST: value: the public Cabrillo contest-name list's name where it
-// has the contest, else the catalogue's text in the characters a Cabrillo
-// name may hold (the whole contest name where the text is cut or empty);
-// never empty. The stored contest settings are not changed.
+// The CONTEST: value, one word of letters, digits and hyphens as robots
+// take it: the public Cabrillo contest-name list's name where it has the
+// contest, else the catalogue's text in capitals with every run of other
+// characters one hyphen (Cyrillic spelt in Latin letters); a text cut at the
+// catalogue's 15 characters is completed from the contest's name, and the
+// whole name stands in for a missing or non-ASCII text. Never empty. The
+// stored contest settings are not changed.
 std::string CabrilloContestName(const TContest& contest);
 
 // The submitted contacts whose sent exchange is empty: their QSO lines have
@@ -85,9 +92,18 @@ std::string FreqToKHzText(double hz);
 // The designator of a band above 30 MHz ("50", "144", "1.2G", ...), or the
 // start in kHz of an HF band; an unknown band as it stands.
 std::string BandToCabrilloFreq(std::string_view band);
+// The designator of the band a frequency in Hz above 30 MHz lies in; empty
+// outside the amateur bands.
+std::string CabrilloDesignatorOfFreq(double hz);
 // True for the band designators that stand in the frequency column above 30 MHz.
 bool IsCabrilloDesignator(std::string_view freq);
+// The mode column: CW, PH, FM, RY, or DG for every other mode (the PSK
+// variants among them). Only the Cabrillo file uses it: the log, the
+// listing and the summary keep the mode as stored.
 std::string ModeToCabrillo(std::string_view mode);
+// CATEGORY-MODE: DIGI in a contest held in the digital modes alone (RTTY in
+// one held in RTTY alone), else the dialog's answer.
+std::string CabrilloCategoryMode(const TContest& contest, std::string_view answer);
 
 // Item lists of the dialog's combos.
 const std::vector<std::string>& CabrilloLocations();

@@ -87,9 +87,8 @@ std::string BuildAdditionalInfo(const TOperatorInfoArr& ops, const TQSODataArr& 
   long long claimed = 0;
   for (const TQSOData& q : log)
     if (q.Points != -1) ++claimed;
-  std::string text = "CLAIMED QSO TOTAL: " + IntToStr(claimed) + "\r\nOPERATORS: ";
-  if (!ops.empty() && !ops[0].Name.empty()) text += Details(ops[0]);
-  for (std::size_t i = 1; i < 3 && i < ops.size(); ++i)
+  std::string text = "CLAIMED QSO TOTAL: " + IntToStr(claimed);
+  for (std::size_t i = 0; i < 3 && i < ops.size(); ++i)
     if (!ops[i].Name.empty()) text += "\r\nOPERATORS: " + Details(ops[i]);
   return text;
 }

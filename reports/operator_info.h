@@ -43,7 +43,7 @@ void ApplyReportDialogEdit(TOperatorInfo& op, const TOperatorInfo& edited);
 
 // The additional Cabrillo block: the claimed number of contacts and one
 // "OPERATORS: " line for each of the first three operators that have a name
-// (the first line always). Lines are joined by CR LF. Contacts deleted by a
+// (none when no operator has one). Lines are joined by CR LF. Contacts deleted by a
 // team station (Points -1) are not claimed.
 std::string BuildAdditionalInfo(const TOperatorInfoArr& ops, const TQSODataArr& log);
 

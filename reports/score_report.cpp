@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/file_util.h"
 #include "engine/numbers.h"
 
 namespace quorva {
@@ -21,7 +22,34 @@ std::string Timestamp(TDateTime t) {
   return buf;
 }
 
+bool HasWord(std::string_view caption, std::string_view word) {
+  for (std::size_t i = 0; i + word.size() <= caption.size(); ++i) {
+    bool same = true;
+    for (std::size_t j = 0; j < word.size() && same; ++j) {
+      char c = caption[i + j];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == word[j];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string_view ScoreReportMultType(std::string_view caption) {
+  if (HasWord(caption, "zone")) return "zone";
+  if (HasWord(caption, "prefix")) return "prefix";
+  if (HasWord(caption, "dxcc") || HasWord(caption, "countr")) return "country";
+  return "state";
+}
+
+void TakeScoreReportMults(ScoreReportInput& in, const ScoringState& scoring) {
+  in.MultNames.clear();
+  if (!scoring.MultNames.empty())
+    for (const std::string& caption : SplitLines(scoring.MultNames)) in.MultNames.push_back(caption);
+  in.MultCounts = scoring.MultCounts;
+}
 
 std::array<int32_t, 6> CountScoreReportBands(const TQSODataArr& log) {
   std::array<int32_t, 6> counts{};
@@ -38,9 +66,19 @@ std::string BuildScoreReportXml(const ScoreReportInput& in) {
   std::string breakdown = Element("qso", Attr("band", "total"), IntToStr(in.TotalQSOs));
   for (std::size_t b = 0; b < in.BandQSOs.size(); ++b)
     breakdown += Element("qso", Attr("band", kBandNames[b]), IntToStr(in.BandQSOs[b]));
-  breakdown += Element("mult", Attr("band", "total") + Attr("type", "state"), in.Mults);
-  for (const char* type : {"country", "zone", "prefix"})
-    breakdown += Element("mult", Attr("band", "total") + Attr("type", type), "0");
+  static constexpr std::string_view kTypes[] = {"state", "country", "zone", "prefix"};
+  if (in.MultNames.empty()) {
+    breakdown += Element("mult", Attr("band", "total") + Attr("type", "state"), in.Mults);
+    for (std::size_t t = 1; t < std::size(kTypes); ++t)
+      breakdown += Element("mult", Attr("band", "total") + Attr("type", std::string(kTypes[t])), "0");
+  } else {
+    long long counts[std::size(kTypes)] = {};
+    for (std::size_t k = 0; k < in.MultNames.size() && k < in.MultCounts.size(); ++k)
+      for (std::size_t t = 0; t < std::size(kTypes); ++t)
+        if (ScoreReportMultType(in.MultNames[k]) == kTypes[t]) counts[t] += in.MultCounts[k];
+    for (std::size_t t = 0; t < std::size(kTypes); ++t)
+      breakdown += Element("mult", Attr("band", "total") + Attr("type", std::string(kTypes[t])), IntToStr(counts[t]));
+  }
 
   std::string root = Element("soft", "", "Quorva");
   root += Element("contest", "", in.CabrilloName);

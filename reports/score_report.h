@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/clock.h"
+#include "engine/contest.h"
 #include "engine/qso_record.h"
 #include "engine/station_cfg.h"
 
@@ -22,11 +25,22 @@ struct ScoreReportInput {
   std::array<int32_t, 6> BandQSOs{};  // in the order of kScoreReportBands
   // As the statistics window shows them.
   std::string Mults, Score;
+  // The contest's multiplier kinds: their captions and counts. Without
+  // captions the whole of Mults is reported as states.
+  std::vector<std::string> MultNames;
+  std::array<int32_t, 3> MultCounts{};
   TDateTime NowUtc = 0;
 };
 
 // Records whose Band is exactly one of the report's bands, whatever their points.
 std::array<int32_t, 6> CountScoreReportBands(const TQSODataArr& log);
+
+// The contest's multiplier captions and counts into the input.
+void TakeScoreReportMults(ScoreReportInput& in, const ScoringState& scoring);
+
+// The score board's type of a multiplier kind from its caption: "zone",
+// "prefix", "country" (DXCC), else "state".
+std::string_view ScoreReportMultType(std::string_view caption);
 
 // The document. Values go in as they stand: the score boards read them so.
 std::string BuildScoreReportXml(const ScoreReportInput& in);

@@ -206,7 +206,8 @@ void AddEnglishHead(std::vector<std::string>& out, const SummarySource& src, con
   for (const TOperatorInfo& op : ops) operators += " " + op.Call;
   out.push_back(operators);
   out.push_back("");
-  out.push_back("           Category : " + a.Class);
+  const std::string category = Trim(a.Class);
+  out.push_back("           Category : " + (category.empty() ? Trim(a.CabrilloCategory) : category));
   out.push_back("");
   std::string name = Trim(a.Name);
   if (name.empty() && !ops.empty()) name = ops[0].Name + " " + ops[0].LastName;

@@ -26,6 +26,9 @@ struct StandardReportAnswers {
   // The operator's name and e-mail as given in the Cabrillo dialog.
   std::string Name;
   std::string EMail;
+  // The categories chosen in the Cabrillo dialog: the sheet's category where
+  // the report dialog's own field is left empty.
+  std::string CabrilloCategory;
 };
 
 struct SummarySource {

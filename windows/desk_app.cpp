@@ -699,6 +699,11 @@ void DeskApp::CreateReportWindows() {
   };
   counts.CabrilloName = [this] { return cabrilloWin_->Answers().Name; };
   counts.CabrilloEMail = [this] { return cabrilloWin_->Answers().EMail; };
+  counts.CabrilloCategory = [this] {
+    return session_.Contest.CurrentContest
+               ? CabrilloCategoryText(*session_.Contest.CurrentContest, cabrilloWin_->Answers())
+               : std::string();
+  };
   standardReportWin_ = std::make_unique<TStandardReportWin>(session_.Contest, session_.LogQSOs, std::move(counts),
                                                             *reportPreviewWin_, messages_);
   windows_.push_back(standardReportWin_.get());

@@ -9,13 +9,15 @@
 #include "engine/translate.h"
 #include "desk/desk_session.h"
 #include "desk/operator_messages.h"
+#include "reports/cabrillo.h"
 
 namespace quorva {
 
 ScoreReportInput GatherScoreReport(const DeskSession& session, TDateTime nowUtc) {
   ScoreReportInput in;
   const ContestSession& contest = session.Contest;
-  if (contest.CurrentContest) in.CabrilloName = contest.CurrentContest->CabrilloName;
+  // The contest as its Cabrillo log names it.
+  if (contest.CurrentContest) in.CabrilloName = CabrilloContestName(*contest.CurrentContest);
   in.Station = contest.StationCFG;
   const ContestStatModel& stat = contest.Scoring.Stat;
   in.TotalQSOs = stat.QSOStatTotal;
@@ -23,6 +25,8 @@ ScoreReportInput GatherScoreReport(const DeskSession& session, TDateTime nowUtc)
   // The labels show "0" until the totals have first been written.
   in.Mults = stat.lblMults.empty() ? "0" : stat.lblMults;
   in.Score = stat.lblScore.empty() ? "0" : stat.lblScore;
+  // The kinds the contest counts, each under its own type.
+  TakeScoreReportMults(in, contest.Scoring);
   in.NowUtc = nowUtc;
   return in;
 }

@@ -185,6 +185,7 @@ StandardReportAnswers TStandardReportWin::Answers() const {
   a.Comments = MemoLines(mComments_);
   if (counts_.CabrilloName) a.Name = counts_.CabrilloName();
   if (counts_.CabrilloEMail) a.EMail = counts_.CabrilloEMail();
+  if (counts_.CabrilloCategory) a.CabrilloCategory = counts_.CabrilloCategory();
   return a;
 }
 

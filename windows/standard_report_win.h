@@ -32,6 +32,8 @@ struct StandardReportCounts {
   // The name and e-mail the Cabrillo dialog holds.
   std::function<std::string()> CabrilloName;
   std::function<std::string()> CabrilloEMail;
+  // The categories chosen in the Cabrillo dialog, as one line.
+  std::function<std::string()> CabrilloCategory;
 };
 
 class TStandardReportWin : public QDialog {

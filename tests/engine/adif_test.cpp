@@ -12,6 +12,7 @@
 #include "engine/file_util.h"
 #include "engine/adif_reader.h"
 #include "engine/temp_dir.h"
+#include "engine/text_utils.h"
 
 namespace quorva {
 namespace {
@@ -146,7 +147,7 @@ TEST(Adif, ReadBackByAnIndependentReader) {
   b.Band = " 80m ";
   b.Mode = "SSB";
   b.SentExch = "<EOR> 5";  // a value that looks like markup must not break records
-  b.RcvdExch = "МОСКВА";   // UTF-8, the length counting characters
+  b.RcvdExch = "МОСКВА";   // spelt in Latin letters: a String field is ASCII
   TQSOData deleted = Contact();
   deleted.Call = "TEAMDEL";
   deleted.Points = -1;
@@ -164,24 +165,43 @@ TEST(Adif, ReadBackByAnIndependentReader) {
   EXPECT_EQ(r1["BAND"], "80m");
   EXPECT_EQ(r1["MODE"], "SSB");
   EXPECT_EQ(r1["STX_STRING"], "<EOR> 5");
-  EXPECT_EQ(r1["SRX_STRING"], "МОСКВА");
+  EXPECT_EQ(r1["SRX_STRING"], "MOSKVA");
 }
 
-// Cyrillic text goes out as UTF-8 with its length in characters; a file of
-// ASCII text has the bytes it always had.
-TEST(Adif, CyrillicIsUtf8AndAsciiIsUnchanged) {
+// Text in Cyrillic: an ASCII form (spelt in Latin letters) in the plain
+// fields, which ADIF 3 keeps to ASCII; the operator's note also as it stands
+// in NOTES_INTL, UTF-8 with its length in characters. A file of ASCII text
+// has the bytes it always had.
+TEST(Adif, CyrillicGoesInTheInternationalFieldsAndInLatinLetters) {
   TQSOData q = Contact();
   q.RcvdExch = "Ёжик";
-  q.SentExch = "15";
+  q.SentExch = "МО 15";
+  q.Note = "Связь через Щёлково\r\nQSL via bureau";
   const std::string bytes = BuildADIF({q});
-  EXPECT_NE(bytes.find("<SRX_STRING:4>Ёжик "), std::string::npos) << bytes;
-  EXPECT_TRUE(AdifProblems(bytes).empty());
+  EXPECT_EQ(AdifProblems(bytes), std::vector<std::string>{}) << bytes;
+  const auto f = ReadAdif(bytes);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->records.size(), 1u);
+  auto r = AsMap(f->records[0]);
+  EXPECT_EQ(r["SRX_STRING"], "Ezhik");
+  EXPECT_EQ(r["STX_STRING"], "MO 15");
+  EXPECT_EQ(r["NOTES"], "Svyaz cherez Shchelkovo\r\nQSL via bureau");
+  EXPECT_EQ(r["NOTES_INTL"], q.Note);
+  EXPECT_NE(bytes.find("<NOTES_INTL:35>"), std::string::npos) << bytes;
   // The bytes a code-page reader would have taken are gone.
   EXPECT_EQ(bytes.find(Utf8ToCp1251("Ёжик")), std::string::npos);
 
+  // ASCII text: the plain fields alone, as before.
   q.RcvdExch = "MOSCOW";
-  EXPECT_NE(BuildADIF({q}).find("<STX_STRING:2>15 <RST_RCVD:3>599 <SRX_STRING:6>MOSCOW <EOR>\r\n"),
-            std::string::npos);
+  q.SentExch = "15";
+  q.Note = "QSL via bureau";
+  const std::string ascii = BuildADIF({q});
+  EXPECT_NE(ascii.find("<STX_STRING:2>15 <RST_RCVD:3>599 <SRX_STRING:6>MOSCOW <NOTES:14>QSL via bureau <EOR>\r\n"),
+            std::string::npos) << ascii;
+  EXPECT_EQ(ascii.find("_INTL"), std::string::npos);
+  // Spelling: upper case throughout before capitals, as in a name before
+  // lower case; the signs have no letter; other scripts give "?".
+  EXPECT_EQ(AsciiTransliteration("ЩУКА Щука щука ЪЬ объём Ґанок Ä"), "SHCHUKA Shchuka shchuka  obem Ganok ?");
 }
 
 struct CommaPunct : std::numpunct<char> {

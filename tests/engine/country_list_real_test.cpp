@@ -87,12 +87,24 @@ TEST_F(RealCtyDat, AnswersRealCalls) {
       {"IT9ABC", 0, "Italy", "I", "15", "28", "EU"},
       {"IG9ABC", 1, "African Italy", "IG9", "33", "37", "AF"},
       {"IG9ABC", 0, "Italy", "I", "15", "28", "EU"},
-      // Calls that only an "=" entry names fall to their prefix.
-      {"JW4GHA", -1, "Svalbard", "JW", "40", "18", "EU"},         // =JW4GHA of *JW/b; JW (l. 1223)
-      {"GB2SB", -1, "England", "G", "14", "27", "EU"},            // =GB2SB of GM and *GM/s; G (l. 858)
-      {"4U1VIC", -1, "Italy", "I", "15", "28", "EU"},             // =4U1VIC of *4U1V and OE; 4U (l. 1145)
-      {"R25EMW", -1, "European Russia", "UA", "16", "29", "EU"},  // =R25EMW(17)[19]: marks ignored too
-      {"UA9MA/9", -1, "Asiatic Russia", "UA9", "17", "30", "AS"},
+      // Whole calls listed with "=": the call itself, before any prefix, with
+      // the zones written beside it; the first entity that lists it wins.
+      {"C7A", -1, "Vienna Intl Ctr", "4U1V", "15", "28", "EU"},   // =C7A (l. 52), no prefix C7
+      {"C7A", 1, "Vienna Intl Ctr", "4U1V", "15", "28", "EU"},
+      {"C7A", 0, "Austria", "OE", "15", "28", "EU"},              // *4U1V is WAE-only: =C7A (l. 2671)
+      {"4U1A", -1, "Vienna Intl Ctr", "4U1V", "15", "28", "EU"},  // =4U1A (l. 51), not 4U of Italy
+      {"4U1A", 0, "Austria", "OE", "15", "28", "EU"},
+      {"4U1VIC", -1, "Vienna Intl Ctr", "4U1V", "15", "28", "EU"},
+      {"W0EZM", -1, "Alaska", "KL", "01", "01", "NA"},            // =W0EZM (l. 2326), not K
+      {"JW4GHA", -1, "Bear Island", "JW/b", "40", "18", "EU"},    // =JW4GHA of *JW/b (l. 1225)
+      {"JW4GHA", 0, "Svalbard", "JW", "40", "18", "EU"},          // no other entity lists it: JW
+      {"GB2SB", -1, "Scotland", "GM", "14", "27", "EU"},          // GM (l. 940) before *GM/s (l. 1001)
+      {"R25EMW", -1, "European Russia", "UA", "17", "19", "EU"},  // =R25EMW(17)[19] (l. 2948)
+      {"UA9MA/9", -1, "Asiatic Russia", "UA9", "18", "31", "AS"}, // =UA9MA/9(18)[31] (l. 3325)
+      // Only the whole call: a longer or shorter one goes by its prefix.
+      {"C7AB", -1, "", "", "", "", ""},
+      {"W0EZM/P", -1, "United States of America", "K", "04", "07", "NA"},
+      {"GB2S", -1, "England", "G", "14", "27", "EU"},
       // Misses.
       {"ua9aaa", -1, "", "", "", "", ""},
       {"", -1, "", "", "", "", ""},

@@ -32,10 +32,10 @@ const std::string kFixture =
     Entity("Asiatic Russia", "17", "30", "AS", "55.88", "-84.08", "-7.0", "UA9") +
     "    UA9,UA0(19)[33],=UA9XYZ/1(5),\n"
     "    A(5),ZZ(1,ZY(ab),ZX[],ZW)1(;\n" +
-    "\n" + Entity("European Turkey", "20", "39", "EU", "41.02", "-28.97", "-2.0", "*TA1") + "    TA1;\n" +
-    Entity("Asiatic Turkey", "20", "39", "AS", "39.18", "-35.65", "-2.0", "TA") + "    TA,TA1,TB;\n" +
+    "\n" + Entity("European Turkey", "20", "39", "EU", "41.02", "-28.97", "-2.0", "*TA1") + "    TA1,=UA1ZZY;\n" +
+    Entity("Asiatic Turkey", "20", "39", "AS", "39.18", "-35.65", "-2.0", "TA") + "    TA,TA1,TB,=UA1ZZZ(3);\n" +
     Entity("Vienna Intl Ctr", "15", "28", "EU", "48.20", "-16.30", "-1.0", "*4U1V") + "    4U1V;\n" +
-    Entity("Spratly Islands", "26", "50", "AS", "9.88", "-114.23", "-8.0", "1S") + "    1S,TB;\n" +
+    Entity("Spratly Islands", "26", "50", "AS", "9.88", "-114.23", "-8.0", "1S") + "    1S,TB,=UA1ZZZ(7)[8],=UA1ZZY(7)[8];\n" +
     Entity("First Of Two", "05", "08", "NA", "1.00", "2.00", "5.0", "QQ") + "    QQ;\n" +
     Entity("Second Of Two", "06", "09", "SA", "3.00", "4.00", "3.0", "QQ") + "    QQ1;\n" +
     // Damaged entity lines: their aliases must not fall to the entity before.
@@ -164,7 +164,15 @@ TEST(FindCountry, FollowsLongestPrefixAndFileOrder) {
       {"UA6AAA", -1, "European Russia", "UA", "16", "31"},  // "[nn]" alone keeps the CQ zone
       {"UA9XYZ", -1, "Asiatic Russia", "UA9", "17", "30"},  // longer alias wins
       {"UA0AA", -1, "Asiatic Russia", "UA9", "19", "33"},
-      {"UA9XYZ/1", -1, "Asiatic Russia", "UA9", "17", "30"},  // "=" entries never match
+      // A whole call listed with "=": that call alone, with its own zone marks;
+      // listed under two entities, the first one wins; a WAE-only entity is
+      // passed over as for prefixes.
+      {"UA9XYZ/1", -1, "Asiatic Russia", "UA9", "05", "30"},
+      {"UA9XYZ/12", -1, "Asiatic Russia", "UA9", "17", "30"},
+      {"UA1ZZZ", -1, "Asiatic Turkey", "TA", "03", "39"},
+      {"UA1ZZZ/P", -1, "European Russia", "UA", "16", "19"},
+      {"UA1ZZY", 1, "European Turkey", "TA1", "20", "39"},
+      {"UA1ZZY", 0, "Spratly Islands", "1S", "07", "08"},
       {"  UA9XYZ \t", -1, "Asiatic Russia", "UA9", "17", "30"},
       {"R7AA", -1, "European Russia", "UA", "16", "29"},
       {"AB1C", -1, "Asiatic Russia", "UA9", "05", "30"},

@@ -5,9 +5,11 @@
 // lines have their columns where the format's templates put them: frequency
 // (kHz up to 30 MHz, a band designator above), mode, date, time, then the
 // exchange fields, each a word of its own. A header tag carries a value
-// (a tag with none is left out), no value ends in a blank, CONTEST holds a
-// name of letters, digits, "-", "_", "/" and blanks, CLAIMED-SCORE a plain
-// number; a QTC group's count is the number of its lines in the log.
+// (a tag with none is left out), no line ends in a blank, CONTEST holds one
+// word of letters, digits and hyphens, CATEGORY-MODE one of the format's
+// modes, CLAIMED-SCORE a plain number; a QTC group's count is the number of
+// its lines in the log. A saved file is read as a robot reads it: its very
+// first line is START-OF-LOG, every line ends in CR LF.
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -80,12 +82,12 @@ inline void CheckCabrilloHead(std::string_view line, std::vector<std::string>& o
   if (line[30] == ' ') bad("no sent call at column 31");
 }
 
-// A contest name as a robot takes it: ASCII letters, digits, "-", "_", "/"
-// and single blanks inside.
+// A contest name as a robot takes it: one word of ASCII letters, digits
+// and hyphens.
 inline bool CabrilloContestName(std::string_view v) {
-  if (v.empty() || v.front() == ' ' || v.back() == ' ' || v.find("  ") != std::string_view::npos) return false;
+  if (v.empty()) return false;
   for (char c : v)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '/' && c != ' ') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
   return true;
 }
 
@@ -97,8 +99,18 @@ inline bool CabrilloPlainNumber(std::string_view v) {
 }
 
 // Every problem of a log; qsoWords is the number of words a QSO line of the
-// contest has after "QSO:" (a transmitter number may add one).
-inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>& lines, std::size_t qsoWords) {
+// contest has after "QSO:" (a transmitter number may add one); ownTags are
+// the lines beside the format's tags that a contest's committee asks for.
+// An item of the log holding CR LF is read as the lines it gives.
+inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>& items, std::size_t qsoWords,
+                                                 const std::vector<std::string>& ownTags = {}) {
+  std::vector<std::string> lines;
+  for (const std::string& item : items) {
+    std::size_t start = 0;
+    for (std::size_t p; (p = item.find("\r\n", start)) != std::string::npos; start = p + 2)
+      lines.push_back(item.substr(start, p - start));
+    lines.push_back(item.substr(start));
+  }
   static constexpr std::string_view kTags[] = {
       "START-OF-LOG", "END-OF-LOG", "CALLSIGN", "CONTEST", "CATEGORY-ASSISTED", "CATEGORY-BAND",
       "CATEGORY-MODE", "CATEGORY-OPERATOR", "CATEGORY-POWER", "CATEGORY-STATION", "CATEGORY-TIME",
@@ -117,6 +129,7 @@ inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>&
     const std::string tag = line.substr(0, colon);
     bool known = tag.starts_with("X-");
     for (std::string_view t : kTags) known = known || tag == t;
+    for (const std::string& t : ownTags) known = known || tag == t;
     if (colon == std::string::npos || !known || (colon + 1 < line.size() && line[colon + 1] != ' ')) {
       out.push_back(where + ": not a tag line: \"" + line + "\"");
       continue;
@@ -127,6 +140,12 @@ inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>&
       else if (value.back() == ' ') out.push_back(where + ": a blank ends \"" + line + "\"");
       if (tag == "CONTEST" && !CabrilloContestName(value)) out.push_back(where + ": contest name \"" + value + "\"");
       if (tag == "CLAIMED-SCORE" && !CabrilloPlainNumber(value)) out.push_back(where + ": score \"" + value + "\"");
+      static constexpr std::string_view kCategoryModes[] = {"CW", "DIGI", "FM", "RTTY", "SSB", "MIXED"};
+      bool mode = false;
+      for (std::string_view m : kCategoryModes) mode = mode || value == m;
+      if (tag == "CATEGORY-MODE" && !mode) out.push_back(where + ": category mode \"" + value + "\"");
+    } else if (!line.empty() && line.back() == ' ') {
+      out.push_back(where + ": a blank ends \"" + line + "\"");
     }
     if (tag == "QSO") {
       CheckCabrilloHead(line, out, where);
@@ -151,6 +170,25 @@ inline std::vector<std::string> CabrilloProblems(const std::vector<std::string>&
     if (count != std::to_string(n))
       out.push_back("QTC group " + group + ": " + std::to_string(n) + " lines under the count " + count);
   }
+  return out;
+}
+
+// The saved file's bytes: the lines as CR LF ends them, the first of them
+// START-OF-LOG (no empty line or byte-order mark before it), nothing after
+// the last CR LF; then the lines as CabrilloProblems reads them.
+inline std::vector<std::string> CabrilloFileProblems(std::string_view bytes, std::size_t qsoWords,
+                                                     const std::vector<std::string>& ownTags = {}) {
+  std::vector<std::string> out;
+  if (!bytes.starts_with("START-OF-LOG:")) out.push_back("the file does not begin with START-OF-LOG");
+  if (!bytes.ends_with("\r\n")) out.push_back("the last line has no CR LF");
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t p; (p = bytes.find("\r\n", start)) != std::string_view::npos; start = p + 2) {
+    std::string line(bytes.substr(start, p - start));
+    if (line.find_first_of("\r\n") != std::string::npos) out.push_back("a line break without CR LF");
+    lines.push_back(std::move(line));
+  }
+  for (std::string& p : CabrilloProblems(lines, qsoWords, ownTags)) out.push_back(std::move(p));
   return out;
 }
 

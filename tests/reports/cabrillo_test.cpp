@@ -10,6 +10,9 @@
 #include "engine/qtc_traffic.h"
 #include "report_fixtures.h"
 #include "reports/cabrillo_reader.h"
+#include "reports/operator_info.h"
+#include "reports/report_save.h"
+#include "reports/standard_report.h"
 
 namespace quorva {
 namespace {
@@ -81,7 +84,7 @@ TEST(Cabrillo, WholeLogOfTheDefaultLayout) {
       "ADDRESS: Lenina 1",
       "ADDRESS: Omsk",
       "SOAPBOX: Good fun",
-      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ",
+      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14",
       "END-OF-LOG:",
   };
   EXPECT_EQ(Build(contest, log, Answers()), expected);
@@ -197,10 +200,14 @@ TEST(Cabrillo, ContestNamesOfTheWholeCatalogue) {
       {kOkOmDx, "OK-OM-DX"},            // was OK/OM contest
       {kCqWwDxCw, "CQ-WW-CW"},          // a published name already
       {kRdxc, "RDXC"},                  // the catalogue's text
-      {kUralCup, "URAL CUP"},           // the catalogue's text
-      {kUbaFielddaySsb, "UBA FIELDDAY SSB"},      // a cut text gives way to the whole name
-      {kRusChampCupCw, "CHEMPIONAT/KUBOK ROSSII TELEGRAFOM"},  // none in the catalogue
-      {kPolarRadist, "POLYARNYY RADIST"},         // spelt in Latin letters
+      {kUralCup, "URAL-CUP"},           // the catalogue's text as one word
+      {kUbaFielddaySsb, "UBA-FIELDDAY-SSB"},      // a cut text gives way to the whole name
+      {kIaruFielddayCw, "IARU-REGION-1-FIELDDAY-CW"},
+      {kEpcRussia, "EPC-RUSSIA-DX-CONTEST"},
+      {kVolgaChamp, "CHEMPIONAT-POVOLZHYA"},      // cut after a first word: completed from the name
+      {kCustomVhf, "CUSTOM-VHF"},
+      {kRusChampCupCw, "CHEMPIONAT-KUBOK-ROSSII-TELEGRAFOM"},  // none in the catalogue
+      {kPolarRadist, "POLYARNYY-RADIST"},         // spelt in Latin letters
   };
   for (const auto& [contest, expected] : cases) {
     const ContestFields* f = FindContestFields(contest);
@@ -230,18 +237,18 @@ TEST(Cabrillo, ExtraInfoReplacesOperatorsAndDropsTheReports) {
   std::string extra = CabrilloExtraInfo(kQvjn, "ignored");
   EXPECT_EQ(extra, "QVJN: For QVJN support");
   auto lines = Build(MakeContest(kQvjn), log, Answers(), extra);
-  EXPECT_TRUE(Prefixed(lines, "OPERATORS").empty());
+  EXPECT_EQ(Prefixed(lines, "OPERATORS"), std::vector<std::string>{"OPERATORS: UA9XYZ"});
   EXPECT_EQ(Prefixed(lines, "QVJN: ").size(), 1u);
-  EXPECT_EQ(OnlyQso(lines), "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        15         DL1ABC        14          ");
+  EXPECT_EQ(OnlyQso(lines), "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        15         DL1ABC        14");
 
   // The portal contest and the in-person championship keep the reports.
   for (std::string_view name : {kPortalContest, kOzChR}) {
     ASSERT_TRUE(CabrilloAsksAdditionalInfo(name));
     std::string block = CabrilloExtraInfo(name, "CLAIMED QSO TOTAL: 1\r\nOPERATORS: ");
     auto l = Build(MakeContest(name), log, Answers(), block);
-    EXPECT_EQ(OnlyQso(l), "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ")
+    EXPECT_EQ(OnlyQso(l), "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14")
         << name;
-    EXPECT_NE(std::find(l.begin(), l.end(), block), l.end());
+    EXPECT_NE(std::find(l.begin(), l.end(), "CLAIMED QSO TOTAL: 1"), l.end());
   }
 
   // A text of ten characters or fewer is written but leaves the reports in place.
@@ -269,21 +276,15 @@ struct Col {
   std::string text;
 };
 
+// The line is the columns laid out in full, ended at its last field.
 void CheckColumns(const std::string& line, const std::vector<Col>& cols, const std::string& what) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    const Col& c = cols[i];
-    ASSERT_EQ(CpCopy(line, static_cast<long long>(at + 1), static_cast<long long>(c.gap.size())), c.gap)
-        << what << ": gap before column " << i << " in\n" << line;
-    at += c.gap.size();
-    std::size_t n = CpLength(c.text);
-    std::size_t w = std::max(c.width, n);
-    std::string field = CpCopy(line, static_cast<long long>(at + 1), static_cast<long long>(w));
-    std::string pad(w - n, ' ');
-    EXPECT_EQ(field, c.left ? c.text + pad : pad + c.text) << what << ": column " << i << " in\n" << line;
-    at += w;
+  std::string expected;
+  for (const Col& c : cols) {
+    const std::size_t n = CpLength(c.text);
+    const std::string pad(std::max(c.width, n) - n, ' ');
+    expected += c.gap + (c.left ? c.text + pad : pad + c.text);
   }
-  EXPECT_EQ(CpLength(line), at) << what << ": length of\n" << line;
+  EXPECT_EQ(line, TrimRight(expected)) << what;
 }
 
 std::vector<Col> Head(const std::string& freq, const std::string& mode, const std::string& own) {
@@ -340,7 +341,7 @@ TEST(Cabrillo, EveryLayoutColumnByColumn) {
                    Concat(Head("14250", "PH", own), {{" ", 12, true, "599 RFF-0123"}, {" ", 13, true, call},
                                                      {" ", 12, true, "599 UFF-0456"}, {" ", 1, true, " "}})});
   cases.push_back({"layout 9", MakeContest(kEpcRussia, 9), Qso(call, "20m", "BPSK", 14070000, "RU-123456", "UA-654321"),
-                   Concat(Head("14070", "PM", own), {{" ", 13, true, "599 RU-123456"}, {" ", 13, true, call},
+                   Concat(Head("14070", "DG", own), {{" ", 13, true, "599 RU-123456"}, {" ", 13, true, call},
                                                      {" ", 13, true, "599 UA-654321"}, {" ", 1, true, " "}})});
   for (const Case& c : cases) {
     CabrilloAnswers a = Answers();
@@ -416,7 +417,7 @@ TEST(Cabrillo, ContestSpecificColumns) {
   // CQ/RJ WW RTTY: a numeric exchange is followed by DX, dashes become blanks.
   std::string l = OnlyQso(Build(MakeContest(kCqRjRtty), {Qso("K1A", "20m", "RTTY", 14085000, "15", "05-MA")}, Answers()));
   EXPECT_NE(l.find(" RY "), std::string::npos);
-  EXPECT_NE(l.find("UA9XYZ        599 15 DX  K1A           599 05 MA "), std::string::npos) << l;
+  EXPECT_TRUE(l.ends_with("UA9XYZ        599 15 DX  K1A           599 05 MA")) << l;
 
   // Transmitter column: station ID for MULTI-OP with TWO, else blank, "0" for CQMM.
   struct Tx {
@@ -435,35 +436,36 @@ TEST(Cabrillo, ContestSpecificColumns) {
     a.CatOperator = t.op;
     a.CatTransmitter = t.tx;
     std::string line = OnlyQso(Build(MakeContest(t.contest), {Qso("K1A", "20m", "CW", 14025000, "1", "2")}, a));
-    EXPECT_EQ(line.back(), t.last[0]) << t.contest << " " << t.op << " " << t.tx;
+    EXPECT_TRUE(line.ends_with(TrimRight(std::string("K1A           599 2      ") + t.last)))
+        << t.contest << " " << t.op << " " << t.tx << ": [" << line << "]";
   }
   TQSOData noId = Qso("K1A", "20m", "CW", 14025000, "1", "2");
   noId.QSOId = "60123456";
   CabrilloAnswers m2 = Answers();
   m2.CatOperator = "MULTI-OP";
   m2.CatTransmitter = "TWO";
-  EXPECT_TRUE(OnlyQso(Build(MakeContest("Test contest"), {noId}, m2)).ends_with("599 2       "));
+  EXPECT_TRUE(OnlyQso(Build(MakeContest("Test contest"), {noId}, m2)).ends_with("K1A           599 2"));
 
-  // IOTA-style layout: references and numbers.
+  // IOTA-style layout: references and numbers; an exchange without a number
+  // leaves the number column empty, as received.
   struct Iota {
     std::string_view contest;
     std::string rcvd;
     std::string number, ref;
   };
   const Iota iotas[] = {{kIota, "001", "0001", ""},         {kRsgb160, "001", "0001", "--"},
-                        {kIota, "EU", "-0001", "EU-"}, {kIota, "EU005", "0005", "EU-005"}, {kIota, "15 EU-5", "0015", "EU-005"},
-                        {kRsgb160, "023 LN", "0023", "LN"}};
+                        {kIota, "EU", "", "EU-"}, {kIota, "EU005", "0005", "EU-005"}, {kIota, "15 EU-5", "0015", "EU-005"},
+                        {kRsgb160, "023 LN", "0023", "LN"}, {kIota, "", "", ""}};
   for (const Iota& c : iotas) {
     std::string line = OnlyQso(Build(MakeContest(c.contest, 5), {Qso("G4ABC", "160m", "CW", 1830000, "001", c.rcvd)}, Answers()));
-    std::string tail = " 599 " + c.number + " " + c.ref;
-    tail.append(6 - c.ref.size(), ' ');
-    tail += "  ";
-    EXPECT_TRUE(line.ends_with(tail)) << c.rcvd << ": [" << line << "]";
+    std::string tail = "G4ABC         599 " + std::string(4 - c.number.size(), ' ') + c.number + " " + c.ref;
+    EXPECT_TRUE(line.ends_with(TrimRight(tail))) << c.rcvd << ": [" << line << "]";
+    EXPECT_EQ(line.find(" -0"), std::string::npos) << line;
   }
 
   // Layout 7: a short exchange leaves the number column empty.
   EXPECT_NE(OnlyQso(Build(MakeContest(kRusChampCw, 7), {Qso("K1A", "20m", "CW", 14025000, "1", "R")}, Answers()))
-                .find("  1        K1A             R        "),
+                .find("  1        K1A             R"),
             std::string::npos);
 }
 
@@ -546,9 +548,11 @@ TEST(Cabrillo, DesignatorModeAndKilohertzTables) {
       {"1260", "1.2G"}, {"23cm", "1.2G"}, {"4m", "70"},    {"13cm", "2.3G"}, {"3cm", "10G"},
       {"30m", "30m"},  {"20M", "20M"},   {"", ""}};
   for (auto& [band, freq] : bands) EXPECT_EQ(BandToCabrilloFreq(band), freq) << band;
+  // Cabrillo 3.0 has five modes: the PSK variants and every other data mode are DG.
   const std::pair<const char*, const char*> modes[] = {
-      {"SSB", "PH"},  {"CW", "CW"},   {"FM", "FM"},    {"RTTY", "RY"},  {"DIGI", "DG"},   {"PSK", "PK"}, {"BPSK", "PM"},
-      {"QPSK", "QM"}, {"PSK31", "PS"}, {"PSK63", "PM"}, {"PSK6", "PM"}, {"PSK125", "PO"}, {"AM", "AM"}, {"ssb", "ssb"}};
+      {"SSB", "PH"},  {"CW", "CW"},   {"FM", "FM"},    {"RTTY", "RY"},  {"DIGI", "DG"},   {"PSK", "DG"},  {"BPSK", "DG"},
+      {"QPSK", "DG"}, {"PSK31", "DG"}, {"PSK63", "DG"}, {"PSK6", "DG"}, {"PSK125", "DG"}, {"AMTOR", "DG"}, {"SSTV", "DG"},
+      {"AM", "PH"},   {"ssb", "PH"}};
   for (auto& [mode, cab] : modes) EXPECT_EQ(ModeToCabrillo(mode), cab) << mode;
   EXPECT_EQ(FreqToKHzText(14025600), "14025");
   EXPECT_EQ(FreqToKHzText(14025999.9), "14025");
@@ -580,6 +584,195 @@ TEST(Cabrillo, DialogLists) {
   EXPECT_EQ(a.CatBand, "ALL");
   EXPECT_EQ(a.CatMode, "CW");
   EXPECT_EQ(a.CatPower, "LOW");
+}
+
+// The reader beside these tests refuses what a contest robot refuses; a log
+// it passes is not made of lines it lets through by mistake.
+TEST(CabrilloReader, RefusesWhatARobotRefuses) {
+  const std::vector<std::string> good = {"START-OF-LOG: 3.0",
+                                         "CONTEST: CQ-WW-CW",
+                                         "CALLSIGN: UA9XYZ",
+                                         "CATEGORY-MODE: DIGI",
+                                         "OPERATORS: UA9XYZ",
+                                         "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14",
+                                         "END-OF-LOG:"};
+  EXPECT_EQ(test::CabrilloProblems(good, 10), std::vector<std::string>{});
+  EXPECT_EQ(test::CabrilloFileProblems(EncodeReport(good), 10), std::vector<std::string>{});
+  struct Case {
+    const char* what;
+    std::size_t line;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a PSK designator", 5, "QSO: 14070 PM 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14"},
+      {"a blank ends a QSO line", 5, "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14  "},
+      {"an empty tag", 4, "OPERATORS: "},
+      {"an empty tag without its blank", 4, "OPERATORS:"},
+      {"a contest name with blanks", 1, "CONTEST: EPC RUSSIA DX CONTEST"},
+      {"a contest name with a slash", 1, "CONTEST: OK/OM"},
+      {"a category mode outside the format", 3, "CATEGORY-MODE: PSK"},
+      {"another first line", 0, "START-OF-LOG: 2.0"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> bad = good;
+    bad[c.line] = c.text;
+    EXPECT_NE(test::CabrilloProblems(bad, 10), std::vector<std::string>{}) << c.what;
+    EXPECT_NE(test::CabrilloFileProblems(EncodeReport(bad), 10), std::vector<std::string>{}) << c.what;
+  }
+  // The file's first bytes are START-OF-LOG, and every line ends in CR LF.
+  const std::string bytes = EncodeReport(good);
+  EXPECT_NE(test::CabrilloFileProblems("\r\n" + bytes, 10), std::vector<std::string>{});
+  EXPECT_NE(test::CabrilloFileProblems("\xEF\xBB\xBF" + bytes, 10), std::vector<std::string>{});
+  EXPECT_NE(test::CabrilloFileProblems(bytes.substr(0, bytes.size() - 2), 10), std::vector<std::string>{});
+  // A block item holding CR LF is read line by line: its empty tag is seen.
+  std::vector<std::string> block = good;
+  block[4] = "CLAIMED QSO TOTAL: 1\r\nOPERATORS: ";
+  EXPECT_NE(test::CabrilloProblems(block, 10, {"CLAIMED QSO TOTAL"}), std::vector<std::string>{});
+}
+
+// The frequency of a test contact on a band: kHz on HF, none above 30 MHz
+// (the band's designator stands in), a satellite's uplink on 70 cm.
+double TestFrequency(const std::string& band) {
+  static const std::pair<std::string_view, double> kKHz[] = {
+      {"160m", 1830}, {"80m", 3530},  {"40m", 7030},  {"30m", 10110}, {"20m", 14030},
+      {"17m", 18080}, {"15m", 21030}, {"12m", 24900}, {"10m", 28030}, {"SAT", 435300}};
+  for (const auto& [b, khz] : kKHz)
+    if (band == b) return khz * 1000;
+  return 0;
+}
+
+// The Cabrillo log of every contest of the catalogue, with a contact in each
+// of its modes and one on each of its bands, passes the reader: the format's
+// modes and band designators, one-word contest names, no empty tag, no blank
+// at a line's end, START-OF-LOG first in the saved file.
+TEST(Cabrillo, EveryCatalogueContestPassesTheReader) {
+  TOperatorInfo op;
+  op.Name = "Ivan";
+  op.LastName = "Petrov";
+  op.Call = "UA9XYZ";
+  std::size_t checked = 0;
+  for (const ContestFields& f : AllContestFields()) {
+    SCOPED_TRACE(std::string(f.Name));
+    TContest contest;
+    contest.Name = std::string(f.Name);
+    contest.CabrilloName = CpCopy(f.CabrilloName, 1, 15);
+    contest.CabrilloFormat = f.CabrilloFormat;
+    contest.Modes = SplitWords(f.Modes);
+    contest.Bands = ExpandBands(f.Bands);
+    contest.UseWAE = f.UseWAE;
+    if (contest.Modes.empty() || contest.Bands.empty()) continue;  // filled in by the selection
+    const uint8_t layout = contest.CabrilloFormat;
+    const std::string sent = layout == 5 ? "001 EU005" : "A1234";
+    const std::string rcvd = layout == 5 ? "002 AS007" : "B4321";
+    TQSODataArr log;
+    for (const std::string& mode : contest.Modes)
+      log.push_back(Qso("DL1ABC", contest.Bands[0], mode, TestFrequency(contest.Bands[0]), sent, rcvd));
+    for (const std::string& band : contest.Bands)
+      log.push_back(Qso("DL2ABC", band, contest.Modes[0], TestFrequency(band), sent, rcvd));
+    const std::string extra = CabrilloExtraInfo(contest.Name, BuildAdditionalInfo({op}, log));
+    CabrilloAnswers a = Answers();
+    a.CatMode = "MIXED";
+    const std::vector<std::string> lines = Build(contest, log, a, extra);
+    // Words after "QSO:" of each layout; the committees' block drops the
+    // reports where the contest's lines carry none.
+    const bool noReports = CpLength(extra) > 10 && contest.Name != kQk3vtCup &&
+                           !(layout == 1 && (contest.Name == kPortalContest || contest.Name == kOzChR));
+    std::size_t words = layout == 2 ? 8 : layout == 5 ? 12 : 10;
+    if (noReports && (layout == 1 || layout == 8 || layout == 9)) words = 8;
+    const std::vector<std::string> ownTags = {"CLAIMED QSO TOTAL", "QVJN"};
+    EXPECT_EQ(test::CabrilloProblems(lines, words, ownTags), std::vector<std::string>{});
+    EXPECT_EQ(test::CabrilloFileProblems(EncodeReport(lines), words, ownTags), std::vector<std::string>{});
+    const bool writesQso = layout == 1 || layout == 2 || (layout >= 5 && layout <= 9);
+    EXPECT_EQ(Prefixed(lines, "QSO: ").size(), writesQso ? log.size() : 0u);
+    ++checked;
+  }
+  EXPECT_GT(checked, 140u);
+}
+
+// PSK contacts: DG in the Cabrillo lines, the DIGI category where the contest
+// is held in the digital modes alone; the listing keeps the stored mode.
+TEST(Cabrillo, PskContactsAreDigitalInCabrilloOnly) {
+  struct Case {
+    std::string_view contest;
+    std::vector<std::string> modes;
+    std::string qsoMode, category;
+  };
+  const Case cases[] = {
+      {kEpcRussia, {"BPSK", "QPSK"}, "QPSK", "DIGI"},
+      {kAnatolianPsk, {"PSK"}, "PSK", "DIGI"},
+      {kRusCupDigi, {"RTTY", "PSK63"}, "PSK6", "DIGI"},  // the record holds four characters
+      {"RTTY contest", {"RTTY"}, "RTTY", "RTTY"},
+      {kKdrWeek, {"CW", "SSB", "PSK"}, "PSK", "MIXED"},  // not all digital: the dialog's answer
+  };
+  for (const Case& c : cases) {
+    TContest contest = MakeContest(c.contest, 1, {"20m"}, c.modes);
+    TQSODataArr log = {Qso("DL1ABC", "20m", c.qsoMode, 14070000, "15", "14")};
+    CabrilloAnswers a = Answers();
+    a.CatMode = "MIXED";
+    const auto lines = Build(contest, log, a);
+    EXPECT_EQ(Prefixed(lines, "CATEGORY-MODE"), std::vector<std::string>{"CATEGORY-MODE: " + c.category}) << c.contest;
+    EXPECT_EQ(OnlyQso(lines).substr(11, 2), c.qsoMode == "RTTY" ? "RY" : "DG") << c.contest;
+    EXPECT_EQ(test::CabrilloProblems(lines, 10), std::vector<std::string>{}) << c.contest;
+    // The listing and the log keep the mode as stored.
+    EXPECT_EQ(log[0].Mode, c.qsoMode);
+    bool listed = false;
+    for (const std::string& l : BuildQSOReport(contest, StandardReportAnswers{}, log))
+      listed = listed || l.find(" " + c.qsoMode + " ") != std::string::npos;
+    EXPECT_TRUE(listed) << c.contest;
+  }
+}
+
+// The Russian contests' block: the operators typed in the dialog stay, the
+// block's lines come after them, and an empty OPERATORS line is never written.
+TEST(Cabrillo, OperatorsOfTheRussianContestsKeepTheTypedAnswer) {
+  TQSODataArr log = {Qso("DL1ABC", "20m", "CW", 14025000, "A1234", "B4321")};
+  TOperatorInfo op;
+  op.Name = "Ivan";
+  op.LastName = "Petrov";
+  op.Call = "UA9XYZ";
+  struct Case {
+    std::string typed;
+    TOperatorInfoArr ops;
+    std::vector<std::string> operators;
+  };
+  const Case cases[] = {
+      {"UA9XYZ RA9ABC", {}, {"OPERATORS: UA9XYZ RA9ABC"}},
+      {"UA9XYZ RA9ABC", {TOperatorInfo{}}, {"OPERATORS: UA9XYZ RA9ABC"}},  // an operator without a name
+      {"UA9XYZ", {op}, {"OPERATORS: UA9XYZ", "OPERATORS: Petrov, Ivan, , , , UA9XYZ,"}},
+      {"  ", {}, {}},
+  };
+  for (std::string_view name : {kRusCupCw, kRusChampSsb, kQk3vtCup}) {
+    for (const Case& c : cases) {
+      CabrilloAnswers a = Answers();
+      a.Operators = c.typed;
+      const auto lines = FileLines(Build(MakeContest(name, 6), log, a,
+                                         CabrilloExtraInfo(name, BuildAdditionalInfo(c.ops, log))));
+      EXPECT_EQ(Prefixed(lines, "OPERATORS"), c.operators) << name << " [" << c.typed << "]";
+      EXPECT_EQ(Prefixed(lines, "CLAIMED QSO TOTAL"), std::vector<std::string>{"CLAIMED QSO TOTAL: 1"});
+      EXPECT_EQ(test::CabrilloProblems(lines, 10, {"CLAIMED QSO TOTAL"}), std::vector<std::string>{})
+          << name << " [" << c.typed << "]";
+    }
+  }
+}
+
+TEST(Cabrillo, SatelliteContactsHaveTheirFrequencysDesignator) {
+  const std::pair<double, std::string> cases[] = {
+      {435300000, "  432"}, {145900000, "  144"}, {2401000000.0, " 2.3G"}, {29400000, "29400"}};
+  for (const auto& [hz, freq] : cases) {
+    const std::string line = OnlyQso(Build(MakeContest(kCqM), {Qso("DL1ABC", "SAT", "CW", hz, "1", "2")}, Answers()));
+    EXPECT_EQ(line.substr(5, 5), freq) << line;
+  }
+  EXPECT_EQ(CabrilloDesignatorOfFreq(1296200000), "1.2G");
+  EXPECT_EQ(CabrilloDesignatorOfFreq(160000000), "");
+}
+
+TEST(Cabrillo, CategoryTextForTheSummarySheet) {
+  CabrilloAnswers a = Answers();
+  a.CatOverlay = "";
+  EXPECT_EQ(CabrilloCategoryText(MakeContest("Test contest"), a), "SINGLE-OP NON-ASSISTED ALL HIGH CW ONE");
+  EXPECT_EQ(CabrilloCategoryText(MakeContest(kEpcRussia, 9, {}, {"BPSK", "QPSK"}), a),
+            "SINGLE-OP NON-ASSISTED ALL HIGH DIGI ONE");
+  EXPECT_EQ(CabrilloCategoryText(MakeContest("Test contest"), CabrilloAnswers{}), "");
 }
 
 }  // namespace

@@ -87,8 +87,12 @@ TEST(Operators, AdditionalBlock) {
   };
   TOperatorInfo noName = Op("", "Sidorov", "RA9AAA");
   const Case cases[] = {
-      {"no operators", {}, "CLAIMED QSO TOTAL: 2\r\nOPERATORS: "},
-      {"first without a name", {noName}, "CLAIMED QSO TOTAL: 2\r\nOPERATORS: "},
+      // No OPERATORS line without an operator's details: a robot refuses an empty tag.
+      {"no operators", {}, "CLAIMED QSO TOTAL: 2"},
+      {"first without a name", {noName}, "CLAIMED QSO TOTAL: 2"},
+      {"first without a name, then one with",
+       {noName, Op("Petr", "Sidorov", "RA9AAA")},
+       "CLAIMED QSO TOTAL: 2\r\nOPERATORS: Sidorov, Petr, Ivanovich, 1970, МС, RA9AAA, SO"},
       {"four operators, three written",
        {Op("Ivan", "Petrov", "UA9XYZ"), Op("Petr", "Sidorov", "RA9AAA"), Op("Anna", "Ivanova", "R9A"),
         Op("Oleg", "Smirnov", "UA9Z")},

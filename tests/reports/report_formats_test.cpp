@@ -13,6 +13,7 @@
 #include "reports/cabrillo.h"
 #include "reports/cabrillo_reader.h"
 #include "reports/report_save.h"
+#include "reports/score_report.h"
 
 namespace quorva {
 namespace {
@@ -192,6 +193,28 @@ TEST_F(ReportFormats, WaeLogWithQtcsKeepsToCabrilloAndAdif) {
   for (std::size_t i : PickQTCContacts(log, "OH2BH", 10)) EXPECT_NE(log[i].Call, "UR5AB");
 
   EXPECT_EQ(CheckedAdif().size(), 3u) << "a deleted contact is not exported";
+}
+
+// The on-line score report of a CQ WW log names each kind of multiplier by
+// its own type: the countries and the zones, no states.
+TEST_F(ReportFormats, ScoreReportOfCqWwHasCountriesAndZones) {
+  Start(kCqWwDxCw, "DL", "DL1ABC");
+  Save({"K1ABC", "5", "20m", "CW", "12:00", 14025000, "14"});
+  Save({"JA1XYZ", "25", "15m", "CW", "12:10", 21012000, "14"});
+  Save({"K2ABC", "5", "15m", "CW", "12:20", 21013000, "14"});
+  ScoreReportInput in;
+  in.Mults = "6";
+  TakeScoreReportMults(in, session.Scoring);
+  const std::string xml = BuildScoreReportXml(in);
+  EXPECT_NE(xml.find("<mult band=\"total\" type=\"state\">0</mult>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<mult band=\"total\" type=\"country\">" + std::to_string(session.Scoring.MultCounts[0])),
+            std::string::npos) << xml;
+  EXPECT_NE(xml.find("<mult band=\"total\" type=\"zone\">" + std::to_string(session.Scoring.MultCounts[1])),
+            std::string::npos) << xml;
+  EXPECT_EQ(session.Scoring.MultCounts[0] + session.Scoring.MultCounts[1], 6);
+  EXPECT_EQ(ScoreReportMultType("DXCC and K/VE states"), "country");
+  EXPECT_EQ(ScoreReportMultType("Word prefixes"), "prefix");
+  EXPECT_EQ(ScoreReportMultType("ARRL sections"), "state");
 }
 
 }  // namespace

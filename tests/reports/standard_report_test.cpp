@@ -202,6 +202,24 @@ TEST(Summary, GeneralSheet) {
   EXPECT_EQ(f.asked, 0);
 }
 
+// The report dialog's class is the sheet's category; left empty, the
+// categories chosen in the Cabrillo dialog stand there.
+TEST(Summary, CategoryFromTheCabrilloDialogWhereTheClassIsEmpty) {
+  SummaryFixture f{MakeContest("Test contest", 1, kBands, {"CW", "SSB"}), PlainLog()};
+  const std::pair<std::string, std::string> cases[] = {
+      {"SOAB", "           Category : SOAB"},
+      {"", "           Category : SINGLE-OP ALL LOW CW"},
+      {"  ", "           Category : SINGLE-OP ALL LOW CW"},
+  };
+  for (const auto& [cls, line] : cases) {
+    StandardReportAnswers a = Answers("Test contest");
+    a.Class = cls;
+    a.CabrilloCategory = "SINGLE-OP ALL LOW CW";
+    const std::vector<std::string> lines = f.Build(a, {});
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "[" << cls << "]";
+  }
+}
+
 TEST(Summary, RussianSheetOfTheCombinedContests) {
   std::string name(kRusChampCupCw);
   std::vector<std::string> expected = {

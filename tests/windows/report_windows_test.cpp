@@ -21,6 +21,7 @@
 #include "engine/file_rewrites.h"
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
+#include "reports/cabrillo_reader.h"
 #include "reports/operator_info.h"
 #include "engine/contest_names.h"
 #include "windows/operators_win.h"
@@ -127,7 +128,7 @@ TEST_F(ReportWindows, GenerateFillsThePreviewWithTheCabrilloLog) {
       "CLAIMED-SCORE: 1800",
       "NAME: Ivan",
       "ADDRESS: Lenina 1",
-      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14      ",
+      "QSO: 14025 CW 2026-03-07 1407 UA9XYZ        599 15     DL1ABC        599 14",
       "END-OF-LOG:",
   };
   EXPECT_EQ(shown, expected);
@@ -144,6 +145,29 @@ TEST_F(ReportWindows, GenerateFillsThePreviewWithTheCabrilloLog) {
   EXPECT_EQ(again->eName()->text(), QStringLiteral("Ivan"));
   EXPECT_EQ(again->Answers().Address, std::vector<std::string>{"Lenina 1"});
   EXPECT_EQ(again->eCall()->text(), QStringLiteral("UA9XYZ/P"));
+}
+
+// Generated and saved from the preview as an operator does it: the file's
+// first bytes are START-OF-LOG, the lines end at their last field, and the
+// Russian contests' block keeps the operators typed in the dialog.
+TEST_F(ReportWindows, GeneratedAndSavedTheFilePassesACabrilloReader) {
+  session.CurrentContest->Name = std::string(kRusCupCw);
+  auto cab = MakeCabrillo();
+  cab->AskAdditionalInfo = [this] { return std::optional<std::string>(BuildAdditionalInfo({}, log)); };
+  chooser.Answer = dir.File("cup.cbr");
+  WhenModal(cab.get(), [&] {
+    cab->eOperators()->setText(QStringLiteral("UA9XYZ RA9ABC"));
+    WhenModal(&preview, [&] {
+      EXPECT_TRUE(preview.SpeedButton1Click());
+      preview.reject();
+    });
+    cab->Button1()->click();
+  });
+  cab->ShowCabrilloDialog();
+  const std::string bytes = dir.Read("cup.cbr");
+  EXPECT_TRUE(bytes.starts_with("START-OF-LOG: 3.0\r\n")) << bytes;
+  EXPECT_EQ(test::CabrilloFileProblems(bytes, 8, {"CLAIMED QSO TOTAL"}), std::vector<std::string>{}) << bytes;
+  EXPECT_NE(bytes.find("\r\nOPERATORS: UA9XYZ RA9ABC\r\n"), std::string::npos) << bytes;
 }
 
 TEST_F(ReportWindows, CancelGeneratesNothing) {
@@ -482,8 +506,14 @@ TEST_F(ReportWindows, RussianCupAsksForItsOperatorsBeforeTheLog) {
   const std::string block = BuildAdditionalInfo(rus.Operators(), log);
   EXPECT_EQ(rus.InfoText(), block);
   EXPECT_TRUE(block.starts_with("CLAIMED QSO TOTAL: 1\r\nOPERATORS: Petrov, Ivan"));
-  EXPECT_NE(std::find(cab->GeneratedLines().begin(), cab->GeneratedLines().end(), block),
-            cab->GeneratedLines().end());
+  // The block goes into the header line by line, no line ending in a blank.
+  for (std::size_t start = 0, end = 0; start < block.size(); start = end + 2) {
+    end = std::min(block.find("\r\n", start), block.size());
+    std::string line = block.substr(start, end - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_NE(std::find(cab->GeneratedLines().begin(), cab->GeneratedLines().end(), line), cab->GeneratedLines().end())
+        << line;
+  }
 
   // Cancel there: nothing is generated.
   WhenModal(&rus, [&] { rus.BitBtn2()->click(); });
