@@ -114,6 +114,7 @@ struct ServerCore::Peer {
   // Log transfer: the next record, the records noted at connect, "$$" sent.
   std::size_t sinhroNext = 0, sinhroCount = 0;
   bool sinhroEnded = false;
+  bool sinhroWaiting = false;  // for the C of its station's login
 
   Share& ShareOf(Peer* cause) {
     for (Share& s : shares)
@@ -166,9 +167,15 @@ bool ServerCore::IsAdmitted(const ServerConnection* conn) const {
   return p && p->admitted && !p->closing;
 }
 
-bool ServerCore::HasAdmittedStationAt(std::string_view address) const {
+bool ServerCore::HasRegisteredStationAt(std::string_view address) const {
+  for (const TAliveRecord& s : stations_)
+    if (const Peer* p = FindPeer(clients_, s.Connection); p && !p->closing && p->address == address) return true;
+  return false;
+}
+
+bool ServerCore::AwaitsRegistrationAt(std::string_view address) const {
   for (const auto& p : clients_)
-    if (p->admitted && !p->closing && p->address == address) return true;
+    if (p->admitted && !p->closing && p->address == address && !IsRegistered(*p)) return true;
   return false;
 }
 
@@ -336,7 +343,18 @@ void ServerCore::SinhroConnected(ServerConnection* conn) {
   // memory they take stays bounded.
   if (fromAddress >= limits_.sinhroPerAddress) return TurnAway(p, "too many synchronisations from this address");
   if (open >= limits_.sinhroTotal) return TurnAway(p, "too many synchronisations at once");
-  // The whole log as it is now goes to the station that asked, and to no one else.
+  // A station's C may be read after its synchronisation's connect: the log
+  // waits for it.
+  if (!HasRegisteredStationAt(address) && AwaitsRegistrationAt(address)) {
+    p.sinhroWaiting = true;
+    return;
+  }
+  StartSinhro(p);
+}
+
+// The whole log as it is now goes to the station that asked, and to no one else.
+void ServerCore::StartSinhro(Peer& p) {
+  p.sinhroWaiting = false;
   p.sinhroCount = records_.size();
   FillSinhro(p);
 }
@@ -362,6 +380,7 @@ void ServerCore::SinhroWritten(ServerConnection* conn) {
 
 // Tops the connection's queue up with the next records of the log, then "$$".
 void ServerCore::FillSinhro(Peer& p) {
+  if (p.sinhroWaiting) return;
   auto room = [&] {
     const std::size_t waiting = p.conn->QueuedBytes();
     return waiting == 0 || waiting + kNetMessageSize <= limits_.sinhroQueueBytes;
@@ -391,6 +410,8 @@ void ServerCore::Tick() {
         DropPeer(p, "it does not read what is sent to it");
       else if (list == &sinhro_ && p.sinhroEnded && now - p.lastTaken >= limits_.loginMs)
         DropPeer(p, "it did not close after the log");
+      else if (list == &sinhro_ && p.sinhroWaiting && !AwaitsRegistrationAt(p.address))
+        DropPeer(p, "no station is logged in from it");
       else if (list == &clients_ && !p.admitted && now >= p.due)
         DropPeer(p, "it did not log in");
       else if (list == &clients_ && p.admitted && now >= p.due && !IsRegistered(p))
@@ -709,6 +730,8 @@ void ServerCore::Register(Peer& p, const TNetMessage& m) {
   if (own == stations_.end()) {
     stations_.push_back(TAliveRecord{name, id, p.conn});
     view_->StationAdded(name);
+    for (std::size_t i = 0; i < sinhro_.size(); ++i)
+      if (Peer& s = *sinhro_[i]; s.sinhroWaiting && !s.closing && s.address == p.address) StartSinhro(s);
   } else if (own->Name != name || own->ID != id) {
     // The connection logged in again under another identity.
     own->Name = name;
