@@ -39,6 +39,11 @@ bool PlausibleDates(const TNetMessage& m) {
          t < kFirstDay10000;
 }
 
+// A version stored over another is stamped later than it by more than two
+// times that count as one (see SameModTime), whatever the clocks of the
+// stations: the server's order of arrival is the order of the versions.
+constexpr TDateTime kStampStep = 0.000002;
+
 void SplitLogin(const std::string& text, std::string& name, std::string& id) {
   std::size_t comma = text.find(',');
   if (comma == std::string::npos) {
@@ -706,6 +711,7 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
   p.due = NowMs() + (verdict == 0 ? limits_.registerMs : limits_.loginMs);
   if (verdict == 0) {
     m.SetCmd(net_cmd::kLoginOk);
+    m.SetStampsVersions();
     p.admitted = true;
     p.loginName = name;
     p.loginId = id;
@@ -843,6 +849,8 @@ void ServerCore::StoreContacts(Peer& p) {
 void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   if (from >= to) return;
   const std::size_t kept = to - from;
+  // What is stored and relayed is the server's version: nobody's edit waits on it.
+  for (std::size_t i = from; i < to; ++i) contacts_[i].SetEditedHere(false);
   contactBytes_.resize(kept * kQSORecordSize);
   for (std::size_t i = 0; i < kept; ++i)
     std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[from + i].Record(), kQSORecordSize);
@@ -863,43 +871,62 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   if (!relayBytes_.empty()) RelayToAll(relayBytes_.data(), relayBytes_.size(), p);
 }
 
-// A contact the log holds: stored and relayed only when it is a later version
-// of it, so that a copy sent twice is never stored or heard twice.
-void ServerCore::KnownContact(Peer& p, const TNetMessage& m) {
+// A contact the log holds, sent again (its N crossed a synchronisation, or a
+// station sends it once more): a copy never edited since is no news, however
+// late its time; one edited on its station is an edit.
+void ServerCore::KnownContact(Peer& p, TNetMessage& m) {
   std::size_t i = LastWithId(m.Record());
   if (i == 0) {
     // Its first copy in the same run was not taken by the file: this one is new.
+    m.SetEditedHere(false);
     if (AppendRecord(p, m.RecordBytes()) && m.CmdChar(1) != '-') RelayToAll(m, p);
     return;
   }
-  --i;
-  const TDateTime held = ReadModTime(records_[i].data());
-  if (m.ModTime() <= held || SameModTime(m.ModTime(), held)) return;
-  QSOBytes rec = m.RecordBytes();
-  if (!WriteRecord(p, i, rec, "Contact")) return;
-  records_[i] = rec;
-  ShowRecord(i, false);
-  if (m.CmdChar(1) != '-') RelayToAll(m, p);
+  if (m.EditedHere()) StoreVersion(p, i - 1, m);
 }
 
 std::size_t ServerCore::LastWithId(const uint8_t* rec) const {
   return lastById_.Find(IdKey::Of(rec));
 }
 
+TDateTime ServerCore::NextStamp(const uint8_t* held, TDateTime sent) const {
+  TDateTime t = (clock_ ? *clock_ : UtcClock()).NowUtc();
+  const TDateTime after = ReadModTime(held) + kStampStep;
+  if (std::isfinite(after) && after > t) t = after;
+  if (std::isfinite(sent) && sent > t) t = sent;
+  return t;
+}
+
+// A version of record i: stored when it says something the held one does
+// not, stamped later than it, and relayed to all, the sender too, so that
+// every station ends with what the server holds. One that says the same
+// changes nothing; a station that edited it hears the held version back.
+void ServerCore::StoreVersion(Peer& p, std::size_t i, const TNetMessage& m) {
+  if (SameVersionContent(DecodeQSO(records_[i].data()), m.QSO())) {
+    if (m.EditedHere()) SendTo(p, TNetMessage::Contact(net_cmd::kEditQSO, records_[i]), &p);
+    return;
+  }
+  TNetMessage stored = m;
+  stored.SetCmd(net_cmd::kEditQSO);
+  stored.SetEditedHere(false);
+  stored.SetModTime(NextStamp(records_[i].data(), m.ModTime()));
+  QSOBytes rec = stored.RecordBytes();
+  if (!WriteRecord(p, i, rec, "Edit")) return;
+  records_[i] = rec;
+  ShowRecord(i, false);
+  RelayToAll(stored, p);
+}
+
+// The last edit received wins, whatever its time; the version stored goes to
+// every station (see StoreVersion).
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
   if (!PlausibleDates(m)) return;
-  // The last edit received wins; modification times are not compared.
   std::size_t i = LastWithId(m.Record());
-  QSOBytes rec = m.RecordBytes();
-  if (i == 0) {
-    if (!AppendRecord(p, rec)) return;
-  } else {
-    --i;
-    if (!WriteRecord(p, i, rec, "Edit")) return;
-    records_[i] = rec;
-    ShowRecord(i, false);
-  }
-  RelayToOthers(m, p);
+  if (i > 0) return StoreVersion(p, i - 1, m);
+  TNetMessage stored = m;
+  stored.SetEditedHere(false);
+  if (!AppendRecord(p, stored.RecordBytes())) return;
+  RelayToAll(stored, p);
 }
 
 void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
@@ -907,7 +934,7 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   if (i == 0) return;  // not held: nothing stored, nothing relayed
   --i;
   QSOBytes rec = records_[i];
-  const TDateTime now = (clock_ ? *clock_ : UtcClock()).NowUtc();
+  const TDateTime now = NextStamp(rec.data(), 0);
   const int32_t deleted = -1;
   std::memcpy(rec.data() + qso_layout::ModTime, &now, sizeof now);
   std::memcpy(rec.data() + qso_layout::Points, &deleted, sizeof deleted);
@@ -922,7 +949,9 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   if (!WriteRecord(p, i, rec, "Deletion")) return;
   records_[i] = rec;
   ShowRecord(i, false);
-  RelayToAll(m, p);
+  // The deleted version as stored goes with the identifier: a station that
+  // knows versions takes it as it is; others read the identifier alone.
+  RelayToAll(TNetMessage::Contact(net_cmd::kDeleteQSO, rec), p);
   if (i + 1 == records_.size()) {
     TNetMessage serial = m;
     serial.SetSentExch(ShowSerialCounter());

@@ -155,8 +155,12 @@ class ServerCore {
   void Leave(Peer& p);
   void StoreContacts(Peer& p);
   void AppendContacts(Peer& p, std::size_t from, std::size_t to);
-  void KnownContact(Peer& p, const TNetMessage& m);
+  void KnownContact(Peer& p, TNetMessage& m);
   void EditContact(Peer& p, const TNetMessage& m);
+  void StoreVersion(Peer& p, std::size_t i, const TNetMessage& m);
+  // The time of a version stored over held: the server's clock, but later
+  // than held and never before the time the sender gave it.
+  TDateTime NextStamp(const uint8_t* held, TDateTime sent) const;
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
   // 1 + the index of the last record with rec's identifier; 0 when none has it.
