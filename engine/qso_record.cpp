@@ -73,6 +73,7 @@ void EncodeQSO(const TQSOData& q, uint8_t* out) {
   WriteTextField(out, L::DXPrefix, q.DXPrefix);
   Put(out, L::ModTime, q.ModTime);
   WriteTextField(out, L::Mark, q.Mark);
+  if (q.EditedHere) out[L::EditedHere] = L::kEditedHereMark;
 }
 
 QSOBytes EncodeQSO(const TQSOData& q) {
@@ -102,6 +103,7 @@ void DecodeQSO(const uint8_t* in, TQSOData& q) {
   q.DXPrefix = DecodeText(in, L::DXPrefix);
   q.ModTime = Get<double>(in, L::ModTime);
   q.Mark = DecodeText(in, L::Mark);
+  q.EditedHere = in[L::EditedHere] == L::kEditedHereMark;
 }
 
 TQSOData DecodeQSO(const uint8_t* in) {
@@ -120,7 +122,7 @@ void AppendDecodedQSO(TQSODataArr& log, const uint8_t* in) {
                          DecodeText(in, L::RSTRcvd), DecodeText(in, L::RcvdExch), DecodeText(in, L::Note),
                          Get<int32_t>(in, L::Points), Get<int32_t>(in, L::ExtraPoints),
                          Get<int32_t>(in, L::BonusPoints), DecodeText(in, L::MultString), DecodeText(in, L::DXPrefix),
-                         Get<double>(in, L::ModTime), DecodeText(in, L::Mark)});
+                         Get<double>(in, L::ModTime), DecodeText(in, L::Mark), in[L::EditedHere] == L::kEditedHereMark});
 }
 
 std::string MakeQSOId(int stationId, TDateTime modTime) {

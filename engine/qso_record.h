@@ -36,6 +36,10 @@ struct TQSOData {
   std::string DXPrefix;    // capacity 10
   TDateTime ModTime = 0;
   std::string Mark;        // "C", "S" or "QTC"; capacity 4
+  // Edited on this station and not yet answered by a team server that orders
+  // the versions of each contact (see qso_layout::EditedHere): this copy is
+  // a change the server has still to hear of, whatever the clocks say.
+  bool EditedHere = false;
 
   bool operator==(const TQSOData&) const = default;
 };
@@ -69,6 +73,12 @@ constexpr QSOTextField MultString{268, 10};
 constexpr QSOTextField DXPrefix{279, 10};
 constexpr std::size_t ModTime = 296;
 constexpr QSOTextField Mark{304, 4};
+// A byte of the padding in front of ModTime: kEditedHereMark when the copy
+// was edited on its station and the server has not answered the edit yet.
+// Writers that do not know it leave it zero; it never travels as anything
+// but a flag, and a server clears it in what it stores and relays.
+constexpr std::size_t EditedHere = 290;
+constexpr uint8_t kEditedHereMark = 0xED;
 }  // namespace qso_layout
 
 // Writes the record into 312 bytes: padding and the bytes behind each text are

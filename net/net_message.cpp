@@ -93,6 +93,13 @@ void ClampRecordLengths(uint8_t* rec) {
     if (rec[f.offset] > f.capacity) rec[f.offset] = static_cast<uint8_t>(f.capacity);
 }
 
+bool SameVersionContent(const TQSOData& a, const TQSOData& b) {
+  TQSOData x = a, y = b;
+  x.ModTime = y.ModTime = 0;
+  x.EditedHere = y.EditedHere = false;
+  return x == y;
+}
+
 bool SameQSOId(const uint8_t* recA, const uint8_t* recB) {
   const std::size_t off = qso_layout::QSOId.offset, cap = qso_layout::QSOId.capacity;
   std::size_t la = recA[off] > cap ? cap : recA[off];

@@ -82,6 +82,18 @@ class TNetMessage {
   std::string SentExch() const { return Text(qso_layout::SentExch); }
   void SetSentExch(std::string_view s) { SetText(qso_layout::SentExch, s); }
 
+  // The copy was edited on its station and awaits the server's answer.
+  bool EditedHere() const { return Record()[qso_layout::EditedHere] == qso_layout::kEditedHereMark; }
+  void SetEditedHere(bool on) { Record()[qso_layout::EditedHere] = on ? qso_layout::kEditedHereMark : 0; }
+  // An L#OK of a server that orders the versions of every contact itself:
+  // each version it stores gets a modification time later than the one
+  // before, and a station's edit is answered with the version stored.
+  bool StampsVersions() const { return Record()[kStampsVersionsOffset] == kStampsVersionsMark; }
+  void SetStampsVersions() { Record()[kStampsVersionsOffset] = kStampsVersionsMark; }
+  // A byte of the padding that a login's record leaves zero.
+  static constexpr std::size_t kStampsVersionsOffset = qso_layout::EditedHere + 1;
+  static constexpr uint8_t kStampsVersionsMark = 0x5E;
+
   TDateTime QSODate() const;
   TDateTime ModTime() const;
   void SetModTime(TDateTime t);
@@ -97,6 +109,9 @@ class TNetMessage {
   NetMessageBytes bytes_;
 };
 
+// Two versions of a contact say the same: every field but the modification
+// time and the edit mark is equal.
+bool SameVersionContent(const TQSOData& a, const TQSOData& b);
 // True when two records carry the same contact identifier, compared byte for byte.
 bool SameQSOId(const uint8_t* recA, const uint8_t* recB);
 // Puts every length byte of a 312-byte record that exceeds its capacity down to it.

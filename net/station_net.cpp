@@ -144,6 +144,7 @@ bool StationNet::SendLogin() {
 
 void StationNet::ConnectionClosed() {
   login_ = LoginState::None;
+  serverStamps_ = false;
   refusal_.clear();
 }
 
@@ -174,6 +175,7 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     if (m.Note() != LoginText(cfg_)) return;
     const bool afterRefusal = login_ == LoginState::Refused;
     login_ = LoginState::Admitted;
+    serverStamps_ = m.StampsVersions();
     refusal_.clear();
     TNetMessage c = m;
     c.SetCmd(net_cmd::kRegister);
@@ -223,20 +225,36 @@ bool StationNet::RefuseDamaged(const TNetMessage& m) {
 
 void StationNet::ReceivedDelete(const TNetMessage& m) {
   const std::string id = m.QSOId();
+  // A server that orders versions sends the deleted version whole.
+  const bool version = serverStamps_ && m.ModTime() != 0 && m.Points() == -1;
+  const TQSOData deleted = version ? m.QSO() : TQSOData{};
   TQSODataArr& log = host_.Log();
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (log[i].QSOId != id) continue;
+    if (version) {
+      if (TakesVersion(log[i], deleted)) StoreRecord(i, deleted);
+      continue;
+    }
     TQSOData q = log[i];
     q.Points = -1;
     StoreRecord(i, q);
   }
 }
 
+bool StationNet::TakesVersion(const TQSOData& held, const TQSOData& q) const {
+  if (serverStamps_ && held.EditedHere) {
+    // Edited here and not yet answered: the server orders that edit after
+    // this version, so this one is passed over, unless it is the answer.
+    return SameVersionContent(held, q);
+  }
+  return q.ModTime > held.ModTime && !SameModTime(q.ModTime, held.ModTime);
+}
+
 void StationNet::ReceivedEdit(const TNetMessage& m) {
   const TQSOData q = m.QSO();
   TQSODataArr& log = host_.Log();
   const std::size_t at = FindById(q.QSOId);
-  if (at < log.size() && log[at].ModTime >= q.ModTime) return;
+  if (at < log.size() && !TakesVersion(log[at], q)) return;
   StoreRecord(at, q);
 }
 
@@ -268,12 +286,18 @@ std::size_t StationNet::FindById(const std::string& id) {
 
 void StationNet::ReceivedNew(const TNetMessage& m) {
   TQSOData q = m.QSO();
-  if (IsOwnQSO(q.QSOId, cfg_.StationID)) return;
+  if (IsOwnQSO(q.QSOId, cfg_.StationID)) {
+    // An own contact edited before the server first had it comes back as
+    // the server stored it: the edit has been heard.
+    if (!serverStamps_) return;
+    const std::size_t at = FindById(q.QSOId);
+    if (at < host_.Log().size() && host_.Log()[at].EditedHere && TakesVersion(host_.Log()[at], q)) StoreRecord(at, q);
+    return;
+  }
   // A contact held already (the server sent it twice, or it came with a
   // synchronisation first) is an edit at most: a later version replaces it.
   if (const std::size_t at = FindById(q.QSOId); at < host_.Log().size()) {
-    const TDateTime held = host_.Log()[at].ModTime;
-    if (q.ModTime > held && !SameModTime(q.ModTime, held)) StoreRecord(at, q);
+    if (TakesVersion(host_.Log()[at], q)) StoreRecord(at, q);
     return;
   }
   // A contact of the team that cannot be stored here must not pass unnoticed:
@@ -349,8 +373,12 @@ void StationNet::UploadOne(std::size_t i) {
       it->second = merge_.sameId[p];
     merge_.taken[p] = 1;
     const TQSOData& server = sinhroQSOs_[p];
-    if (SameModTime(local.ModTime, server.ModTime)) return;
-    if (local.ModTime > server.ModTime) {
+    // With a server that orders versions, what was edited here goes up
+    // whatever the clocks say, and a copy not edited here never goes up:
+    // the server's version is later unless a later one came meanwhile.
+    const bool upload = serverStamps_ ? local.EditedHere : local.ModTime > server.ModTime;
+    if (!upload && SameModTime(local.ModTime, server.ModTime)) return;
+    if (upload) {
       // A connection that fails in the middle would put up one box per
       // contact: after the first failure (reported) nothing more is sent, and
       // the next synchronisation sends what is still missing.
@@ -358,7 +386,7 @@ void StationNet::UploadOne(std::size_t i) {
         host_.ShowError("Net edit QSO error!");
         merge_.sending = false;
       }
-    } else if (scope_ == SyncScope::Both) {
+    } else if (scope_ == SyncScope::Both && server.ModTime > local.ModTime) {
       merge_.replace.emplace_back(i, server);
     }
     return;

@@ -146,6 +146,11 @@ class StationNet {
   bool SendLogin();
   bool SendLeave();
   LoginState Login() const { return login_; }
+  // The server of this connection orders the versions of each contact (its
+  // L#OK said so): its versions are taken as they come, and a contact edited
+  // here goes up until the server has answered the edit. With a server that
+  // does not, the later modification time wins, as between older stations.
+  bool ServerStampsVersions() const { return serverStamps_; }
   // The text of the last refusal (empty unless refused).
   const std::string& Refusal() const { return refusal_; }
   // The main connection closed: the next one starts a new login.
@@ -185,6 +190,8 @@ class StationNet {
   bool RefuseDamaged(const TNetMessage& m);
   void ReceivedDelete(const TNetMessage& m);
   void ReceivedEdit(const TNetMessage& m);
+  // Whether the server's version q replaces the copy held here.
+  bool TakesVersion(const TQSOData& held, const TQSOData& q) const;
   void ReceivedNew(const TNetMessage& m);
   // Position of the first contact of the log with this identifier, or the
   // size of the log when none has it.
@@ -203,6 +210,7 @@ class StationNet {
   StationNetHost& host_;
   bool txBusy_ = false;
   LoginState login_ = LoginState::None;
+  bool serverStamps_ = false;
   std::string refusal_;
   bool damagedTold_ = false;  // a damaged record from the server was told of
   SyncScope scope_ = SyncScope::Both;

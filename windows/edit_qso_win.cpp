@@ -208,6 +208,7 @@ void TEditQSOWin::Button1Click() {
   const std::optional<ScoringContext> scoring = ctx_.Scoring();
   if (scoring) q.RcvdExch = CpCopy(NormalizeRcvdExchange(*scoring, q), 1, 12);
   q.ModTime = UtcClock().NowUtc();
+  q.EditedHere = true;  // until the team server answers the edit
 
   if (LogIoResult r = ReplaceLogRecord(ctx_.LogQSOs, ctx_.Contest.Scoring.LogIndex, ctx_.LogFileName,
                                        static_cast<std::size_t>(at), q);

@@ -590,6 +590,7 @@ bool TQTCWin::bSaveClick() {
       if (i >= ctx_.LogQSOs.size()) continue;
       TQSOData& q = ctx_.LogQSOs[i];
       q.Mark = QTCMark(q.Mark);
+      q.EditedHere = true;
       if (LogIoResult r = RewriteLogRecord(ctx_.LogFileName, i, q); !r) ctx_.Messages.Error(r.error);
       if (ctx_.Team.Connected() && !ctx_.Team.NetEditQSO(q)) ctx_.Messages.Error(Translate("Error network save!"));
       if (ShowQSO) ShowQSO(q, static_cast<int>(i));

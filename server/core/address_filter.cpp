@@ -15,7 +15,12 @@ struct Address {
 };
 
 std::optional<Address> ParseAddress(std::string_view text) {
-  const std::string s(text);
+  // A scoped IPv6 address ("fe80::1%eth0") names the interface it is reached
+  // through; the address alone decides who it is.
+  const std::size_t zone = text.find('%');
+  if (zone != std::string_view::npos && (zone + 1 == text.size() || text.find(':') == std::string_view::npos))
+    return std::nullopt;
+  const std::string s(text.substr(0, zone));
   Address a;
   if (::inet_pton(AF_INET, s.c_str(), a.bytes.data()) == 1) {
     a.v4 = true;
@@ -50,9 +55,11 @@ bool IsSeparator(char c) { return c == ',' || c == ';' || c == ' ' || c == '\t';
 
 bool AddressFilter::Parse(std::string_view list, std::string* error) {
   std::vector<Net> nets;
+  bool separatorsOnly = false;
   std::size_t i = 0;
   while (i < list.size()) {
     if (IsSeparator(list[i])) {
+      separatorsOnly |= list[i] != ' ' && list[i] != '\t';
       ++i;
       continue;
     }
@@ -70,6 +77,12 @@ bool AddressFilter::Parse(std::string_view list, std::string* error) {
       return false;
     }
     nets.push_back(Net{a->bytes, a->v4, *bits});
+  }
+  // Commas or semicolons with nothing between them are no list of everyone:
+  // the addresses meant were lost, and letting all in would hide it.
+  if (nets.empty() && separatorsOnly) {
+    if (error) *error = "\"" + std::string(list) + "\" names no address or network";
+    return false;
   }
   nets_ = std::move(nets);
   return true;

@@ -12,9 +12,10 @@ namespace quorva {
 
 class AddressFilter {
  public:
-  // Reads a list whose entries are separated by commas, semicolons or blanks.
-  // An entry that is neither an address nor a network leaves the filter as it
-  // was and names the entry in error.
+  // Reads a list whose entries are separated by commas, semicolons or blanks;
+  // an IPv6 address may carry its scope ("fe80::1%eth0"). An entry that is
+  // neither an address nor a network, or a list of separators alone, leaves
+  // the filter as it was and says so in error.
   bool Parse(std::string_view list, std::string* error = nullptr);
   bool Empty() const { return nets_.empty(); }
   // address: dotted IPv4 or IPv6 text; an IPv4 address mapped into IPv6

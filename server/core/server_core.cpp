@@ -39,6 +39,11 @@ bool PlausibleDates(const TNetMessage& m) {
          t < kFirstDay10000;
 }
 
+// A version stored over another is stamped later than it by more than two
+// times that count as one (see SameModTime), whatever the clocks of the
+// stations: the server's order of arrival is the order of the versions.
+constexpr TDateTime kStampStep = 0.000002;
+
 void SplitLogin(const std::string& text, std::string& name, std::string& id) {
   std::size_t comma = text.find(',');
   if (comma == std::string::npos) {
@@ -114,6 +119,7 @@ struct ServerCore::Peer {
   // Log transfer: the next record, the records noted at connect, "$$" sent.
   std::size_t sinhroNext = 0, sinhroCount = 0;
   bool sinhroEnded = false;
+  bool sinhroWaiting = false;  // for the C of its station's login
 
   Share& ShareOf(Peer* cause) {
     for (Share& s : shares)
@@ -166,9 +172,15 @@ bool ServerCore::IsAdmitted(const ServerConnection* conn) const {
   return p && p->admitted && !p->closing;
 }
 
-bool ServerCore::HasAdmittedStationAt(std::string_view address) const {
+bool ServerCore::HasRegisteredStationAt(std::string_view address) const {
+  for (const TAliveRecord& s : stations_)
+    if (const Peer* p = FindPeer(clients_, s.Connection); p && !p->closing && p->address == address) return true;
+  return false;
+}
+
+bool ServerCore::AwaitsRegistrationAt(std::string_view address) const {
   for (const auto& p : clients_)
-    if (p->admitted && !p->closing && p->address == address) return true;
+    if (p->admitted && !p->closing && p->address == address && !IsRegistered(*p)) return true;
   return false;
 }
 
@@ -336,7 +348,18 @@ void ServerCore::SinhroConnected(ServerConnection* conn) {
   // memory they take stays bounded.
   if (fromAddress >= limits_.sinhroPerAddress) return TurnAway(p, "too many synchronisations from this address");
   if (open >= limits_.sinhroTotal) return TurnAway(p, "too many synchronisations at once");
-  // The whole log as it is now goes to the station that asked, and to no one else.
+  // A station's C may be read after its synchronisation's connect: the log
+  // waits for it.
+  if (!HasRegisteredStationAt(address) && AwaitsRegistrationAt(address)) {
+    p.sinhroWaiting = true;
+    return;
+  }
+  StartSinhro(p);
+}
+
+// The whole log as it is now goes to the station that asked, and to no one else.
+void ServerCore::StartSinhro(Peer& p) {
+  p.sinhroWaiting = false;
   p.sinhroCount = records_.size();
   FillSinhro(p);
 }
@@ -362,6 +385,7 @@ void ServerCore::SinhroWritten(ServerConnection* conn) {
 
 // Tops the connection's queue up with the next records of the log, then "$$".
 void ServerCore::FillSinhro(Peer& p) {
+  if (p.sinhroWaiting) return;
   auto room = [&] {
     const std::size_t waiting = p.conn->QueuedBytes();
     return waiting == 0 || waiting + kNetMessageSize <= limits_.sinhroQueueBytes;
@@ -391,6 +415,8 @@ void ServerCore::Tick() {
         DropPeer(p, "it does not read what is sent to it");
       else if (list == &sinhro_ && p.sinhroEnded && now - p.lastTaken >= limits_.loginMs)
         DropPeer(p, "it did not close after the log");
+      else if (list == &sinhro_ && p.sinhroWaiting && !AwaitsRegistrationAt(p.address))
+        DropPeer(p, "no station is logged in from it");
       else if (list == &clients_ && !p.admitted && now >= p.due)
         DropPeer(p, "it did not log in");
       else if (list == &clients_ && p.admitted && now >= p.due && !IsRegistered(p))
@@ -685,6 +711,7 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
   p.due = NowMs() + (verdict == 0 ? limits_.registerMs : limits_.loginMs);
   if (verdict == 0) {
     m.SetCmd(net_cmd::kLoginOk);
+    m.SetStampsVersions();
     p.admitted = true;
     p.loginName = name;
     p.loginId = id;
@@ -709,6 +736,8 @@ void ServerCore::Register(Peer& p, const TNetMessage& m) {
   if (own == stations_.end()) {
     stations_.push_back(TAliveRecord{name, id, p.conn});
     view_->StationAdded(name);
+    for (std::size_t i = 0; i < sinhro_.size(); ++i)
+      if (Peer& s = *sinhro_[i]; s.sinhroWaiting && !s.closing && s.address == p.address) StartSinhro(s);
   } else if (own->Name != name || own->ID != id) {
     // The connection logged in again under another identity.
     own->Name = name;
@@ -832,6 +861,8 @@ void ServerCore::StoreContacts(Peer& p) {
 void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   if (from >= to) return;
   const std::size_t kept = to - from;
+  // What is stored and relayed is the server's version: nobody's edit waits on it.
+  for (std::size_t i = from; i < to; ++i) contacts_[i].SetEditedHere(false);
   contactBytes_.resize(kept * kQSORecordSize);
   for (std::size_t i = 0; i < kept; ++i)
     std::memcpy(contactBytes_.data() + i * kQSORecordSize, contacts_[from + i].Record(), kQSORecordSize);
@@ -857,43 +888,62 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   if (!relayBytes_.empty()) RelayToAll(relayBytes_.data(), relayBytes_.size(), p);
 }
 
-// A contact the log holds: stored and relayed only when it is a later version
-// of it, so that a copy sent twice is never stored or heard twice.
-void ServerCore::KnownContact(Peer& p, const TNetMessage& m) {
+// A contact the log holds, sent again (its N crossed a synchronisation, or a
+// station sends it once more): a copy never edited since is no news, however
+// late its time; one edited on its station is an edit.
+void ServerCore::KnownContact(Peer& p, TNetMessage& m) {
   std::size_t i = LastWithId(m.Record());
   if (i == 0) {
     // Its first copy in the same run was not taken by the file: this one is new.
+    m.SetEditedHere(false);
     if (AppendRecord(p, m.RecordBytes()) && m.CmdChar(1) != '-') RelayToAll(m, p);
     return;
   }
-  --i;
-  const TDateTime held = ReadModTime(records_[i].data());
-  if (m.ModTime() <= held || SameModTime(m.ModTime(), held)) return;
-  QSOBytes rec = m.RecordBytes();
-  if (!WriteRecord(p, i, rec, "Contact")) return;
-  records_[i] = rec;
-  ShowRecord(i, false);
-  if (m.CmdChar(1) != '-') RelayToAll(m, p);
+  if (m.EditedHere()) StoreVersion(p, i - 1, m);
 }
 
 std::size_t ServerCore::LastWithId(const uint8_t* rec) const {
   return lastById_.Find(IdKey::Of(rec));
 }
 
+TDateTime ServerCore::NextStamp(const uint8_t* held, TDateTime sent) const {
+  TDateTime t = (clock_ ? *clock_ : UtcClock()).NowUtc();
+  const TDateTime after = ReadModTime(held) + kStampStep;
+  if (std::isfinite(after) && after > t) t = after;
+  if (std::isfinite(sent) && sent > t) t = sent;
+  return t;
+}
+
+// A version of record i: stored when it says something the held one does
+// not, stamped later than it, and relayed to all, the sender too, so that
+// every station ends with what the server holds. One that says the same
+// changes nothing; a station that edited it hears the held version back.
+void ServerCore::StoreVersion(Peer& p, std::size_t i, const TNetMessage& m) {
+  if (SameVersionContent(DecodeQSO(records_[i].data()), m.QSO())) {
+    if (m.EditedHere()) SendTo(p, TNetMessage::Contact(net_cmd::kEditQSO, records_[i]), &p);
+    return;
+  }
+  TNetMessage stored = m;
+  stored.SetCmd(net_cmd::kEditQSO);
+  stored.SetEditedHere(false);
+  stored.SetModTime(NextStamp(records_[i].data(), m.ModTime()));
+  QSOBytes rec = stored.RecordBytes();
+  if (!WriteRecord(p, i, rec, "Edit")) return;
+  records_[i] = rec;
+  ShowRecord(i, false);
+  RelayToAll(stored, p);
+}
+
+// The last edit received wins, whatever its time; the version stored goes to
+// every station (see StoreVersion).
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
   if (!PlausibleDates(m)) return;
-  // The last edit received wins; modification times are not compared.
   std::size_t i = LastWithId(m.Record());
-  QSOBytes rec = m.RecordBytes();
-  if (i == 0) {
-    if (!AppendRecord(p, rec)) return;
-  } else {
-    --i;
-    if (!WriteRecord(p, i, rec, "Edit")) return;
-    records_[i] = rec;
-    ShowRecord(i, false);
-  }
-  RelayToOthers(m, p);
+  if (i > 0) return StoreVersion(p, i - 1, m);
+  TNetMessage stored = m;
+  stored.SetEditedHere(false);
+  if (!AppendRecord(p, stored.RecordBytes())) return;
+  RelayToAll(stored, p);
 }
 
 void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
@@ -901,7 +951,7 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   if (i == 0) return;  // not held: nothing stored, nothing relayed
   --i;
   QSOBytes rec = records_[i];
-  const TDateTime now = (clock_ ? *clock_ : UtcClock()).NowUtc();
+  const TDateTime now = NextStamp(rec.data(), 0);
   const int32_t deleted = -1;
   std::memcpy(rec.data() + qso_layout::ModTime, &now, sizeof now);
   std::memcpy(rec.data() + qso_layout::Points, &deleted, sizeof deleted);
@@ -916,7 +966,9 @@ void ServerCore::DeleteContact(Peer& p, const TNetMessage& m) {
   if (!WriteRecord(p, i, rec, "Deletion")) return;
   records_[i] = rec;
   ShowRecord(i, false);
-  RelayToAll(m, p);
+  // The deleted version as stored goes with the identifier: a station that
+  // knows versions takes it as it is; others read the identifier alone.
+  RelayToAll(TNetMessage::Contact(net_cmd::kDeleteQSO, rec), p);
   if (i + 1 == records_.size()) {
     TNetMessage serial = m;
     serial.SetSentExch(ShowSerialCounter());

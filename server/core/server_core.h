@@ -131,9 +131,12 @@ class ServerCore {
   std::size_t SinhroConnectionCount() const { return sinhro_.size(); }
   // The connection's login was accepted and it has not left.
   bool IsAdmitted(const ServerConnection* conn) const;
-  // A station whose login was accepted is connected from this address: the
-  // synchronisation port serves no other.
-  bool HasAdmittedStationAt(std::string_view address) const;
+  // A station that logged in and registered (C) is connected from this
+  // address: the synchronisation port serves no other.
+  bool HasRegisteredStationAt(std::string_view address) const;
+  // A login from this address was admitted and its C has not come yet: a
+  // synchronisation from there waits for the C (or is closed without it).
+  bool AwaitsRegistrationAt(std::string_view address) const;
   // Its bytes are not read now, as relays it caused still wait for a reader.
   bool IsHeldBack(const ServerConnection* conn) const;
 
@@ -152,8 +155,12 @@ class ServerCore {
   void Leave(Peer& p);
   void StoreContacts(Peer& p);
   void AppendContacts(Peer& p, std::size_t from, std::size_t to);
-  void KnownContact(Peer& p, const TNetMessage& m);
+  void KnownContact(Peer& p, TNetMessage& m);
   void EditContact(Peer& p, const TNetMessage& m);
+  void StoreVersion(Peer& p, std::size_t i, const TNetMessage& m);
+  // The time of a version stored over held: the server's clock, but later
+  // than held and never before the time the sender gave it.
+  TDateTime NextStamp(const uint8_t* held, TDateTime sent) const;
   void DeleteContact(Peer& p, const TNetMessage& m);
   bool AppendRecord(Peer& p, const QSOBytes& rec);
   // 1 + the index of the last record with rec's identifier; 0 when none has it.
@@ -179,6 +186,7 @@ class ServerCore {
   void ForgetCause(Peer& cause);
   void HoldBack(Peer& p);
   void ReadOn(const std::vector<Peer*>& released);
+  void StartSinhro(Peer& p);
   void FillSinhro(Peer& p);
   void TurnAway(Peer& p, const std::string& reason);
   void DropPeer(Peer& p, const std::string& reason);

@@ -228,7 +228,8 @@ bool TServerMainForm::ReadAdmission(QHostAddress& listenAddress) {
 bool TServerMainForm::Admit(int fd, bool sinhro) {
   const std::string address = PeerAddressText(PeerAddressOf(fd));
   const char* why = !allowed_.Allows(address)                          ? "it is not among the allowed addresses"
-                    : sinhro && !core_->HasAdmittedStationAt(address) ? "no station is logged in from it"
+                    : sinhro && !core_->HasRegisteredStationAt(address) && !core_->AwaitsRegistrationAt(address)
+                        ? "no station is logged in from it"
                                                                        : nullptr;
   if (!why) return true;
   core_->AddEvent(std::string(sinhro ? "Refused synchronisation from \"" : "Refused connection from \"") + address +

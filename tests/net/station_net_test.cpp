@@ -392,6 +392,79 @@ TEST_F(StationNetTest, SyncMergesBothWays) {
   EXPECT_EQ(host.rows, (std::vector<int>{2, 3, -1}));
 }
 
+// With a server that orders versions (its L#OK says so) the clocks decide
+// nothing: its versions are taken as they come, an edit made here waits for
+// the server's answer and goes up at every synchronisation until then, and a
+// copy not edited here never goes up.
+TEST_F(StationNetTest, AServerThatOrdersVersionsIsFollowedWhateverTheClocks) {
+  ASSERT_TRUE(net.SendLogin());
+  TNetMessage ok = TNetMessage::Text("L#OK", "PC1,1");
+  ok.SetStampsVersions();
+  net.HandleMessage(ok);
+  ASSERT_TRUE(net.ServerStampsVersions());
+  const TDateTime hours2 = 2.0 / 24;
+  auto edited = [](TQSOData q, const std::string& call, TDateTime mod) {
+    q.Call = call;
+    q.ModTime = mod;
+    q.EditedHere = true;
+    return q;
+  };
+  auto answer = [](TQSOData q, TDateTime stamp) {
+    q.EditedHere = false;
+    q.ModTime = stamp;
+    return TNetMessage::Contact("E", q);
+  };
+  // 2_1 edited here with a clock two hours fast; 2_2 not edited here.
+  host.log = {edited(Contact("2_1", "DL1AA", t0), "DL1AB", t1 + hours2), Contact("2_2", "DL2AA", t1)};
+
+  // Another station's version that the server ordered before this edit is passed over.
+  net.HandleMessage(TNetMessage::Contact("E", Contact("2_1", "DL1XX", t1)));
+  EXPECT_EQ(host.log[0].Call, "DL1AB");
+  // The server's answer to the edit is taken although its time is earlier,
+  // and so is the next version, which a two-hour-fast copy would pass over.
+  net.HandleMessage(answer(host.log[0], t1));
+  EXPECT_FALSE(host.log[0].EditedHere);
+  EXPECT_EQ(host.log[0].ModTime, t1);
+  net.HandleMessage(TNetMessage::Contact("E", Contact("2_1", "DL1AC", t1 + 0.001)));
+  EXPECT_EQ(host.log[0].Call, "DL1AC");
+
+  // An edit made here while the server was away (slow clock) and a deletion of 2_2.
+  host.log[0] = edited(host.log[0], "DL1AD", t0 - hours2);
+  TQSOData deleted = Contact("2_2", "DL2AA", t1 + 0.01);
+  deleted.Points = -1;
+  TNetMessage r = TNetMessage::Contact("R", deleted);
+  net.HandleMessage(r);
+  EXPECT_EQ(host.log[1].Points, -1);
+  EXPECT_EQ(host.log[1].ModTime, t1 + 0.01);
+
+  // A synchronisation: the server holds an older 2_1 with a later time, and an
+  // older 2_2 with an earlier time (the deletion came after it was sent). The
+  // edit goes up; the copy of 2_2 stays; a copy not edited here never goes up.
+  host.log.push_back(Contact("3_1", "OK1AA", t1 + hours2));
+  host.sent.clear();
+  net.BeginSync();
+  for (const TQSOData& q : {Contact("2_1", "DL1AC", t1 + 0.001), Contact("2_2", "DL2AA", t1), Contact("3_1", "OK1AB", t1)})
+    net.HandleSyncRecord(TNetMessage::Contact("!!", q));
+  ASSERT_TRUE(EndSync());
+  ASSERT_EQ(SentCmds(), std::vector<std::string>{"E"});
+  EXPECT_EQ(host.sent[0].QSO().Call, "DL1AD");
+  EXPECT_TRUE(host.sent[0].EditedHere());
+  EXPECT_EQ(host.log[1].Points, -1);
+  EXPECT_EQ(host.log[2].Call, "OK1AA");
+  EXPECT_TRUE(host.log[0].EditedHere);  // until the server answers
+  // An own contact edited before the server first had it comes back as stored.
+  host.log.push_back(edited(Contact("1_9", "UA1AA", t0), "UA1AB", t0));
+  TQSOData stored = host.log.back();
+  stored.EditedHere = false;
+  net.HandleMessage(TNetMessage::Contact("N", stored));
+  EXPECT_FALSE(host.log.back().EditedHere);
+  EXPECT_EQ(host.log.size(), 4u);
+
+  // The connection closes: a server met next is not known to order versions.
+  net.ConnectionClosed();
+  EXPECT_FALSE(net.ServerStampsVersions());
+}
+
 // A refused login is retried by the caller; the operator hears of it once per
 // connection, and the admission after a refusal says that the station owes
 // the server what it logged meanwhile.

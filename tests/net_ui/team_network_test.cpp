@@ -116,6 +116,22 @@ struct Station {
     return QTest::qWaitFor([&] { return serials.size() > before && client.Pending() == 0; }, kWaitMs);
   }
 
+  // Corrects the call of a contact as the edit window does, at this station's
+  // clock: on disk first, marked as edited here, then sent.
+  void Edit(const std::string& id, const std::string& call, TDateTime clock) {
+    for (std::size_t i = 0; i < session.LogQSOs.size(); ++i) {
+      if (session.LogQSOs[i].QSOId != id) continue;
+      TQSOData q = session.LogQSOs[i];
+      q.Call = call;
+      q.ModTime = clock;
+      q.EditedHere = true;
+      ASSERT_TRUE(ReplaceLogRecord(session.LogQSOs, session.Contest.Scoring.LogIndex, session.LogFileName, i, q));
+      ASSERT_TRUE(client.NetEditQSO(session.LogQSOs[i]));
+      return;
+    }
+    ADD_FAILURE() << id << " is not held";
+  }
+
   const TQSOData* Find(const std::string& id) const {
     for (const TQSOData& q : session.LogQSOs)
       if (q.QSOId == id) return &q;
@@ -217,6 +233,74 @@ TEST_F(TeamNetworkTest, ContactsEditsAndDeletionsReachTheOtherStation) {
   EXPECT_EQ(spots[0], "DX de PC1: 14025.0 K1ABC");
   EXPECT_TRUE(a.messages.errors.empty());
   EXPECT_TRUE(b.messages.errors.empty());
+}
+
+// How many records of a log carry the identifier.
+std::size_t CopiesOf(const TQSODataArr& log, const std::string& id) {
+  return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [&](const TQSOData& q) { return q.QSOId == id; }));
+}
+std::size_t ServerCopiesOf(TServerMainForm& server, const std::string& id) {
+  std::size_t n = 0;
+  for (const QSOBytes& rec : server.Core().ServerRecords()) n += DecodeQSO(rec.data()).QSOId == id;
+  return n;
+}
+
+// B's clock is two hours slow when it corrects A's contact; D, away meanwhile,
+// holds the contact as first logged, synchronises and sends it again. Then A,
+// its clock two hours fast, corrects it, and B corrects A at once. Every
+// station and the server, in memory and on disk, end with the last correction.
+TEST_F(TeamNetworkTest, AnEditIsKeptWhateverTheStationsClocks) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  const TDateTime now = UtcClock().NowUtc(), hours2 = 2.0 / 24;
+  const TQSOData q = a.Save("DL1AA", now);
+  ASSERT_TRUE(a.client.NetAddQSO(q));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId) != nullptr; }, kWaitMs));
+  Station& d = Add(4);
+  ASSERT_TRUE(AppendLogRecord(d.session.LogFileName, q));
+  d.session.LogQSOs.push_back(AsStored(q));
+
+  b.Edit(q.QSOId, "DL1AB", now - hours2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(q.QSOId)->Call == "DL1AB"; }, kWaitMs));
+  // B's edit is answered: it is no longer waiting to go up.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.Find(q.QSOId)->EditedHere; }, kWaitMs));
+
+  ASSERT_TRUE(d.Join());
+  d.client.Sinhronize1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.client.Synchronizing() && !d.client.Net().Merging(); }, kWaitMs));
+  EXPECT_EQ(d.Find(q.QSOId)->Call, "DL1AB");
+  ASSERT_TRUE(d.client.NetAddQSO(q));  // the unedited copy once more
+  for (Station* s : {&a, &b, &d}) ASSERT_TRUE(s->Settle());
+  auto everywhere = [&](const std::string& call) {
+    for (Station* s : {&a, &b, &d}) {
+      SCOPED_TRACE(s->client.Config().PCName);
+      ASSERT_EQ(CopiesOf(s->session.LogQSOs, q.QSOId), 1u);
+      EXPECT_EQ(s->Find(q.QSOId)->Call, call);
+      const TQSODataArr disk = s->Disk();
+      ASSERT_EQ(CopiesOf(disk, q.QSOId), 1u);
+      for (const TQSOData& on : disk)
+        if (on.QSOId == q.QSOId) EXPECT_EQ(on.Call, call);
+    }
+    ASSERT_EQ(ServerCopiesOf(*server, q.QSOId), 1u);
+    EXPECT_EQ(server->Core().ServerQSOs()[0].Call, call);
+    TQSODataArr file;
+    std::string name = serverDir.File("dorviksrv.dat");
+    ASSERT_TRUE(LoadLogFile(name, file));
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0].Call, call);
+  };
+  everywhere("DL1AB");
+
+  a.Edit(q.QSOId, "DL1AC", now + hours2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(q.QSOId)->Call == "DL1AC"; }, kWaitMs));
+  b.Edit(q.QSOId, "DL1AD", now);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.Find(q.QSOId)->Call == "DL1AD" && d.Find(q.QSOId)->Call == "DL1AD"; },
+                              kWaitMs));
+  for (Station* s : {&a, &b, &d}) ASSERT_TRUE(s->Settle());
+  everywhere("DL1AD");
+  for (Station* s : {&a, &b, &d}) EXPECT_TRUE(s->messages.errors.empty());
 }
 
 // B holds a scored log as after loading it; A corrects a call. B's totals
@@ -677,16 +761,6 @@ TEST_F(TeamNetworkTest, TheWaitWindowStandsWhileTheMergeLetsTheWindowsRun) {
 namespace quorva {
 namespace {
 
-// How many records of a log carry the identifier.
-std::size_t CopiesOf(const TQSODataArr& log, const std::string& id) {
-  return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [&](const TQSOData& q) { return q.QSOId == id; }));
-}
-std::size_t ServerCopiesOf(TServerMainForm& server, const std::string& id) {
-  std::size_t n = 0;
-  for (const QSOBytes& rec : server.Core().ServerRecords()) n += DecodeQSO(rec.data()).QSOId == id;
-  return n;
-}
-
 // The server's log file written as a station's contacts, before the server loads it.
 void WriteServerLog(const std::string& file, int station, int count, TDateTime mod) {
   std::string bytes;
@@ -770,6 +844,7 @@ TEST_F(TeamSyncTest, AContactLoggedDuringASynchronisationIsStoredOnce) {
   TQSOData edited = during;
   edited.Call = "DL2BC";
   edited.ModTime = t0 + 0.01;
+  edited.EditedHere = true;
   ASSERT_TRUE(a.client.NetAddQSO(edited));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(during.QSOId)->Call == "DL2BC"; }, kWaitMs));
   ASSERT_TRUE(b.Settle());

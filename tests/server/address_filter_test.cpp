@@ -18,7 +18,7 @@ struct FilterCase {
 TEST(AddressFilter, AddressesAndNetworks) {
   const FilterCase cases[] = {
       {"", "203.0.113.7", true},  // empty: everyone
-      {" , ;", "203.0.113.7", true},
+      {" \t", "203.0.113.7", true},  // blanks alone are no list either
       {"192.168.1.0/24", "192.168.1.77", true},
       {"192.168.1.0/24", "192.168.2.77", false},
       {"192.168.1.0/24", "::ffff:192.168.1.9", true},  // IPv4 through an IPv6 socket
@@ -33,6 +33,11 @@ TEST(AddressFilter, AddressesAndNetworks) {
       {"fd00::/8", "10.0.0.1", false},  // families do not mix
       {"10.0.0.0/8", "fd00::1", false},
       {"10.0.0.0/8", "not an address", false},
+      {"fe80::1%lo", "fe80::1%lo", true},  // a scoped link-local address
+      {"fe80::1%lo", "fe80::1", true},
+      {"fe80::/10", "fe80::1%eth0", true},
+      {"fe80::1", "fe80::2%lo", false},
+      {"127.0.0.1", "127.0.0.1%lo", false},  // only IPv6 has scopes
   };
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(std::string(c.list) + " / " + c.address);
@@ -42,14 +47,29 @@ TEST(AddressFilter, AddressesAndNetworks) {
   }
 }
 
-TEST(AddressFilter, AnEntryThatIsNoAddressLeavesTheFilterAsItWas) {
+TEST(AddressFilter, AValueThatCannotBeReadLeavesTheFilterAsItWas) {
   AddressFilter f;
   ASSERT_TRUE(f.Parse("10.0.0.0/8"));
-  for (const char* bad : {"10.0.0.0/8, lan", "10.0.0.0/33", "fd00::/129", "10.0.0.0/", "10.0.0.0/x", "10.0.0"}) {
-    SCOPED_TRACE(bad);
+  const struct {
+    const char* list;
+    const char* error;
+  } bad[] = {
+      {"10.0.0.0/8, lan", "\"lan\" is neither an address nor a network"},
+      {"10.0.0.0/33", "\"10.0.0.0/33\" is neither an address nor a network"},
+      {"fd00::/129", "\"fd00::/129\" is neither an address nor a network"},
+      {"10.0.0.0/", "\"10.0.0.0/\" is neither an address nor a network"},
+      {"10.0.0.0/x", "\"10.0.0.0/x\" is neither an address nor a network"},
+      {"10.0.0", "\"10.0.0\" is neither an address nor a network"},
+      {"fe80::1%", "\"fe80::1%\" is neither an address nor a network"},
+      {"10.0.0.1%lo", "\"10.0.0.1%lo\" is neither an address nor a network"},
+      {",", "\",\" names no address or network"},
+      {" , ;", "\" , ;\" names no address or network"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.list);
     std::string error;
-    EXPECT_FALSE(f.Parse(bad, &error));
-    EXPECT_NE(error.find("is neither an address nor a network"), std::string::npos);
+    EXPECT_FALSE(f.Parse(c.list, &error));
+    EXPECT_EQ(error, c.error);
     EXPECT_TRUE(f.Allows("10.1.2.3"));
     EXPECT_FALSE(f.Allows("192.168.1.1"));
   }

@@ -17,6 +17,7 @@
 
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "net/station_net.h"
 #include "server/core/descriptor_limit.h"
 #include "server/core/serial_counter.h"
 #include "server/core/server_core.h"
@@ -165,6 +166,10 @@ TEST_F(ServerCoreTest, AdmissionByNameAndId) {
   auto got = y.Take();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].Cmd(), "L#OK");
+  // ... but for a byte of padding that tells the station this server orders versions.
+  EXPECT_TRUE(got[0].StampsVersions());
+  EXPECT_FALSE(l.StampsVersions());
+  l.SetStampsVersions();
   EXPECT_EQ(std::memcmp(got[0].Record(), l.Record(), kQSORecordSize), 0);
   EXPECT_TRUE(a.Take().empty());
 
@@ -274,7 +279,7 @@ TEST_F(ServerCoreTest, RelayRuleOfEveryCommand) {
       {TNetMessage::Text("F", "  14025.000 - a"), true, true, "F", "  14025.000 - a"},
       {TNetMessage::Contact("N", Contact("1_1", "DL1AA")), true, true, "N", nullptr},
       {TNetMessage::Contact("N-", Contact("1_2", "DL2AA")), false, false, nullptr, nullptr},
-      {TNetMessage::Contact("E", Contact("1_1", "DL1AB")), false, true, "E", nullptr},
+      {TNetMessage::Contact("E", Contact("1_1", "DL1AB")), true, true, "E", nullptr},
       {TNetMessage::Text("K", "1"), true, true, "#", nullptr},
       {TNetMessage::Text("#", ""), true, true, "#", nullptr},
       {TNetMessage::Text("Z", "what"), false, false, nullptr, nullptr},
@@ -294,7 +299,8 @@ TEST_F(ServerCoreTest, RelayRuleOfEveryCommand) {
       EXPECT_EQ(gb[0].Cmd(), cs.arrivesAs);
       EXPECT_EQ(gb[0].Bytes(), gc[0].Bytes());
       EXPECT_EQ(gb[0].Record()[qso_layout::Note.offset + 100], 0x33);
-      if (cs.arrivesAs == cs.msg.Cmd() && cs.msg.Cmd() != "#") {
+      // The serial gets the counter, an edit the server's stamp.
+      if (cs.arrivesAs == cs.msg.Cmd() && cs.msg.Cmd() != "#" && cs.msg.Cmd() != "E") {
         EXPECT_EQ(gb[0].Bytes(), cs.msg.Bytes());
       }
     }
@@ -347,8 +353,9 @@ TEST_F(ServerCoreTest, EditOfUnknownContactIsAppendedAndLastEditWins) {
   Send(b, TNetMessage::Contact("E", Contact("2_7", "OK1AA")));
   ASSERT_EQ(core->ServerQSOs().size(), 2u);
   EXPECT_EQ(view.rows.back().Call, "OK1AA");
+  // Every version stored goes to every station, its sender too.
   EXPECT_EQ(a.Take().size(), 3u);
-  EXPECT_TRUE(b.Take().empty());
+  EXPECT_EQ(b.Take().size(), 3u);
 }
 
 TEST_F(ServerCoreTest, DeletionMarksTheLastCopyAndAnnouncesTheSerialAfterTheLastContact) {
@@ -378,7 +385,10 @@ TEST_F(ServerCoreTest, DeletionMarksTheLastCopyAndAnnouncesTheSerialAfterTheLast
   Send(b, r);
   auto got = a.Take();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].Bytes(), r.Bytes());  // R goes on as it came
+  // R goes on with the deleted version as stored.
+  EXPECT_EQ(got[0].Cmd(), "R");
+  EXPECT_EQ(got[0].QSOId(), "1_2");
+  EXPECT_EQ(got[0].RecordBytes(), core->ServerRecords()[1]);
   EXPECT_EQ(got[1].Cmd(), "#");
   EXPECT_EQ(got[1].SentExch(), "002");  // the counter is not given back
   EXPECT_EQ(core->ServerQSOs()[1].Mark, "QTC*");
@@ -390,6 +400,90 @@ TEST_F(ServerCoreTest, DeletionMarksTheLastCopyAndAnnouncesTheSerialAfterTheLast
   Send(b, r);
   EXPECT_TRUE(a.Take().empty());
   EXPECT_TRUE(b.Take().empty());
+}
+
+// The server orders the versions of a contact as they reach it: each one
+// stored is stamped later than the one before, whatever the sender's clock,
+// and goes to every station; a copy never edited since never replaces it.
+TEST_F(ServerCoreTest, VersionsAreOrderedAsTheyReachTheServerWhateverTheClocks) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  const TQSOData logged = Contact("1_1", "DL1AA");
+  Send(a, TNetMessage::Contact("N", logged));
+  TakeAll();
+  const TDateTime hours2 = 2.0 / 24;
+  auto held = [&] { return core->ServerQSOs()[0]; };
+  auto edit = [&](const std::string& call, TDateTime mod) {
+    TQSOData q = logged;
+    q.Call = call;
+    q.ModTime = mod;
+    q.EditedHere = true;
+    return TNetMessage::Contact("E", q);
+  };
+
+  // B's clock is two hours slow: its edit is stored, stamped by the server's
+  // clock, and relayed to both without the mark of an edit awaiting its answer.
+  Send(b, edit("DL1AB", clock.NowUtc() - hours2));
+  EXPECT_EQ(held().Call, "DL1AB");
+  EXPECT_EQ(held().ModTime, clock.NowUtc());
+  EXPECT_FALSE(held().EditedHere);
+  for (FakeConnection* c : {&a, &b}) {
+    auto got = c->Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].Cmd(), "E");
+    EXPECT_EQ(got[0].RecordBytes(), core->ServerRecords()[0]);
+  }
+
+  // A copy that was never edited, sent again or uploaded by a
+  // synchronisation, changes nothing, however late its time.
+  TQSOData stale = logged;
+  stale.ModTime = clock.NowUtc() + 1;
+  for (const char* cmd : {"N", "N-"}) Send(a, TNetMessage::Contact(cmd, stale));
+  EXPECT_EQ(held().Call, "DL1AB");
+  EXPECT_TRUE(a.Take().empty());
+  EXPECT_TRUE(b.Take().empty());
+
+  // An edit that says what is held already is no new version: only a station
+  // that awaits the answer to its edit hears the version held.
+  const TNetMessage same = edit("DL1AB", clock.NowUtc() + hours2);
+  Send(a, same);
+  auto got = a.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].RecordBytes(), core->ServerRecords()[0]);
+  EXPECT_TRUE(b.Take().empty());
+  TNetMessage sameUnmarked = same;
+  sameUnmarked.SetEditedHere(false);
+  Send(a, sameUnmarked);
+  EXPECT_TRUE(a.Take().empty());
+
+  // A's clock is two hours fast: its edit keeps its time, and a correction
+  // from a station with a right clock is still a later version.
+  Send(a, edit("DL1AC", clock.NowUtc() + hours2));
+  EXPECT_EQ(held().ModTime, clock.NowUtc() + hours2);
+  Send(b, edit("DL1AD", clock.NowUtc()));
+  EXPECT_EQ(held().Call, "DL1AD");
+  EXPECT_GT(held().ModTime, clock.NowUtc() + hours2);
+  EXPECT_FALSE(SameModTime(held().ModTime, clock.NowUtc() + hours2));
+  // An edit sent as N by a station that holds it edited is an edit, too.
+  TQSOData viaN = logged;
+  viaN.Call = "DL1AE";
+  viaN.EditedHere = true;
+  Send(a, TNetMessage::Contact("N", viaN));
+  EXPECT_EQ(held().Call, "DL1AE");
+  // So is a deletion: after the latest version.
+  const TDateTime before = held().ModTime;
+  TNetMessage r;
+  r.SetCmd("R");
+  r.SetText(qso_layout::QSOId, "1_1");
+  Send(b, r);
+  EXPECT_EQ(held().Points, -1);
+  EXPECT_GT(held().ModTime, before);
+  ASSERT_EQ(core->ServerQSOs().size(), 1u);
+
+  // The log file holds the same versions.
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
 }
 
 TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
@@ -420,7 +514,7 @@ TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
       EXPECT_EQ(core->ServerQSOs().size(), kept) << cmd << " " << c.date << " " << c.mod;
     }
   }
-  EXPECT_EQ(a.Take().size(), 2u);  // the N of each kept contact comes back
+  EXPECT_EQ(a.Take().size(), 4u);  // the N and the E of each kept contact come back
 }
 
 // ------------------------------------------------------------------ log file
@@ -625,7 +719,7 @@ TEST_F(ServerCoreTest, FlushToDiskIsBatchedAndDoneOnStop) {
     ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
     EXPECT_EQ(stored, core->ServerRecords()) << "the file holds what was relayed";
   }
-  EXPECT_EQ(a.Take().size(), 4u);  // N, R, #, N: E goes to the others only
+  EXPECT_EQ(a.Take().size(), 5u);  // N, E, R, #, N
   EXPECT_TRUE(core->FlushPending());
   EXPECT_FALSE(core->HasUnflushed());
   EXPECT_TRUE(core->FlushPending());

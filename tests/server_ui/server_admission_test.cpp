@@ -69,7 +69,8 @@ TEST_F(ServerAdmissionTest, SynchronisationServesOnlyAnAddressWithALoggedInStati
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->Core().Stations().size() == 1; }, 5000));
   EXPECT_TRUE(Synchronised(*form, "127.0.0.1"));
 
-  // The other machine is connected but has not logged in, or was refused.
+  // The other machine is connected but has not logged in, was refused, or
+  // was admitted (L#OK) but never registered (C).
   StationClient quiet(form->MainPort(), "127.0.0.2");
   ASSERT_TRUE(quiet.WaitConnected());
   StationClient refused(form->MainPort(), "127.0.0.2");
@@ -78,6 +79,14 @@ TEST_F(ServerAdmissionTest, SynchronisationServesOnlyAnAddressWithALoggedInStati
   EXPECT_EQ(refused.received[0].Cmd(), "ERR#ID");
   EXPECT_FALSE(Synchronised(*form, "127.0.0.2"));
   EXPECT_TRUE(Events(*form).contains("Refused synchronisation from \"127.0.0.2\""));
+  // A synchronisation waits for the C of an admitted login (it may be read
+  // after the connect); a login that never sends it gets no log, and goes.
+  StationClient unregistered(form->MainPort(), "127.0.0.2");
+  unregistered.Send(TNetMessage::Text("L", "ContestPC3,3"));
+  ASSERT_TRUE(unregistered.WaitReceived(1));
+  EXPECT_EQ(unregistered.received[0].Cmd(), "L#OK");
+  EXPECT_FALSE(Synchronised(*form, "127.0.0.2"));
+  EXPECT_TRUE(unregistered.WaitDisconnected());
 
   // Once a station of it is admitted, it is served; once it leaves, no more.
   StationClient b(form->MainPort(), "127.0.0.2");
@@ -92,7 +101,7 @@ TEST_F(ServerAdmissionTest, SynchronisationServesOnlyAnAddressWithALoggedInStati
 }
 
 TEST_F(ServerAdmissionTest, AddressesOutsideTheAllowedOnesAreRefusedAndLogged) {
-  auto form = Start("", "10.0.0.0/8, 127.0.0.1");
+  auto form = Start("", "10.0.0.0/8, fe80::1%lo, 127.0.0.1");
   ASSERT_TRUE(form->Running());
 
   StationClient stranger(form->MainPort(), "127.0.0.2");
@@ -120,6 +129,8 @@ TEST_F(ServerAdmissionTest, SettingsThatCannotBeUsedStartNothing) {
   } cases[] = {
       {"", "192.168.1.0/24, contest-lan", "AllowedAddresses in quorvahub.ini: \"contest-lan\" is neither an address nor a network"},
       {"192.168.1.300", "", "ListenAddress in quorvahub.ini: \"192.168.1.300\" is not an address"},
+      {"", ",", "AllowedAddresses in quorvahub.ini: \",\" names no address or network"},
+      {"", ";, ;", "AllowedAddresses in quorvahub.ini: \";, ;\" names no address or network"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

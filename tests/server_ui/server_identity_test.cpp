@@ -56,8 +56,8 @@ std::vector<TNetMessage> Heard(StationClient& s) {
 
 // A contact the server holds already comes again, in every order and mix a
 // synchronisation and a burst can bring: it is stored and relayed once; a
-// later version of it is an edit, stored in place and relayed; an earlier one
-// changes nothing.
+// version its station marks as edited there is an edit, stored in place and
+// relayed; a copy not edited changes nothing, whatever its time.
 TEST(ServerIdentity, AContactIsStoredOnceWhateverTheOrder) {
   test::TempDir dir;
   auto form = OpenServer(dir.Path());
@@ -67,6 +67,11 @@ TEST(ServerIdentity, AContactIsStoredOnceWhateverTheOrder) {
   Heard(a);
   Heard(b);
   const TDateTime t0 = EncodeDateTime(2024, 1, 5, 7, 9, 0);
+  const auto edited = [](const TQSOData& q) {
+    TNetMessage m = TNetMessage::Contact("N", q);
+    m.SetEditedHere(true);
+    return m;
+  };
 
   struct Case {
     const char* what;
@@ -79,8 +84,9 @@ TEST(ServerIdentity, AContactIsStoredOnceWhateverTheOrder) {
        {"DL1AA"}},
       {"again, as a synchronisation sends it", {TNetMessage::Contact("N", Contact("1_1", "DL1AA", t0))}, {}},
       {"again unrelayed", {TNetMessage::Contact("N-", Contact("1_1", "DL1AA", t0))}, {}},
-      {"a later version", {TNetMessage::Contact("N", Contact("1_1", "DL1AB", t0 + 0.01))}, {"DL1AB"}},
-      {"an earlier version after it", {TNetMessage::Contact("N", Contact("1_1", "DL1AC", t0 + 0.005))}, {}},
+      {"a later copy never edited since", {TNetMessage::Contact("N", Contact("1_1", "DL1AB", t0 + 0.01))}, {}},
+      {"a version edited on its station", {edited(Contact("1_1", "DL1AB", t0 + 0.01))}, {"DL1AB"}},
+      {"an earlier copy after it", {TNetMessage::Contact("N", Contact("1_1", "DL1AC", t0 + 0.005))}, {}},
       {"a new contact between two copies of the first",
        {TNetMessage::Contact("N", Contact("1_1", "DL1AB", t0 + 0.01)),
         TNetMessage::Contact("N", Contact("1_2", "DL2AA", t0)),

@@ -103,12 +103,13 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
       }
     }
   }
-  const std::size_t editsFromOthers = edits / kStations * (kStations - 1);
+  // Every version stored goes to every station, its sender too.
+  const std::size_t editsToEach = edits;
   QElapsedTimer timer;
   timer.start();
-  for (auto& c : st) ASSERT_TRUE(c->WaitReceived(toAll + editsFromOthers, 240000)) << c->received.size();
+  for (auto& c : st) ASSERT_TRUE(c->WaitReceived(toAll + editsToEach, 240000)) << c->received.size();
   QTest::qWait(100);  // nothing more may come
-  std::printf("relayed %zu messages to %d stations in %lld ms\n", toAll + editsFromOthers, kStations,
+  std::printf("relayed %zu messages to %d stations in %lld ms\n", toAll + editsToEach, kStations,
               static_cast<long long>(timer.elapsed()));
 
   // Everything sent to all arrives in one order at every station, once.
@@ -131,13 +132,10 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
       if (m.Cmd() == "N") {
         EXPECT_TRUE(seen.insert(m.QSOId()).second);
       }
-      if (m.Cmd() == "E") {
-        ++e;
-        EXPECT_NE(m.QSOId().rfind(std::to_string(s) + "_", 0), 0u) << "own edit came back";
-      }
+      if (m.Cmd() == "E") ++e;
     }
     EXPECT_EQ(seen.size(), std::size_t{kStations} * kContacts);
-    EXPECT_EQ(e, editsFromOthers);
+    EXPECT_EQ(e, editsToEach);
   }
   // K answers count up by one; # answers repeat the counter as it stands.
   int counter = 1;

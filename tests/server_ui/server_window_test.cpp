@@ -179,14 +179,17 @@ TEST_F(ServerWindowTest, TwoStationsLogInAndAContactIsRelayed) {
   std::vector<QSOBytes> stored;
   ASSERT_TRUE(LoadLogRecords(dir.File("dorviksrv.dat"), stored));
   ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0], e.RecordBytes());
+  // Stored as relayed: the edit with the server's stamp.
+  ASSERT_EQ(b.received[nb + 1].Cmd(), "E");
+  EXPECT_EQ(stored[0], b.received[nb + 1].RecordBytes());
+  EXPECT_EQ(DecodeQSO(stored[0].data()).Call, "DL1AB");
   EXPECT_TRUE(c.received.size() == 1u);  // a refused station gets no traffic
 
   // The log synchronisation port sends the log and "$$".
   StationClient sync(form->SinhroPort());
   ASSERT_TRUE(sync.WaitReceived(2));
   EXPECT_EQ(sync.received[0].Cmd(), "!!");
-  EXPECT_EQ(sync.received[0].RecordBytes(), e.RecordBytes());
+  EXPECT_EQ(sync.received[0].RecordBytes(), stored[0]);
   EXPECT_EQ(sync.received[1].Cmd(), "$$");
 
   // D: the station leaves and its connection is closed.

@@ -180,6 +180,8 @@ TEST_F(QSOListWinTest, EditRewritesTheRecordInPlaceAndRebuildsTheTotals) {
   EXPECT_EQ(q.Note, "line 1\r\nline 2");
   EXPECT_EQ(q.QSOId, "1_1");
   EXPECT_EQ(q.ModTime, f.clock.NowUtc());
+  EXPECT_TRUE(q.EditedHere);  // until a team server answers the edit
+  EXPECT_FALSE(f.log[0].EditedHere);
   EXPECT_EQ(q.Freq, 14025000);  // the band stayed
   EXPECT_EQ(q.Points, 1);
   // The corrected call brings DL, and zone 14 before F5AB does: the totals
