@@ -97,8 +97,6 @@ class TNetMessage {
   NetMessageBytes bytes_;
 };
 
-// True when two records carry the same contact identifier, compared byte for byte.
-bool SameQSOId(const uint8_t* recA, const uint8_t* recB);
 // Puts every length byte of a 312-byte record that exceeds its capacity down to it.
 void ClampRecordLengths(uint8_t* rec);
 

@@ -454,10 +454,4 @@ void StationNet::EndMerge() {
   host_.SyncDone();
 }
 
-void StationNet::SinhronizeLogs() {
-  StartMerge();
-  while (!MergeStep(std::chrono::seconds(1))) {
-  }
-}
-
 }  // namespace quorva

@@ -140,8 +140,6 @@ ServerCore::ServerCore(std::string logFileName, ServerView* view)
 
 ServerCore::~ServerCore() = default;
 
-void ServerCore::SetView(ServerView* view) { view_ = view ? view : &g_nullView; }
-
 std::string ServerCore::TimeText() const { return timeText_ ? timeText_() : LocalTimeText(); }
 
 int64_t ServerCore::NowMs() const {
@@ -159,11 +157,6 @@ void ServerCore::ListStations() {
   names.reserve(stations_.size());
   for (const TAliveRecord& s : stations_) names.push_back(s.Name);
   view_->StationsListed(names);
-}
-
-bool ServerCore::IsAdmitted(const ServerConnection* conn) const {
-  const Peer* p = FindPeer(clients_, conn);
-  return p && p->admitted && !p->closing;
 }
 
 bool ServerCore::HasAdmittedStationAt(std::string_view address) const {

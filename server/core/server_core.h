@@ -70,7 +70,6 @@ class ServerCore {
   ServerCore(const ServerCore&) = delete;
   ServerCore& operator=(const ServerCore&) = delete;
 
-  void SetView(ServerView* view);
   // The clock that stamps deletions; nullptr uses the program's UTC clock.
   void SetClock(const Clock* clock) { clock_ = clock; }
   // The time of day written in front of connection and login lines.
@@ -129,8 +128,6 @@ class ServerCore {
   const std::string& LogFileName() const { return logFileName_; }
   std::size_t MainConnectionCount() const { return clients_.size(); }
   std::size_t SinhroConnectionCount() const { return sinhro_.size(); }
-  // The connection's login was accepted and it has not left.
-  bool IsAdmitted(const ServerConnection* conn) const;
   // A station whose login was accepted is connected from this address: the
   // synchronisation port serves no other.
   bool HasAdmittedStationAt(std::string_view address) const;
