@@ -525,7 +525,10 @@ void BM_DeskUpdate(benchmark::State& state) {
     t0 = std::chrono::steady_clock::now();
     std::string bytes;
     ReadWholeFile(logFile, bytes);
-    RebuildLogTotals(app.Session().Scoring(), false);
+    if (const LogIoResult r = RebuildLogTotals(app.Session().Scoring(), false); !r) {
+      state.SkipWithError(r.error.c_str());
+      return;
+    }
     WriteFileAtomically(w.Dir() + "/limit1.dat", bytes);
     WriteFileAtomically(w.Dir() + "/limit2.dat", bytes);
     const double l = Ms(t0);

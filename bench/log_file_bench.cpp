@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/file_util.h"
 #include "engine/log_file.h"
@@ -35,7 +36,7 @@ std::string MakeLog(std::size_t records, const std::string& tag) {
     q.ModTime = 46001.5;
     q.Mark = "C";
   }
-  RewriteLogFile(path, log, false);
+  if (const LogIoResult r = RewriteLogFile(path, log, false); !r) throw std::runtime_error(r.error);
   return path;
 }
 
@@ -64,7 +65,10 @@ void BM_LoadLogFile(benchmark::State& state) {
   for (auto _ : state) {
     TQSODataArr log;
     std::string name = path;
-    LoadLogFile(name, log);
+    if (const LogIoResult r = LoadLogFile(name, log); !r) {
+      state.SkipWithError(r.error.c_str());
+      break;
+    }
     benchmark::DoNotOptimize(log.data());
   }
   std::filesystem::remove(path);
@@ -75,7 +79,11 @@ void BM_AppendFlushed(benchmark::State& state) {
   std::string path = MakeLog(static_cast<std::size_t>(state.range(0)), "append" + std::to_string(state.range(0)));
   TQSOData q;
   q.Call = "DL1ABC";
-  for (auto _ : state) AppendLogRecord(path, q);
+  for (auto _ : state)
+    if (const LogIoResult r = AppendLogRecord(path, q); !r) {
+      state.SkipWithError(r.error.c_str());
+      break;
+    }
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_AppendFlushed)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <memory>
 #include <random>
 
@@ -81,7 +82,7 @@ struct World {
       q.Points = CalcQSOPoints(Ctx(), q).Points;
       log.push_back(std::move(q));
     }
-    RewriteLogFile(logFile, log, false);
+    if (const LogIoResult r = RewriteLogFile(logFile, log, false); !r) throw std::runtime_error(r.error);
     ResetLogTotals(state);
     ClearMultBands(state);
     RecalcLogTotals(Ctx(), BenchRows);

@@ -22,7 +22,7 @@ enum class LogFileChange {
   Grown,      // the same file, longer than the program left it
 };
 
-struct LogIoResult {
+struct [[nodiscard]] LogIoResult {
   bool ok = true;
   std::string error;  // what failed, for the operator
   // Set when the file was no longer the one the program held: nothing was

@@ -185,7 +185,8 @@ ServerCore::Peer* ServerCore::FindPeer(const std::vector<std::unique_ptr<Peer>>&
 // ---------------------------------------------------------------- log and counter
 
 LogIoResult ServerCore::LoadServerLog() {
-  logFile_.Close();
+  // What the previous log could not flush is lost to it: the event log says so.
+  if (const LogIoResult closed = logFile_.Close(); !closed) Protocol(TimeText() + " " + closed.error);
   // A log begun anew begins the serials anew too.
   const bool newLog = !FileExists(logFileName_);
   std::vector<QSOBytes> loaded;
@@ -206,10 +207,10 @@ LogIoResult ServerCore::LoadServerLog() {
   return r;
 }
 
-LogIoResult ServerCore::FlushPending() {
-  LogIoResult r = logFile_.Sync();
+bool ServerCore::FlushPending() {
+  const LogIoResult r = logFile_.Sync();
   if (!r) Protocol(TimeText() + " " + r.error);
-  return r;
+  return r.ok;
 }
 
 void ServerCore::ChooseContest(std::string_view contestName) {
@@ -411,7 +412,7 @@ void ServerCore::CloseAll() {
         ReleaseBacklog(*p);
         p->conn->Close(true);
       }
-  FlushPending();
+  FlushPending();  // a failure is in the event log; nothing else is left to do at the end
 }
 
 void ServerCore::DetachMain(ServerConnection* conn) {
@@ -726,7 +727,9 @@ void ServerCore::Leave(Peer& p) {
 void ServerCore::KeepLogAtName() {
   const LogFileChange change = logFile_.NameChange();
   if (change == LogFileChange::None) return;
-  logFile_.Close();
+  // The file held is no longer the log: what it failed to flush is written
+  // to the new file below from memory, so its failure loses nothing.
+  static_cast<void>(logFile_.Close());
   std::string text = "The log file " + Quoted(logFileName_) +
                      (change == LogFileChange::Deleted ? " was deleted or moved away" : " was replaced by another file") +
                      " while the server was running";

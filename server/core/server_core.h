@@ -88,9 +88,9 @@ class ServerCore {
   // where everything was flushed before.
   void SetOnUnflushed(std::function<void()> onUnflushed) { onUnflushed_ = std::move(onUnflushed); }
   bool HasUnflushed() const { return logFile_.Unsynced(); }
-  // Flushes the file to disk if anything was written since the last flush; a
-  // failure is also written to the event log.
-  LogIoResult FlushPending();
+  // Flushes the file to disk if anything was written since the last flush;
+  // false when that failed, which is written to the event log.
+  bool FlushPending();
   // Recomputes the counter from the log for the contest now chosen; it never
   // falls to a serial handed out before (see SerialFileName).
   void ChooseContest(std::string_view contestName);
