@@ -543,7 +543,10 @@ void BM_DeskUpdate(benchmark::State& state) {
     t0 = std::chrono::steady_clock::now();
     std::string bytes;
     ReadWholeFile(logFile, bytes);
-    RebuildLogTotals(app.Session().Scoring(), false);
+    if (const LogIoResult r = RebuildLogTotals(app.Session().Scoring(), false); !r) {
+      state.SkipWithError(r.error.c_str());
+      return;
+    }
     // The new log written once; the old one kept under a second name.
     std::error_code ec;
     std::filesystem::remove(w.Dir() + "/limit_backup.dat", ec);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "bench/bench_once.h"
 #include "engine/file_util.h"
@@ -41,7 +42,7 @@ std::string MakeLog(std::size_t records, const std::string& tag) {
     q.ModTime = 46001.5;
     q.Mark = "C";
   }
-  if (!RewriteLogFile(path, log, false)) std::abort();
+  if (const LogIoResult r = RewriteLogFile(path, log, false); !r) throw std::runtime_error(r.error);
   return path;
 }
 
@@ -70,7 +71,10 @@ void BM_LoadLogFile(benchmark::State& state) {
   for (auto _ : state) {
     TQSODataArr log;
     std::string name = path;
-    LoadLogFile(name, log);
+    if (const LogIoResult r = LoadLogFile(name, log); !r) {
+      state.SkipWithError(r.error.c_str());
+      break;
+    }
     benchmark::DoNotOptimize(log.data());
   }
   std::filesystem::remove(path);
@@ -81,7 +85,11 @@ void BM_AppendFlushed(benchmark::State& state) {
   std::string path = MakeLog(static_cast<std::size_t>(state.range(0)), "append" + std::to_string(state.range(0)));
   TQSOData q;
   q.Call = "DL1ABC";
-  for (auto _ : state) AppendLogRecord(path, q);
+  for (auto _ : state)
+    if (const LogIoResult r = AppendLogRecord(path, q); !r) {
+      state.SkipWithError(r.error.c_str());
+      break;
+    }
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_AppendFlushed)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Repetitions(5))->ReportAggregatesOnly(true);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <memory>
 #include <random>
 
@@ -87,7 +88,7 @@ struct World {
       q.Points = CalcQSOPoints(Ctx(), q).Points;
       log.push_back(std::move(q));
     }
-    if (!RewriteLogFile(logFile, log, false)) std::abort();
+    if (const LogIoResult r = RewriteLogFile(logFile, log, false); !r) throw std::runtime_error(r.error);
     ResetLogTotals(state);
     ClearMultBands(state);
     RecalcLogTotals(Ctx(), BenchRows);

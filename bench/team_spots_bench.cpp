@@ -238,7 +238,10 @@ void BM_TeamEdit(benchmark::State& state) {
     const ScoringContext c = s->world.session.Scoring();
     const int32_t points = c.Scoring.TotalPoints, mults = c.Scoring.TotalMults;
     const auto start = std::chrono::steady_clock::now();
-    RebuildLogTotals(c, false);
+    if (const LogIoResult r = RebuildLogTotals(c, false); !r) {
+      state.SkipWithError(r.error.c_str());
+      return;
+    }
     state.counters["rebuild_us"] =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     if (points != c.Scoring.TotalPoints || mults != c.Scoring.TotalMults || s->messages.errors)

@@ -47,7 +47,9 @@ bool Recheck(const ScoringContext& c, TQSOData q, MultRowFinder rows) {
     q.Note = CpCopy(Trim(std::string(kMarks[check - 1]) + " " + TrimLeft(q.Note)), 1, kNoteChars);
   }
   const bool marked = check >= 1 && check <= 3;
-  CommitContact(c, q, marked ? ContactPoints::Keep : ContactPoints::Score, rows, ContactStore::MemoryOnly);
+  // A commit to memory only writes no file, so it cannot fail.
+  static_cast<void>(
+      CommitContact(c, q, marked ? ContactPoints::Keep : ContactPoints::Score, rows, ContactStore::MemoryOnly));
   return true;
 }
 

@@ -28,13 +28,6 @@ std::string PadRight(std::string_view s, std::size_t width) {
 
 }  // namespace
 
-TDateTime UTCTime() {
-  TDateTime now = UtcClock().NowUtc();
-  return now - std::floor(now);
-}
-
-TDateTime UTCDate() { return std::floor(UtcClock().NowUtc()); }
-
 std::optional<int32_t> StrToFreqHz(std::string_view khz) {
   std::string text = Trim(khz);
   for (char& c : text)

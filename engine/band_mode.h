@@ -39,10 +39,6 @@ enum : int32_t {
   kRigModeFM = 0x40000000,
 };
 
-// Time of day as a fraction of a day, and the date as a whole day count, both UTC.
-TDateTime UTCTime();
-TDateTime UTCDate();
-
 // kHz text ("." or "," as decimal mark) to Hz, truncated toward zero; nullopt
 // for a text that is no number or lies outside the 32-bit range.
 std::optional<int32_t> StrToFreqHz(std::string_view khz);

@@ -64,13 +64,6 @@ TDateTime UnixMsToDateTime(int64_t ms) { return static_cast<double>(ms) / kMsPer
 
 int64_t DateTimeToUnixMs(TDateTime t) { return std::llround((t - kEpochShift) * kMsPerDay); }
 
-int DayOfWeek(TDateTime t) {
-  int64_t days = static_cast<int64_t>(std::floor(t));
-  // 1899-12-30 was a Saturday.
-  int64_t r = ((days % 7) + 7) % 7;
-  return static_cast<int>((r + 6) % 7) + 1;
-}
-
 TDateTime SystemClock::NowUtc() const {
   using namespace std::chrono;
   auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -19,8 +19,6 @@ DateTimeParts DecodeDateTime(TDateTime t);
 // Day count of a Unix time in milliseconds.
 TDateTime UnixMsToDateTime(int64_t ms);
 int64_t DateTimeToUnixMs(TDateTime t);
-// Weekday 1 = Sunday .. 7 = Saturday.
-int DayOfWeek(TDateTime t);
 
 class Clock {
  public:

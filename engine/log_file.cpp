@@ -260,7 +260,8 @@ LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* da
   if (!WriteAllAt(fd, data, size, at) || ::fdatasync(fd) != 0) {
     int err = errno;
     if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
-    CloseHeld(fd, logFileName);
+    // The failed write is what the caller is told; a close failing after it adds nothing.
+    static_cast<void>(CloseHeld(fd, logFileName));
     return Fail("Cannot write the log file", logFileName, err);
   }
   return CloseHeld(fd, logFileName);
@@ -439,7 +440,9 @@ LogIoResult WriteLogBack(const std::string& logFileName, const TQSODataArr& log)
 
 // ---------------------------------------------------------------- held open
 
-HeldLogFile::~HeldLogFile() { Close(); }
+// A destructor has no one to tell: an owner that must know the records
+// reached the disk calls Close (or Sync) itself first.
+HeldLogFile::~HeldLogFile() { static_cast<void>(Close()); }
 
 LogIoResult HeldLogFile::Open(const std::string& logFileName) {
   LogIoResult closed = Close();

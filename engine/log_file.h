@@ -23,7 +23,7 @@ enum class LogFileChange {
   Rewritten,  // the same file at the same size, written by another program
 };
 
-struct LogIoResult {
+struct [[nodiscard]] LogIoResult {
   bool ok = true;
   std::string error;  // what failed, for the operator
   // Set when the file was no longer the one the program held: nothing was

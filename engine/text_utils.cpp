@@ -150,9 +150,6 @@ std::string AddChar(char c, std::string_view s, int n) {
   return MakeStr(c, n - static_cast<int>(len)) + std::string(s);
 }
 
-std::string OemToAnsiStr(std::string_view s) { return Cp1251ToUtf8(Utf8ToCp1251(s)); }
-std::string AnsiToOemStr(std::string_view s) { return Cp866ToUtf8(Utf8ToCp866(s)); }
-
 std::optional<double> StrToFloatAnySep(std::string_view s) {
   // Blanks around the number are allowed, as in every number field of the program.
   std::size_t a = s.find_first_not_of(' ');

@@ -38,11 +38,6 @@ inline std::string Iif(bool condition, std::string_view a, std::string_view b) {
   return std::string(condition ? a : b);
 }
 
-// Internal text is Unicode, so the OEM and ANSI forms differ only in which
-// characters they can hold: each character that the target code page lacks becomes "?".
-std::string OemToAnsiStr(std::string_view s);
-std::string AnsiToOemStr(std::string_view s);
-
 // Accepts "." or "," as the decimal separator and blanks around the number;
 // nullopt for a text that is no number.
 std::optional<double> StrToFloatAnySep(std::string_view s);

@@ -100,13 +100,6 @@ bool SameVersionContent(const TQSOData& a, const TQSOData& b) {
   return x == y;
 }
 
-bool SameQSOId(const uint8_t* recA, const uint8_t* recB) {
-  const std::size_t off = qso_layout::QSOId.offset, cap = qso_layout::QSOId.capacity;
-  std::size_t la = recA[off] > cap ? cap : recA[off];
-  std::size_t lb = recB[off] > cap ? cap : recB[off];
-  return la == lb && std::memcmp(recA + off + 1, recB + off + 1, la) == 0;
-}
-
 void NetFrameAssembler::Feed(const uint8_t* data, std::size_t n) {
   if (n == 0) return;
   // Drop what has been taken before growing, so the buffer stays near one message.

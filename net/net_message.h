@@ -112,8 +112,6 @@ class TNetMessage {
 // Two versions of a contact say the same: every field but the modification
 // time and the edit mark is equal.
 bool SameVersionContent(const TQSOData& a, const TQSOData& b);
-// True when two records carry the same contact identifier, compared byte for byte.
-bool SameQSOId(const uint8_t* recA, const uint8_t* recB);
 // Puts every length byte of a 312-byte record that exceeds its capacity down to it.
 void ClampRecordLengths(uint8_t* rec);
 

@@ -119,10 +119,6 @@ bool SpotTable::SetMult(SpotKey key, bool newMult) {
   return Edit(key, [newMult](TSpot& s) { s.mult = newMult ? std::string(kNewMultMark) : std::string(); });
 }
 
-bool SpotTable::SetDupe(SpotKey key, bool dupe) {
-  return Edit(key, [dupe](TSpot& s) { s.dupe = dupe; });
-}
-
 bool SpotTable::SetLock(SpotKey key, bool lock) {
   return Edit(key, [lock](TSpot& s) { s.lock = lock; });
 }
@@ -134,17 +130,6 @@ bool SpotTable::Delete(SpotKey key) {
   Erase(it);
   Changed();
   return true;
-}
-
-SpotKey SpotTable::ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot spot) {
-  CutFields(spot);
-  std::lock_guard lock(mutex_);
-  auto first = Walk(order, [&filter](const Spots::value_type& r) { return !filter || filter(r.second); });
-  if (first != spots_.end()) Erase(first);
-  const SpotKey key = nextKey_++;
-  Insert(key, std::move(spot));
-  Changed();
-  return key;
 }
 
 SpotKey SpotTable::ReplaceExpired(TDateTime nowUtc, int32_t spotLifeSeconds, TSpot spot) {
@@ -279,23 +264,11 @@ std::optional<SpotRecord> SpotTable::FindCall(std::string_view call) const {
   return SpotRecord{r->second, spots_.at(r->second)};
 }
 
-std::vector<SpotRecord> SpotTable::CallSpots(std::string_view call) const {
-  std::lock_guard lock(mutex_);
-  std::vector<SpotRecord> out;
-  for (auto r = byDx_.lower_bound({std::string(call), 0}); r != byDx_.end() && r->first == call; ++r)
-    out.push_back({r->second, spots_.at(r->second)});
-  return out;
-}
-
 std::optional<SpotRecord> SpotTable::FindCallNear(std::string_view call, int32_t hz) const {
   std::lock_guard lock(mutex_);
   auto it = FindNear(call, hz);
   if (it == spots_.end()) return std::nullopt;
   return SpotRecord{it->first, it->second};
-}
-
-std::optional<SpotRecord> SpotTable::FindId(std::string_view id) const {
-  return FindFirst(SpotOrder::Time, [id](const TSpot& s) { return s.id == id; });
 }
 
 std::optional<SpotRecord> SpotTable::Neighbour(SpotOrder order, SpotKey key, bool forward,

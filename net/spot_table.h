@@ -96,12 +96,8 @@ class SpotTable {
   // the key names none. change must not call the table.
   bool Edit(SpotKey key, const std::function<void(TSpot&)>& change);
   bool SetMult(SpotKey key, bool newMult);
-  bool SetDupe(SpotKey key, bool dupe);
   bool SetLock(SpotKey key, bool lock);
   bool Delete(SpotKey key);
-  // Deletes the first record in order that filter accepts (if any), then
-  // appends spot, as one step: a telnet spot takes the place of an expired one.
-  SpotKey ReplaceFirst(SpotOrder order, const SpotFilter& filter, TSpot spot);
   // Deletes the longest expired record (SpotExpired at nowUtc), if any, then
   // appends spot, as one step; it finds that record through an order by
   // reception time, so its cost does not grow with the records still live.
@@ -132,9 +128,6 @@ class SpotTable {
   // The first record of exactly this call lying less than 500 Hz from hz, in
   // the call order.
   std::optional<SpotRecord> FindCallNear(std::string_view call, int32_t hz) const;
-  // The records of exactly this call in the call order.
-  std::vector<SpotRecord> CallSpots(std::string_view call) const;
-  std::optional<SpotRecord> FindId(std::string_view id) const;
   // The first record in order after (forward) or before the one of key, among
   // those filter accepts; none at either end or when key is not among them.
   std::optional<SpotRecord> Neighbour(SpotOrder order, SpotKey key, bool forward, const SpotFilter& filter = {}) const;

@@ -429,15 +429,19 @@ bool StationNet::DownloadBatch() {
   }
   if (batch.empty()) return false;
   std::size_t stored = 0;
+  LogIoResult failed;
   for (int attempt = 0; attempt < kWriteAttempts && stored < batch.size(); ++attempt) {
     const std::size_t before = host_.Log().size();
-    if (stored == 0)
-      host_.AppendRecords(batch);
-    else
-      host_.AppendRecords(TQSODataArr(batch.begin() + static_cast<std::ptrdiff_t>(stored), batch.end()));
+    const LogIoResult r =
+        stored == 0 ? host_.AppendRecords(batch)
+                    : host_.AppendRecords(TQSODataArr(batch.begin() + static_cast<std::ptrdiff_t>(stored), batch.end()));
+    if (!r) failed = r;
     stored += host_.Log().size() - before;
   }
   if (stored > 0) host_.ShowQSO(host_.Log().back(), -1);
+  // Contacts of the team that could not be stored must not pass unnoticed: a
+  // synchronisation brings them back once the cause is mended.
+  if (stored < batch.size()) host_.ShowError(failed.error.empty() ? "The log could not be written" : failed.error);
   return true;
 }
 
@@ -480,12 +484,6 @@ void StationNet::EndMerge() {
   if (merge_.waiting) host_.SyncWaiting(false);
   merge_.waiting = false;
   host_.SyncDone();
-}
-
-void StationNet::SinhronizeLogs() {
-  StartMerge();
-  while (!MergeStep(std::chrono::seconds(1))) {
-  }
 }
 
 }  // namespace quorva

@@ -174,8 +174,6 @@ class StationNet {
   // window closed and SyncDone called).
   bool MergeStep(std::chrono::microseconds budget);
   bool Merging() const { return merge_.phase != MergePhase::Idle; }
-  // The whole merge at once.
-  void SinhronizeLogs();
   // The server's entries that the upload pass did not match (those the
   // download pass skipped or added).
   TQSODataArr SinhroQSOs() const;

@@ -350,14 +350,25 @@ QAction* TMainForm::Action(const QString& name) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
-void TMainForm::ConnectCommand(const QString& name, std::function<void()> command) {
+QAction* TMainForm::KnownAction(const QString& name) const {
   QAction* a = Action(name);
+  if (!a) {
+    unknownNames_.push_back(name);
+    qWarning("No menu item or button is named \"%s\"", qPrintable(name));
+    Q_ASSERT_X(false, "TMainForm", "a menu item or button is looked up by a name it does not have");
+  }
+  return a;
+}
+
+void TMainForm::ConnectCommand(const QString& name, std::function<void()> command) {
+  QAction* a = KnownAction(name);
   if (!a) return;
   a->setEnabled(true);
   connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
 }
 
 void TMainForm::ConnectToggle(const QString& name, std::function<void(bool)> toggle) {
+  if (!KnownAction(name)) return;
   toggles_[name] = std::move(toggle);
 }
 
@@ -549,12 +560,12 @@ void TMainForm::AttachWindows(const Windows& windows) {
 }
 
 bool TMainForm::Checked(const char* name) const {
-  const QAction* a = Action(QString::fromLatin1(name));
+  const QAction* a = KnownAction(QString::fromLatin1(name));
   return a && a->isChecked();
 }
 
 void TMainForm::SetChecked(const char* name, bool checked) {
-  if (QAction* a = Action(QString::fromLatin1(name))) a->setChecked(checked);
+  if (QAction* a = KnownAction(QString::fromLatin1(name))) a->setChecked(checked);
 }
 
 ContestSelectionObserver& TMainForm::SelectionViews() { return *views_; }

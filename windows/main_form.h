@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "contests/contest_selection.h"
 #include "desk/desk_session.h"
@@ -126,9 +127,15 @@ class TMainForm : public QMainWindow {
   // A menu item or toolbar button by its name; null when there is none.
   QAction* Action(const QString& name) const;
   // Gives a menu item its command and enables it (items without one stay disabled).
+  // A name that is no item is a mistake of the program: it stops a debug
+  // build at once and is kept in UnknownItemNames.
   void ConnectCommand(const QString& name, std::function<void()> command);
-  // What a toolbar button does when it goes down (true) or up.
+  // What a toolbar button does when it goes down (true) or up; a name that is
+  // no button is treated as in ConnectCommand.
   void ConnectToggle(const QString& name, std::function<void(bool)> toggle);
+  // The names given to ConnectCommand, ConnectToggle, Checked or SetChecked
+  // that name no menu item or button.
+  const std::vector<QString>& UnknownItemNames() const { return unknownNames_; }
   // Presses toolbar button n (1 "1- New" to 8 "8 - Telnet", 0 "0 - DX info") and runs it.
   void sbGeneralClick(int n);
 
@@ -198,6 +205,9 @@ class TMainForm : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<QString, std::function<void(bool)>> toggles_;
+  mutable std::vector<QString> unknownNames_;
+  // The item or button of name; a name that is none is noted (see ConnectCommand).
+  QAction* KnownAction(const QString& name) const;
   // A dialog that closes hands the activation to its parent, the main bar:
   // for a moment after the keyboard was given back, that activation is passed on.
   void HoldKeyboardFor(QWidget* window);

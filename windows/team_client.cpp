@@ -516,7 +516,9 @@ LogIoResult TeamClient::AppendRecords(const TQSODataArr& qs) {
     // Counted in as they come, with the points they came with: what a
     // rebuild of the whole log gives, at the cost of these contacts only.
     const ScoringContext c = session_.Scoring();
-    for (TQSOData q : qs) CommitContact(c, q, ContactPoints::Keep, FindMultRow, ContactStore::MemoryOnly);
+    // A commit to memory only writes no file, so it cannot fail; the file is written below.
+    for (TQSOData q : qs)
+      static_cast<void>(CommitContact(c, q, ContactPoints::Keep, FindMultRow, ContactStore::MemoryOnly));
     WriteStatLabels(c);
     totalsMoved_ = true;
   }

@@ -146,8 +146,6 @@ ServerCore::ServerCore(std::string logFileName, ServerView* view)
 
 ServerCore::~ServerCore() = default;
 
-void ServerCore::SetView(ServerView* view) { view_ = view ? view : &g_nullView; }
-
 std::string ServerCore::TimeText() const { return timeText_ ? timeText_() : LocalTimeText(); }
 
 int64_t ServerCore::NowMs() const {
@@ -165,11 +163,6 @@ void ServerCore::ListStations() {
   names.reserve(stations_.size());
   for (const TAliveRecord& s : stations_) names.push_back(s.Name);
   view_->StationsListed(names);
-}
-
-bool ServerCore::IsAdmitted(const ServerConnection* conn) const {
-  const Peer* p = FindPeer(clients_, conn);
-  return p && p->admitted && !p->closing;
 }
 
 bool ServerCore::HasRegisteredStationAt(std::string_view address) const {
@@ -204,7 +197,8 @@ ServerCore::Peer* ServerCore::FindPeer(const std::vector<std::unique_ptr<Peer>>&
 // ---------------------------------------------------------------- log and counter
 
 LogIoResult ServerCore::LoadServerLog() {
-  logFile_.Close();
+  // What the previous log could not flush is lost to it: the event log says so.
+  if (const LogIoResult closed = logFile_.Close(); !closed) Protocol(TimeText() + " " + closed.error);
   // A log begun anew begins the serials anew too.
   const bool newLog = !FileExists(logFileName_);
   std::vector<QSOBytes> loaded;
@@ -225,10 +219,10 @@ LogIoResult ServerCore::LoadServerLog() {
   return r;
 }
 
-LogIoResult ServerCore::FlushPending() {
-  LogIoResult r = logFile_.Sync();
+bool ServerCore::FlushPending() {
+  const LogIoResult r = logFile_.Sync();
   if (!r) Protocol(TimeText() + " " + r.error);
-  return r;
+  return r.ok;
 }
 
 void ServerCore::ChooseContest(std::string_view contestName) {
@@ -444,7 +438,7 @@ void ServerCore::CloseAll() {
         ReleaseBacklog(*p);
         p->conn->Close(true);
       }
-  FlushPending();
+  FlushPending();  // a failure is in the event log; nothing else is left to do at the end
 }
 
 void ServerCore::DetachMain(ServerConnection* conn) {

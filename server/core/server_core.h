@@ -70,7 +70,6 @@ class ServerCore {
   ServerCore(const ServerCore&) = delete;
   ServerCore& operator=(const ServerCore&) = delete;
 
-  void SetView(ServerView* view);
   // The clock that stamps deletions; nullptr uses the program's UTC clock.
   void SetClock(const Clock* clock) { clock_ = clock; }
   // The time of day written in front of connection and login lines.
@@ -89,9 +88,9 @@ class ServerCore {
   // where everything was flushed before.
   void SetOnUnflushed(std::function<void()> onUnflushed) { onUnflushed_ = std::move(onUnflushed); }
   bool HasUnflushed() const { return logFile_.Unsynced(); }
-  // Flushes the file to disk if anything was written since the last flush; a
-  // failure is also written to the event log.
-  LogIoResult FlushPending();
+  // Flushes the file to disk if anything was written since the last flush;
+  // false when that failed, which is written to the event log.
+  bool FlushPending();
   // Recomputes the counter from the log for the contest now chosen; it never
   // falls to a serial handed out before (see SerialFileName).
   void ChooseContest(std::string_view contestName);
@@ -129,8 +128,6 @@ class ServerCore {
   const std::string& LogFileName() const { return logFileName_; }
   std::size_t MainConnectionCount() const { return clients_.size(); }
   std::size_t SinhroConnectionCount() const { return sinhro_.size(); }
-  // The connection's login was accepted and it has not left.
-  bool IsAdmitted(const ServerConnection* conn) const;
   // A station that logged in and registered (C) is connected from this
   // address: the synchronisation port serves no other.
   bool HasRegisteredStationAt(std::string_view address) const;

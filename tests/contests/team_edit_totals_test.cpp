@@ -126,7 +126,7 @@ TEST_P(TeamEditTotals, EveryEditGivesWhatARebuildGivesAndEditingBackRestores) {
   WriteStatLabels(c);
   // A live log and its rebuild agree before anything is edited.
   ExpectSame(Snapshot::Of(c), Rebuilt(c, session.Scoring, log), "as logged");
-  RebuildLogTotals(c, false);  // the groups are filled as after loading the log
+  ASSERT_TRUE(RebuildLogTotals(c, false));  // the groups are filled as after loading the log
 
   for (int round = 0; round < 150; ++round) {
     const std::size_t at = rng() % log.size();
@@ -176,12 +176,12 @@ TEST_F(TeamEditTotals, ContestsWithToursAndUnbuiltGroupsAskForARebuild) {
   const TQSOData old = log[3];
   log[3].Call = "VK2AA";
   EXPECT_FALSE(UpdateTotalsForEdit(c, 3, old, changed));
-  RebuildLogTotals(c, false);
+  ASSERT_TRUE(RebuildLogTotals(c, false));
   // A contact appended behind the groups' back.
   log.push_back(RandomContact());
   EXPECT_FALSE(UpdateTotalsForEdit(c, 3, old, changed));
   log.pop_back();
-  RebuildLogTotals(c, false);
+  ASSERT_TRUE(RebuildLogTotals(c, false));
   EXPECT_TRUE(UpdateTotalsForEdit(c, 3, old, changed));
 
   ASSERT_TRUE(SelectAs(kUa4n, "UA", "EU", "", "UA4NAA"));
@@ -191,7 +191,7 @@ TEST_F(TeamEditTotals, ContestsWithToursAndUnbuiltGroupsAskForARebuild) {
     TQSOData q = RandomContact();
     ASSERT_TRUE(CommitContact(tours, q, ContactPoints::Score, FindMultRow, ContactStore::MemoryOnly));
   }
-  RebuildLogTotals(tours, false);
+  ASSERT_TRUE(RebuildLogTotals(tours, false));
   const TQSOData tour = log[3];
   log[3].QSOTime = "23:59";
   EXPECT_FALSE(UpdateTotalsForEdit(tours, 3, tour, changed));

@@ -142,13 +142,5 @@ TEST(FormatSpotLine, MatchesTheClusterColumns) {
   EXPECT_EQ(FormatSpotLine("K1ABC", "2359Z", "LONGSPOTTER", 1830000.0).substr(6, 13), "LONGSPOTTER: ");
 }
 
-TEST(UTCClock, SplitsDateAndTime) {
-  FixedClock clock(EncodeDateTime(2024, 3, 1, 18, 0, 0));
-  SetUtcClock(&clock);
-  EXPECT_DOUBLE_EQ(UTCDate(), EncodeDateTime(2024, 3, 1));
-  EXPECT_NEAR(UTCTime(), 0.75, 1e-9);
-  SetUtcClock(nullptr);
-}
-
 }  // namespace
 }  // namespace quorva

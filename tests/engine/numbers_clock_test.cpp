@@ -49,7 +49,6 @@ TEST(Clock, DayCountsMatchTheCalendar) {
   EXPECT_EQ(p.Minute, 30);
   EXPECT_EQ(p.Second, 15);
   EXPECT_EQ(p.MilliSecond, 250);
-  EXPECT_EQ(DayOfWeek(EncodeDateTime(2026, 12, 12)), 7);  // a Saturday
   EXPECT_EQ(UnixMsToDateTime(0), 25569.0);
 }
 

@@ -84,22 +84,6 @@ TEST(TextUtilsTest, IifTakesNumbersAndMixedTexts) {
   EXPECT_EQ(Iif(false, call, "-"), "-");
 }
 
-TEST(TextUtilsTest, CodePageConversionsReplaceWhatTheTargetLacks) {
-  struct Case {
-    std::string in, toAnsi, toOem;
-  } const cases[] = {
-      {"UA3ABC 599", "UA3ABC 599", "UA3ABC 599"},
-      {"Привет, ёж №5", "Привет, ёж №5", "Привет, ёж №5"},
-      {"Ґ€", "Ґ€", "??"},         // in 1251 only
-      {"░╬", "??", "░╬"},         // in 866 only
-      {"中文", "??", "??"},        // in neither: one "?" per character
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(OemToAnsiStr(c.in), c.toAnsi) << c.in;
-    EXPECT_EQ(AnsiToOemStr(c.in), c.toOem) << c.in;
-  }
-}
-
 TEST(TextUtilsTest, FloatsAcceptEitherSeparatorWhateverTheLocale) {
   // A locale with a decimal comma, when the system has one, must change nothing.
   const std::string old = std::setlocale(LC_ALL, nullptr);

@@ -116,22 +116,12 @@ TEST(NetMessage, HostileLengthBytesAreClampedOnlyWhereWrong) {
   EXPECT_EQ(bad.Bytes()[11 + 16], 0xFF);  // numbers are not touched
 }
 
-TEST(NetMessage, CommandCharactersAndIdComparison) {
+TEST(NetMessage, CommandCharacters) {
   TNetMessage m = TNetMessage::Text("N-", "");
   EXPECT_EQ(m.CmdChar(0), 'N');
   EXPECT_EQ(m.CmdChar(1), '-');
   EXPECT_EQ(m.CmdChar(2), '\0');
   EXPECT_EQ(TNetMessage().CmdChar(0), '\0');
-
-  TQSOData a = SampleContact(), b = SampleContact();
-  EXPECT_TRUE(SameQSOId(EncodeQSO(a).data(), EncodeQSO(b).data()));
-  b.QSOId = "3_01.523456";  // a prefix is not the same identifier
-  EXPECT_FALSE(SameQSOId(EncodeQSO(a).data(), EncodeQSO(b).data()));
-  // Bytes behind the length do not count.
-  a.QSOId = b.QSOId = "3_01";
-  QSOBytes ra = EncodeQSO(a), rb = EncodeQSO(b);
-  rb[6] = 'q';
-  EXPECT_TRUE(SameQSOId(ra.data(), rb.data()));
 }
 
 TEST(NetFrameAssembler, ShortReadsAreJoinedAndRemaindersWait) {

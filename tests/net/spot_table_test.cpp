@@ -53,8 +53,8 @@ TEST(SpotTable, RecordsAreChangedAndRemovedByKey) {
   EXPECT_EQ(t.Get(a)->mult, "*");
   EXPECT_TRUE(t.SetMult(a, false));
   EXPECT_EQ(t.Get(a)->mult, "");
-  EXPECT_TRUE(t.SetDupe(b, true));
-  EXPECT_TRUE(t.Get(b)->dupe);
+  EXPECT_TRUE(t.SetLock(b, true));
+  EXPECT_TRUE(t.Get(b)->lock);
   EXPECT_TRUE(t.Delete(a));
   EXPECT_FALSE(t.Delete(a));
   EXPECT_FALSE(t.SetLock(a, true));
@@ -78,18 +78,6 @@ TEST(SpotTable, TextsAreCutToTheirFieldsInCharacters) {
   EXPECT_EQ(got.spoter, "ЖЖЖЖЖЖЖЖЖЖЖЖ");
   t.Edit(k, [](TSpot& x) { x.id = "12345678901"; });
   EXPECT_EQ(t.Get(k)->id, "1234567890");
-}
-
-TEST(SpotTable, ReplaceFirstDropsOnlyTheFirstAcceptedRecord) {
-  SpotTable t;
-  t.Append(Spot("ZZ1A", 1));
-  t.Append(Spot("BB1A", 2));
-  t.Append(Spot("CC1A", 3));
-  t.ReplaceFirst(SpotOrder::Time, [](const TSpot& s) { return s.dx != "BB1A"; }, Spot("NEW", 4));
-  EXPECT_EQ(Calls(t.List(SpotOrder::Time)), (std::vector<std::string>{"BB1A@2", "NEW@4", "ZZ1A@1"}));
-  // Nothing accepted: the spot is simply added.
-  t.ReplaceFirst(SpotOrder::Time, [](const TSpot&) { return false; }, Spot("MORE", 5));
-  EXPECT_EQ(t.Size(), 4u);
 }
 
 // Each new spot replaces the one expired longest; refreshed, locked and
@@ -260,9 +248,14 @@ TEST(SpotTable, KeptOrdersFollowEveryChange) {
           gone = k;
           break;
         }
-      const SpotKey k = t.ReplaceFirst(SpotOrder::Dx, [below](const TSpot& r) { return r.freq < below; }, s);
-      if (gone) added.erase(*gone);
-      added[k] = s;
+      const std::optional<SpotRecord> first = t.FindFirst(SpotOrder::Dx, [below](const TSpot& r) { return r.freq < below; });
+      ASSERT_EQ(first.has_value(), gone.has_value()) << "step " << step;
+      if (gone) {
+        ASSERT_EQ(first->Key, *gone) << "step " << step;
+        ASSERT_TRUE(t.Delete(*gone));
+        added.erase(*gone);
+      }
+      added[t.Append(s)] = s;
     }
     for (SpotOrder order : {SpotOrder::FreqAsc, SpotOrder::FreqDesc, SpotOrder::Dx}) {
       std::vector<std::pair<SpotKey, TSpot>> want(added.begin(), added.end());
@@ -276,9 +269,10 @@ TEST(SpotTable, KeptOrdersFollowEveryChange) {
       for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i].Key, want[i].first) << "step " << step;
     }
     const std::string c = call();
-    const std::vector<SpotRecord> ofCall = t.CallSpots(c);
+    const std::optional<SpotRecord> ofCall = t.FindCall(c);
     const std::vector<SpotRecord> listed = t.List(SpotOrder::Dx, [&c](const TSpot& s) { return s.dx == c; });
-    ASSERT_EQ(Calls(ofCall), Calls(listed));
+    ASSERT_EQ(ofCall.has_value(), !listed.empty()) << "step " << step;
+    if (ofCall) ASSERT_EQ(ofCall->Key, listed.front().Key) << "step " << step;
   }
 }
 
@@ -305,8 +299,8 @@ TEST(SpotTable, ChangesSinceAVersionNameEveryRecordTouched) {
   const SpotKey c = t.Append(Spot("K1C", 7003000));
   t.SetLock(a, true);
   t.Edit(b, [](TSpot& s) { s.freq = 7009000; });
-  const SpotKey d =
-      t.ReplaceFirst(SpotOrder::FreqAsc, [](const TSpot& s) { return s.dx == "K1C"; }, Spot("K1D", 7004000));
+  t.Delete(c);
+  const SpotKey d = t.Append(Spot("K1D", 7004000));
   t.Delete(a);
   t.Edit(a, [](TSpot& s) { s.lock = false; });  // gone: no change
   std::optional<SpotTable::Changes> changes = t.ChangedSince(seen);

@@ -528,6 +528,19 @@ TEST_F(StationNetTest, SyncMatchesByIdentifierAndTakesOverInBatches) {
   EXPECT_EQ(host.waiting, (std::vector<bool>{true, false}));
   EXPECT_EQ(host.syncDone, 1);
   EXPECT_TRUE(net.SinhroQSOs().size() == 1201u);
+  EXPECT_TRUE(host.errors.empty());  // the retry stored everything: nothing to tell
+}
+
+// Contacts of the team that the log file keeps refusing are not lost unseen.
+TEST_F(StationNetTest, ASyncBatchTheLogKeepsRefusingIsTold) {
+  net.BeginSync();
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("3_1", "A1A", t0)));
+  net.HandleSyncRecord(TNetMessage::Contact("!!", Contact("3_2", "B1B", t0)));
+  host.failBatches = 100;  // half of the first attempt gets in, then nothing
+  ASSERT_TRUE(EndSync());
+  EXPECT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.errors, std::vector<std::string>{"disk full"});
+  EXPECT_EQ(host.syncDone, 1);
 }
 
 // A merge run in slices: each slice gives the caller's loop back with the

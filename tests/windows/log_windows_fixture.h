@@ -102,7 +102,7 @@ struct LogWindowsFixture {
     plan.BandPlan = {{"40m", 7000000, 7200000, 7000000, 7100000, 7040000, 7000000},
                      {"20m", 14000000, 14350000, 14000000, 14100000, 14070000, 14000000}};
     std::string name = logFile;
-    LoadLogFile(name, log);
+    EXPECT_TRUE(LoadLogFile(name, log));
   }
   ~LogWindowsFixture() { SetUtcClock(nullptr); }
 

@@ -299,6 +299,22 @@ TEST_F(DeskStart, ActivationAfterTheSetUpDoesNotSelectAgain) {
   EXPECT_FALSE(app.MainForm().FirstActivation);
 }
 
+// The commands are given to the menu items by the items' names: every name
+// the program uses at start is an item.
+TEST_F(DeskStart, EveryMenuCommandFindsItsItem) {
+  PreparedDir dir;
+  RecordingMessages messages;
+  DeskApp app(&messages);
+  StartDesk(app);
+  TMainForm& form = app.MainForm();
+  EXPECT_EQ(form.UnknownItemNames(), std::vector<QString>{});
+#ifdef QT_NO_DEBUG
+  // A name mistyped is noted (a debug build stops at it instead).
+  form.ConnectCommand(QStringLiteral("CWterminal"), [] {});
+  EXPECT_EQ(form.UnknownItemNames(), std::vector<QString>{QStringLiteral("CWterminal")});
+#endif
+}
+
 TEST_F(DeskStart, DictionaryTranslatesEveryWindowAndStaysOpenForMessages) {
   PreparedDir dir;
   dir.Write("trans.dic",

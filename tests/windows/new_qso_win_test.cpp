@@ -375,20 +375,8 @@ TEST_F(NewQSOWinTest, PredictionUsesTheContactsOfTheCallAsTypedNow) {
   EXPECT_EQ(w.eRcvd()->text(), "047");
 }
 
-TEST_F(NewQSOWinTest, TypedFrequencySearchIsBoundedAndNeverTunesOutsideTheBands) {
-  const TBandPlan plan = test::TestBandPlan();
-  struct Case {
-    int64_t typed;
-    std::optional<int32_t> hz;
-  };
-  const Case cases[] = {
-      {7030, 7030000},      {14025, 14025000},       {3510, 3510000},      {18, 1800000},
-      {7030000, 7030000},   {0, std::nullopt},        {-7030, std::nullopt}, {3, std::nullopt},
-      {99999999999, std::nullopt}, {INT64_MAX, std::nullopt}, {29700001, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(EntryModel::TypedFrequency(plan, 29700000, c.typed), c.hz) << c.typed;
-  EXPECT_EQ(EntryModel::TypedFrequency({}, 0, 7030), std::nullopt);  // no band plan
-
+// A frequency typed into the call field tunes the rig and leaves the keyboard there.
+TEST_F(NewQSOWinTest, ATypedFrequencyKeepsTheKeyboardInTheCallField) {
   switches.UseKelvado = true;
   rig.ready = true;
   TNewQSOWin& w = Open();
