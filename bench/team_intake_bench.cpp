@@ -243,7 +243,8 @@ IntakeRun RunIntake(const TQSODataArr& burst) {
       const std::size_t from = least.LogQSOs.size();
       for (std::size_t k = at; k < std::min(burst.size(), at + 200); ++k) {
         TQSOData q = burst[k];
-        CommitNetQSO(least.Scoring(), q, ContactStore::MemoryOnly);
+        // Into memory only: it writes no file, so it cannot fail.
+        static_cast<void>(CommitNetQSO(least.Scoring(), q, ContactStore::MemoryOnly));
       }
       if (!AppendLogRecords(least.LogFileName, least.LogQSOs.data() + from, least.LogQSOs.size() - from)) {
         run.error = "the least station's append failed";
