@@ -33,6 +33,7 @@
 #include "windows/form_persist.h"
 #include "windows/glyph_label.h"
 #include "windows/qt_convert.h"
+#include "windows/typed_ahead_keys.h"
 
 namespace quorva {
 
@@ -77,6 +78,8 @@ TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, Ent
   setObjectName("NewQSOWin");
   setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(318, 276);
+  // A box the first save asks already finds the keys typed before it.
+  WatchKeyTimes();
   guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
                                                      [this] { BoxClosed(); });
   ports.Dialogs = guardedDialogs_.get();
