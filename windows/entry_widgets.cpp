@@ -22,6 +22,7 @@
 
 #include "windows/glyph_table.h"
 #include "windows/qt_convert.h"
+#include "windows/typed_ahead_keys.h"
 
 namespace quorva {
 
@@ -88,12 +89,14 @@ QValidator::State UpperCaseValidator::validate(QString& input, int&) const {
 }
 
 void BoxDialogs::Error(const std::string& text) {
-  QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Cancel);
+  AskGuardingTypedAhead(QMessageBox::Critical, QApplication::applicationName(), ToQ(text), QMessageBox::Cancel,
+                        QMessageBox::NoButton, parent_, {});
 }
 
 bool BoxDialogs::Confirm(const std::string& text) {
-  return QMessageBox::critical(parent_, QApplication::applicationName(), ToQ(text), QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  return AskGuardingTypedAhead(QMessageBox::Critical, QApplication::applicationName(), ToQ(text),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent_,
+                               [](QMessageBox::StandardButton b) { return b == QMessageBox::Yes; }) == QMessageBox::Yes;
 }
 
 void GuardedDialogs::Error(const std::string& text) {

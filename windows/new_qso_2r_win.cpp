@@ -23,6 +23,7 @@
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
+#include "windows/typed_ahead_keys.h"
 
 namespace quorva {
 
@@ -44,6 +45,8 @@ TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& i
   setMinimumSize(308, 178);
   setMaximumHeight(247);
   EntryPorts& entry = ports.Entry;
+  // A box the first save asks already finds the keys typed before it.
+  WatchKeyTimes();
   guardedDialogs_ = std::make_unique<GuardedDialogs>(entry.Dialogs ? *entry.Dialogs : *boxDialogs_, modalDepth_,
                                                      [this] { BoxClosed(); });
   entry.Dialogs = guardedDialogs_.get();

@@ -32,6 +32,7 @@
 #include "windows/entry_widgets.h"
 #include "windows/form_persist.h"
 #include "windows/qt_convert.h"
+#include "windows/typed_ahead_keys.h"
 
 namespace quorva {
 
@@ -76,6 +77,8 @@ TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, Ent
   setObjectName("NewQSOWin");
   setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(318, 276);
+  // A box the first save asks already finds the keys typed before it.
+  WatchKeyTimes();
   guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
                                                      [this] { BoxClosed(); });
   ports.Dialogs = guardedDialogs_.get();

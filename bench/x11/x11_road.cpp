@@ -143,6 +143,52 @@ bool Server::Focus(unsigned long window) {
   return true;
 }
 
+bool Server::TypeKeysym(unsigned long keysym) {
+  auto* dpy = static_cast<Display*>(dpy_);
+  if (!dpy || !fakeKey_) return false;
+  const KeyCode code = XKeysymToKeycode(dpy, keysym);
+  if (code == 0) return false;
+  auto fake = reinterpret_cast<FakeKeyFn>(fakeKey_);
+  fake(dpy, code, True, CurrentTime);
+  fake(dpy, code, False, CurrentTime);
+  XFlush(dpy);
+  return true;
+}
+
+unsigned long Server::ViewableWindow(const std::string& title, bool prefix) {
+  auto* dpy = static_cast<Display*>(dpy_);
+  if (!dpy) return 0;
+  // Another program's window may go between the listing and the look at it:
+  // that error is no reason to end.
+  static const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  (void)ignore;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) return 0;
+  unsigned long found = 0;
+  // Topmost first: a box stands above the window it belongs to.
+  for (unsigned int i = n; i-- > 0 && !found;) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+    char* name = nullptr;
+    if (!XFetchName(dpy, children[i], &name) || !name) continue;
+    const std::string s(name);
+    XFree(name);
+    if (s == title || (prefix && s.rfind(title, 0) == 0)) found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+unsigned long Server::FocusedWindow() {
+  auto* dpy = static_cast<Display*>(dpy_);
+  if (!dpy) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(dpy, &focus, &revert);
+  return focus;
+}
+
 bool Server::Type(unsigned long window, char ch) {
   auto* dpy = static_cast<Display*>(dpy_);
   if (!dpy) return false;

@@ -28,6 +28,16 @@ class Server {
   bool Focus(unsigned long window);
   bool Type(unsigned long window, char ch);
   const char* Road() const { return fakeKey_ ? "XTest" : "XSendEvent"; }
+  // A key by its keysym (XK_Return, XK_BackSpace, a letter's own code),
+  // pressed and released through XTest to whatever window has the focus.
+  bool TypeKeysym(unsigned long keysym);
+
+  // The top-level windows of another program, as the operator sees them: the
+  // first viewable one whose title is title (or begins with it, with prefix),
+  // 0 when none is.
+  unsigned long ViewableWindow(const std::string& title, bool prefix = false);
+  // The window that has the keyboard.
+  unsigned long FocusedWindow();
 
  private:
   Server();

@@ -1,0 +1,113 @@
+// Keys typed ahead of a box the program puts up: they never answer it; after
+// a Yes they go on to the field they were typed in, after a No or an error
+// they are dropped. The operator's answer, typed once the box is on the
+// screen, answers it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "desk/operator_messages.h"
+#include "qt_app.h"
+#include "windows/typed_ahead_keys.h"
+
+using namespace quorva;
+
+namespace {
+
+// A window whose field asks a question (or tells an error) at its first
+// Enter, as the entry window does when a save asks.
+class Asking : public QWidget {
+ public:
+  explicit Asking(bool error) : messages_(this), error_(error) {
+    auto* layout = new QVBoxLayout(this);
+    field = new QLineEdit(this);
+    layout->addWidget(field);
+    QObject::connect(field, &QLineEdit::returnPressed, this, [this] {
+      if (asked) return;
+      asked = true;
+      QElapsedTimer t;
+      t.start();
+      if (error_)
+        messages_.Error("Error writing QSO to log file!");
+      else
+        yes = messages_.Confirm("Received number is empty! Save anyway?");
+      openMs = t.elapsed();
+    });
+    WatchKeyTimes();
+  }
+  QLineEdit* field = nullptr;
+  bool asked = false, yes = false;
+  qint64 openMs = 0;
+
+ private:
+  DialogMessages messages_;
+  bool error_;
+};
+
+void Post(QWidget* to, int key, const QString& text) {
+  QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+  QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+// The operator's answer, a reaction time after the box came up, typed into
+// the field's window (which the box blocks) or into the box.
+void AnswerLater(QWidget* window, int key, const QString& text, bool intoBox) {
+  QTimer::singleShot(600, window, [=] {
+    QWidget* box = QApplication::activeModalWidget();
+    QWidget* to = intoBox && box ? (box->focusWidget() ? box->focusWidget() : box) : window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+  });
+}
+
+struct Case {
+  const char* name;
+  bool error;
+  int answerKey;
+  const char* answerText;
+  bool intoBox;
+  bool yes;
+  const char* fieldAfter;
+};
+
+class TypedAheadKeys : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TypedAheadKeys, NeverAnswerTheBox) {
+  test::App();
+  const Case& c = GetParam();
+  Asking w(c.error);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // The save's Enter, then the next call typed at once, an Enter among it:
+  // all on their way before the box is up.
+  Post(w.field, Qt::Key_Return, "\r");
+  Post(w.field, Qt::Key_O, "O");
+  Post(w.field, Qt::Key_N, "N");
+  Post(w.field, Qt::Key_Return, "\r");
+  Post(w.field, Qt::Key_Y, "Y");
+  Post(w.field, Qt::Key_7, "7");
+  AnswerLater(&w, c.answerKey, c.answerText, c.intoBox);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_GE(w.openMs, 500) << "a key typed ahead answered the box";
+  EXPECT_EQ(w.yes, c.yes);
+  EXPECT_EQ(w.field->text().toStdString(), c.fieldAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TypedAheadKeys,
+    ::testing::Values(Case{"YesInBox", false, Qt::Key_Y, "y", true, true, "ONY7"},
+                      Case{"EnterTakesYes", false, Qt::Key_Return, "\r", true, true, "ONY7"},
+                      Case{"No", false, Qt::Key_N, "n", true, false, ""},
+                      Case{"Error", true, Qt::Key_Escape, "\x1b", true, false, ""}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace

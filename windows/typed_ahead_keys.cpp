@@ -1,0 +1,328 @@
+#include "windows/typed_ahead_keys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace quorva {
+
+namespace {
+
+// No operator answers a box sooner after it came up: a key pressed earlier
+// was on its way before the box could be seen.
+constexpr qint64 kReactionMs = 250;
+// A time stamp this far from the others is of another clock (the X server's
+// wrapped round): the times noted before are forgotten.
+constexpr qint64 kClockJumpMs = 3600 * 1000;
+// Keys pressed closer together are typed in one go.
+constexpr qint64 kBurstGapMs = 200;
+// How long an answered box is kept for the keys on their way to it.
+constexpr int kClosedBoxMs = 3000;
+
+const QEvent::Type kGiveBack = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct HeldKey {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  quint32 scanCode, virtualKey, nativeModifiers;
+  QString text;
+  bool autoRepeat;
+  quint16 count;
+};
+
+HeldKey HeldOf(const QKeyEvent& e) {
+  return {e.key(),         e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
+          e.text(),        e.isAutoRepeat(), static_cast<quint16>(e.count())};
+}
+
+// An application-wide filter: it notes when keys were pressed, and while a
+// box asks (or keys held are still to go on) it sorts every key.
+class KeyRoute final : public QObject {
+ public:
+  static KeyRoute& Get() {
+    static KeyRoute* route = [] {
+      auto* r = new KeyRoute;
+      r->setParent(qApp);
+      qApp->installEventFilter(r);
+      return r;
+    }();
+    return *route;
+  }
+
+  QMessageBox::StandardButton Ask(QMessageBox* box, const std::function<bool(QMessageBox::StandardButton)>& giveBack) {
+    // The keys held go back to the window the operator typed in.
+    if (questions_.empty() && held_.empty()) home_ = Home(box);
+    questions_.push_back({box, Now(), -1, lastPressed_, false, {}});
+    // The keyboard goes back to the window before the box goes: a key typed
+    // between the box's going and the window's taking the keyboard would
+    // reach no window at all.
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [home = home_] {
+      if (home && home->isVisible()) home->activateWindow();
+    });
+    box->exec();
+    std::deque<HeldKey> late = std::move(questions_.back().late);
+    questions_.pop_back();
+    const QMessageBox::StandardButton answer = box->standardButton(box->clickedButton());
+    // Keys typed just after the answer may still be on their way to the box's
+    // window: it stays (hidden) a while, so that they arrive and go on to the
+    // window the keyboard goes back to, instead of being lost with it.
+    box->hide();
+    closed_.push_back(box);
+    QTimer::singleShot(kClosedBoxMs, box, [this, box] {
+      closed_.erase(std::remove(closed_.begin(), closed_.end(), box), closed_.end());
+      box->deleteLater();
+    });
+    if (!giveBack || !giveBack(answer)) held_.clear();
+    held_.insert(held_.end(), late.begin(), late.end());
+    GiveBackLater();
+    return answer;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        // A key given back (with the shortcut override Qt sends before such a
+        // press) goes where it is sent; the program's own keys have no time stamp.
+        if (givingBack_ && static_cast<QKeyEvent*>(event)->timestamp() == 0) return false;
+        return Sort(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::Paint:
+        // The box is on the screen from its first paint.
+        if (!questions_.empty() && questions_.back().shownAt < 0 && InBox(watched)) questions_.back().shownAt = Now();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() != kGiveBack) return QObject::event(event);
+    posted_ = false;
+    // A box open meanwhile gives the keys back itself once answered.
+    if (!questions_.empty() || held_.empty()) return true;
+    const HeldKey k = held_.front();
+    held_.pop_front();
+    QWidget* to = home_ ? (home_->focusWidget() ? home_->focusWidget() : home_.data()) : QApplication::focusWidget();
+    override_.reset();
+    if (to) {
+      // One key at a time, each through the handling the typed key would
+      // have had; what it starts (a save, another box) is over before the next.
+      QPointer<QWidget> target = to;
+      QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
+                      k.autoRepeat, k.count);
+      givingBack_ = true;
+      QCoreApplication::sendEvent(target, &press);
+      givingBack_ = false;
+      if (target) {
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, k.text,
+                          k.autoRepeat, k.count);
+        givingBack_ = true;
+        QCoreApplication::sendEvent(target, &release);
+        givingBack_ = false;
+      }
+    }
+    if (!held_.empty()) GiveBackLater();
+    return true;
+  }
+
+ private:
+  struct Question {
+    QMessageBox* box;
+    qint64 askedAt;  // on this process's clock
+    qint64 shownAt;  // -1 before the first paint
+    // From when a key answers it: a reaction time after its first paint (or
+    // a second after it was asked, should it never be painted).
+    qint64 AnswersFrom() const { return (shownAt >= 0 ? shownAt : askedAt + 1000) + kReactionMs; }
+    qint64 lastAhead;          // when the last key typed ahead was pressed
+    bool answered = false;     // by a key
+    std::deque<HeldKey> late;  // typed after that
+  };
+
+  KeyRoute() { clock_.start(); }
+
+  qint64 Now() const { return clock_.elapsed(); }
+
+  // The offset from a key's time stamp to this process's clock: the least
+  // seen over the last keys, as that key was handled soonest after its press.
+  void Note(const QKeyEvent& e) {
+    if (e.timestamp() == 0) return;
+    const qint64 offset = Now() - static_cast<qint64>(e.timestamp());
+    if (noted_ > 0 && std::abs(offset - LeastOffset()) > kClockJumpMs) noted_ = 0;
+    offsets_[next_] = offset;
+    lastPressed_ = static_cast<qint64>(e.timestamp()) + LeastOffset();
+    next_ = (next_ + 1) % offsets_.size();
+    noted_ = std::min(noted_ + 1, offsets_.size());
+  }
+  qint64 LeastOffset() const { return *std::min_element(offsets_.begin(), offsets_.begin() + static_cast<long>(noted_)); }
+
+  // When the key was pressed, on this process's clock.
+  qint64 PressedAt(const QKeyEvent& e) const {
+    if (e.timestamp() == 0 || noted_ == 0) return Now();
+    return static_cast<qint64>(e.timestamp()) + LeastOffset();
+  }
+
+  // The window the operator types in: the active one, unless that is a box
+  // just answered (the keyboard not back yet), else the box's owner.
+  QWidget* Home(const QMessageBox* box) const {
+    const auto usable = [this](QWidget* w) {
+      return w && w->isVisible() && std::find(closed_.begin(), closed_.end(), w) == closed_.end();
+    };
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    if (usable(home_)) return home_;
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
+      w = w->window();
+      if (usable(w)) return w;
+    }
+    return nullptr;
+  }
+
+  static bool In(QObject* o, const QWidget* box) {
+    if (o->isWidgetType()) return static_cast<QWidget*>(o)->window() == box;
+    return o->isWindowType() && o == box->windowHandle();
+  }
+  bool InBox(QObject* o) const { return In(o, questions_.back().box); }
+  bool InClosedBox(QObject* o) const {
+    return std::any_of(closed_.begin(), closed_.end(), [o](const QWidget* box) { return In(o, box); });
+  }
+
+  enum class Way { Pass, Hold, Late, Box };
+
+  // A key that can answer the box (or move between its buttons).
+  static bool ForBox(const QKeyEvent& e, const QMessageBox& box, bool& answers) {
+    const int key = e.key();
+    answers = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space;
+    if (answers) return true;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left || key == Qt::Key_Right ||
+        key == Qt::Key_Up || key == Qt::Key_Down)
+      return true;
+    // A button's mnemonic, which the box takes without Alt.
+    for (const QAbstractButton* b : box.buttons())
+      if (const QKeySequence k = b->shortcut(); !k.isEmpty() && (k[0].toCombined() & ~Qt::KeyboardModifierMask) == key)
+        return answers = true;
+    return false;
+  }
+
+  // Where a key goes. Before the box could be seen: held. After that, a key
+  // that answers the box goes to it, wherever it was sent; another key is
+  // still the typing ahead, held. Once the box is answered every key is
+  // late: it goes on to the window whatever the answer. A key press is seen
+  // first as the override a shortcut would need (sent to the window's focus
+  // even when the box blocks the window), then as the press: both go one way.
+  Way WayOf(QObject* watched, const QKeyEvent& e, bool afterOverride) {
+    if (afterOverride) return overrideWay_;
+    if (questions_.empty())
+      return !held_.empty() || (!closed_.empty() && InClosedBox(watched)) ? Way::Late : Way::Pass;
+    Question& q = questions_.back();
+    if (q.answered) return Way::Late;
+    // Typing ahead goes on while the keys come at typing speed: the operator
+    // who noticed the box stops before answering it.
+    const qint64 at = PressedAt(e);
+    bool answers = false;
+    if (at < q.AnswersFrom() || at - q.lastAhead < kBurstGapMs || !ForBox(e, *q.box, answers)) {
+      q.lastAhead = std::max(q.lastAhead, at);
+      return Way::Hold;
+    }
+    q.answered = answers;
+    return Way::Box;
+  }
+
+  bool Sort(QObject* watched, QKeyEvent* e) {
+    if (e->type() == QEvent::KeyRelease) {
+      // Releases follow their presses: those held are made again when given back.
+      if (!questions_.empty()) return !InBox(watched);
+      return !held_.empty();
+    }
+    // The same event again, on its way to the parents of the focus.
+    const bool again = e == seen_ && e->type() == seenType_ && e->key() == seenKey_;
+    seen_ = e;
+    seenType_ = e->type();
+    seenKey_ = e->key();
+    if (again) {
+      if (seenWay_ == Way::Pass || (seenWay_ == Way::Box && InBox(watched))) return false;
+      e->accept();
+      return true;
+    }
+    Note(*e);
+    const bool afterOverride = e->type() == QEvent::KeyPress && override_ && override_->key == e->key() &&
+                               override_->text == e->text() && override_->scanCode == e->nativeScanCode();
+    const Way way = WayOf(watched, *e, afterOverride);
+    seenWay_ = way;
+    override_.reset();
+    if (e->type() == QEvent::ShortcutOverride && way != Way::Pass) {
+      override_ = HeldOf(*e);
+      overrideWay_ = way;
+    }
+    const bool first = !afterOverride;
+    switch (way) {
+      case Way::Pass:
+        return false;
+      case Way::Hold:
+      case Way::Late:
+        if (first) (way == Way::Late && !questions_.empty() ? questions_.back().late : held_).push_back(HeldOf(*e));
+        e->accept();
+        return true;
+      case Way::Box:
+        break;
+    }
+    if (InBox(watched)) return false;
+    e->accept();
+    if (e->type() == QEvent::ShortcutOverride) return true;
+    // The answer, typed while another window had the keyboard: the box takes it.
+    QMessageBox* box = questions_.back().box;
+    QWidget* to = box->focusWidget() ? box->focusWidget() : box;
+    QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(), e->nativeModifiers(),
+                   e->text(), e->isAutoRepeat(), static_cast<quint16>(e->count()));
+    copy.setTimestamp(e->timestamp());
+    QCoreApplication::sendEvent(to, &copy);
+    return true;
+  }
+
+  void GiveBackLater() {
+    if (posted_) return;
+    posted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kGiveBack));
+  }
+
+  QElapsedTimer clock_;
+  std::array<qint64, 32> offsets_{};
+  std::size_t next_ = 0, noted_ = 0;
+  qint64 lastPressed_ = -1000000;  // the last key's press
+  std::vector<Question> questions_;
+  std::vector<QWidget*> closed_;  // boxes answered, hidden, not deleted yet
+  std::deque<HeldKey> held_;
+  std::optional<HeldKey> override_;  // the last override sorted, until its press
+  Way overrideWay_ = Way::Pass;
+  const QEvent* seen_ = nullptr;  // the last key event sorted, and its way
+  QEvent::Type seenType_ = QEvent::None;
+  int seenKey_ = 0;
+  Way seenWay_ = Way::Pass;
+  QPointer<QWidget> home_;
+  bool givingBack_ = false;
+  bool posted_ = false;
+};
+
+}  // namespace
+
+void WatchKeyTimes() { KeyRoute::Get(); }
+
+QMessageBox::StandardButton AskGuardingTypedAhead(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton, QWidget* parent,
+                                                  const std::function<bool(QMessageBox::StandardButton)>& giveBack) {
+  auto* box = new QMessageBox(icon, title, text, buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box->setDefaultButton(defaultButton);
+  return KeyRoute::Get().Ask(box, giveBack);
+}
+
+}  // namespace quorva
