@@ -422,6 +422,7 @@ TEST_F(EntryModelTest, ATeamThatRefusesTheContactIsToldAndTheContactStaysLogged)
   team->failAdd = true;
   team->allowLock = false;  // "Never lock serial exchange"
   EntryModel& m = Make();
+  m.SetField(EntryField::Sent, "001");  // the serial the server gave
   Type("K1ABC");
   EnterInCall();
   EXPECT_TRUE(team->locks.empty());  // entering the exchange takes no serial then
@@ -438,6 +439,7 @@ TEST_F(EntryModelTest, ATeamThatRefusesTheContactIsToldAndTheContactStaysLogged)
 TEST_F(EntryModelTest, RunAndSearchAndPounceMarkTheContactAndTheSerialTaken) {
   team->connected = true;
   EntryModel& m = Make();
+  m.SetField(EntryField::Sent, "001");  // the serial the server gave
   EXPECT_FALSE(m.State().SPMode);  // every start is RUN
   Type("K1ABC");
   EnterInCall();
