@@ -209,8 +209,11 @@ struct IntakeRun {
 
 IntakeRun RunIntake(const TQSODataArr& burst) {
   IntakeRun run;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("quorva-intake-bench-" + std::to_string(::getpid()));
+  // A directory of its own per run: the log names of a run before are names
+  // the program holds, which it would not write again.
+  static int runs = 0;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("quorva-intake-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "server");
   SetStartDir(dir.string());
