@@ -39,7 +39,8 @@ class LogTotals : public ::testing::Test {
 };
 
 struct Snapshot {
-  int32_t points, base, extra, bonus, mults;
+  int64_t points, base, extra, bonus;
+  int32_t mults;
   std::array<int32_t, 3> counts;
   TMultArray m1, m2, m3;
   ContestStatModel stat;
