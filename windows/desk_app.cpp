@@ -621,9 +621,12 @@ void DeskApp::ShowNetworkState() {
     return;
   }
   indicator->setStyleSheet(QString());
-  indicator->setText(team_.Connected() ? QStringLiteral("NET") : QStringLiteral("net"));
-  indicator->setToolTip(team_.Connected() ? QStringLiteral("Connected to the team server")
-                                          : QStringLiteral("Not connected to the team server"));
+  // Connected once the server admitted the login, not before.
+  indicator->setText(team_.Admitted() ? QStringLiteral("NET") : QStringLiteral("net"));
+  indicator->setToolTip(team_.Admitted()       ? QStringLiteral("Connected to the team server")
+                        : team_.LinkUp()       ? QStringLiteral("Logging in to the team server")
+                        : team_.Reconnecting() ? QStringLiteral("Connection to the team server lost - trying again")
+                                               : QStringLiteral("Not connected to the team server"));
 }
 
 void DeskApp::ConnectLogCommands() {

@@ -33,6 +33,13 @@ TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject
   syncTimer_.setSingleShot(true);
   loginRetry_.setSingleShot(true);
   connect(&loginRetry_, &QTimer::timeout, this, &TeamClient::RetryLogin);
+  reconnect_.setSingleShot(true);
+  connect(&reconnect_, &QTimer::timeout, this, [this] {
+    if (!networkMode_ || !wanted_ || main_.state() != QAbstractSocket::UnconnectedState) return;
+    StartConnect(true);
+  });
+  loginAnswer_.setSingleShot(true);
+  connect(&loginAnswer_, &QTimer::timeout, this, &TeamClient::LoginUnanswered);
   connect(&main_, &QTcpSocket::connected, this, &TeamClient::MainConnected);
   connect(&main_, &QTcpSocket::disconnected, this, &TeamClient::MainDisconnected);
   connect(&main_, &QTcpSocket::errorOccurred, this, [this] {
@@ -72,10 +79,13 @@ TeamClient::~TeamClient() {
   sync_.abort();
 }
 
-void TeamClient::StartConnect() {
+void TeamClient::StartConnect(bool automatic) {
   if (main_.state() != QAbstractSocket::UnconnectedState) return;
   mainFrames_.Reset();
   quiet_ = false;
+  wanted_ = true;
+  autoAttempt_ = automatic;
+  reconnect_.stop();
   main_.connectToHost(ToQ(cfg_.ServerAddr), static_cast<quint16>(cfg_.Port));
   mainTimer_.start(ConnectTimeoutMs);
 }
@@ -91,6 +101,7 @@ void TeamClient::Connect1Click() {
     messages_.Error(Translate("Error sending leave message to the server!"));
     return;
   }
+  wanted_ = false;
   main_.disconnectFromHost();
 }
 
@@ -99,32 +110,73 @@ void TeamClient::MainConnected() {
   SetDeadLinkTimers(main_.socketDescriptor(), DeadLink);
   cfg_.Connected = true;
   if (OnConnectedChanged) OnConnectedChanged(true);
-  if (!net_.SendLogin()) messages_.Error(Translate("Server is not available!"));
+  if (!net_.SendLogin()) {
+    messages_.Error(Translate("Server is not available!"));
+    return;
+  }
+  loginAnswer_.start(LoginAnswerMs);
 }
 
 void TeamClient::MainFailed() {
   mainTimer_.stop();
   main_.abort();
-  if (!cfg_.Connected) messages_.Error(Translate("Server is not available!"));
+  if (cfg_.Connected) return;
+  // The tries of the back-off fail without a word: the loss was told.
+  if (lost_) ScheduleReconnect();
+  if (!autoAttempt_) messages_.Error(Translate("Server is not available!"));
+}
+
+void TeamClient::ScheduleReconnect() {
+  if (!networkMode_ || !wanted_ || reconnect_.isActive()) return;
+  reconnectDelayMs_ = reconnectDelayMs_ <= 0 ? ReconnectMinMs : std::min(2 * reconnectDelayMs_, ReconnectMaxMs);
+  reconnect_.start(reconnectDelayMs_);
+}
+
+void TeamClient::LoginUnanswered() {
+  if (!cfg_.Connected || net_.Login() == LoginState::Admitted) return;
+  // A server that takes the connection but not the login: told once, and
+  // the connection is made again as after a loss.
+  lost_ = true;
+  lostTold_ = true;  // the closing is told by this message
+  main_.abort();
+  if (noAnswerTold_) return;
+  noAnswerTold_ = true;
+  messages_.Error(Translate("The server does not answer the login: it is tried again"));
 }
 
 void TeamClient::MainDisconnected() {
   if (main_.bytesAvailable() > 0) Read(main_, mainFrames_, false);
   mainFrames_.Reset();
   loginRetry_.stop();
+  loginAnswer_.stop();
+  const bool wasAdmitted = net_.Login() == LoginState::Admitted;
   const bool wasRefused = Refused();
   // A synchronisation uploads on this connection: it ends with it.
   syncRetry_.stop();
   if (syncActive_) SyncFailed("");
   net_.ConnectionClosed();
-  if (wasRefused && OnLoginChanged) OnLoginChanged();
+  if ((wasRefused || wasAdmitted) && OnLoginChanged) OnLoginChanged();
   if (!cfg_.Connected) return;
   cfg_.Connected = false;
+  // Told once when it drops, not at every try to make it again; while the
+  // operator wants it, it is made again by itself.
+  const bool tell = !quiet_ && !lostTold_;
+  if (!quiet_ && wanted_) {
+    lost_ = true;
+    lostTold_ = true;
+    ScheduleReconnect();
+  }
   if (OnConnectedChanged) OnConnectedChanged(false);
-  if (!quiet_) messages_.Error(Translate("Connection to network server closed!"));
+  if (tell) messages_.Error(Translate("Connection to network server closed!"));
 }
 
 void TeamClient::Leave() {
+  wanted_ = false;
+  reconnect_.stop();
+  if (!cfg_.Connected && main_.state() != QAbstractSocket::UnconnectedState) {
+    mainTimer_.stop();
+    main_.abort();  // a try of the back-off under way
+  }
   if (!cfg_.Connected || main_.state() != QAbstractSocket::ConnectedState) return;
   // The contacts of the team that came are taken in before the program
   // goes, not left to a later synchronisation.
@@ -149,6 +201,7 @@ void TeamClient::Reconnect() {
   main_.flush();
   main_.abort();
   loginRetry_.stop();
+  loginAnswer_.stop();
   net_.ConnectionClosed();
   if (cfg_.Connected) {
     cfg_.Connected = false;
@@ -224,25 +277,35 @@ void TeamClient::SyncBusy() {
 void TeamClient::SetNetworkMode(bool on) {
   networkMode_ = on;
   if (on && Refused() && !loginRetry_.isActive()) loginRetry_.start(LoginRetryMs);
+  // Network mode off holds the tries to make a lost connection again.
+  if (!on) reconnect_.stop();
+  else if (lost_ && main_.state() == QAbstractSocket::UnconnectedState) ScheduleReconnect();
 }
 
 void TeamClient::LoginAnswered(bool admitted, bool afterRefusal) {
+  loginAnswer_.stop();
   if (!admitted) {
     if (networkMode_) loginRetry_.start(LoginRetryMs);
     if (!afterRefusal && OnLoginChanged) OnLoginChanged();
     return;
   }
   loginRetry_.stop();
-  if (!afterRefusal) return;
+  reconnectDelayMs_ = 0;
+  lostTold_ = false;
+  noAnswerTold_ = false;
+  const bool afterLoss = lost_;
+  lost_ = false;
   if (OnLoginChanged) OnLoginChanged();
-  // What was logged while the server would not listen goes up now.
-  StartSync(SyncScope::UploadOnly);
+  // Back after a lost connection: what the team logged meanwhile comes, and
+  // what was logged here goes up. After a refusal only the latter was missed.
+  if (afterLoss) StartSync(SyncScope::Both);
+  else if (afterRefusal) StartSync(SyncScope::UploadOnly);
 }
 
 void TeamClient::RetryLogin() {
   // Network mode switched off holds the retries until it is on again.
   if (!networkMode_ || !cfg_.Connected || !Refused()) return;
-  net_.SendLogin();
+  if (net_.SendLogin()) loginAnswer_.start(LoginAnswerMs);
 }
 
 void TeamClient::Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync) {

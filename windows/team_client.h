@@ -53,6 +53,14 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   quint16 SyncPort = 1002;
   // A refused login is tried again this often (ms) while network mode is on.
   int LoginRetryMs = 5000;
+  // A login the server neither admits nor refuses this long (ms) is told,
+  // and the connection is dropped and made again.
+  int LoginAnswerMs = 5000;
+  // A connection lost while network mode is on is made again by itself,
+  // first after ReconnectMinMs, each further try after twice as long, at
+  // most ReconnectMaxMs.
+  int ReconnectMinMs = 1000;
+  int ReconnectMaxMs = 15000;
   // A synchronisation that receives nothing this long (ms) before the end of
   // the log has lost its link: it ends with a message.
   int SyncSilenceMs = 30000;
@@ -68,8 +76,9 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void SetNetworkMode(bool on);
   // "Connect to server": connects when not connected, else sends D and closes.
   void Connect1Click();
-  // Connects to the server of the settings; the result comes later.
-  void StartConnect();
+  // Connects to the server of the settings; the result comes later. A try
+  // of the back-off (automatic) fails without a message.
+  void StartConnect(bool automatic = false);
   // "Sinhronize!".
   void Sinhronize1Click();
   // The program closes: D and close, without a message.
@@ -81,6 +90,10 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool LinkUp() const { return cfg_.Connected; }
   // The server refused the login; it is tried again.
   bool Refused() const { return net_.Login() == LoginState::Refused; }
+  // The main connection is up and the server admitted the login.
+  bool Admitted() const { return cfg_.Connected && net_.Login() == LoginState::Admitted; }
+  // The connection was lost and is being made again by itself.
+  bool Reconnecting() const { return lost_ && wanted_ && networkMode_ && !Admitted(); }
   // A synchronisation is running.
   // A synchronisation is running, or waits to be tried again.
   bool Synchronizing() const {
@@ -163,6 +176,9 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void SyncFailed(const std::string& text);
   void SyncBusy();
   void RetryLogin();
+  // The next try to make a lost connection again, after the back-off.
+  void ScheduleReconnect();
+  void LoginUnanswered();
   // The next slice of the merge or the count, once the event loop has run.
   void ScheduleMerge();
   void RunMerge();
@@ -219,6 +235,17 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
   bool closeWaitAfterRecount_ = false;
   bool quiet_ = false;        // the connection is closed on purpose, without a message
+  // Reconnecting: the operator wants the connection (Connect, not Leave or
+  // Connect toggled off); it was lost and not yet admitted again; the
+  // operator was told of the loss, of a login without an answer.
+  bool wanted_ = false;
+  bool lost_ = false;
+  bool lostTold_ = false;
+  bool noAnswerTold_ = false;
+  bool autoAttempt_ = false;  // the connect under way was started by the back-off
+  int reconnectDelayMs_ = 0;
+  QTimer reconnect_;
+  QTimer loginAnswer_;
 };
 
 }  // namespace quorva

@@ -1112,3 +1112,144 @@ TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStored
 
 }  // namespace
 }  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// The hub stops and starts again on the same ports with the log it holds.
+void StartServerAgain(std::unique_ptr<TServerMainForm>& server, const std::string& dir, quint16 port,
+                      quint16 syncPort, std::vector<std::string>& errors) {
+  server.reset();
+  ServerFormOptions o;
+  o.workDir = dir;
+  o.showError = [&errors](const QString& e) { errors.push_back(e.toStdString()); };
+  o.sinhroPort = syncPort;
+  o.flushDelayMs = 20;
+  server = std::make_unique<TServerMainForm>(o);
+  server->Edit1->setText(QString::number(port));
+  server->Button1Click();
+}
+
+// A hub that stops and comes back: each station is told once, makes the
+// connection again by itself with its back-off, logs in and is complete
+// again both ways: what the other station logged while it was away arrives
+// through the synchronisation, and what it logged while away goes up.
+TEST_F(TeamNetworkTest, ARestartedServerIsPickedUpAndWhatWasMissedGoesBothWays) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  a.client.ReconnectMinMs = 100;
+  a.client.ReconnectMaxMs = 400;
+  // B comes back well after A, so that it misses what A logs meanwhile.
+  b.client.ReconnectMinMs = 2500;
+  b.client.ReconnectMaxMs = 2500;
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  const TQSOData before = a.Save("DL1AA", t0);
+  ASSERT_TRUE(a.client.NetAddQSO(before));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(before.QSOId) != nullptr; }, kWaitMs));
+
+  const quint16 port = server->MainPort();
+  const quint16 syncPort = server->SinhroPort();
+  server->Button1Click();  // the hub stops
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !a.client.LinkUp() && !b.client.LinkUp(); }, kWaitMs));
+  EXPECT_TRUE(a.client.Reconnecting());
+  // Logged while away: the entry window sees no connection and sends nothing.
+  ASSERT_FALSE(b.client.Connected());
+  const TQSOData away = b.Save("OK1AA", t0 + 0.001);
+  QTest::qWait(700);  // several tries of A fail meanwhile
+
+  StartServerAgain(server, serverDir.Path(), port, syncPort, serverErrors);
+  ASSERT_TRUE(server->Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Admitted(); }, kWaitMs));
+  ASSERT_FALSE(b.client.LinkUp());
+  const TQSOData missed = a.Save("DL2BB", t0 + 0.002);
+  ASSERT_TRUE(a.client.NetAddQSO(missed));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Admitted(); }, 2 * kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Find(missed.QSOId) != nullptr && a.Find(away.QSOId) != nullptr; },
+                              kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.client.Synchronizing() && !b.client.Net().Merging(); }, kWaitMs));
+  ASSERT_TRUE(a.Settle());
+  ASSERT_TRUE(b.Settle());
+  for (const TQSOData* q : {&before, &away, &missed}) {
+    EXPECT_EQ(ServerCopiesOf(*server, q->QSOId), 1u) << q->Call;
+    EXPECT_EQ(CopiesOf(a.session.LogQSOs, q->QSOId), 1u) << q->Call;
+    EXPECT_EQ(CopiesOf(b.session.LogQSOs, q->QSOId), 1u) << q->Call;
+    EXPECT_EQ(CopiesOf(b.Disk(), q->QSOId), 1u) << q->Call;
+  }
+  EXPECT_EQ(server->Core().ServerRecords().size(), 3u);
+  for (Station* s : {&a, &b})
+    EXPECT_EQ(s->messages.errors, std::vector<std::string>{"Connection to network server closed!"});
+}
+
+// A server that takes the connection but never answers the login: the
+// station does not count as connected, says so once, and drops and makes the
+// connection again until a server admits it.
+TEST_F(TeamNetworkTest, ALoginWithoutAnAnswerIsToldAndTriedAgain) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  int accepted = 0;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (silent.nextPendingConnection()) ++accepted;  // held by the server, never answered
+  });
+  Station& a = Add(1);
+  a.client.Config().Port = silent.serverPort();
+  a.client.LoginAnswerMs = 300;
+  a.client.ReconnectMinMs = 100;
+  a.client.ReconnectMaxMs = 200;
+  a.client.Connect1Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.LinkUp(); }, kWaitMs));
+  EXPECT_FALSE(a.client.Admitted());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return accepted >= 3; }, kWaitMs));
+  EXPECT_FALSE(a.client.Admitted());
+  EXPECT_EQ(a.messages.errors, std::vector<std::string>{"The server does not answer the login: it is tried again"});
+
+  // A server that answers takes its place: the next try gets in.
+  a.client.Config().Port = server->MainPort();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Admitted() && !a.serials.empty(); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !a.client.Synchronizing() && !a.client.Net().Merging(); }, kWaitMs));
+  EXPECT_EQ(a.messages.errors.size(), 1u);
+}
+
+// The logging program's network indicator says "NET" only once the server
+// has admitted the login, not while a silent server holds it.
+TEST_F(TeamNetworkTest, TheNetworkIndicatorSaysConnectedOnlyOnceTheLoginIsAdmitted) {
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  int accepted = 0;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (silent.nextPendingConnection()) ++accepted;
+  });
+  test::PreparedDir dir;
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  ASSERT_TRUE(StartDesk(app));
+  TeamClient& team = app.Team();
+  team.Config().ServerAddr = "127.0.0.1";
+  team.Config().Port = silent.serverPort();
+  team.Config().StationID = 1;
+  team.SyncPort = server->SinhroPort();
+  team.LoginAnswerMs = 300;
+  team.ReconnectMinMs = 100;
+  team.ReconnectMaxMs = 200;
+  app.MainForm().Action("Networkmode1")->trigger();
+  app.MainForm().Action("Connecttoserver1")->trigger();
+  auto* indicator = app.NewQSOWin().findChild<QLabel*>(QStringLiteral("shNetwork"));
+  ASSERT_NE(indicator, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return team.LinkUp(); }, kWaitMs));
+  EXPECT_EQ(indicator->text(), "net");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return accepted >= 2; }, kWaitMs));
+  EXPECT_EQ(indicator->text(), "net");
+  EXPECT_EQ(messages.Errors, std::vector<std::string>{"The server does not answer the login: it is tried again"});
+
+  team.Config().Port = server->MainPort();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return team.Admitted(); }, kWaitMs));
+  EXPECT_EQ(indicator->text(), "NET");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !team.Synchronizing() && !team.Net().Merging(); }, kWaitMs));
+  EXPECT_EQ(messages.Errors.size(), 1u);
+  app.MainForm().close();
+}
+
+}  // namespace
+}  // namespace quorva

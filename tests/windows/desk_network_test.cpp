@@ -51,7 +51,7 @@ TEST_F(DeskNetwork, MenuConnectsLogsInAndLeavesOnClose) {
   EXPECT_EQ(server.received[0].Note(), "ContestPC1,0");
   ASSERT_TRUE(WaitFor([&] { return conn->isChecked(); }, 5000));
   EXPECT_TRUE(app.Team().Connected());
-  EXPECT_EQ(indicator->text(), "NET");
+  EXPECT_EQ(indicator->text(), "net");  // connected once the server admits the login
 
   // The server's admission: the station registers and asks for the serial.
   TNetMessage ok = server.received[0];
@@ -61,6 +61,7 @@ TEST_F(DeskNetwork, MenuConnectsLogsInAndLeavesOnClose) {
   EXPECT_EQ(server.received[1].Cmd(), "C");
   EXPECT_EQ(server.received[1].Note(), "ContestPC1,0");
   EXPECT_EQ(server.received[2].Cmd(), "#");
+  EXPECT_EQ(indicator->text(), "NET");
   TNetMessage serial;
   serial.SetCmd("#");
   serial.SetSentExch("042");
