@@ -1,5 +1,7 @@
 #include "windows/team_client.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <chrono>
 
@@ -603,6 +605,42 @@ void TeamClient::NetLockSerial(uint8_t value) {
 bool TeamClient::NetRequestSerial() {
   if (!Connected()) return false;
   return net_.NetRequestSerial();
+}
+
+void TeamClient::SerialTaken() {
+  if (serialWait_) serialWait_->quit();
+}
+
+bool TeamClient::TakeSerialAnswer() {
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->sync || it->message.Cmd() != net_cmd::kSerialTaken) continue;
+    const TNetMessage m = it->message;
+    queue_.erase(it);
+    net_.HandleMessage(m);
+    return true;
+  }
+  return false;
+}
+
+void TeamClient::AwaitSerial() {
+  if (serialWait_ || !Connected() || !net_.SerialAwaited()) return;
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // What arrives is read into the queue first (connected before this).
+  const QMetaObject::Connection arrived = connect(&main_, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+  serialWait_ = &loop;
+  while (net_.SerialAwaited() && Connected() && !TakeSerialAnswer()) {
+    const qint64 left = SerialAnswerMs - clock.elapsed();
+    if (left <= 0) break;
+    timer.start(static_cast<int>(left));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  serialWait_ = nullptr;
+  disconnect(arrived);
 }
 
 }  // namespace quorva
