@@ -88,7 +88,7 @@ void StationNet::NetSendTXState(uint8_t state) {
   SendText(net_cmd::kTxState, IntToStr(state), "Error sending TX state");
 }
 
-void StationNet::NetLockSerial(uint8_t value) {
+void StationNet::NetLockSerial(uint8_t value, bool fromServer) {
   cfg_.SerialLocked = true;
   if (!SendText(net_cmd::kLockSerial, IntToStr(value), "Error locking exchange serial number")) {
     cfg_.SerialLocked = false;
@@ -96,7 +96,7 @@ void StationNet::NetLockSerial(uint8_t value) {
   }
   // 0 and 1 take a serial for the contact being made; 2 (the second radio's
   // window) one after its contact was logged, so nothing waits for it.
-  serialAwaited_ = serverSerials_ && value != 2;
+  serialAwaited_ = serverSerials_ && fromServer && value != 2;
 }
 
 bool StationNet::NetSendSpot(const std::string& line) { return SendText(net_cmd::kSpot, line, "Error sending spot"); }

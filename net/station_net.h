@@ -134,7 +134,9 @@ class StationNet {
 
   // Senders: false (and the sender's message) when the write failed.
   void NetSendTXState(uint8_t state);
-  void NetLockSerial(uint8_t value);
+  // fromServer: the exchange sent is the server's serial ("ask the server"),
+  // so the number handed out for this K replaces the one shown.
+  void NetLockSerial(uint8_t value, bool fromServer = true);
   bool NetSendSpot(const std::string& line);
   bool NetSendShDXSpot(const std::string& line);
   bool NetDeleteQSO(const TQSOData& q);

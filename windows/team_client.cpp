@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "contests/contact_commit.h"
+#include "contests/exchange_to_send.h"
 #include "engine/contest.h"
 #include "engine/log_edit.h"
 #include "engine/log_totals.h"
@@ -599,7 +600,13 @@ bool TeamClient::NetAddQSO(const TQSOData& q) {
 }
 
 void TeamClient::NetLockSerial(uint8_t value) {
-  if (Connected()) net_.NetLockSerial(value);
+  if (!Connected()) return;
+  // Only a contest whose exchange is the server's serial takes the number
+  // handed out; others keep the exchange they send.
+  bool fromServer = false;
+  if (session_.Contest.CurrentContest)
+    GetSentExchange(session_.Scoring(), std::string(), true, [&fromServer] { fromServer = true; });
+  net_.NetLockSerial(value, fromServer);
 }
 
 bool TeamClient::NetRequestSerial() {

@@ -401,15 +401,14 @@ TEST_F(TeamNetworkTest, SerialsComeFromTheServer) {
   ASSERT_TRUE(a.Join());
   ASSERT_TRUE(b.Join());
   const std::string first = b.serials.back();
-  // B takes the serial it shows and is told it is its own; A is shown the next one.
+  // B takes the serial it shows; A is shown the next one, B keeps its own.
   const std::size_t aBefore = a.serials.size(), bBefore = b.serials.size();
   b.client.NetLockSerial(0);
   EXPECT_TRUE(b.client.SerialLocked());
   ASSERT_TRUE(QTest::qWaitFor([&] { return a.serials.size() > aBefore; }, kWaitMs));
   EXPECT_EQ(StrToIntDef(a.serials.back(), 0), StrToIntDef(first, 0) + 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Pending() == 0; }, kWaitMs));
-  ASSERT_EQ(b.serials.size(), bBefore + 1);
-  EXPECT_EQ(b.serials.back(), first);
+  EXPECT_EQ(b.serials.size(), bBefore);
   // Sending the contact frees the lock; the next request shows the new number.
   ASSERT_TRUE(b.client.NetAddQSO(b.Save("OK1AA", t0)));
   EXPECT_FALSE(b.client.SerialLocked());
@@ -1125,6 +1124,8 @@ namespace {
 TEST_F(TeamNetworkTest, TwoStationsTakingASerialAtOnceLogOneNumberEach) {
   Station& a = Add(1);
   Station& b = Add(2);
+  // A contest whose exchange is the server's serial.
+  for (Station* s : {&a, &b}) s->session.Contest.CurrentContest->Name = std::string(kCqWpxCw);
   ASSERT_TRUE(a.Join());
   ASSERT_TRUE(b.Join());
   ASSERT_TRUE(a.Settle());
@@ -1155,6 +1156,15 @@ TEST_F(TeamNetworkTest, TwoStationsTakingASerialAtOnceLogOneNumberEach) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().ServerQSOs().size() == 2 * kRounds; }, kWaitMs));
   EXPECT_TRUE(a.messages.errors.empty());
   EXPECT_TRUE(b.messages.errors.empty());
+
+  // In a contest that sends no serial the exchange shown stays as it is.
+  a.session.Contest.CurrentContest->Name = std::string(kCqWwDxCw);
+  const std::size_t shown = a.serials.size();
+  a.client.NetLockSerial(0);
+  a.client.AwaitSerial();
+  ASSERT_TRUE(b.Settle());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Pending() == 0; }, kWaitMs));
+  EXPECT_EQ(a.serials.size(), shown);
 }
 
 }  // namespace
