@@ -742,9 +742,11 @@ void EntryModel::DateTick() {
 // --- Save and clear ---------------------------------------------------------
 
 bool EntryModel::Save() {
+  TeamLink& team = *ports_.Team;
+  // The serial the server hands out is the one logged.
+  team.AwaitSerial();
   Publisher p(*this);
   EntryDialogs& dialogs = *ports_.Dialogs;
-  TeamLink& team = *ports_.Team;
 
   EntryContact in;
   in.Fields = {s_.Call, s_.Band(), s_.Mode(), s_.RSTSent, s_.Sent, s_.RSTRcvd, s_.Rcvd};

@@ -34,6 +34,10 @@ class TeamLink {
   virtual bool TXBusy() const { return false; }
   virtual bool NetAddQSO(const TQSOData&) { return false; }
   virtual void NetLockSerial(uint8_t) {}
+  // Waits, for a moment at most, for the server to tell the serial handed
+  // out for the last K while the contact it was taken for is still to be
+  // sent or logged: the sent exchange then shows the number handed out.
+  virtual void AwaitSerial() {}
   virtual bool NetRequestSerial() { return false; }
   virtual bool NetSendFreq(const std::string&) { return false; }
   virtual bool NetSendChat(const std::string&) { return false; }

@@ -31,6 +31,9 @@ inline constexpr std::string_view kLeave = "D";
 inline constexpr std::string_view kTxState = "TX";
 inline constexpr std::string_view kLockSerial = "K";
 inline constexpr std::string_view kSerial = "#";
+// The server's answer to a K, to the station that sent it alone: the serial
+// handed out to it. Stations that do not know it pass it over.
+inline constexpr std::string_view kSerialTaken = "#K";
 inline constexpr std::string_view kNewQSO = "N";
 inline constexpr std::string_view kNewQSONoRelay = "N-";
 inline constexpr std::string_view kEditQSO = "E";
@@ -93,6 +96,12 @@ class TNetMessage {
   // A byte of the padding that a login's record leaves zero.
   static constexpr std::size_t kStampsVersionsOffset = qso_layout::EditedHere + 1;
   static constexpr uint8_t kStampsVersionsMark = 0x5E;
+  // An L#OK of a server that answers each K to its sender with the serial
+  // handed out to it (#K); the others are told the next free one.
+  bool AnswersSerials() const { return Record()[kAnswersSerialsOffset] == kAnswersSerialsMark; }
+  void SetAnswersSerials() { Record()[kAnswersSerialsOffset] = kAnswersSerialsMark; }
+  static constexpr std::size_t kAnswersSerialsOffset = qso_layout::EditedHere + 2;
+  static constexpr uint8_t kAnswersSerialsMark = 0x23;
 
   TDateTime QSODate() const;
   TDateTime ModTime() const;

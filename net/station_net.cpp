@@ -88,10 +88,15 @@ void StationNet::NetSendTXState(uint8_t state) {
   SendText(net_cmd::kTxState, IntToStr(state), "Error sending TX state");
 }
 
-void StationNet::NetLockSerial(uint8_t value) {
+void StationNet::NetLockSerial(uint8_t value, bool fromServer) {
   cfg_.SerialLocked = true;
-  if (!SendText(net_cmd::kLockSerial, IntToStr(value), "Error locking exchange serial number"))
+  if (!SendText(net_cmd::kLockSerial, IntToStr(value), "Error locking exchange serial number")) {
     cfg_.SerialLocked = false;
+    return;
+  }
+  // 0 and 1 take a serial for the contact being made; 2 (the second radio's
+  // window) one after its contact was logged, so nothing waits for it.
+  serialAwaited_ = serverSerials_ && fromServer && value != 2;
 }
 
 bool StationNet::NetSendSpot(const std::string& line) { return SendText(net_cmd::kSpot, line, "Error sending spot"); }
@@ -122,6 +127,7 @@ bool StationNet::NetAddQSO(const TQSOData& q, std::string_view flag) {
     return false;
   }
   cfg_.SerialLocked = false;
+  serialAwaited_ = false;
   return true;
 }
 
@@ -145,6 +151,8 @@ bool StationNet::SendLogin() {
 void StationNet::ConnectionClosed() {
   login_ = LoginState::None;
   serverStamps_ = false;
+  serverSerials_ = false;
+  serialAwaited_ = false;
   refusal_.clear();
 }
 
@@ -176,6 +184,7 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     const bool afterRefusal = login_ == LoginState::Refused;
     login_ = LoginState::Admitted;
     serverStamps_ = m.StampsVersions();
+    serverSerials_ = m.AnswersSerials();
     refusal_.clear();
     TNetMessage c = m;
     c.SetCmd(net_cmd::kRegister);
@@ -196,10 +205,19 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     if (first) host_.ShowError(refusal_);
   } else if (m.CmdChar(0) == 'R') {
     ReceivedDelete(m);
-  } else if ((cmd == net_cmd::kSerial || cmd == net_cmd::kEditQSO || cmd == net_cmd::kNewQSO) && RefuseDamaged(m)) {
+  } else if ((cmd == net_cmd::kSerial || cmd == net_cmd::kSerialTaken || cmd == net_cmd::kEditQSO || cmd == net_cmd::kNewQSO) && RefuseDamaged(m)) {
     return;
   } else if (cmd == net_cmd::kSerial) {
     if (!cfg_.SerialLocked) host_.SetSentExchange(m.SentExch());
+  } else if (cmd == net_cmd::kSerialTaken) {
+    // The serial handed out for this station's K: the only number that
+    // replaces a locked one, as long as the contact it was taken for is not
+    // yet logged. A station that locks nothing (or logged already) keeps
+    // what it shows.
+    if (!serialAwaited_) return;
+    serialAwaited_ = false;
+    if (cfg_.SerialLocked) host_.SetSentExchange(m.SentExch());
+    host_.SerialTaken();
   } else if (cmd == net_cmd::kSpot) {
     host_.AddSpot(m.Note());
   } else if (cmd == net_cmd::kChat) {

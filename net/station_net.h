@@ -81,6 +81,8 @@ class StationNetHost {
 
   // The entry window's sent-exchange field.
   virtual void SetSentExchange(const std::string&) {}
+  // The server told the serial handed out for the K this station sent.
+  virtual void SerialTaken() {}
   // Another station transmits (true) or stopped.
   virtual void TXBusyChanged(bool) {}
   virtual void AddSpot(const std::string&) {}
@@ -132,7 +134,9 @@ class StationNet {
 
   // Senders: false (and the sender's message) when the write failed.
   void NetSendTXState(uint8_t state);
-  void NetLockSerial(uint8_t value);
+  // fromServer: the exchange sent is the server's serial ("ask the server"),
+  // so the number handed out for this K replaces the one shown.
+  void NetLockSerial(uint8_t value, bool fromServer = true);
   bool NetSendSpot(const std::string& line);
   bool NetSendShDXSpot(const std::string& line);
   bool NetDeleteQSO(const TQSOData& q);
@@ -141,6 +145,10 @@ class StationNet {
   bool NetAddQSO(const TQSOData& q, std::string_view flag = "");
   bool NetEditQSO(const TQSOData& q);
   bool NetRequestSerial();
+  // A serial taken with K for a contact still to be logged whose number the
+  // server has not yet told: the contact waits for it before it is logged
+  // (only with a server that answers each K, see AnswersSerials).
+  bool SerialAwaited() const { return serialAwaited_; }
   // The login right after connecting (and again while it is refused) and
   // the leave message.
   bool SendLogin();
@@ -151,6 +159,8 @@ class StationNet {
   // here goes up until the server has answered the edit. With a server that
   // does not, the later modification time wins, as between older stations.
   bool ServerStampsVersions() const { return serverStamps_; }
+  // The server of this connection answers each K with the serial handed out.
+  bool ServerAnswersSerials() const { return serverSerials_; }
   // The text of the last refusal (empty unless refused).
   const std::string& Refusal() const { return refusal_; }
   // The main connection closed: the next one starts a new login.
@@ -209,6 +219,8 @@ class StationNet {
   bool txBusy_ = false;
   LoginState login_ = LoginState::None;
   bool serverStamps_ = false;
+  bool serverSerials_ = false;
+  bool serialAwaited_ = false;
   std::string refusal_;
   bool damagedTold_ = false;  // a damaged record from the server was told of
   SyncScope scope_ = SyncScope::Both;

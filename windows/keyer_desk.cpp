@@ -64,8 +64,11 @@ void KeyerDesk::RunMacros(uint16_t n) {
   const bool sp = esm_.SPMode;
   if (team_.Connected() && contest && contest->SerialNo && team_.LockByMacros() && net_ &&
       ((n == net_->CQMacroIndex && !sp) || (n == net_->SPMacroIndex && sp)) && !team_.SerialLocked() &&
-      team_.AllowSerialLock())
+      team_.AllowSerialLock()) {
     team_.NetLockSerial(sp ? 1 : 0);
+    // The exchange goes out with the serial handed out, not the one shown.
+    team_.AwaitSerial();
+  }
 
   if (p.AutoSwitchCQ && entry) {
     const bool entrySP = entry->SPMode();

@@ -1,9 +1,12 @@
 #include "windows/team_client.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <chrono>
 
 #include "contests/contact_commit.h"
+#include "contests/exchange_to_send.h"
 #include "engine/contest.h"
 #include "engine/log_edit.h"
 #include "engine/log_totals.h"
@@ -660,12 +663,54 @@ bool TeamClient::NetAddQSO(const TQSOData& q) {
 }
 
 void TeamClient::NetLockSerial(uint8_t value) {
-  if (Connected()) net_.NetLockSerial(value);
+  if (!Connected()) return;
+  // Only a contest whose exchange is the server's serial takes the number
+  // handed out; others keep the exchange they send.
+  bool fromServer = false;
+  if (session_.Contest.CurrentContest)
+    GetSentExchange(session_.Scoring(), std::string(), true, [&fromServer] { fromServer = true; });
+  net_.NetLockSerial(value, fromServer);
 }
 
 bool TeamClient::NetRequestSerial() {
   if (!Connected()) return false;
   return net_.NetRequestSerial();
+}
+
+void TeamClient::SerialTaken() {
+  if (serialWait_) serialWait_->quit();
+}
+
+bool TeamClient::TakeSerialAnswer() {
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->sync || it->message.Cmd() != net_cmd::kSerialTaken) continue;
+    const TNetMessage m = it->message;
+    queue_.erase(it);
+    net_.HandleMessage(m);
+    return true;
+  }
+  return false;
+}
+
+void TeamClient::AwaitSerial() {
+  if (serialWait_ || !Connected() || !net_.SerialAwaited()) return;
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // What arrives is read into the queue first (connected before this).
+  const QMetaObject::Connection arrived = connect(&main_, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+  serialWait_ = &loop;
+  while (net_.SerialAwaited() && Connected() && !TakeSerialAnswer()) {
+    const qint64 left = SerialAnswerMs - clock.elapsed();
+    if (left <= 0) break;
+    timer.start(static_cast<int>(left));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  serialWait_ = nullptr;
+  disconnect(arrived);
 }
 
 }  // namespace quorva

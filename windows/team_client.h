@@ -5,6 +5,7 @@
 // and never block it: connecting runs against a timer, and what arrives is
 // cut into messages that wait in one queue, handled one at a time, so that a
 // message box shown while one is handled never lets the next one in.
+#include <QEventLoop>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -125,6 +126,11 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool TXBusy() const override { return net_.TXBusy(); }
   bool NetAddQSO(const TQSOData& q) override;
   void NetLockSerial(uint8_t value) override;
+  // Runs the event loop, user input held back, until the serial comes or
+  // SerialAnswerMs has passed; a server that does not answer K leaves
+  // nothing to wait for.
+  void AwaitSerial() override;
+  int SerialAnswerMs = 300;
   bool NetRequestSerial() override;
   bool NetSendFreq(const std::string& text) override { return Connected() && net_.NetSendFreq(text); }
   bool NetSendChat(const std::string& text) override { return Connected() && net_.NetSendChat(text); }
@@ -151,6 +157,10 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   void ShowChangedRows(const std::vector<int>& rows) override;
   LogIoResult CommitTeamQSO(TQSOData& q) override;
   void SetSentExchange(const std::string& s) override;
+  void SerialTaken() override;
+  // Handles the server's answer to K out of turn when it waits in the queue
+  // (it changes nothing but the sent exchange); true when it was there.
+  bool TakeSerialAnswer();
   void TXBusyChanged(bool busy) override;
   void SyncDone() override;
   void SyncWaiting(bool on) override;
@@ -234,6 +244,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool syncPending_ = false;  // "$$" has come but not been handled yet
   std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
   bool closeWaitAfterRecount_ = false;
+  QEventLoop* serialWait_ = nullptr;  // the wait for the serial handed out, while it runs
   bool quiet_ = false;        // the connection is closed on purpose, without a message
   // Reconnecting: the operator wants the connection (Connect, not Leave or
   // Connect toggled off); it was lost and not yet admitted again; the

@@ -622,13 +622,22 @@ void ServerCore::HandleMessage(Peer& p, TNetMessage& m) {
       return Register(p, m);
     case 'R':
       return DeleteContact(p, m);
-    case 'K':
-      m.SetCmd(net_cmd::kSerial);
+    case 'K': {
+      // The sender takes the next free serial and is told which one it got,
+      // so that two stations that take one at once log two numbers; the
+      // others are shown the next free one.
+      const int32_t taken = serialCounter_;
       if (serialCounter_ < std::numeric_limits<int32_t>::max()) ++serialCounter_;
       // Answered even when it cannot be kept: the team must go on logging.
       StoreSerialMark(serialCounter_);
+      TNetMessage own = m;
+      own.SetCmd(net_cmd::kSerialTaken);
+      own.SetSentExch(SerialCounterText(taken));
+      SendTo(p, own, &p);
+      m.SetCmd(net_cmd::kSerial);
       m.SetSentExch(ShowSerialCounter());
-      return RelayToAll(m, p);
+      return RelayToOthers(m, p);
+    }
     case '#':
       m.SetSentExch(ShowSerialCounter());
       return RelayToAll(m, p);
@@ -706,6 +715,7 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
   if (verdict == 0) {
     m.SetCmd(net_cmd::kLoginOk);
     m.SetStampsVersions();
+    m.SetAnswersSerials();
     p.admitted = true;
     p.loginName = name;
     p.loginId = id;

@@ -632,3 +632,62 @@ TEST(CommitNetQSO, ATeamRepeatBringsNoMultiplier) {
 
 }  // namespace
 }  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// With a server that answers K (its L#OK says so) the serial handed out is
+// the one the station sends, even while its serial is locked; nothing else
+// moves a locked serial, and the answer counts only while the contact it
+// was taken for is still to be logged.
+TEST_F(StationNetTest, TheSerialHandedOutForOwnKReplacesTheLockedOne) {
+  auto serial = [](const char* cmd, const char* text) {
+    TNetMessage m;
+    m.SetCmd(cmd);
+    m.SetSentExch(text);
+    return m;
+  };
+  TNetMessage ok = TNetMessage::Text("L#OK", "PC1,1");
+  ok.SetAnswersSerials();
+  net.HandleMessage(ok);
+  ASSERT_TRUE(net.ServerAnswersSerials());
+
+  net.NetLockSerial(0);
+  EXPECT_TRUE(net.SerialAwaited());
+  net.HandleMessage(serial("#", "008"));  // another station's K: passed over
+  EXPECT_TRUE(host.sentExch.empty());
+  net.HandleMessage(serial("#K", "007"));
+  EXPECT_EQ(host.sentExch, std::vector<std::string>{"007"});
+  EXPECT_TRUE(cfg.SerialLocked);
+  EXPECT_FALSE(net.SerialAwaited());
+  net.HandleMessage(serial("#K", "009"));  // none awaited
+  EXPECT_EQ(host.sentExch.size(), 1u);
+
+  // Logged before the answer came: the late answer changes nothing.
+  net.NetLockSerial(1);
+  ASSERT_TRUE(net.NetAddQSO(Contact("1_1", "DL1AA", t0)));
+  EXPECT_FALSE(net.SerialAwaited());
+  net.HandleMessage(serial("#K", "010"));
+  EXPECT_EQ(host.sentExch.size(), 1u);
+
+  // "Never lock": K after the contact, the lock given up at once; and the
+  // second radio's K after its contact. Neither is waited for or shown.
+  net.NetLockSerial(0);
+  cfg.SerialLocked = false;
+  net.HandleMessage(serial("#K", "011"));
+  net.NetLockSerial(2);
+  EXPECT_FALSE(net.SerialAwaited());
+  net.HandleMessage(serial("#K", "012"));
+  EXPECT_EQ(host.sentExch.size(), 1u);
+
+  // An older server says nothing of it: nothing is waited for.
+  net.ConnectionClosed();
+  net.HandleMessage(TNetMessage::Text("L#OK", "PC1,1"));
+  EXPECT_FALSE(net.ServerAnswersSerials());
+  cfg.SerialLocked = false;
+  net.NetLockSerial(0);
+  EXPECT_FALSE(net.SerialAwaited());
+}
+
+}  // namespace
+}  // namespace quorva

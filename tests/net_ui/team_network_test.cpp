@@ -89,7 +89,7 @@ struct Station {
   }
 
   // Saved as the entry window saves: on disk first, then sent.
-  TQSOData Save(const std::string& call, TDateTime mod) {
+  TQSOData Save(const std::string& call, TDateTime mod, const std::string& sent = "16") {
     TQSOData q;
     q.QSOId = std::to_string(client.Config().StationID) + "_" + std::to_string(session.LogQSOs.size() + 1);
     q.QSODate = EncodeDateTime(2024, 3, 5);
@@ -98,7 +98,7 @@ struct Station {
     q.Band = "20m";
     q.Mode = "CW";
     q.RSTSent = "599";
-    q.SentExch = "16";
+    q.SentExch = sent;
     q.RSTRcvd = "599";
     q.RcvdExch = "14";
     q.Points = 1;
@@ -1249,6 +1249,57 @@ TEST_F(TeamNetworkTest, TheNetworkIndicatorSaysConnectedOnlyOnceTheLoginIsAdmitt
   ASSERT_TRUE(QTest::qWaitFor([&] { return !team.Synchronizing() && !team.Net().Merging(); }, kWaitMs));
   EXPECT_EQ(messages.Errors.size(), 1u);
   app.MainForm().close();
+}
+
+// Two stations that show the same serial take it within the same moment,
+// round after round, as the entry window does: K, the wait for the server's
+// answer, the contact logged with the exchange shown, then the next serial
+// asked for. Every serial handed out is logged once, by one station, with
+// none left out.
+TEST_F(TeamNetworkTest, TwoStationsTakingASerialAtOnceLogOneNumberEach) {
+  Station& a = Add(1);
+  Station& b = Add(2);
+  // A contest whose exchange is the server's serial.
+  for (Station* s : {&a, &b}) s->session.Contest.CurrentContest->Name = std::string(kCqWpxCw);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+  ASSERT_TRUE(a.Settle());
+  ASSERT_TRUE(b.Settle());
+  std::vector<int> logged;
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(a.serials.back(), b.serials.back());  // both show the same number
+    // Both Ks leave before either station hears from the server.
+    a.client.NetLockSerial(0);
+    b.client.NetLockSerial(round % 2);
+    for (Station* s : {&a, &b}) {
+      s->client.AwaitSerial();
+      const TQSOData q = s->Save("DL" + std::to_string(round % 10) + "AA", t0, s->serials.back());
+      ASSERT_TRUE(s->client.NetAddQSO(q));
+      logged.push_back(StrToIntDef(q.SentExch, 0));
+    }
+    ASSERT_TRUE(a.Settle());
+    ASSERT_TRUE(b.Settle());
+  }
+  std::vector<int> sorted = logged;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> expected(2 * kRounds);
+  for (int i = 0; i < 2 * kRounds; ++i) expected[i] = i + 1;
+  EXPECT_EQ(sorted, expected);
+  // The server's log holds each number once too.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().ServerQSOs().size() == 2 * kRounds; }, kWaitMs));
+  EXPECT_TRUE(a.messages.errors.empty());
+  EXPECT_TRUE(b.messages.errors.empty());
+
+  // In a contest that sends no serial the exchange shown stays as it is.
+  a.session.Contest.CurrentContest->Name = std::string(kCqWwDxCw);
+  const std::size_t shown = a.serials.size();
+  a.client.NetLockSerial(0);
+  a.client.AwaitSerial();
+  ASSERT_TRUE(b.Settle());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.client.Pending() == 0; }, kWaitMs));
+  EXPECT_EQ(a.serials.size(), shown);
 }
 
 }  // namespace

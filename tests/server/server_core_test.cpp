@@ -166,10 +166,14 @@ TEST_F(ServerCoreTest, AdmissionByNameAndId) {
   auto got = y.Take();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].Cmd(), "L#OK");
-  // ... but for a byte of padding that tells the station this server orders versions.
+  // ... but for bytes of padding that tell the station this server orders
+  // versions and answers each K with the serial handed out.
   EXPECT_TRUE(got[0].StampsVersions());
+  EXPECT_TRUE(got[0].AnswersSerials());
   EXPECT_FALSE(l.StampsVersions());
+  EXPECT_FALSE(l.AnswersSerials());
   l.SetStampsVersions();
+  l.SetAnswersSerials();
   EXPECT_EQ(std::memcmp(got[0].Record(), l.Record(), kQSORecordSize), 0);
   EXPECT_TRUE(a.Take().empty());
 
@@ -327,13 +331,51 @@ TEST_F(ServerCoreTest, SerialCounterAnswers) {
   EXPECT_EQ(a.Take().at(0).SentExch(), "001");
   EXPECT_EQ(b.Take().at(0).SentExch(), "001");
   Send(a, TNetMessage::Text("K", "0"));
+  // The sender alone is told the serial it took; the others the next free one.
   auto ga = a.Take(), gb = b.Take();
-  EXPECT_EQ(ga.at(0).SentExch(), "002");
-  EXPECT_EQ(gb.at(0).SentExch(), "002");
-  EXPECT_EQ(gb.at(0).Note(), "0");  // the rest of the K record goes along
+  ASSERT_EQ(ga.size(), 1u);
+  EXPECT_EQ(ga[0].Cmd(), "#K");
+  EXPECT_EQ(ga[0].SentExch(), "001");
+  ASSERT_EQ(gb.size(), 1u);
+  EXPECT_EQ(gb[0].Cmd(), "#");
+  EXPECT_EQ(gb[0].SentExch(), "002");
+  EXPECT_EQ(gb[0].Note(), "0");  // the rest of the K record goes along
   EXPECT_EQ(view.lNum, "002");
   Send(b, TNetMessage::Text("#", ""));
   EXPECT_EQ(a.Take().at(0).SentExch(), "002");  // # does not move the counter
+}
+
+// Two stations that show the same serial take one at once: each is handed a
+// number of its own, in the order the Ks arrive, and what the server shows
+// the others is always the next free one.
+TEST_F(ServerCoreTest, StationsTakingASerialAtOnceAreHandedOneEach) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  FakeConnection& c = Join("c,3");
+  TakeAll();
+  std::vector<std::string> handed;
+  for (int round = 0; round < 20; ++round) {
+    const std::string k = round % 2 ? "1" : "0";
+    // a's K arrives first; b's right behind it.
+    Send(a, TNetMessage::Text("K", k));
+    Send(b, TNetMessage::Text("K", k));
+    auto ga = a.Take(), gb = b.Take(), gc = c.Take();
+    ASSERT_EQ(ga.size(), 2u);
+    ASSERT_EQ(gb.size(), 2u);
+    ASSERT_EQ(gc.size(), 2u);
+    EXPECT_EQ(ga[0].Cmd(), "#K");
+    EXPECT_EQ(gb[1].Cmd(), "#K");
+    handed.push_back(ga[0].SentExch());
+    handed.push_back(gb[1].SentExch());
+    // The other's K shows the next free serial, never one handed out.
+    EXPECT_EQ(ga[1].Cmd(), "#");
+    EXPECT_EQ(ga[1].SentExch(), SerialCounterText(2 * round + 3));
+    EXPECT_EQ(gb[0].Cmd(), "#");
+    EXPECT_EQ(gb[0].SentExch(), SerialCounterText(2 * round + 2));
+    EXPECT_EQ(gc[1].SentExch(), ga[1].SentExch());
+  }
+  for (std::size_t i = 0; i < handed.size(); ++i) EXPECT_EQ(handed[i], SerialCounterText(static_cast<int32_t>(i + 1)));
+  EXPECT_EQ(core->SerialCounter(), 41);
 }
 
 TEST_F(ServerCoreTest, EditOfUnknownContactIsAppendedAndLastEditWins) {
@@ -761,7 +803,9 @@ TEST_F(ServerCoreTest, RecordsReadTogetherKeepTheirOrder) {
   for (FakeConnection* c : {&a, &b}) {
     std::vector<std::string> got;
     for (const TNetMessage& m : c->Take()) got.push_back(m.Cmd() + " " + m.QSOId() + m.SentExch());
-    EXPECT_EQ(got, (std::vector<std::string>{"N 1_1001", "N 1_2001", "# 002", "N 1_4001", "M "}));
+    // The sender of the K is told the serial it took, the other the next one.
+    const std::string serial = c == &a ? "#K 001" : "# 002";
+    EXPECT_EQ(got, (std::vector<std::string>{"N 1_1001", "N 1_2001", serial, "N 1_4001", "M "}));
   }
   std::vector<QSOBytes> stored;
   ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
@@ -888,7 +932,7 @@ TEST_F(ServerCoreTest, SerialsHandedOutSurviveARestart) {
   FakeConnection& b = Join("b,2");
   b.Take();
   Send(b, TNetMessage::Text("K", "0"));
-  EXPECT_EQ(b.Take().at(0).SentExch(), "008");
+  EXPECT_EQ(b.Take().at(0).SentExch(), "007");  // handed out: the counter goes on to 8
   // A log with higher serials wins over the mark.
   for (int i = 2; i <= 3; ++i)
     Send(b, TNetMessage::Contact("N", Contact("2_" + std::to_string(i), "DL2AA", "020")));
@@ -901,7 +945,7 @@ TEST_F(ServerCoreTest, SerialsHandedOutSurviveARestart) {
     FileSizeLimit nothing(0);
     Send(b, TNetMessage::Text("K", "0"));
   }
-  EXPECT_EQ(b.Take().back().SentExch(), "022");
+  EXPECT_EQ(b.Take().back().SentExch(), "021");
   EXPECT_EQ(view.lines.back(), "12:00:00 The serial counter could not be stored in \"" + dir.File("dorviksrv.serial") +
                                    "\"; it is tried again");
   core->Tick();

@@ -118,7 +118,7 @@ class Hub {
   quint16 main_ = 0, sync_ = 0;
 };
 
-// The serial the station is shown after it takes one with K.
+// The serial handed out to the station that takes one with K.
 std::string TakeSerial(StationClient& s) {
   const std::size_t before = s.received.size();
   s.Send(TNetMessage::Text("K", "0"));
@@ -138,7 +138,7 @@ TEST(ServerDescriptors, UnderALowHardLimitTheHubIdlesKeepsItsSerialsAndServesAga
   ASSERT_TRUE(hub->Up());
   StationClient a(hub->MainPort());
   ASSERT_TRUE(a.Join("ContestPC1,1"));
-  EXPECT_EQ(TakeSerial(a), "002");
+  EXPECT_EQ(TakeSerial(a), "001");
 
   // Far more connections than descriptors: they stay, idle.
   std::vector<std::unique_ptr<RawStation>> idle;
@@ -154,7 +154,7 @@ TEST(ServerDescriptors, UnderALowHardLimitTheHubIdlesKeepsItsSerialsAndServesAga
   EXPECT_LT(used, 0.3);
 
   // The admitted station is served, and what it is handed out is on disk.
-  EXPECT_EQ(TakeSerial(a), "003");
+  EXPECT_EQ(TakeSerial(a), "002");
   std::string stored;
   ASSERT_TRUE(ReadWholeFile(dir.File("dorviksrv.serial"), stored));
   EXPECT_EQ(stored, "3\r\n");
@@ -177,5 +177,5 @@ TEST(ServerDescriptors, UnderALowHardLimitTheHubIdlesKeepsItsSerialsAndServesAga
   ASSERT_TRUE(hub->Up());
   StationClient c(hub->MainPort());
   ASSERT_TRUE(c.Join("ContestPC1,1"));
-  EXPECT_EQ(TakeSerial(c), "004");
+  EXPECT_EQ(TakeSerial(c), "003");
 }

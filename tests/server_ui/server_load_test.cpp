@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -112,18 +113,24 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
   std::printf("relayed %zu messages to %d stations in %lld ms\n", toAll + editsToEach, kStations,
               static_cast<long long>(timer.elapsed()));
 
-  // Everything sent to all arrives in one order at every station, once.
-  auto common = [](const StationClient& c) {
+  // Everything sent to all arrives in one order at every station, once. The
+  // answer to a K differs (its sender is told the serial it took, the others
+  // the next free one): every station gets one answer to each K.
+  auto answersK = [](const TNetMessage& m) { return m.Cmd() == "#K" || (m.Cmd() == "#" && m.Note() == "1"); };
+  auto common = [&](const StationClient& c) {
     std::vector<std::string> keys;
     for (const TNetMessage& m : c.received)
-      if (m.Cmd() != "E") keys.push_back(Key(m));
+      if (m.Cmd() != "E" && !answersK(m)) keys.push_back(Key(m));
     return keys;
   };
+  for (int s = 0; s < kStations; ++s)
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(st[s]->received.begin(), st[s]->received.end(), answersK)), ks)
+        << "station " << s;
   const std::vector<std::string> order = common(*st[0]);
   std::size_t hashFromDeletes = 0;
   for (const std::string& k : order)
     if (k.rfind("#|", 0) == 0 && k.find("|", 2) != 2) ++hashFromDeletes;  // a # carrying an identifier
-  EXPECT_EQ(order.size(), toAll + hashFromDeletes);
+  EXPECT_EQ(order.size(), toAll - ks + hashFromDeletes);
   for (int s = 1; s < kStations; ++s) EXPECT_EQ(common(*st[s]), order) << "station " << s;
   for (int s = 0; s < kStations; ++s) {
     std::set<std::string> seen;
@@ -137,10 +144,17 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
     EXPECT_EQ(seen.size(), std::size_t{kStations} * kContacts);
     EXPECT_EQ(e, editsToEach);
   }
-  // K answers count up by one; # answers repeat the counter as it stands.
+  // K answers count up by one: the sender is told the serial it took, the
+  // others the one after it; # answers repeat the counter as it stands.
   int counter = 1;
   std::size_t kAnswers = 0;
   for (const TNetMessage& m : st[0]->received) {
+    if (m.Cmd() == "#K") {
+      EXPECT_EQ(m.SentExch(), SerialCounterText(counter));
+      ++counter;
+      ++kAnswers;
+      continue;
+    }
     if (m.Cmd() != "#") continue;
     if (m.Note() == "1") {
       ++counter;
@@ -149,6 +163,12 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
     EXPECT_EQ(m.SentExch(), SerialCounterText(counter));
   }
   EXPECT_EQ(kAnswers, ks);
+  // Every serial handed out went to one station.
+  std::set<std::string> handed;
+  for (auto& c : st)
+    for (const TNetMessage& m : c->received)
+      if (m.Cmd() == "#K") EXPECT_TRUE(handed.insert(m.SentExch()).second) << m.SentExch();
+  EXPECT_EQ(handed.size(), ks);
 
   // The file holds every contact exactly once, and loads back byte-identical.
   std::vector<QSOBytes> stored;

@@ -510,7 +510,8 @@ TEST(ServerWeekend, SerialsHandedOutAreNotRepeatedAfterARestart) {
       ASSERT_TRUE(ReadWholeFile(dir.File("dorviksrv.serial"), stored));
       EXPECT_EQ(stored, std::to_string(i + 2) + "\r\n");
     }
-    EXPECT_EQ(a.received.back().SentExch(), "004");
+    EXPECT_EQ(a.received.back().Cmd(), "#K");
+    EXPECT_EQ(a.received.back().SentExch(), "003");  // the last one handed out
   }
   form.reset();
 
@@ -521,5 +522,5 @@ TEST(ServerWeekend, SerialsHandedOutAreNotRepeatedAfterARestart) {
   a.received.clear();
   a.Send(TNetMessage::Text("K", "0"));
   ASSERT_TRUE(a.WaitReceived(1));
-  EXPECT_EQ(a.received[0].SentExch(), "005");
+  EXPECT_EQ(a.received[0].SentExch(), "004");
 }
