@@ -208,7 +208,7 @@ class KeyRoute final : public QObject {
       return true;
     // A button's mnemonic, which the box takes without Alt.
     for (const QAbstractButton* b : box.buttons())
-      if (const QKeySequence k = b->shortcut(); !k.isEmpty() && (k[0].toCombined() & ~Qt::KeyboardModifierMask) == key)
+      if (const QKeySequence k = b->shortcut(); !k.isEmpty() && static_cast<int>(k[0].toCombined() & ~Qt::KeyboardModifierMask) == key)
         return answers = true;
     return false;
   }

@@ -281,7 +281,9 @@ TEST_F(TeamNetworkTest, AnEditIsKeptWhateverTheStationsClocks) {
       const TQSODataArr disk = s->Disk();
       ASSERT_EQ(CopiesOf(disk, q.QSOId), 1u);
       for (const TQSOData& on : disk)
-        if (on.QSOId == q.QSOId) EXPECT_EQ(on.Call, call);
+        if (on.QSOId == q.QSOId) {
+          EXPECT_EQ(on.Call, call);
+        }
     }
     ASSERT_EQ(ServerCopiesOf(*server, q.QSOId), 1u);
     EXPECT_EQ(server->Core().ServerQSOs()[0].Call, call);
@@ -615,7 +617,9 @@ TEST_F(TeamNetworkTest, ABurstOfTheTeamIsTakenInWholeAndToldWhileBehind) {
   const int64_t points = a.session.Contest.Scoring.TotalPoints;
   ASSERT_TRUE(RebuildLogTotals(a.session.Scoring(), false));
   EXPECT_EQ(a.session.Contest.Scoring.TotalPoints, points);
-  if (!told.empty()) EXPECT_EQ(told.back(), 0u);
+  if (!told.empty()) {
+    EXPECT_EQ(told.back(), 0u);
+  }
   EXPECT_TRUE(a.messages.errors.empty());
 }
 

@@ -167,7 +167,9 @@ TEST(ServerLoad, TenStationsAtFullSpeed) {
   std::set<std::string> handed;
   for (auto& c : st)
     for (const TNetMessage& m : c->received)
-      if (m.Cmd() == "#K") EXPECT_TRUE(handed.insert(m.SentExch()).second) << m.SentExch();
+      if (m.Cmd() == "#K") {
+        EXPECT_TRUE(handed.insert(m.SentExch()).second) << m.SentExch();
+      }
   EXPECT_EQ(handed.size(), ks);
 
   // The file holds every contact exactly once, and loads back byte-identical.
