@@ -959,10 +959,14 @@ void DeskApp::ArrangeFirstStart() {
     IniFile* ini = w == masterDatWin_.get() ? session_.ContestIni.get() : &session_.QuorvaIni;
     return w && w->isWindow() && (!ini || !HasStoredPlacement(*ini, *w));
   };
-  auto framed = [&frame](QWidget* w, bool wanted) {
-    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
-    const QSize size = wanted ? (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(least) : least;
-    return size.grownBy(frame);
+  // The size a window would like is the one it was made with: the layout made
+  // again once the frames are known starts from it, not from the first try.
+  auto framed = [this, &frame](QWidget* w, bool wanted) {
+    const QSize least = FirstStartLeast(*w);
+    auto made = firstStartWanted_.find(w);
+    if (made == firstStartWanted_.end())
+      made = firstStartWanted_.emplace(w, w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).first;
+    return (wanted ? made->second.expandedTo(least) : least).grownBy(frame);
   };
 
   if (fresh(newQSOWin_.get())) {
@@ -970,8 +974,11 @@ void DeskApp::ArrangeFirstStart() {
     std::vector<QWidget*> order = {newQSOWin_.get(),  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
                                    masterDatWin_.get(), multsWin_.get(),      clusterWin_.get(), telnetWin_.get()};
     order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !fresh(w); }), order.end());
+    // The entry, the previous contacts, the multipliers and the calls stay whole on any screen.
+    const std::vector<const QWidget*> whole = {newQSOWin_.get(), prevQSOWin_.get(), multsWin_.get(), masterDatWin_.get()};
     std::vector<FirstStartWindow> wanted;
-    for (QWidget* w : order) wanted.push_back({framed(w, true), framed(w, false)});
+    for (QWidget* w : order)
+      wanted.push_back({framed(w, true), framed(w, false), std::find(whole.begin(), whole.end(), w) != whole.end()});
     const std::vector<QRect> rects = FirstStartRects(area, wanted);
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->setGeometry(rects[i].marginsRemoved(frame));
   }

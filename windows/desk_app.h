@@ -224,6 +224,8 @@ class DeskApp {
   QRect firstStartScreen_;  // the speed option last given to cwdaemon
   // Windows the grown bar pushed down: where they were put and where they were before.
   std::map<QWidget*, std::pair<QRect, QRect>> pushedByBar_;
+  // The sizes the windows were made with, for the first-start layout.
+  std::map<const QWidget*, QSize> firstStartWanted_;
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

@@ -1,10 +1,41 @@
 #include "windows/first_start_layout.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWidget>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "windows/calls_grid.h"
+
 namespace quorva {
+
+QSize FirstStartLeast(const QWidget& w) {
+  QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+  int more = 0;
+  for (const QAbstractScrollArea* list : w.findChildren<QAbstractScrollArea*>()) {
+    if (!list->isVisibleTo(&w)) continue;
+    int row = 0, header = 0;
+    if (const auto* table = qobject_cast<const QTableView*>(list)) {
+      row = table->verticalHeader()->defaultSectionSize();
+      if (table->horizontalHeader()->isVisibleTo(&w)) header = table->horizontalHeader()->sizeHint().height();
+    } else if (dynamic_cast<const TCallsGrid*>(list)) {
+      row = TCallsGrid::kCellHeight;
+    } else {
+      continue;  // a text, not a list
+    }
+    const int bar = list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                        ? 0
+                        : list->horizontalScrollBar()->sizeHint().height();
+    const int needed = header + kFirstStartListRows * row + bar + 2 * list->frameWidth();
+    const int has = list->minimumHeight() > 0 ? list->minimumHeight() : list->minimumSizeHint().height();
+    more = std::max(more, needed - has);
+  }
+  least.rheight() += more;
+  return least;
+}
 
 namespace {
 
@@ -21,24 +52,35 @@ QRect InCell(const QRect& area, const QRect& cell, const FirstStartWindow& w) {
   return r;
 }
 
-// A grid of columns and rows for the windows from first on, in room of that width and height.
+// A grid of columns and rows for windows, in room of that width and height.
 struct Grid {
   int Columns = 1, Rows = 1;
   std::vector<int> RowHeights;
   int Cuts = 0;         // windows that get less than their least size
-  double Ratio = 0.0;   // the smallest share of its wanted size any window gets
+  double Ratio = 1.0;   // the smallest share of its wanted size any window gets
 };
+
+// The share of its wanted size a window gets in a cell of width by height.
+double Share(const FirstStartWindow& w, int width, int height) {
+  const double rw = w.Wanted.width() > 0 ? double(width) / w.Wanted.width() : 1.0;
+  const double rh = w.Wanted.height() > 0 ? double(height) / w.Wanted.height() : 1.0;
+  return std::min(rw, rh);
+}
+
+bool Cut(const FirstStartWindow& w, int width, int height) {
+  return width < w.Least.width() || height < w.Least.height();
+}
 
 // Each row gets the least height of its tallest window, and what is left over
 // goes to the rows as their windows want more; without room for that, all rows alike.
-Grid GridOf(const std::vector<FirstStartWindow>& windows, std::size_t first, int columns, int width, int height) {
+Grid GridOf(const std::vector<FirstStartWindow>& windows, int columns, int width, int height) {
   Grid g;
-  const int count = static_cast<int>(windows.size() - first);
+  const int count = static_cast<int>(windows.size());
   g.Columns = columns;
   g.Rows = (count + columns - 1) / columns;
   std::vector<int> least(static_cast<std::size_t>(g.Rows), 0), more(static_cast<std::size_t>(g.Rows), 0);
   for (int i = 0; i < count; ++i) {
-    const FirstStartWindow& w = windows[first + static_cast<std::size_t>(i)];
+    const FirstStartWindow& w = windows[static_cast<std::size_t>(i)];
     const std::size_t row = static_cast<std::size_t>(i / columns);
     least[row] = std::max(least[row], w.Least.height());
     more[row] = std::max(more[row], w.Wanted.height() - w.Least.height());
@@ -60,28 +102,93 @@ Grid GridOf(const std::vector<FirstStartWindow>& windows, std::size_t first, int
     }
     g.RowHeights.back() += extra - given;
   }
-  g.Ratio = 1.0;
   for (int i = 0; i < count; ++i) {
-    const FirstStartWindow& w = windows[first + static_cast<std::size_t>(i)];
+    const FirstStartWindow& w = windows[static_cast<std::size_t>(i)];
     const int row = i / columns;
     const int inRow = row == g.Rows - 1 ? count - row * columns : columns;
     const int cellWidth = width / inRow, cellHeight = g.RowHeights[static_cast<std::size_t>(row)];
-    if (cellWidth < w.Least.width() || cellHeight < w.Least.height()) ++g.Cuts;
-    const double rw = w.Wanted.width() > 0 ? double(cellWidth) / w.Wanted.width() : 1.0;
-    const double rh = w.Wanted.height() > 0 ? double(cellHeight) / w.Wanted.height() : 1.0;
-    g.Ratio = std::min({g.Ratio, rw, rh});
+    if (Cut(w, cellWidth, cellHeight)) ++g.Cuts;
+    g.Ratio = std::min(g.Ratio, Share(w, cellWidth, cellHeight));
   }
   return g;
 }
 
-Grid BestGrid(const std::vector<FirstStartWindow>& windows, std::size_t first, int width, int height) {
-  const int count = static_cast<int>(windows.size() - first);
-  Grid best = GridOf(windows, first, 1, width, height);
+Grid BestGrid(const std::vector<FirstStartWindow>& windows, int width, int height) {
+  const int count = static_cast<int>(windows.size());
+  Grid best = GridOf(windows, 1, width, height);
   for (int columns = 2; columns <= count; ++columns) {
-    const Grid g = GridOf(windows, first, columns, width, height);
+    const Grid g = GridOf(windows, columns, width, height);
     if (g.Cuts < best.Cuts || (g.Cuts == best.Cuts && g.Ratio > best.Ratio)) best = g;
   }
   return best;
+}
+
+// The windows below the top row: a grid over the whole width, or, where that
+// cuts a window below its least size, a grid beside one window that takes a
+// column of its own at the right, its whole height.
+struct Below {
+  Grid Cells;
+  int Side = -1;  // the index of the window in the column, -1: none
+  int SideWidth = 0;
+  int Cuts = 0;
+  double Ratio = 1.0;
+};
+
+Below BestBelow(const std::vector<FirstStartWindow>& windows, int width, int height) {
+  Below best;
+  best.Cells = BestGrid(windows, width, height);
+  best.Cuts = best.Cells.Cuts;
+  best.Ratio = best.Cells.Ratio;
+  if (best.Cuts == 0 || windows.size() < 2) return best;
+  for (std::size_t side = 0; side < windows.size(); ++side) {
+    const FirstStartWindow& s = windows[side];
+    std::vector<FirstStartWindow> rest = windows;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(side));
+    for (int part : {0, 4, 3, 2}) {
+      const int sideWidth = std::min(width, std::max(s.Least.width(), part ? std::min(s.Wanted.width(), width / part) : 0));
+      if (sideWidth >= width) continue;
+      Below b;
+      b.Cells = BestGrid(rest, width - sideWidth, height);
+      b.Side = static_cast<int>(side);
+      b.SideWidth = sideWidth;
+      b.Cuts = b.Cells.Cuts + (Cut(s, sideWidth, height) ? 1 : 0);
+      b.Ratio = std::min(b.Cells.Ratio, Share(s, sideWidth, height));
+      if (b.Cuts < best.Cuts || (b.Cuts == best.Cuts && b.Ratio > best.Ratio)) best = b;
+    }
+  }
+  return best;
+}
+
+// The rectangles of the windows of a grid in room.
+std::vector<QRect> PlaceGrid(const QRect& area, const QRect& room, const std::vector<FirstStartWindow>& windows,
+                             const Grid& grid) {
+  std::vector<QRect> out(windows.size());
+  const int count = static_cast<int>(windows.size());
+  int y = room.top();
+  for (int row = 0, i = 0; row < grid.Rows; ++row) {
+    // The last row's windows share its whole width.
+    const int inRow = row == grid.Rows - 1 ? count - row * grid.Columns : grid.Columns;
+    const int height = grid.RowHeights[static_cast<std::size_t>(row)];
+    for (int column = 0; column < inRow && i < count; ++column, ++i) {
+      const int x0 = room.left() + room.width() * column / inRow, x1 = room.left() + room.width() * (column + 1) / inRow;
+      out[static_cast<std::size_t>(i)] = InCell(area, QRect(x0, y, x1 - x0, height), windows[static_cast<std::size_t>(i)]);
+    }
+    y += height;
+  }
+  return out;
+}
+
+std::vector<QRect> PlaceBelow(const QRect& area, const QRect& room, const std::vector<FirstStartWindow>& windows,
+                              const Below& below) {
+  if (below.Side < 0) return PlaceGrid(area, room, windows, below.Cells);
+  const std::size_t side = static_cast<std::size_t>(below.Side);
+  std::vector<FirstStartWindow> rest = windows;
+  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(side));
+  const QRect gridRoom(room.topLeft(), QSize(room.width() - below.SideWidth, room.height()));
+  std::vector<QRect> out = PlaceGrid(area, gridRoom, rest, below.Cells);
+  const QRect column(QPoint(gridRoom.right() + 1, room.top()), QSize(below.SideWidth, room.height()));
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(side), InCell(area, column, windows[side]));
+  return out;
 }
 
 }  // namespace
@@ -121,25 +228,58 @@ std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstSta
         InCell(area, QRect(x0, area.top(), x1 - x0, rowHeight), windows[next + static_cast<std::size_t>(i)]);
   }
   next += static_cast<std::size_t>(beside);
+  if (next == windows.size()) return out;
 
-  // The rest in a grid below: the column count that cuts no window below its
-  // least size, and of those the one whose cells come nearest what the windows want.
-  const int count = static_cast<int>(windows.size() - next);
-  if (count == 0) return out;
+  // The rest below: the arrangement that cuts no window below its least size,
+  // and of those the one whose cells come nearest what the windows want.
+  // Where every arrangement cuts one, the last windows that need not stay
+  // whole leave it, one by one, until none is cut.
   const int top = area.top() + rowHeight;
-  const int below = std::max(0, area.bottom() + 1 - top);
-  const Grid best = BestGrid(windows, next, width, below);
-  int y = top;
-  for (int row = 0, i = 0; row < best.Rows; ++row) {
-    // The last row's windows share its whole width.
-    const int inRow = row == best.Rows - 1 ? count - row * best.Columns : best.Columns;
-    const int height = best.RowHeights[static_cast<std::size_t>(row)];
-    for (int column = 0; column < inRow; ++column, ++i) {
-      const int x0 = area.left() + width * column / inRow, x1 = area.left() + width * (column + 1) / inRow;
-      const FirstStartWindow& w = windows[next + static_cast<std::size_t>(i)];
-      out[next + static_cast<std::size_t>(i)] = InCell(area, QRect(x0, y, x1 - x0, height), w);
+  const QRect room(QPoint(area.left(), top), QSize(width, std::max(0, area.bottom() + 1 - top)));
+  std::vector<std::size_t> placed;
+  for (std::size_t i = next; i < windows.size(); ++i) placed.push_back(i);
+  std::vector<std::size_t> left;  // the windows that leave, last first
+  Below best;
+  std::vector<FirstStartWindow> ws;
+  for (;;) {
+    ws.clear();
+    for (std::size_t i : placed) ws.push_back(windows[i]);
+    best = BestBelow(ws, width, room.height());
+    const auto last = std::find_if(placed.rbegin(), placed.rend(), [&](std::size_t i) { return !windows[i].Whole; });
+    if (best.Cuts == 0 || last == placed.rend() || placed.size() < 2) break;
+    left.push_back(*last);
+    placed.erase(std::next(last).base());
+  }
+  const std::vector<QRect> rects = PlaceBelow(area, room, ws, best);
+  for (std::size_t k = 0; k < placed.size(); ++k) out[placed[k]] = rects[k];
+  // A window that left lies over another that need not stay whole, or in a
+  // corner of the screen: where it covers least of the windows that must.
+  std::vector<QRect> whole, hosts;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (std::find(left.begin(), left.end(), i) != left.end()) continue;
+    (windows[i].Whole ? whole : hosts).push_back(out[i]);
+  }
+  for (std::size_t i : left) {
+    const FirstStartWindow& w = windows[i];
+    std::vector<QRect> places;
+    for (const QRect& h : hosts) places.push_back(InCell(area, h, w));
+    const QSize s(std::min(w.Wanted.width(), width), std::min(w.Wanted.height(), height));
+    for (const QRect& corner : {QRect(QPoint(area.right() + 1 - s.width(), area.bottom() + 1 - s.height()), s),
+                                QRect(QPoint(area.left(), area.bottom() + 1 - s.height()), s),
+                                QRect(QPoint(area.right() + 1 - s.width(), area.top()), s)})
+      places.push_back(InCell(area, corner, w));
+    int64_t leastCovered = -1;
+    for (const QRect& place : places) {
+      int64_t covered = 0;
+      for (const QRect& k : whole) {
+        const QRect c = place.intersected(k);
+        if (!c.isEmpty()) covered += int64_t{c.width()} * c.height();
+      }
+      if (leastCovered < 0 || covered < leastCovered) {
+        leastCovered = covered;
+        out[i] = place;
+      }
     }
-    y += height;
   }
   return out;
 }

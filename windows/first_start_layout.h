@@ -6,18 +6,35 @@
 #include <QSize>
 #include <vector>
 
+class QWidget;
+
 namespace quorva {
 
 // A window's frame: the size it would like and the least it can take.
+// Whole: the operator reads it while typing, so no other window is put over
+// it, even where the screen is too small for all.
 struct FirstStartWindow {
   QSize Wanted;
   QSize Least;
+  bool Whole = false;
 };
+
+// The rows a list shows at least after a first start.
+inline constexpr int kFirstStartListRows = 3;
+
+// A window's least size in a first-start arrangement: its layout's least,
+// made taller where a list in it (a table, the calls grid) would show fewer
+// than kFirstStartListRows rows.
+QSize FirstStartLeast(const QWidget& w);
 
 // Frame rectangles inside area, in the order of windows: the first (the
 // entry window) at the top left, as wide as it wants; beside it as many of
-// the next ones as fit, the rest in a grid below. A window never gets less
-// than its least size, so they overlap only where area is too small for them.
+// the next ones as fit, the rest in a grid below, where one of them takes a
+// column of its own at the right when the grid alone cannot give every window
+// its least size. A window never gets less than its least size; where area is
+// too small for all even so, the last windows that need not stay whole leave
+// the grid and lie over another such window or in a corner of area, wherever
+// they cover least of the windows that must.
 std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstStartWindow>& windows);
 
 // The place of a window opened later over the first-start arrangement (the

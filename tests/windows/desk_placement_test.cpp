@@ -3,18 +3,25 @@
 // where the operator left them.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QHeaderView>
+#include <QProcess>
+#include <QTableView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "desk_fixture.h"
+#include "x_server.h"
 #include "engine/ini_file.h"
 #include "windows/cabrillo_win.h"
+#include "windows/calls_grid.h"
 #include "windows/cluster_win.h"
 #include "windows/contest_stat_win.h"
 #include "windows/cw_terminal_win.h"
@@ -39,6 +46,11 @@ namespace {
 class DeskPlacement : public DeskTest {};
 
 std::string Name(const QWidget* w) { return w->windowTitle().toStdString(); }
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
 
 std::vector<QWidget*> ShownWindows(DeskApp& app) {
   std::vector<QWidget*> shown;
@@ -143,6 +155,102 @@ TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindow) {
   EXPECT_EQ(outside(app), "");
 }
 
+// The rows a list shows at the least in a window of this inside size: the
+// window made in this process, laid out at that size, in the same style.
+int ListRowsShown(QWidget& window, const QSize& inside) {
+  window.resize(inside);
+  QCoreApplication::sendPostedEvents();
+  QTest::qWait(20);
+  int rows = -1;
+  for (QAbstractScrollArea* list : window.findChildren<QAbstractScrollArea*>()) {
+    if (!list->isVisibleTo(&window)) continue;
+    int row = 0;
+    if (auto* table = qobject_cast<QTableView*>(list))
+      row = table->model() && table->model()->rowCount() > 0 ? table->rowHeight(0)
+                                                            : table->verticalHeader()->defaultSectionSize();
+    else if (dynamic_cast<TCallsGrid*>(list))
+      row = TCallsGrid::kCellHeight;
+    if (row <= 0) continue;
+    const int shown = list->viewport()->height() / row;
+    rows = rows < 0 ? shown : std::min(rows, shown);
+  }
+  return rows;
+}
+
+// The real program at its first start under openbox, which frames each
+// window with a title bar and borders the program learns of only once the
+// window is on the screen.
+TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenBesideTheOthers) {
+  App();
+  for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/openbox", "/usr/bin/xwininfo", "/usr/bin/xprop"})
+    ASSERT_TRUE(Executable(tool)) << tool << " is not installed (scripts/deps.sh installs it)";
+  ASSERT_TRUE(Executable(DeskProgram())) << DeskProgram();
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+    const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(name);
+    XServer x(QString::fromStdString(name + "x24"));
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not take the screen";
+    PreparedDir dir;
+    QProcess desk;
+    Launch(desk, dir, x.Display());
+    ASSERT_TRUE(desk.waitForStarted(10000));
+    ASSERT_FALSE(x.Window(desk.processId(), QStringLiteral("^Quorva - ")).empty()) << "no main window";
+
+    // The windows once they stay where they are: the layout is made again
+    // when the frames are known.
+    struct Seen {
+      QRect frame, inside;
+    };
+    std::map<std::string, Seen> seen, before;
+    const bool settled = WaitFor(
+        [&] {
+          before = seen;
+          seen.clear();
+          for (const QString& id : x.Windows(desk.processId())) seen[x.Title(id)] = {x.Frame(id), x.Client(id)};
+          bool framed = seen.size() >= 9;
+          for (const auto& [title, s] : seen) framed = framed && s.frame.isValid() && s.frame != s.inside;
+          const bool same = framed && seen.size() == before.size() &&
+                            std::equal(seen.begin(), seen.end(), before.begin(), [](const auto& a, const auto& b) {
+                              return a.first == b.first && a.second.frame == b.second.frame;
+                            });
+          if (!same) QTest::qWait(700);
+          return same;
+        },
+        30000);
+    desk.terminate();
+    if (!desk.waitForFinished(10000)) desk.kill();
+    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
+
+    const QRect screen(QPoint(0, 0), size);
+    for (const auto& [title, s] : seen) {
+      EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
+      for (const auto& [other, o] : seen) {
+        if (other <= title) continue;
+        EXPECT_FALSE(s.frame.intersects(o.frame))
+            << title << " at " << Text(s.frame) << " / " << other << " at " << Text(o.frame);
+      }
+    }
+    // Every list shows three rows at least, as the same window laid out in
+    // this process at the inside size the program gave it.
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    StartDesk(app);
+    const std::pair<const char*, QWidget*> lists[] = {
+        {"Previous QSO", &app.PrevQSOWin()}, {"Contest QSO list", &app.QSOListWin()}, {"Calls", &app.MasterDatWin()},
+        {"Multipliers list", &app.MultsWin()}, {"Cluster", &app.ClusterWin()}};
+    for (const auto& [prefix, window] : lists) {
+      const auto it = std::find_if(seen.begin(), seen.end(), [p = std::string(prefix)](const auto& s) {
+        return s.first.rfind(p, 0) == 0;
+      });
+      ASSERT_NE(it, seen.end()) << prefix << " is not on the screen";
+      EXPECT_GE(ListRowsShown(*window, it->second.inside.size()), 3) << it->first << " at " << Text(it->second.frame);
+    }
+    app.MainForm().close();
+  }
+}
+
 TEST(FirstStartLayout, TooSmallAScreenStillGivesEveryWindowItsLeastSize) {
   const QRect area(0, 60, 640, 420);
   const std::vector<FirstStartWindow> windows(6, FirstStartWindow{QSize(500, 300), QSize(300, 200)});
@@ -152,6 +260,56 @@ TEST(FirstStartLayout, TooSmallAScreenStillGivesEveryWindowItsLeastSize) {
     EXPECT_GE(r.width(), 300);
     EXPECT_GE(r.height(), 200);
     EXPECT_TRUE(area.contains(r));
+  }
+}
+
+// The windows of a first start as openbox frames them (a title bar of 20,
+// borders of 1 and 5): the entry window, "Contest statistic", "Previous QSO",
+// "Contest QSO list", "Calls", "Multipliers list", "Cluster", "Telnet cluster".
+std::vector<FirstStartWindow> FramedWindows() {
+  return {{QSize(732, 337), QSize(572, 337), true}, {QSize(348, 309), QSize(348, 309), false},
+          {QSize(332, 225), QSize(72, 151), true},  {QSize(722, 325), QSize(72, 151), false},
+          {QSize(364, 185), QSize(72, 95), true},   {QSize(522, 325), QSize(252, 179), true},
+          {QSize(202, 425), QSize(125, 139), false}, {QSize(602, 425), QSize(404, 237), false}};
+}
+
+
+TEST(FirstStartLayout, UnderTheBarOfASmallScreenEveryWindowGetsItsLeastSizeBesideTheOthers) {
+  // Under the main bar of 1024x768 and of 1600x1000.
+  for (const QRect area : {QRect(0, 75, 1024, 693), QRect(0, 75, 1600, 925)}) {
+    SCOPED_TRACE(Text(area));
+    const std::vector<FirstStartWindow> windows = FramedWindows();
+    const std::vector<QRect> rects = FirstStartRects(area, windows);
+    ASSERT_EQ(rects.size(), windows.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      SCOPED_TRACE("window " + std::to_string(i) + " at " + Text(rects[i]));
+      EXPECT_TRUE(area.contains(rects[i]));
+      EXPECT_GE(rects[i].width(), windows[i].Least.width());
+      EXPECT_GE(rects[i].height(), windows[i].Least.height());
+      for (std::size_t j = i + 1; j < rects.size(); ++j)
+        EXPECT_FALSE(rects[i].intersects(rects[j])) << "window " << j << " at " << Text(rects[j]);
+    }
+  }
+}
+
+TEST(FirstStartLayout, WhereNotAllFitTheWindowsThatLeaveLieOverNoneThatStaysWhole) {
+  // Below the entry window and the one beside it, room for three of the four.
+  const QRect area(0, 0, 900, 600);
+  const std::vector<FirstStartWindow> windows = {
+      {QSize(600, 300), QSize(500, 300), true},  {QSize(300, 300), QSize(300, 300), false},
+      {QSize(300, 300), QSize(250, 250), true},  {QSize(400, 300), QSize(350, 250), false},
+      {QSize(300, 300), QSize(250, 250), true},  {QSize(400, 300), QSize(350, 250), false}};
+  const std::vector<QRect> rects = FirstStartRects(area, windows);
+  ASSERT_EQ(rects.size(), windows.size());
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE("window " + std::to_string(i) + " at " + Text(rects[i]));
+    EXPECT_TRUE(area.contains(rects[i]));
+    EXPECT_GE(rects[i].width(), windows[i].Least.width());
+    EXPECT_GE(rects[i].height(), windows[i].Least.height());
+    for (std::size_t j = 0; j < rects.size(); ++j) {
+      if (j == i || !windows[j].Whole) continue;
+      EXPECT_FALSE(rects[i].intersects(rects[j])) << "window " << j << " at " << Text(rects[j]);
+    }
   }
 }
 

@@ -6,12 +6,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "desk_fixture.h"
+#include "x_server.h"
 #include "engine/ini_file.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
@@ -23,75 +22,6 @@ using namespace quorva::test;
 namespace {
 
 class DeskShutDown : public DeskTest {};
-
-bool Executable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
-
-std::string DeskProgram() { return QCoreApplication::applicationDirPath().toStdString() + "/quorvadesk"; }
-
-// An X server of the test's own on the first free display, so that the
-// programs get real windows and keys without a display of anybody else.
-class XServer {
- public:
-  XServer() {
-    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("1280x1024x24")});
-    if (!server_.waitForStarted(5000)) return;
-    WaitFor([this] { return server_.canReadLine() || server_.state() != QProcess::Running; }, 10000);
-    const QString n = QString::fromLatin1(server_.readLine()).trimmed();
-    if (!n.isEmpty()) display_ = QStringLiteral(":") + n;
-  }
-  ~XServer() {
-    server_.terminate();
-    server_.waitForFinished(5000);
-  }
-  const QString& Display() const { return display_; }
-
-  // xdotool on this display.
-  std::string Do(const QStringList& args) const {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(15000)) return {};
-    return p.readAllStandardOutput().trimmed().toStdString();
-  }
-  // The first window of process pid whose title matches the pattern.
-  std::string Window(qint64 pid, const QString& title) const {
-    std::string id;
-    WaitFor(
-        [&] {
-          id = Do({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                   QString::number(pid), QStringLiteral("--name"), title});
-          return !id.empty();
-        },
-        20000);
-    return id.substr(0, id.find('\n'));
-  }
-  // Keys typed into a window that has the keyboard.
-  void Keys(const std::string& window, const QStringList& keys) const {
-    Do({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromStdString(window)});
-    QTest::qWait(500);  // the program takes the focus it was given
-    for (const QString& k : keys) {
-      Do({QStringLiteral("key"), k});
-      QTest::qWait(150);
-    }
-  }
-
- private:
-  QProcess server_;
-  QString display_;
-};
-
-void Launch(QProcess& p, const PreparedDir& dir, const QString& display) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(QString::fromStdString(dir.Path()));
-  p.start(QString::fromStdString(DeskProgram()), {});
-}
 
 TEST_F(DeskShutDown, ExitOrClosingTheMainWindowEndsTheProgramWithEveryWindow) {
   const struct {
