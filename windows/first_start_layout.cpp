@@ -52,12 +52,15 @@ QRect InCell(const QRect& area, const QRect& cell, const FirstStartWindow& w) {
   return r;
 }
 
-// A grid of columns and rows for windows, in room of that width and height.
+// Rows of windows in room of a width and height: the windows, in their
+// order, fill the rows one after another.
 struct Grid {
-  int Columns = 1, Rows = 1;
+  std::vector<int> RowLengths;           // windows per row
   std::vector<int> RowHeights;
-  int Cuts = 0;         // windows that get less than their least size
-  double Ratio = 1.0;   // the smallest share of its wanted size any window gets
+  std::vector<std::vector<int>> Widths;  // per row, the width of each cell
+  int Cuts = 0;             // windows that get less than their least size
+  double Ratio = 1.0;       // the smallest share of its wanted size any window gets
+  double WholeRatio = 1.0;  // the same of the windows that stay whole
 };
 
 // The share of its wanted size a window gets in a cell of width by height.
@@ -71,123 +74,196 @@ bool Cut(const FirstStartWindow& w, int width, int height) {
   return width < w.Least.width() || height < w.Least.height();
 }
 
+// Room shared out: each part its least, then what is left as the parts want
+// more, and what is left after that alike; where room is short of the least
+// sizes, in proportion to them.
+std::vector<int> ShareOut(int room, const std::vector<int>& least, const std::vector<int>& wanted) {
+  const std::size_t n = least.size();
+  std::vector<int> out(n, 0);
+  int64_t leastSum = 0, moreSum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    leastSum += least[i];
+    moreSum += std::max(0, wanted[i] - least[i]);
+  }
+  int given = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int more = std::max(0, wanted[i] - least[i]);
+    if (leastSum > room)
+      out[i] = leastSum > 0 ? static_cast<int>(int64_t{room} * least[i] / leastSum) : room / static_cast<int>(n);
+    else if (moreSum >= room - leastSum)
+      out[i] = least[i] + (moreSum > 0 ? static_cast<int>((room - leastSum) * more / moreSum) : 0);
+    else
+      out[i] = least[i] + more + static_cast<int>((room - leastSum - moreSum) / static_cast<int64_t>(n));
+    given += out[i];
+  }
+  if (n > 0) out.back() += room - given;
+  return out;
+}
+
 // Each row gets the least height of its tallest window, and what is left over
-// goes to the rows as their windows want more; without room for that, all rows alike.
-Grid GridOf(const std::vector<FirstStartWindow>& windows, int columns, int width, int height) {
+// goes to the rows as their windows want more; without room for that, all rows
+// alike. Within a row the cells are alike, or, fitted, shared out as the
+// windows need and want.
+Grid GridOf(const std::vector<FirstStartWindow>& windows, std::vector<int> rowLengths, int width, int height,
+            bool fitted) {
   Grid g;
-  const int count = static_cast<int>(windows.size());
-  g.Columns = columns;
-  g.Rows = (count + columns - 1) / columns;
-  std::vector<int> least(static_cast<std::size_t>(g.Rows), 0), more(static_cast<std::size_t>(g.Rows), 0);
-  for (int i = 0; i < count; ++i) {
-    const FirstStartWindow& w = windows[static_cast<std::size_t>(i)];
-    const std::size_t row = static_cast<std::size_t>(i / columns);
-    least[row] = std::max(least[row], w.Least.height());
-    more[row] = std::max(more[row], w.Wanted.height() - w.Least.height());
-  }
+  g.RowLengths = std::move(rowLengths);
+  const std::size_t rows = g.RowLengths.size();
+  std::vector<int> least(rows, 0), more(rows, 0);
+  for (std::size_t r = 0, i = 0; r < rows; ++r)
+    for (int k = 0; k < g.RowLengths[r]; ++k, ++i) {
+      least[r] = std::max(least[r], windows[i].Least.height());
+      more[r] = std::max(more[r], windows[i].Wanted.height() - windows[i].Least.height());
+    }
   int leastSum = 0, moreSum = 0;
-  for (int r = 0; r < g.Rows; ++r) {
-    leastSum += least[static_cast<std::size_t>(r)];
-    moreSum += more[static_cast<std::size_t>(r)];
+  for (std::size_t r = 0; r < rows; ++r) {
+    leastSum += least[r];
+    moreSum += more[r];
   }
-  g.RowHeights.assign(static_cast<std::size_t>(g.Rows), height / g.Rows);
+  g.RowHeights.assign(rows, height / static_cast<int>(rows));
   if (leastSum <= height) {
     const int extra = height - leastSum;
     int given = 0;
-    for (int r = 0; r < g.Rows; ++r) {
-      const std::size_t k = static_cast<std::size_t>(r);
-      const int share = moreSum > 0 ? static_cast<int>(int64_t{extra} * more[k] / moreSum) : extra / g.Rows;
-      g.RowHeights[k] = least[k] + share;
+    for (std::size_t r = 0; r < rows; ++r) {
+      const int share = moreSum > 0 ? static_cast<int>(int64_t{extra} * more[r] / moreSum) : extra / static_cast<int>(rows);
+      g.RowHeights[r] = least[r] + share;
       given += share;
     }
     g.RowHeights.back() += extra - given;
   }
-  for (int i = 0; i < count; ++i) {
-    const FirstStartWindow& w = windows[static_cast<std::size_t>(i)];
-    const int row = i / columns;
-    const int inRow = row == g.Rows - 1 ? count - row * columns : columns;
-    const int cellWidth = width / inRow, cellHeight = g.RowHeights[static_cast<std::size_t>(row)];
-    if (Cut(w, cellWidth, cellHeight)) ++g.Cuts;
-    g.Ratio = std::min(g.Ratio, Share(w, cellWidth, cellHeight));
+  for (std::size_t r = 0, i = 0; r < rows; ++r) {
+    const int inRow = g.RowLengths[r];
+    std::vector<int> widths;
+    if (fitted) {
+      std::vector<int> leastWidths, wantedWidths;
+      for (int k = 0; k < inRow; ++k) {
+        leastWidths.push_back(windows[i + static_cast<std::size_t>(k)].Least.width());
+        wantedWidths.push_back(windows[i + static_cast<std::size_t>(k)].Wanted.width());
+      }
+      widths = ShareOut(width, leastWidths, wantedWidths);
+    } else {
+      for (int k = 0; k < inRow; ++k) widths.push_back(width * (k + 1) / inRow - width * k / inRow);
+    }
+    for (int k = 0; k < inRow; ++k, ++i) {
+      const FirstStartWindow& w = windows[i];
+      const int cellWidth = widths[static_cast<std::size_t>(k)], cellHeight = g.RowHeights[r];
+      if (Cut(w, cellWidth, cellHeight)) ++g.Cuts;
+      const double share = Share(w, cellWidth, cellHeight);
+      g.Ratio = std::min(g.Ratio, share);
+      if (w.Whole) g.WholeRatio = std::min(g.WholeRatio, share);
+    }
+    g.Widths.push_back(std::move(widths));
   }
   return g;
 }
 
-Grid BestGrid(const std::vector<FirstStartWindow>& windows, int width, int height) {
+// Fewer windows cut; then, fitted, the windows that stay whole nearer what
+// they want; then all of them.
+bool Better(const Grid& a, const Grid& b, bool fitted) {
+  if (a.Cuts != b.Cuts) return a.Cuts < b.Cuts;
+  if (fitted && a.WholeRatio != b.WholeRatio) return a.WholeRatio > b.WholeRatio;
+  return a.Ratio > b.Ratio;
+}
+
+// The grid of alike columns that comes nearest what the windows want; fitted,
+// the best of every way to cut the windows into rows.
+Grid BestGrid(const std::vector<FirstStartWindow>& windows, int width, int height, bool fitted) {
   const int count = static_cast<int>(windows.size());
-  Grid best = GridOf(windows, 1, width, height);
+  auto columnsOf = [count](int columns) {
+    std::vector<int> rows(static_cast<std::size_t>((count + columns - 1) / columns), columns);
+    rows.back() = count - columns * (static_cast<int>(rows.size()) - 1);
+    return rows;
+  };
+  Grid best = GridOf(windows, columnsOf(1), width, height, fitted);
   for (int columns = 2; columns <= count; ++columns) {
-    const Grid g = GridOf(windows, columns, width, height);
-    if (g.Cuts < best.Cuts || (g.Cuts == best.Cuts && g.Ratio > best.Ratio)) best = g;
+    const Grid g = GridOf(windows, columnsOf(columns), width, height, fitted);
+    if (Better(g, best, fitted)) best = g;
+  }
+  if (!fitted || count < 2 || count > 12) return best;
+  // A row ends after window i where bit i is set.
+  for (uint32_t ends = 0; ends < (1u << (count - 1)); ++ends) {
+    std::vector<int> rows{0};
+    for (int i = 0; i < count; ++i) {
+      ++rows.back();
+      if (i < count - 1 && (ends >> i & 1u)) rows.push_back(0);
+    }
+    const Grid g = GridOf(windows, rows, width, height, true);
+    if (Better(g, best, true)) best = g;
   }
   return best;
 }
 
-// The windows below the top row: a grid over the whole width, or, where that
-// cuts a window below its least size, a grid beside one window that takes a
-// column of its own at the right, its whole height.
+// The windows below the top row: a grid of alike columns over the whole
+// width. Where that cuts a window below its least size, the windows that stay
+// whole come first, the rows are cut and shared out as the windows need, and
+// one window may take a column of its own at the right, its whole height.
 struct Below {
   Grid Cells;
-  int Side = -1;  // the index of the window in the column, -1: none
+  std::vector<std::size_t> Order;  // the windows of the grid, in the order they fill it
+  int Side = -1;                   // the window in the column, -1: none
   int SideWidth = 0;
-  int Cuts = 0;
-  double Ratio = 1.0;
 };
 
 Below BestBelow(const std::vector<FirstStartWindow>& windows, int width, int height) {
   Below best;
-  best.Cells = BestGrid(windows, width, height);
-  best.Cuts = best.Cells.Cuts;
-  best.Ratio = best.Cells.Ratio;
-  if (best.Cuts == 0 || windows.size() < 2) return best;
-  for (std::size_t side = 0; side < windows.size(); ++side) {
+  for (std::size_t i = 0; i < windows.size(); ++i) best.Order.push_back(i);
+  best.Cells = BestGrid(windows, width, height, false);
+  if (best.Cells.Cuts == 0) return best;
+  std::vector<std::size_t> order;
+  for (bool whole : {true, false})
+    for (std::size_t i = 0; i < windows.size(); ++i)
+      if (windows[i].Whole == whole) order.push_back(i);
+  auto tryGrid = [&](const std::vector<std::size_t>& cells, int side, int sideWidth) {
+    std::vector<FirstStartWindow> ws;
+    for (std::size_t i : cells) ws.push_back(windows[i]);
+    Below b;
+    b.Cells = BestGrid(ws, width - sideWidth, height, true);
+    b.Order = cells;
+    b.Side = side;
+    b.SideWidth = sideWidth;
+    if (side >= 0) {
+      const FirstStartWindow& s = windows[static_cast<std::size_t>(side)];
+      if (Cut(s, sideWidth, height)) ++b.Cells.Cuts;
+      const double share = Share(s, sideWidth, height);
+      b.Cells.Ratio = std::min(b.Cells.Ratio, share);
+      if (s.Whole) b.Cells.WholeRatio = std::min(b.Cells.WholeRatio, share);
+    }
+    if (Better(b.Cells, best.Cells, true)) best = b;
+  };
+  tryGrid(order, -1, 0);
+  if (windows.size() < 2) return best;
+  for (std::size_t side : order) {
     const FirstStartWindow& s = windows[side];
-    std::vector<FirstStartWindow> rest = windows;
-    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(side));
+    std::vector<std::size_t> rest = order;
+    rest.erase(std::find(rest.begin(), rest.end(), side));
     for (int part : {0, 4, 3, 2}) {
       const int sideWidth = std::min(width, std::max(s.Least.width(), part ? std::min(s.Wanted.width(), width / part) : 0));
-      if (sideWidth >= width) continue;
-      Below b;
-      b.Cells = BestGrid(rest, width - sideWidth, height);
-      b.Side = static_cast<int>(side);
-      b.SideWidth = sideWidth;
-      b.Cuts = b.Cells.Cuts + (Cut(s, sideWidth, height) ? 1 : 0);
-      b.Ratio = std::min(b.Cells.Ratio, Share(s, sideWidth, height));
-      if (b.Cuts < best.Cuts || (b.Cuts == best.Cuts && b.Ratio > best.Ratio)) best = b;
+      if (sideWidth < width) tryGrid(rest, static_cast<int>(side), sideWidth);
     }
   }
   return best;
 }
 
-// The rectangles of the windows of a grid in room.
-std::vector<QRect> PlaceGrid(const QRect& area, const QRect& room, const std::vector<FirstStartWindow>& windows,
-                             const Grid& grid) {
-  std::vector<QRect> out(windows.size());
-  const int count = static_cast<int>(windows.size());
-  int y = room.top();
-  for (int row = 0, i = 0; row < grid.Rows; ++row) {
-    // The last row's windows share its whole width.
-    const int inRow = row == grid.Rows - 1 ? count - row * grid.Columns : grid.Columns;
-    const int height = grid.RowHeights[static_cast<std::size_t>(row)];
-    for (int column = 0; column < inRow && i < count; ++column, ++i) {
-      const int x0 = room.left() + room.width() * column / inRow, x1 = room.left() + room.width() * (column + 1) / inRow;
-      out[static_cast<std::size_t>(i)] = InCell(area, QRect(x0, y, x1 - x0, height), windows[static_cast<std::size_t>(i)]);
-    }
-    y += height;
-  }
-  return out;
-}
-
 std::vector<QRect> PlaceBelow(const QRect& area, const QRect& room, const std::vector<FirstStartWindow>& windows,
                               const Below& below) {
-  if (below.Side < 0) return PlaceGrid(area, room, windows, below.Cells);
-  const std::size_t side = static_cast<std::size_t>(below.Side);
-  std::vector<FirstStartWindow> rest = windows;
-  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(side));
-  const QRect gridRoom(room.topLeft(), QSize(room.width() - below.SideWidth, room.height()));
-  std::vector<QRect> out = PlaceGrid(area, gridRoom, rest, below.Cells);
-  const QRect column(QPoint(gridRoom.right() + 1, room.top()), QSize(below.SideWidth, room.height()));
-  out.insert(out.begin() + static_cast<std::ptrdiff_t>(side), InCell(area, column, windows[side]));
+  std::vector<QRect> out(windows.size());
+  const Grid& grid = below.Cells;
+  int y = room.top();
+  for (std::size_t r = 0, i = 0; r < grid.RowLengths.size(); ++r) {
+    int x = room.left();
+    for (int k = 0; k < grid.RowLengths[r]; ++k, ++i) {
+      const int cellWidth = grid.Widths[r][static_cast<std::size_t>(k)];
+      const std::size_t w = below.Order[i];
+      out[w] = InCell(area, QRect(x, y, cellWidth, grid.RowHeights[r]), windows[w]);
+      x += cellWidth;
+    }
+    y += grid.RowHeights[r];
+  }
+  if (below.Side >= 0) {
+    const std::size_t side = static_cast<std::size_t>(below.Side);
+    const QRect column(QPoint(room.right() + 1 - below.SideWidth, room.top()), QSize(below.SideWidth, room.height()));
+    out[side] = InCell(area, column, windows[side]);
+  }
   return out;
 }
 
@@ -246,7 +322,7 @@ std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstSta
     for (std::size_t i : placed) ws.push_back(windows[i]);
     best = BestBelow(ws, width, room.height());
     const auto last = std::find_if(placed.rbegin(), placed.rend(), [&](std::size_t i) { return !windows[i].Whole; });
-    if (best.Cuts == 0 || last == placed.rend() || placed.size() < 2) break;
+    if (best.Cells.Cuts == 0 || last == placed.rend() || placed.size() < 2) break;
     left.push_back(*last);
     placed.erase(std::next(last).base());
   }

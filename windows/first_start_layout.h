@@ -29,12 +29,14 @@ QSize FirstStartLeast(const QWidget& w);
 
 // Frame rectangles inside area, in the order of windows: the first (the
 // entry window) at the top left, as wide as it wants; beside it as many of
-// the next ones as fit, the rest in a grid below, where one of them takes a
-// column of its own at the right when the grid alone cannot give every window
-// its least size. A window never gets less than its least size; where area is
-// too small for all even so, the last windows that need not stay whole leave
-// the grid and lie over another such window or in a corner of area, wherever
-// they cover least of the windows that must.
+// the next ones as fit, the rest in a grid below. Where a grid of equal
+// columns cannot give every window its least size, the windows that stay
+// whole fill the grid first, its rows are shared out as the windows need and
+// want, and one window may take a column of its own at the right. A window
+// never gets less than its least size; where area is too small for all even
+// so, the last windows that need not stay whole leave the grid and lie over
+// another such window or in a corner of area, wherever they cover least of
+// the windows that must.
 std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstStartWindow>& windows);
 
 // The place of a window opened later over the first-start arrangement (the
