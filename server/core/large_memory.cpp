@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <system_error>
 
 namespace quorva {
 namespace {
@@ -37,6 +38,42 @@ void FreeZeroed(void* p, std::size_t bytes) {
   if (!p) return;
   if (bytes < kLargePiece) std::free(p);
   else ::munmap(p, Mapped(bytes));
+}
+
+NextPiece& NextPiece::operator=(NextPiece&& o) noexcept {
+  if (this != &o) {
+    Drop();
+    next_ = std::move(o.next_);
+  }
+  return *this;
+}
+
+void NextPiece::Prepare() {
+  if (next_.valid()) return;
+  try {
+    next_ = std::async(std::launch::async, [] {
+      auto* p = static_cast<volatile unsigned char*>(AllocateZeroed(kLargePiece));
+      // Touched here, so that the system hands out and zeroes its pages now.
+      for (std::size_t at = 0; at < kLargePiece; at += 4096) p[at] = 0;
+      return const_cast<void*>(static_cast<volatile void*>(p));
+    });
+  } catch (const std::system_error&) {
+    next_ = {};
+  }
+}
+
+void* NextPiece::Take() {
+  if (!next_.valid()) return AllocateZeroed(kLargePiece);
+  return next_.get();
+}
+
+void NextPiece::Drop() noexcept {
+  if (!next_.valid()) return;
+  try {
+    FreeZeroed(next_.get(), kLargePiece);
+  } catch (...) {
+    // Never made: nothing to give back.
+  }
 }
 
 }  // namespace quorva

@@ -4,15 +4,30 @@
 #include <cstring>
 
 namespace quorva {
+namespace {
+
+std::vector<std::unique_ptr<uint8_t[]>>& Spare() {
+  thread_local std::vector<std::unique_ptr<uint8_t[]>> spare;
+  return spare;
+}
+
+void GiveBack(std::unique_ptr<uint8_t[]> bytes) {
+  auto& spare = Spare();
+  if (bytes && spare.size() < OutQueue::kSpareBlocks) spare.push_back(std::move(bytes));
+}
+
+}  // namespace
+
+std::size_t OutQueue::SpareBlocks() { return Spare().size(); }
 
 void OutQueue::Append(const uint8_t* data, std::size_t n) {
   size_ += n;
   while (n > 0) {
     if (blocks_.empty() || blocks_.back().end == kBlock) {
       Block b;
-      if (!spare_.empty()) {
-        b.bytes = std::move(spare_.back());
-        spare_.pop_back();
+      if (auto& spare = Spare(); !spare.empty()) {
+        b.bytes = std::move(spare.back());
+        spare.pop_back();
       } else {
         b.bytes = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
       }
@@ -47,14 +62,14 @@ void OutQueue::Consume(std::size_t n) {
     head.begin += take;
     n -= take;
     if (head.begin < head.end) break;
-    if (spare_.size() < kSpareBlocks) spare_.push_back(std::move(head.bytes));
+    GiveBack(std::move(head.bytes));
     blocks_.pop_front();
   }
 }
 
 void OutQueue::Release() {
+  for (Block& b : blocks_) GiveBack(std::move(b.bytes));
   blocks_.clear();
-  spare_.clear();
   size_ = 0;
 }
 

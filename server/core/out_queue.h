@@ -26,18 +26,23 @@ class OutQueue {
   void Consume(std::size_t n);
   // Everything queued is dropped and its room given back.
   void Release();
+  ~OutQueue() { Release(); }
+  OutQueue() = default;
+  OutQueue(const OutQueue&) = delete;
+  OutQueue& operator=(const OutQueue&) = delete;
+
+  // Emptied blocks are kept, up to this many, by all the queues of a thread
+  // together: queues that fill and drain all the time (every relay of a busy
+  // team) neither allocate nor touch memory the system must hand out anew.
+  static constexpr std::size_t kSpareBlocks = 512;  // 8 MiB
+  static std::size_t SpareBlocks();
 
  private:
   struct Block {
     std::unique_ptr<uint8_t[]> bytes;
     std::size_t begin = 0, end = 0;
   };
-  // Emptied blocks kept for the next relays, so that a queue that fills and
-  // drains all the time allocates nothing.
-  static constexpr std::size_t kSpareBlocks = 4;
-
   std::deque<Block> blocks_;
-  std::vector<std::unique_ptr<uint8_t[]>> spare_;
   std::size_t size_ = 0;
 };
 

@@ -78,7 +78,9 @@ class RecordStore {
   QSOBytes& emplace_back() {
     if (size_ == blocks_.size() * kBlockRecords) {
       blocks_.reserve(blocks_.size() + 1);
-      blocks_.emplace_back(static_cast<QSOBytes*>(AllocateZeroed(kLargePiece)));
+      blocks_.emplace_back(static_cast<QSOBytes*>(next_.Take()));
+      // A log that grows past its first block keeps the next one ready.
+      if (blocks_.size() >= 2) next_.Prepare();
     }
     return (*this)[size_++];
   }
@@ -104,6 +106,7 @@ class RecordStore {
   };
   std::vector<std::unique_ptr<QSOBytes[], FreeBlock>> blocks_;
   std::size_t size_ = 0;
+  NextPiece next_;
 };
 
 // The server's log as contacts, decoded from its stored records when read: a

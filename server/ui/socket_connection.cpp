@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,11 +19,14 @@ namespace {
 // the rest is left to the network: a station that is not read is held back
 // at its end.
 constexpr std::size_t kReadChunk = 64 * 1024;
-// One write per connection and turn of the event loop, at most this much:
-// every connection gets its turn, and the kernel never holds a long queue
-// unsent, which it would merge into segments bigger than some links carry
-// (a loopback shaped to 40 Mbit/s drops them and the link dies).
+// One write hands the kernel at most this much, and a connection writes again
+// in the same turn of the event loop only while the peer has acknowledged
+// nearly all it was sent: every connection gets its turn, and the kernel never
+// holds a long queue, which it would merge into segments bigger than some
+// links carry (a loopback shaped to 40 Mbit/s drops them and the link dies).
+// On a fast link a big relay goes out at once instead of a piece per turn.
 constexpr std::size_t kWriteChunk = 30 * 1024;
+constexpr int kWritesPerTurn = 8;
 // Reads per wake-up before the other connections get their turn.
 constexpr int kReadsPerWake = 8;
 // Pieces of the queue handed to one write.
@@ -177,18 +182,27 @@ void SocketConnection::DeliverHeld() {
 
 void SocketConnection::WriteOut() {
   if (fd_ < 0 || out_.Empty()) return;
-  iovec parts[kWriteParts];
-  msghdr msg{};
-  msg.msg_iov = parts;
-  msg.msg_iovlen = static_cast<std::size_t>(out_.Front(parts, kWriteParts, kWriteChunk));
-  ssize_t w;
-  do w = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
-  while (w < 0 && errno == EINTR);
-  if (w < 0 && WouldBlock()) w = 0;
-  if (w < 0) return Lost();
-  out_.Consume(static_cast<std::size_t>(w));
+  for (int turn = 0; turn < kWritesPerTurn && !out_.Empty(); ++turn) {
+    iovec parts[kWriteParts];
+    msghdr msg{};
+    msg.msg_iov = parts;
+    msg.msg_iovlen = static_cast<std::size_t>(out_.Front(parts, kWriteParts, kWriteChunk));
+    std::size_t offered = 0;
+    for (std::size_t k = 0; k < msg.msg_iovlen; ++k) offered += parts[k].iov_len;
+    ssize_t w;
+    do w = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
+    while (w < 0 && errno == EINTR);
+    if (w < 0 && WouldBlock()) w = 0;
+    if (w < 0) return Lost();
+    out_.Consume(static_cast<std::size_t>(w));
+    wrote_ = wrote_ || w > 0;
+    // Taken only in part, or not yet acknowledged: the rest waits for the next turn.
+    int queued = 0;
+    if (static_cast<std::size_t>(w) < offered || ::ioctl(fd_, SIOCOUTQ, &queued) != 0 ||
+        static_cast<std::size_t>(queued) >= kWriteChunk)
+      break;
+  }
   writer_->setEnabled(QueuedBytes() > 0);
-  wrote_ = wrote_ || w > 0;
   if (closing_ && QueuedBytes() == 0) Lost();
 }
 

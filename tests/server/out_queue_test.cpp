@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quorva {
 namespace {
@@ -64,6 +65,28 @@ TEST(OutQueue, WhatWaitsStaysWhereItIsAsTheQueueGrows) {
   q.Release();
   EXPECT_TRUE(q.Empty());
   EXPECT_EQ(q.Front(&after, 1, 100), 0);
+}
+
+// The room a drained queue gave back serves the next queue of the thread,
+// and what is kept for that is bounded however big the relays were.
+TEST(OutQueue, DrainedRoomServesTheOtherQueuesUpToABound) {
+  const std::string relay(40 * OutQueue::kBlock, 'x');
+  {
+    OutQueue a;
+    a.Append(reinterpret_cast<const uint8_t*>(relay.data()), relay.size());
+    a.Consume(a.Size());
+  }
+  const std::size_t kept = OutQueue::SpareBlocks();
+  EXPECT_GE(kept, 40u);
+  OutQueue b;
+  b.Append(reinterpret_cast<const uint8_t*>(relay.data()), relay.size());
+  EXPECT_EQ(OutQueue::SpareBlocks(), kept - 40);
+  b.Consume(b.Size());
+
+  std::vector<OutQueue> big(20);
+  for (OutQueue& q : big) q.Append(reinterpret_cast<const uint8_t*>(relay.data()), relay.size());
+  big.clear();  // 800 blocks given back at once
+  EXPECT_EQ(OutQueue::SpareBlocks(), OutQueue::kSpareBlocks);
 }
 
 }  // namespace
