@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -573,18 +574,89 @@ bool LeavesField(const QFocusEvent& e) {
   return e.reason() != Qt::ActiveWindowFocusReason && e.reason() != Qt::PopupFocusReason;
 }
 
-void EntryWindowEvent(QWidget& window, QEvent* event, const std::function<void()>& storeSettings,
-                      const std::function<void()>& activate) {
-  switch (event->type()) {
-    case QEvent::Hide:
-      if (storeSettings) storeSettings();
-      break;
-    case QEvent::ActivationChange:
-      if (window.isActiveWindow() && activate) activate();
-      break;
-    default:
-      break;
+EntryWindow::EntryWindow(IniFile& ini, QWidget* parent)
+    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+  setWindowTitle(ToQ(std::string(kEntryCaption)));
+  // A box the first save asks already finds the keys typed before it.
+  WatchKeyTimes();
+}
+
+EntryWindow::~EntryWindow() = default;
+
+void EntryWindow::GuardBoxes(EntryPorts& ports) {
+  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
+                                                     [this] { BoxClosed(); });
+  ports.Dialogs = guardedDialogs_.get();
+  if (!ports.MainIni) ports.MainIni = &ini_;
+}
+
+void EntryWindow::SetUp() {
+  BuildControls();
+  LayOut();
+  Connect();
+  RestoreSettings();
+  UpdateFontColors();
+  Refresh();
+}
+
+void EntryWindow::TakeFocus() {
+  if (!isVisible()) return;
+  raise();
+  activateWindow();
+  CurrentCall()->setFocus();
+}
+
+void EntryWindow::BoxClosed() {
+  if (OnBoxClosed) {
+    OnBoxClosed();
+  } else if (isVisible()) {
+    raise();
+    activateWindow();
   }
+}
+
+bool EntryWindow::bSaveClick() {
+  bool saved = false;
+  Run([&] { saved = SaveEntry(); });
+  return saved;
+}
+
+void EntryWindow::ClearButtonClick() { Run([&] { ClearEntry(); }); }
+
+void EntryWindow::Timer2Timer() {
+  // A hidden window only keeps its date: it shows it, and the clock, when shown.
+  if (!isVisible()) {
+    DateTick();
+    return;
+  }
+  Run([&] { DateTick(); });
+  ShowClock();
+}
+
+void EntryWindow::ShowClock() {
+  const DateTimeParts p = DecodeDateTime(Now());
+  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+  ShowClock();
+}
+
+void EntryWindow::hideEvent(QHideEvent* event) {
+  StoreSettings();
+  QWidget::hideEvent(event);
+}
+
+void EntryWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
+}
+
+void EntryWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QWidget::changeEvent(event);
 }
 
 void ShowSenderStatus(QLabel& panel, const QString& text) {

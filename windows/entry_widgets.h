@@ -1,12 +1,14 @@
 #pragma once
-// Widget pieces both entry windows use: upper-case fields, the multiplier
-// grid, the message boxes and the small text helpers.
+// What both entry windows share: the window they are built on, upper-case
+// fields, the multiplier grid, the message boxes and the small text helpers.
 #include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QValidator>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,11 +95,88 @@ bool RouteEntryKey(QObject* watched, QKeyEvent* e, const EntryKeySteps& steps);
 // keyboard leaves the call as it is.
 bool LeavesField(const QFocusEvent& e);
 
-// The window events both entry windows answer alike: hiding stores the
-// settings, closing tells the owner, becoming the active window runs the
-// activation. Called before the base class handler.
-void EntryWindowEvent(QWidget& window, QEvent* event, const std::function<void()>& storeSettings,
-                      const std::function<void()>& activate);
+// What both entry windows are alike: a window of its own that shows its
+// model and runs each operation through it, with the model's message boxes,
+// the UTC clock and the window events. Each window builds, lays out and
+// shows its own fields, and does what is left to it below with its model.
+class EntryWindow : public QWidget {
+ public:
+  ~EntryWindow() override;
+
+  // Esc in another window: the keyboard comes back to the current call field.
+  void TakeFocus();
+  // A refused save keeps the call, so the operator can put it right.
+  bool bSaveClick();
+  void ClearButtonClick();
+  // The clock's timer, also for tests that do not wait for it.
+  void Timer2Timer();
+  virtual void FormActivate() = 0;
+  // Shows the model again (after the main window changed it).
+  virtual void Refresh() = 0;
+  virtual void UpdateFontColors() = 0;
+  // Stores the placement and what the window keeps of its state.
+  virtual bool StoreSettings() = 0;
+
+  // Closing the window raises the main window's toolbar button.
+  std::function<void()> OnClosed;
+  // A message box of the window has closed: the keyboard comes back to the
+  // window (and the field it focuses). Unset, the window activates itself.
+  std::function<void()> OnBoxClosed;
+  // Backspace in an empty call field, with the option that asks for it:
+  // the main window's "Edit last QSO".
+  std::function<void()> OnEditLast;
+
+ protected:
+  // ini is "quorva.ini": the window's placement and what it keeps.
+  EntryWindow(IniFile& ini, QWidget* parent);
+  // Gives the model its boxes: those of the ports, or else modal boxes of
+  // the window, marked as the operator's wait while open; and ini as the
+  // main settings when the ports name none. Before the model is made.
+  void GuardBoxes(EntryPorts& ports);
+  // Builds and shows the window: its constructor's last step, once the model exists.
+  void SetUp();
+  // Runs a model operation and shows its outcome.
+  template <typename F>
+  void Run(F&& f) {
+    f();
+    Refresh();
+    ApplyFocus();
+  }
+  // A box is open: the focus changes it causes are not the operator's.
+  bool BoxOpen() const { return modalDepth_ > 0; }
+  // The UTC clock beside the date.
+  void ShowClock();
+
+  virtual void BuildControls() = 0;
+  virtual void LayOut() = 0;
+  virtual void Connect() = 0;
+  virtual void RestoreSettings() = 0;
+  // Puts the keyboard where the model asks.
+  virtual void ApplyFocus() = 0;
+  // The call field the keyboard comes back to.
+  virtual QLineEdit* CurrentCall() const = 0;
+  // The model's save, clear, date and clock.
+  virtual bool SaveEntry() = 0;
+  virtual void ClearEntry() = 0;
+  virtual void DateTick() = 0;
+  virtual TDateTime Now() const = 0;
+
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+  IniFile& ini_;
+  bool refreshing_ = false;
+  QLabel* rcUTC_ = nullptr;
+
+ private:
+  void BoxClosed();
+
+  std::unique_ptr<EntryDialogs> boxDialogs_;
+  std::unique_ptr<EntryDialogs> guardedDialogs_;
+  int modalDepth_ = 0;
+};
 
 QDate ToQDate(TDateTime d);
 TDateTime FromQDate(const QDate& d);

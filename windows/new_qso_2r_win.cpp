@@ -39,25 +39,13 @@ bool CallChar(QChar c) { return c == QLatin1Char('/') || (c.unicode() < 128 && c
 
 TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+    : EntryWindow(ini, parent) {
   setObjectName(ToQ(std::string(kEntry2RSection)));
-  setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(308, 178);
   setMaximumHeight(247);
-  EntryPorts& entry = ports.Entry;
-  // A box the first save asks already finds the keys typed before it.
-  WatchKeyTimes();
-  guardedDialogs_ = std::make_unique<GuardedDialogs>(entry.Dialogs ? *entry.Dialogs : *boxDialogs_, modalDepth_,
-                                                     [this] { BoxClosed(); });
-  entry.Dialogs = guardedDialogs_.get();
-  if (!entry.MainIni) entry.MainIni = &ini_;
+  GuardBoxes(ports.Entry);
   model_ = std::make_unique<TwoRadioModel>(env, std::move(ports), rules);
-  BuildControls();
-  LayOut();
-  Connect();
-  RestoreSettings();
-  UpdateFontColors();
-  Refresh();
+  SetUp();
 }
 
 TNewQSO2RWin::~TNewQSO2RWin() = default;
@@ -233,13 +221,6 @@ bool TNewQSO2RWin::StoreSettings() {
   return ok;
 }
 
-template <typename F>
-void TNewQSO2RWin::Run(F&& f) {
-  f();
-  Refresh();
-  ApplyFocus();
-}
-
 // --- Operations -------------------------------------------------------------
 
 void TNewQSO2RWin::FormActivate() { Run([&] { model_->FormActivate(); }); }
@@ -251,22 +232,6 @@ void TNewQSO2RWin::ContestChanged() { Run([&] { model_->ContestChanged(); }); }
 void TNewQSO2RWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
 void TNewQSO2RWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
-
-void TNewQSO2RWin::TakeFocus() {
-  if (!isVisible()) return;
-  raise();
-  activateWindow();
-  eCall(State().CurRadio)->setFocus();
-}
-
-void TNewQSO2RWin::BoxClosed() {
-  if (OnBoxClosed) {
-    OnBoxClosed();
-  } else if (isVisible()) {
-    raise();
-    activateWindow();
-  }
-}
 
 void TNewQSO2RWin::PollRigs() { Run([&] { model_->PollRigs(isActiveWindow()); }); }
 
@@ -281,14 +246,6 @@ void TNewQSO2RWin::CheckRadioDupe(int n) { Run([&] { model_->CheckRadioDupe(n); 
 void TNewQSO2RWin::SetRadioCall(int n, const QString& call) { Run([&] { model_->SetCall(n, FromQ(call)); }); }
 
 void TNewQSO2RWin::sbCQClick(int radio) { Run([&] { model_->ToggleRunSP(radio); }); }
-
-bool TNewQSO2RWin::bSaveClick() {
-  bool saved = false;
-  Run([&] { saved = model_->Save(); });
-  return saved;
-}
-
-void TNewQSO2RWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
 
 void TNewQSO2RWin::CwKeyboardCommand(int32_t command) {
   if (command != 110 || !State().PendingRXSwitch) return;
@@ -308,21 +265,6 @@ bool TNewQSO2RWin::CurrentRadioInRun() const { return !State().Cur().SPTag; }
 void TNewQSO2RWin::Timer1Timer() {
   Timer1_->stop();
   Run([&] { model_->TypeAheadTimer(); });
-}
-
-void TNewQSO2RWin::Timer2Timer() {
-  // A hidden window only keeps its date: it shows it, and the clock, when shown.
-  if (!isVisible()) {
-    model_->DateTick();
-    return;
-  }
-  Run([&] { model_->DateTick(); });
-  ShowClock();
-}
-
-void TNewQSO2RWin::ShowClock() {
-  const DateTimeParts p = DecodeDateTime(model_->Now());
-  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
 }
 
 void TNewQSO2RWin::CQTimerTimer() { Run([&] { model_->CQTimerTimer(); }); }
@@ -463,7 +405,7 @@ RadioFocus TNewQSO2RWin::FieldOf(const QObject* w) const {
 }
 
 bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
-  if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  if (BoxOpen()) return QWidget::eventFilter(watched, event);
   if (IsFieldKeyRelease(watched, event)) return true;
   const RadioFocus field = FieldOf(watched);
   switch (event->type()) {
@@ -617,29 +559,6 @@ bool TNewQSO2RWin::eRcvdKeyPress(int radio, QKeyEvent* e) {
   }
   if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped(radio);
   return false;
-}
-
-// --- Window events ----------------------------------------------------------
-
-void TNewQSO2RWin::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  Refresh();
-  ShowClock();
-}
-
-void TNewQSO2RWin::hideEvent(QHideEvent* event) {
-  EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});
-  QWidget::hideEvent(event);
-}
-
-void TNewQSO2RWin::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (OnClosed) OnClosed();
-}
-
-void TNewQSO2RWin::changeEvent(QEvent* event) {
-  EntryWindowEvent(*this, event, {}, [this] { FormActivate(); });
-  QWidget::changeEvent(event);
 }
 
 }  // namespace quorva

@@ -73,24 +73,13 @@ class BandSquare final : public QFrame {
 }  // namespace
 
 TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules, QWidget* parent)
-    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+    : EntryWindow(ini, parent) {
   setObjectName("NewQSOWin");
-  setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(318, 276);
-  // A box the first save asks already finds the keys typed before it.
-  WatchKeyTimes();
-  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
-                                                     [this] { BoxClosed(); });
-  ports.Dialogs = guardedDialogs_.get();
-  if (!ports.MainIni) ports.MainIni = &ini_;
+  GuardBoxes(ports);
   txBuffer_ = ports.TxBuffer;
   model_ = std::make_unique<EntryModel>(env, ports, rules);
-  BuildControls();
-  LayOut();
-  Connect();
-  RestoreSettings();
-  UpdateFontColors();
-  Refresh();
+  SetUp();
 }
 
 TNewQSOWin::~TNewQSOWin() = default;
@@ -369,13 +358,6 @@ bool TNewQSOWin::StoreSettings() {
   return ok;
 }
 
-template <typename F>
-void TNewQSOWin::Run(F&& f) {
-  f();
-  Refresh();
-  ApplyFocus();
-}
-
 // --- Operations -------------------------------------------------------------
 
 void TNewQSOWin::FormActivate() { Run([&] { model_->FormActivate(isActiveWindow()); }); }
@@ -385,22 +367,6 @@ void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
 void TNewQSOWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
 void TNewQSOWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
-
-void TNewQSOWin::TakeFocus() {
-  if (!isVisible()) return;
-  raise();
-  activateWindow();
-  eCall_->setFocus();
-}
-
-void TNewQSOWin::BoxClosed() {
-  if (OnBoxClosed) {
-    OnBoxClosed();
-  } else if (isVisible()) {
-    raise();
-    activateWindow();
-  }
-}
 
 void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }
 
@@ -418,30 +384,7 @@ void TNewQSOWin::cbBandChange(int index) { Run([&] { model_->SelectBand(index); 
 
 void TNewQSOWin::sbCQClick() { Run([&] { model_->ToggleRunSP(); }); }
 
-bool TNewQSOWin::bSaveClick() {
-  bool saved = false;
-  Run([&] { saved = model_->Save(); });
-  return saved;
-}
-
-void TNewQSOWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
-
 void TNewQSOWin::SpotToCall() { Run([&] { model_->SpotToCall(); }); }
-
-void TNewQSOWin::Timer2Timer() {
-  // A hidden window only keeps its date: it shows it, and the clock, when shown.
-  if (!isVisible()) {
-    model_->DateTick();
-    return;
-  }
-  Run([&] { model_->DateTick(); });
-  ShowClock();
-}
-
-void TNewQSOWin::ShowClock() {
-  const DateTimeParts p = DecodeDateTime(model_->Now());
-  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
-}
 
 void TNewQSOWin::MasterDTATimerTimer() {
   MasterDTATimer_->stop();
@@ -592,7 +535,7 @@ void TNewQSOWin::ApplyFocus() {
 // --- Keys -------------------------------------------------------------------
 
 bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
-  if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  if (BoxOpen()) return QWidget::eventFilter(watched, event);
   if (IsFieldKeyRelease(watched, event)) return true;
   switch (event->type()) {
     case QEvent::KeyPress: {
@@ -754,29 +697,6 @@ bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
   }
   if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped();
   return false;
-}
-
-// --- Window events ----------------------------------------------------------
-
-void TNewQSOWin::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  Refresh();
-  ShowClock();
-}
-
-void TNewQSOWin::hideEvent(QHideEvent* event) {
-  EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});
-  QWidget::hideEvent(event);
-}
-
-void TNewQSOWin::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (OnClosed) OnClosed();
-}
-
-void TNewQSOWin::changeEvent(QEvent* event) {
-  EntryWindowEvent(*this, event, {}, [this] { FormActivate(); });
-  QWidget::changeEvent(event);
 }
 
 }  // namespace quorva

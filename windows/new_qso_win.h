@@ -27,7 +27,7 @@ class QToolButton;
 
 namespace quorva {
 
-class TNewQSOWin : public QWidget {
+class TNewQSOWin : public EntryWindow {
   Q_OBJECT
  public:
   // ini is "quorva.ini": the window's placement and remembered band. Ports
@@ -39,14 +39,12 @@ class TNewQSOWin : public QWidget {
   const EntryState& State() const { return model_->State(); }
 
   // Operations the main window and the other windows run.
-  void FormActivate();
+  void FormActivate() override;
   // The main window's set-up: the exchange to send and the keyer file.
   void SessionSetup();
   void NextSentExchange();
   // The fields take a contact taken out of the log to be corrected.
   void EditRecord(const TQSOData& q);
-  // Esc in another window: the keyboard comes back to the call field.
-  void TakeFocus();
   // The statistics window's extra counter in the multiplier grid's corner cell.
   void ShowExtCounter(const QString& text, bool alarm);
   // The contacts received or loaded with points no contest gives (scored
@@ -58,26 +56,14 @@ class TNewQSOWin : public QWidget {
   void cbModeChange(int index, bool withSender = true);
   void cbBandChange(int index);
   void sbCQClick();
-  bool bSaveClick();
-  void ClearButtonClick();
-  void UpdateFontColors();
+  void UpdateFontColors() override;
   void SpotToCall();
-  // The timers, also for tests that do not wait for them.
-  void Timer2Timer();
+  // The timer of the partial-call list, also for tests that do not wait for it.
   void MasterDTATimerTimer();
-  // Shows the model again (after the main window changed it).
-  void Refresh();
+  void Refresh() override;
   // Stores the placement, the S&P flag and the last band.
-  bool StoreSettings();
+  bool StoreSettings() override;
 
-  // Closing the window raises the main window's toolbar button.
-  std::function<void()> OnClosed;
-  // A message box of the window has closed: the keyboard comes back to the
-  // window (and the field it focuses). Unset, the window activates itself.
-  std::function<void()> OnBoxClosed;
-  // Backspace in an empty call field, with the option that asks for it:
-  // the main window's "Edit last QSO".
-  std::function<void()> OnEditLast;
   // A DX line for the cluster connection (Shift+Ctrl+Enter).
   std::function<void(const std::string&)> OnClusterLine;
   // Ctrl+Space and "]": the partial-callsign window comes to the front.
@@ -107,23 +93,18 @@ class TNewQSOWin : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  // The UTC clock beside the date.
-  void ShowClock();
-  void BoxClosed();
-  void BuildControls();
-  void LayOut();
-  void Connect();
-  void RestoreSettings();
-  // Runs a model operation and shows its outcome.
-  template <typename F>
-  void Run(F&& f);
-  void ApplyFocus();
+  void BuildControls() override;
+  void LayOut() override;
+  void Connect() override;
+  void RestoreSettings() override;
+  void ApplyFocus() override;
+  QLineEdit* CurrentCall() const override { return eCall_; }
+  bool SaveEntry() override { return model_->Save(); }
+  void ClearEntry() override { model_->Clear(); }
+  void DateTick() override { model_->DateTick(); }
+  TDateTime Now() const override { return model_->Now(); }
   void ShowMultGrid();
   void ShowBandSquares();
 
@@ -137,18 +118,13 @@ class TNewQSOWin : public QWidget {
   void PutToTxBuffer(const QString& text);
   void ConnectSendTimers();
 
-  IniFile& ini_;
-  std::unique_ptr<EntryDialogs> boxDialogs_;
-  std::unique_ptr<EntryDialogs> guardedDialogs_;
-  int modalDepth_ = 0;
   std::unique_ptr<EntryModel> model_;
-  bool refreshing_ = false;
 
   QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eTime_, *eFreq_, *eOnFreq_;
   QComboBox *cbMode_, *cbBand_;
   QDateEdit* eDate_;
   QLabel *lblLastCQCaption_, *lblFreqCaption_;  // what the two frequencies are
-  QLabel *rcUTC_, *lMessage_, *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
+  QLabel *lMessage_, *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
   std::array<QLabel*, 4> panels_{};
   QLabel* shNetwork_;
   QLabel* lDamaged_;
