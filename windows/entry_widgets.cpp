@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -13,10 +14,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTime>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -594,9 +598,94 @@ void EntryWindow::SetUp() {
   BuildControls();
   LayOut();
   Connect();
+  Timer2_->start();
   RestoreSettings();
   UpdateFontColors();
   Refresh();
+}
+
+void EntryWindow::BuildTime() {
+  eTime_ = new QLineEdit(this);
+  eTime_->setObjectName("eTime");
+  eTime_->setInputMask("90:00; ");
+  eTime_->setMaxLength(5);
+  eTime_->installEventFilter(this);
+}
+
+void EntryWindow::BuildDate() {
+  eDate_ = new QDateEdit(this);
+  eDate_->setObjectName("eDate");
+  eDate_->setDisplayFormat("dd.MM.yyyy");
+  eDate_->installEventFilter(this);
+}
+
+void EntryWindow::BuildFrame(QLabel* permanent) {
+  auto label = [this](const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    return l;
+  };
+  rcUTC_ = label("rcUTC");
+  lMessage_ = label("lMessage");
+  shNetwork_ = label("shNetwork");
+  shNetwork_->hide();
+  bSave_ = new QPushButton("&Save", this);
+  bSave_->setObjectName("bSave");
+  ClearButton_ = new QPushButton("&Clear", this);
+  ClearButton_->setObjectName("ClearButton");
+  for (QPushButton* b : {bSave_, ClearButton_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
+  ElStatusBar1_ = new QStatusBar(this);
+  ElStatusBar1_->setObjectName("ElStatusBar1");
+  ElStatusBar1_->setSizeGripEnabled(false);
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    panels_[i] = label(QString("Panel%1").arg(i).toLatin1().constData());
+    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
+  }
+  ElStatusBar1_->addWidget(lMessage_, 2);
+  if (permanent) ElStatusBar1_->addPermanentWidget(permanent);
+  ElStatusBar1_->addPermanentWidget(shNetwork_);
+  Timer2_ = new QTimer(this);
+  Timer2_->setObjectName("Timer2");
+  Timer2_->setInterval(1000);
+  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
+  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
+  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+}
+
+void EntryWindow::ShowFrame(bool postContest, TDateTime date, const std::string& message, bool messageRed,
+                            bool hideButtons) {
+  eDate_->setEnabled(postContest);
+  eTime_->setEnabled(postContest);
+  rcUTC_->setVisible(!postContest);
+  if (const QDate d = ToQDate(date); eDate_->date() != d) eDate_->setDate(d);
+  SetText(lMessage_, message);
+  if (const QString css = messageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  bSave_->setVisible(!hideButtons);
+  ClearButton_->setVisible(!hideButtons);
+}
+
+void EntryWindow::ShowFrameFonts(const QFont& small) {
+  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_}) w->setFont(small);
+  // The clock is read whole, whatever the window's width; each second paints it alone.
+  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));
+}
+
+void EntryWindow::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
+
+void EntryWindow::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
+
+void EntryWindow::FocusField(QWidget* target, bool atStart) {
+  if (!isVisible()) return;
+  target->setFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(target)) {
+    if (atStart)
+      e->home(false);
+    else
+      e->end(false);
+  }
 }
 
 void EntryWindow::TakeFocus() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QValidator>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +17,16 @@
 
 class QStyle;
 class QComboBox;
+class QDateEdit;
 class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class QTableWidget;
+class QTimer;
 class QWidget;
 
 namespace quorva {
@@ -116,6 +121,10 @@ class EntryWindow : public QWidget {
   virtual void UpdateFontColors() = 0;
   // Stores the placement and what the window keeps of its state.
   virtual bool StoreSettings() = 0;
+  // Why no CW is keyed (status panel 0); empty once it is again.
+  void ShowCwStatus(const QString& text);
+  // The CW sender's speed (status panel 1); empty when the keyer programs set it.
+  void ShowCwSpeed(const QString& text);
 
   // Closing the window raises the main window's toolbar button.
   std::function<void()> OnClosed;
@@ -144,8 +153,25 @@ class EntryWindow : public QWidget {
   }
   // A box is open: the focus changes it causes are not the operator's.
   bool BoxOpen() const { return modalDepth_ > 0; }
+
+  // The fields and labels both windows have, each made where the window
+  // wants it in the order the keyboard goes through them: the time (typed
+  // only after the contest) and the date.
+  void BuildTime();
+  void BuildDate();
+  // The UTC clock, the message, the network state, the Save and Clear
+  // buttons, the status bar (panels 0 to 3, the message, the window's own
+  // permanent label where given, the network state) and the clock's timer.
+  void BuildFrame(QLabel* permanent = nullptr);
+  // What they show: after the contest the date and time are typed and the
+  // clock is hidden; a red message is an error.
+  void ShowFrame(bool postContest, TDateTime date, const std::string& message, bool messageRed, bool hideButtons);
+  void ShowFrameFonts(const QFont& small);
   // The UTC clock beside the date.
   void ShowClock();
+  // Puts the keyboard into target and its cursor at the start or the end;
+  // a hidden window takes no focus.
+  void FocusField(QWidget* target, bool atStart);
 
   virtual void BuildControls() = 0;
   virtual void LayOut() = 0;
@@ -168,7 +194,13 @@ class EntryWindow : public QWidget {
 
   IniFile& ini_;
   bool refreshing_ = false;
-  QLabel* rcUTC_ = nullptr;
+  QDateEdit* eDate_ = nullptr;
+  QLineEdit* eTime_ = nullptr;
+  QLabel *rcUTC_ = nullptr, *lMessage_ = nullptr, *shNetwork_ = nullptr;
+  std::array<QLabel*, 4> panels_{};
+  QPushButton *bSave_ = nullptr, *ClearButton_ = nullptr;
+  QStatusBar* ElStatusBar1_ = nullptr;
+  QTimer* Timer2_ = nullptr;
 
  private:
   void BoxClosed();

@@ -106,40 +106,9 @@ void TNewQSO2RWin::BuildRadio(int n) {
 void TNewQSO2RWin::BuildControls() {
   BuildRadio(1);
   BuildRadio(2);
-  eDate_ = new QDateEdit(this);
-  eDate_->setObjectName("eDate");
-  eDate_->setDisplayFormat("dd.MM.yyyy");
-  eDate_->installEventFilter(this);
-  eTime_ = new QLineEdit(this);
-  eTime_->setObjectName("eTime");
-  eTime_->setInputMask("90:00; ");
-  eTime_->setMaxLength(5);
-  eTime_->installEventFilter(this);
-  rcUTC_ = new QLabel(this);
-  rcUTC_->setObjectName("rcUTC");
-  lMessage_ = new QLabel(this);
-  lMessage_->setObjectName("lMessage");
-  shNetwork_ = new QLabel(this);
-  shNetwork_->setObjectName("shNetwork");
-  shNetwork_->hide();
-  bSave_ = new QPushButton("&Save", this);
-  bSave_->setObjectName("bSave");
-  ClearButton_ = new QPushButton("&Clear", this);
-  ClearButton_->setObjectName("ClearButton");
-  for (QPushButton* b : {bSave_, ClearButton_}) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
-  ElStatusBar1_ = new QStatusBar(this);
-  ElStatusBar1_->setObjectName("ElStatusBar1");
-  ElStatusBar1_->setSizeGripEnabled(false);
-  for (std::size_t i = 0; i < panels_.size(); ++i) {
-    panels_[i] = new QLabel(this);
-    panels_[i]->setObjectName(QString("Panel%1").arg(i));
-    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
-  }
-  ElStatusBar1_->addWidget(lMessage_, 2);
-  ElStatusBar1_->addPermanentWidget(shNetwork_);
+  BuildDate();
+  BuildTime();
+  BuildFrame();
 
   auto timer = [this](const char* name, int ms, bool single) {
     auto* t = new QTimer(this);
@@ -149,7 +118,6 @@ void TNewQSO2RWin::BuildControls() {
     return t;
   };
   Timer1_ = timer("Timer1", 1000, false);
-  Timer2_ = timer("Timer2", 1000, false);
   CQTimer_ = timer("CQTimer", 30000, false);
   CQClock_ = timer("CQClock", 1000, false);
   AutoCallTerminateTimer_ = timer("AutoCallTerminateTimer", 500, true);
@@ -193,14 +161,10 @@ void TNewQSO2RWin::Connect() {
   connect(eDate_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     if (!refreshing_ && d.isValid()) model_->SetDate(FromQDate(d));
   });
-  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
-  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
   connect(Timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
   connect(CQTimer_, &QTimer::timeout, this, [this] { CQTimerTimer(); });
   connect(CQClock_, &QTimer::timeout, this, [this] { CQClockTick(); });
   connect(AutoCallTerminateTimer_, &QTimer::timeout, this, [this] { AutoCallTerminateTimerTimer(); });
-  Timer2_->start();
 }
 
 void TNewQSO2RWin::RestoreSettings() {
@@ -286,8 +250,7 @@ void TNewQSO2RWin::UpdateFontColors() {
     r.cbMode->setFont(small);
     r.cbBand->setFont(small);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_}) w->setFont(small);
-  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));  // each second paints the clock alone
+  ShowFrameFonts(small);
   update();
 }
 
@@ -317,27 +280,14 @@ void TNewQSO2RWin::ShowRadio(int n) {
   ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows, shownMults_[n == 2 ? 1 : 0]);
 }
 
-void TNewQSO2RWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
-
-void TNewQSO2RWin::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
-
 void TNewQSO2RWin::Refresh() {
   const bool was = refreshing_;
   refreshing_ = true;
   const TwoRadioState& s = State();
   ShowRadio(1);
   ShowRadio(2);
-  const bool post = model_->PostContest();
-  eDate_->setEnabled(post);
-  eTime_->setEnabled(post);
-  rcUTC_->setVisible(!post);
-  if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
-  SetText(lMessage_, s.Message);
-  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  ShowFrame(model_->PostContest(), s.Date, s.Message, s.MessageRed, model_->Options().Properties.HideButtons);
   SetText(panels_[2], s.Panel2);
-  const bool hideButtons = model_->Options().Properties.HideButtons;
-  bSave_->setVisible(!hideButtons);
-  ClearButton_->setVisible(!hideButtons);
   SyncTimers();
   refreshing_ = was;
 }
@@ -380,14 +330,7 @@ void TNewQSO2RWin::ApplyFocus() {
     default:
       return;
   }
-  if (!isVisible()) return;
-  target->setFocus();
-  if (auto* e = qobject_cast<QLineEdit*>(target)) {
-    if (r.AtStart)
-      e->home(false);
-    else
-      e->end(false);
-  }
+  FocusField(target, r.AtStart);
 }
 
 // --- Keys and focus ---------------------------------------------------------

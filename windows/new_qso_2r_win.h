@@ -87,10 +87,6 @@ class TNewQSO2RWin : public EntryWindow {
   QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
   QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
   QLabel* lMessage() const { return lMessage_; }
-  // Why no CW is keyed (status panel 0); empty once it is again.
-  void ShowCwStatus(const QString& text);
-  // The CW sender's speed (status panel 1); empty when the keyer programs set it.
-  void ShowCwSpeed(const QString& text);
   QTimer* CQTimer() const { return CQTimer_; }
 
  protected:
@@ -134,13 +130,7 @@ class TNewQSO2RWin : public EntryWindow {
 
   std::array<RadioWidgets, 2> radios_;
   std::array<MultGridShown, 2> shownMults_;
-  QDateEdit* eDate_;
-  QLineEdit* eTime_;
-  QLabel *lMessage_, *shNetwork_;
-  std::array<QLabel*, 4> panels_{};
-  QPushButton *bSave_, *ClearButton_;
-  QStatusBar* ElStatusBar1_;
-  QTimer *Timer1_, *Timer2_, *CQTimer_, *CQClock_, *AutoCallTerminateTimer_;
+  QTimer *Timer1_, *CQTimer_, *CQClock_, *AutoCallTerminateTimer_;
 };
 
 }  // namespace quorva

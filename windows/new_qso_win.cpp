@@ -104,9 +104,7 @@ void TNewQSOWin::BuildControls() {
   eRcvd_ = edit("eRcvd", true);
   eNote_ = edit("eNote", false);
   MarkTakesText(eNote_);
-  eTime_ = edit("eTime", false);
-  eTime_->setInputMask("90:00; ");
-  eTime_->setMaxLength(5);
+  BuildTime();
   eFreq_ = edit("eFreq", false);
   eFreq_->setReadOnly(true);
   eOnFreq_ = edit("eOnFreq", false);
@@ -116,19 +114,14 @@ void TNewQSOWin::BuildControls() {
   cbMode_->setObjectName("cbMode");
   cbBand_ = new QComboBox(this);
   cbBand_->setObjectName("cbBand");
-  eDate_ = new QDateEdit(this);
-  eDate_->setObjectName("eDate");
-  eDate_->setDisplayFormat("dd.MM.yyyy");
+  BuildDate();
   // The lists are filled by each contest selection, after the window exists.
   cbMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbBand_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbMode_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   cbBand_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  for (QWidget* w : {static_cast<QWidget*>(cbMode_), static_cast<QWidget*>(cbBand_), static_cast<QWidget*>(eDate_)})
-    w->installEventFilter(this);
+  for (QComboBox* cb : {cbMode_, cbBand_}) cb->installEventFilter(this);
 
-  rcUTC_ = label("rcUTC");
-  lMessage_ = label("lMessage");
   lblLastCQ_ = label("lblLastCQ", "None");
   lblLastCQ_->installEventFilter(this);
   lblLastCQ_->setToolTip("The frequency of the last CQ; a click tunes the rig back to it");
@@ -142,8 +135,6 @@ void TNewQSOWin::BuildControls() {
   lblSun_ = label("lblSun");
   lblDistance_ = label("lblDistance");
   lblHead_ = label("lblHead");
-  shNetwork_ = label("shNetwork");
-  shNetwork_->hide();
   lDamaged_ = label("lDamaged");
   lDamaged_->setStyleSheet(QStringLiteral("color: red;"));
   lDamaged_->hide();
@@ -168,29 +159,8 @@ void TNewQSOWin::BuildControls() {
   sbCQ_->setObjectName("sbCQ");
   sbCQ_->setCheckable(true);
   sbCQ_->setFocusPolicy(Qt::NoFocus);
-  bSave_ = new QPushButton("&Save", this);
-  bSave_->setObjectName("bSave");
-  ClearButton_ = new QPushButton("&Clear", this);
-  ClearButton_->setObjectName("ClearButton");
-  for (QPushButton* b : {bSave_, ClearButton_}) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
+  BuildFrame(lDamaged_);
 
-  ElStatusBar1_ = new QStatusBar(this);
-  ElStatusBar1_->setObjectName("ElStatusBar1");
-  ElStatusBar1_->setSizeGripEnabled(false);
-  for (std::size_t i = 0; i < panels_.size(); ++i) {
-    panels_[i] = label(QString("Panel%1").arg(i).toLatin1().constData());
-    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
-  }
-  ElStatusBar1_->addWidget(lMessage_, 2);
-  ElStatusBar1_->addPermanentWidget(lDamaged_);
-  ElStatusBar1_->addPermanentWidget(shNetwork_);
-
-  Timer2_ = new QTimer(this);
-  Timer2_->setObjectName("Timer2");
-  Timer2_->setInterval(1000);
   MasterDTATimer_ = new QTimer(this);
   MasterDTATimer_->setObjectName("MasterDTATimer");
   MasterDTATimer_->setSingleShot(true);
@@ -279,15 +249,11 @@ void TNewQSOWin::Connect() {
   connect(cbMode_, &QComboBox::activated, this, [this](int i) { cbModeChange(i); });
   connect(cbBand_, &QComboBox::activated, this, [this](int i) { cbBandChange(i); });
   connect(sbCQ_, &QToolButton::clicked, this, [this] { sbCQClick(); });
-  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
-  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
-  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
   connect(MasterDTATimer_, &QTimer::timeout, this, [this] { MasterDTATimerTimer(); });
   connect(sgMults_, &QTableWidget::cellClicked, this, [this] {
     sgMults_->setCurrentCell(0, 0);
     eCall_->setFocus();
   });
-  Timer2_->start();
   ConnectSendTimers();
 }
 
@@ -323,10 +289,6 @@ void TNewQSOWin::StopAutoCQ() {
 void TNewQSOWin::StartAutoCQ() { sendTimers_->StartAutoCQ(model_->Options().Properties.AutoCQInterval); }
 
 void TNewQSOWin::ShowTXState(bool transmitting) { panels_[3]->setText(transmitting ? "TX" : ""); }
-
-void TNewQSOWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
-
-void TNewQSOWin::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
 
 bool TNewQSOWin::InsertSendsCall() {
   if (!model_->AutoSend().InsSendsCall) return false;
@@ -398,9 +360,9 @@ void TNewQSOWin::UpdateFontColors() {
   eCall_->setFont(ToQFont(fonts[kFontCallField]));
   for (QLineEdit* e : {eSent_, eRcvd_, eRST_S_, eRST_R_}) e->setFont(ToQFont(fonts[kFontExchField]));
   const QFont small = ToQFont(fonts[kFontOtherFields]);
-  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_, cbMode_, cbBand_}) w->setFont(small);
-  // The clock and the date are read whole, whatever the window's width.
-  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));
+  ShowFrameFonts(small);
+  for (QComboBox* cb : {cbMode_, cbBand_}) cb->setFont(small);
+  // The date is read whole too, whatever the window's width.
   eDate_->setMinimumWidth(eDate_->sizeHint().width());
   update();
 }
@@ -423,14 +385,7 @@ void TNewQSOWin::Refresh() {
   FillEntryCombo(cbMode_, s.Modes, s.ModeIndex);
   FillEntryCombo(cbBand_, s.Bands, s.BandIndex);
 
-  const bool post = model_->PostContest();
-  eDate_->setEnabled(post);
-  eTime_->setEnabled(post);
-  rcUTC_->setVisible(!post);
-  if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
-
-  SetText(lMessage_, s.Message);
-  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  ShowFrame(model_->PostContest(), s.Date, s.Message, s.MessageRed, model_->Options().Properties.HideButtons);
   if (windowTitle() != ToQ(s.Caption)) setWindowTitle(ToQ(s.Caption));
   SetText(eFreq_, s.FreqText);
   if (const QString css = s.RigLost ? "color: red;" : ""; eFreq_->styleSheet() != css) eFreq_->setStyleSheet(css);
@@ -457,9 +412,6 @@ void TNewQSOWin::Refresh() {
   const bool showRST = model_->Options().Properties.ShowRST;
   eRST_S_->setVisible(showRST);
   eRST_R_->setVisible(showRST);
-  const bool hideButtons = model_->Options().Properties.HideButtons;
-  bSave_->setVisible(!hideButtons);
-  ClearButton_->setVisible(!hideButtons);
 
   ShowMultGrid();
   ShowBandSquares();
@@ -524,12 +476,7 @@ void TNewQSOWin::ApplyFocus() {
     default:
       return;
   }
-  if (!isVisible()) return;
-  target->setFocus();
-  if (r.AtStart)
-    target->home(false);
-  else
-    target->end(false);
+  FocusField(target, r.AtStart);
 }
 
 // --- Keys -------------------------------------------------------------------

@@ -77,10 +77,6 @@ class TNewQSOWin : public EntryWindow {
   void StartAutoCQ();
   // A keyer program transmits: status panel 3 shows "TX".
   void ShowTXState(bool transmitting);
-  // Why no CW is keyed (status panel 0); empty once it is again.
-  void ShowCwStatus(const QString& text);
-  // The CW sender's speed (status panel 1); empty when the keyer programs set it.
-  void ShowCwSpeed(const QString& text);
   EntrySendTimers& SendTimers() { return *sendTimers_; }
 
   // The widgets by their names, for the main window and tests.
@@ -120,22 +116,17 @@ class TNewQSOWin : public EntryWindow {
 
   std::unique_ptr<EntryModel> model_;
 
-  QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eTime_, *eFreq_, *eOnFreq_;
+  QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eFreq_, *eOnFreq_;
   QComboBox *cbMode_, *cbBand_;
-  QDateEdit* eDate_;
   QLabel *lblLastCQCaption_, *lblFreqCaption_;  // what the two frequencies are
-  QLabel *lMessage_, *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
-  std::array<QLabel*, 4> panels_{};
-  QLabel* shNetwork_;
+  QLabel *lblLastCQ_, *lblCountry_, *lblITU_, *lblCQ_, *lblSun_, *lblDistance_, *lblHead_;
   QLabel* lDamaged_;
   QTableWidget* sgMults_;
   MultGridShown shownMults_;
   QFrame* Shape1_;
   std::array<QFrame*, kBandSquares> shp_{};
   QToolButton* sbCQ_;
-  QPushButton *bSave_, *ClearButton_;
-  QStatusBar* ElStatusBar1_;
-  QTimer *Timer2_, *MasterDTATimer_;
+  QTimer* MasterDTATimer_;
   EntrySendTimers* sendTimers_;
   std::function<KeyerCharBuffer*()> txBuffer_;
 };
