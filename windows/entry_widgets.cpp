@@ -25,6 +25,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "windows/desk_hot_keys.h"
 #include "windows/glyph_table.h"
 #include "windows/qt_convert.h"
 #include "windows/typed_ahead_keys.h"
@@ -676,6 +677,91 @@ void EntryWindow::ShowFrameFonts(const QFont& small) {
 void EntryWindow::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
 
 void EntryWindow::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
+
+bool EntryWindow::CommonKeyDown(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  const bool ctrl = mods & Qt::ControlModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  const int key = e->key();
+  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
+  if (IsEnter(key) && ctrl && shift) {
+    ClusterKey();
+    return true;
+  }
+  if (IsEnter(key) && shift) {
+    SpotKey();
+    return true;
+  }
+  if (IsEnter(key) && ctrl) {
+    // A refused save keeps the call, so the operator can put it right.
+    bSaveClick();
+    return true;
+  }
+  if (ctrl && key == Qt::Key_Space) {
+    PartialCallsKey();
+    return true;
+  }
+  if (key == Qt::Key_Pause) {
+    ClearButtonClick();
+    return true;
+  }
+  return false;
+}
+
+bool EntryWindow::FormKeyPress(QKeyEvent* e) {
+  const QString t = e->text();
+  if (TakeSkipKeyPress()) return true;
+  StopAutoCQ();
+  if (OwnCharKey(t)) return true;
+  // A field that takes text (the note) takes these characters as text.
+  if ((t == "`" || t == "~") && !TakesText(QApplication::focusWidget())) {
+    ClearButtonClick();
+    return true;
+  }
+  if (t == "]") {
+    PartialCallsKey();
+    return true;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    EscapeKey();
+    return false;
+  }
+  if (t == ";" || t == ":") {
+    FirstPartialCallKey();
+    return true;
+  }
+  return false;
+}
+
+bool EntryWindow::RcvdKeyPress(QKeyEvent* e, const std::function<void()>& enter, const std::function<void()>& typed) {
+  if (e->key() == Qt::Key_Space) {
+    QLineEdit* call = CurrentCall();
+    call->setFocus();
+    call->end(false);
+    return true;
+  }
+  if (IsEnter(e->key())) {
+    Run(enter);
+    return true;
+  }
+  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) typed();
+  return false;
+}
+
+bool EntryWindow::BackspaceEditsLast(QKeyEvent* e, bool callEmpty, bool asked) {
+  if (e->key() != Qt::Key_Backspace || e->modifiers() != Qt::NoModifier || !callEmpty || !asked || !OnEditLast)
+    return false;
+  OnEditLast();
+  return true;
+}
+
+bool EntryWindow::RouteKey(QObject* watched, QKeyEvent* e, EntryKeySteps steps) {
+  steps.Typed = [this](QKeyEvent* k) { return FormKeyPress(k); };
+  steps.Date = eDate_;
+  steps.Time = eTime_;
+  steps.CallAfterTime = CurrentCall();
+  return RouteEntryKey(watched, e, steps);
+}
 
 void EntryWindow::FocusField(QWidget* target, bool atStart) {
   if (!isVisible()) return;

@@ -39,6 +39,8 @@ inline const QColor kTypeAheadColour(0xB4, 0xFA, 0xE6);
 void ShowCallColour(QLineEdit* call, CallColour colour);
 
 inline bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+// A character a call is made of: an ASCII letter or digit, or "/".
+inline bool IsCallChar(QChar c) { return c == QLatin1Char('/') || (c.unicode() < 0x80 && c.isLetterOrNumber()); }
 
 // A status panel telling why no CW is keyed, in red; empty clears it.
 void ShowSenderStatus(QLabel& panel, const QString& text);
@@ -121,6 +123,9 @@ class EntryWindow : public QWidget {
   virtual void UpdateFontColors() = 0;
   // Stores the placement and what the window keeps of its state.
   virtual bool StoreSettings() = 0;
+  // Automatic CQ: stopped (any character typed stops it) and started again.
+  virtual void StopAutoCQ() = 0;
+  virtual void StartAutoCQ() = 0;
   // Why no CW is keyed (status panel 0); empty once it is again.
   void ShowCwStatus(const QString& text);
   // The CW sender's speed (status panel 1); empty when the keyer programs set it.
@@ -173,6 +178,25 @@ class EntryWindow : public QWidget {
   // a hidden window takes no focus.
   void FocusField(QWidget* target, bool atStart);
 
+  // The keys both windows take alike; true when taken. Wherever the keyboard
+  // is: Alt+F4 is taken (the window stays), Shift+Ctrl+Enter, Shift+Enter,
+  // Ctrl+Enter saves, Ctrl+Space, Pause clears.
+  bool CommonKeyDown(QKeyEvent* e);
+  // Typed characters: the character of a key spent already is dropped; any
+  // other stops the automatic CQ; then the window's own characters, "`" and
+  // "~" clear (but in a field that takes text), "]", Esc (which the field
+  // still gets), ";" and ":".
+  bool FormKeyPress(QKeyEvent* e);
+  // A key in a received field: Space goes back to the call, Enter is the
+  // model's (enter), a letter or digit marks the field as typed in (typed).
+  bool RcvdKeyPress(QKeyEvent* e, const std::function<void()>& enter, const std::function<void()>& typed);
+  // Backspace in an empty call field (callEmpty), with the option that asks
+  // for it (asked): OnEditLast.
+  bool BackspaceEditsLast(QKeyEvent* e, bool callEmpty, bool asked);
+  // Routes a key (see RouteEntryKey): Enter in the date goes to the time, in
+  // the time to the current call.
+  bool RouteKey(QObject* watched, QKeyEvent* e, EntryKeySteps steps);
+
   virtual void BuildControls() = 0;
   virtual void LayOut() = 0;
   virtual void Connect() = 0;
@@ -186,6 +210,14 @@ class EntryWindow : public QWidget {
   virtual void ClearEntry() = 0;
   virtual void DateTick() = 0;
   virtual TDateTime Now() const = 0;
+  // What the keys both windows take do with the model.
+  virtual bool TakeSkipKeyPress() = 0;             // the character of a key spent already (once)
+  virtual void ClusterKey() = 0;                   // Shift+Ctrl+Enter: the call to the cluster
+  virtual void SpotKey() = 0;                      // Shift+Enter: the call spotted
+  virtual void PartialCallsKey() = 0;              // Ctrl+Space and "]": the partial calls to the front
+  virtual void FirstPartialCallKey() = 0;          // ";" and ":": the first partial call into the call field
+  virtual void EscapeKey() = 0;                    // Esc: the sending stops
+  virtual bool OwnCharKey(const QString& t) = 0;   // a character the window takes its own way
 
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -33,8 +33,6 @@ constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 constexpr const char* kKeyTag[2] = {"tmpEdit1.Tag", "tmpEdit2.Tag"};
 const char* const kCurrentRadioColour = "#A6CAF0";
 
-bool CallChar(QChar c) { return c == QLatin1Char('/') || (c.unicode() < 128 && c.isLetterOrNumber()); }
-
 }  // namespace
 
 TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules,
@@ -355,14 +353,10 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       EntryKeySteps steps;
       steps.WindowKey = [&](QKeyEvent* e) { return FormKeyDown(e) || FieldKeyDown(watched, e); };
-      steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
       if (field.Field == RadioField::Call) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
       if (field.Field == RadioField::Rcvd)
         steps.RcvdTyped = [this, radio = field.Radio](QKeyEvent* e) { return eRcvdKeyPress(radio, e); };
-      steps.Date = eDate_;
-      steps.Time = eTime_;
-      steps.CallAfterTime = eCall(State().CurRadio);
-      if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
+      if (RouteKey(watched, static_cast<QKeyEvent*>(event), std::move(steps))) return true;
       break;
     }
     case QEvent::FocusOut:
@@ -381,35 +375,15 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TNewQSO2RWin::FormKeyDown(QKeyEvent* e) {
-  const Qt::KeyboardModifiers mods = e->modifiers();
-  const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
+  if (CommonKeyDown(e)) return true;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const int key = e->key();
-  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
-  if (IsEnter(key) && ctrl && shift) {
-    Run([&] { model_->SendDXToCluster(); });
-    return true;
-  }
-  if (IsEnter(key) && shift) {
-    // The character of this key is the one to swallow: the key ends here.
-    Run([&] { model_->SpotCurrentCall(); });
-    model_->TakeSkipKeyPress();
-    return true;
-  }
   if (key == Qt::Key_Backslash && ctrl) {
     Run([&] { model_->SwapRigs(); });
     return false;
   }
   if ((key == Qt::Key_Down || key == Qt::Key_Up) && ctrl) {
     if (OnBandStep) OnBandStep(key == Qt::Key_Up);
-    return true;
-  }
-  if (IsEnter(key) && ctrl) {
-    // A refused save keeps the call, so the operator can put it right.
-    bSaveClick();
-    return true;
-  }
-  if (key == Qt::Key_Space && ctrl) {
-    if (OnPartialCallsFront) OnPartialCallsFront();
     return true;
   }
   if (ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
@@ -420,11 +394,31 @@ bool TNewQSO2RWin::FormKeyDown(QKeyEvent* e) {
     Run([&] { model_->CWSpeed(key == Qt::Key_PageUp); });
     return true;
   }
-  if (key == Qt::Key_Pause) {
-    ClearButtonClick();
-    return true;
-  }
   return false;
+}
+
+void TNewQSO2RWin::ClusterKey() { Run([&] { model_->SendDXToCluster(); }); }
+
+void TNewQSO2RWin::SpotKey() {
+  // The character of this key is the one to swallow: the key ends here.
+  Run([&] { model_->SpotCurrentCall(); });
+  model_->TakeSkipKeyPress();
+}
+
+void TNewQSO2RWin::PartialCallsKey() {
+  if (OnPartialCallsFront) OnPartialCallsFront();
+}
+
+void TNewQSO2RWin::FirstPartialCallKey() {
+  if (PartialFirstCall) Run([&] { model_->TakePartialCall(PartialFirstCall()); });
+}
+
+void TNewQSO2RWin::EscapeKey() { Run([&] { model_->SendMacro2R(0); }); }
+
+bool TNewQSO2RWin::OwnCharKey(const QString& t) {
+  if (t != "\\" && t != "*") return false;
+  Run([&] { model_->SwitchRadioKey(); });
+  return true;
 }
 
 bool TNewQSO2RWin::FieldKeyDown(QObject* watched, QKeyEvent* e) {
@@ -436,39 +430,7 @@ bool TNewQSO2RWin::FieldKeyDown(QObject* watched, QKeyEvent* e) {
     Timer1_->start();
     return true;
   }
-  if (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier && State().Cur().Call.empty() &&
-      model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
-    OnEditLast();
-    return true;
-  }
-  return false;
-}
-
-bool TNewQSO2RWin::FormKeyPress(QKeyEvent* e) {
-  const QString t = e->text();
-  if (model_->TakeSkipKeyPress()) return true;
-  Run([&] { model_->StopAutoCQ(); });
-  if (t == "\\" || t == "*") {
-    Run([&] { model_->SwitchRadioKey(); });
-    return true;
-  }
-  if (t == "`" || t == "~") {
-    ClearButtonClick();
-    return true;
-  }
-  if (t == "]") {
-    if (OnPartialCallsFront) OnPartialCallsFront();
-    return true;
-  }
-  if (e->key() == Qt::Key_Escape) {
-    Run([&] { model_->SendMacro2R(0); });
-    return false;
-  }
-  if (t == ";" || t == ":") {
-    if (PartialFirstCall) Run([&] { model_->TakePartialCall(PartialFirstCall()); });
-    return true;
-  }
-  return false;
+  return BackspaceEditsLast(e, State().Cur().Call.empty(), model_->Options().Properties.BackspaceEditsLast);
 }
 
 bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
@@ -482,7 +444,7 @@ bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
     Run([&] { model_->CallSpace(); });
     return true;
   }
-  if (CallChar(c)) {
+  if (IsCallChar(c)) {
     if (model_->TypeAheadChar(c.toLatin1())) Timer1_->start();
     if (model_->AutoSend().AutoCallTerminate) AutoCallTerminateTimer_->start(model_->AutoSend().AutoCallTerminateMs);
   }
@@ -490,18 +452,7 @@ bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
 }
 
 bool TNewQSO2RWin::eRcvdKeyPress(int radio, QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space) {
-    QLineEdit* call = eCall(State().CurRadio);
-    call->setFocus();
-    call->end(false);
-    return true;
-  }
-  if (IsEnter(e->key())) {
-    Run([&] { model_->RcvdReturn(); });
-    return true;
-  }
-  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped(radio);
-  return false;
+  return RcvdKeyPress(e, [this] { model_->RcvdReturn(); }, [this, radio] { model_->SetRcvdTyped(radio); });
 }
 
 }  // namespace quorva

@@ -14,14 +14,11 @@
 #include "windows/entry_widgets.h"
 
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
 class QTableWidget;
 class QTimer;
 class QToolButton;
@@ -56,9 +53,9 @@ class TNewQSO2RWin : public EntryWindow {
   // The CW keyboard program's command: 110 ends a CQ sent with Enter.
   void CwKeyboardCommand(int32_t command);
   // What the main window's macro keys do to this window in SO2R mode.
-  void StopAutoCQ();
+  void StopAutoCQ() override;
   void MakeCurrentRadioTransmit();
-  void StartAutoCQ();
+  void StartAutoCQ() override;
   bool CurrentRadioInRun() const;
   // The timers, also for tests that do not wait for them.
   void Timer1Timer();
@@ -114,6 +111,13 @@ class TNewQSO2RWin : public EntryWindow {
   void ClearEntry() override { model_->Clear(); }
   void DateTick() override { model_->DateTick(); }
   TDateTime Now() const override { return model_->Now(); }
+  bool TakeSkipKeyPress() override { return model_->TakeSkipKeyPress(); }
+  void ClusterKey() override;
+  void SpotKey() override;
+  void PartialCallsKey() override;
+  void FirstPartialCallKey() override;
+  void EscapeKey() override;
+  bool OwnCharKey(const QString& t) override;
   void ShowRadio(int n);
   void SyncTimers();
   // The entry field a widget is, if it is one.
@@ -121,7 +125,6 @@ class TNewQSO2RWin : public EntryWindow {
 
   bool FormKeyDown(QKeyEvent* e);
   bool FieldKeyDown(QObject* watched, QKeyEvent* e);
-  bool FormKeyPress(QKeyEvent* e);
   bool eCallKeyPress(QKeyEvent* e);
   // A key in the received field of radio 1 or 2.
   bool eRcvdKeyPress(int radio, QKeyEvent* e);

@@ -488,22 +488,13 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       EntryKeySteps steps;
       steps.WindowKey = [&](QKeyEvent* e) {
-        if (FormKeyDown(e)) return true;
-        if (e->key() == Qt::Key_Insert && InsertSendsCall()) return true;
-        if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
-            eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
-          OnEditLast();
-          return true;
-        }
-        return false;
+        return FormKeyDown(e) || (e->key() == Qt::Key_Insert && InsertSendsCall()) ||
+               BackspaceEditsLast(e, watched == eCall_ && eCall_->text().isEmpty(),
+                                  model_->Options().Properties.BackspaceEditsLast);
       };
-      steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
       if (watched == eCall_) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
       if (watched == eRcvd_) steps.RcvdTyped = [this](QKeyEvent* e) { return eRcvdKeyPress(e); };
-      steps.Date = eDate_;
-      steps.Time = eTime_;
-      steps.CallAfterTime = eCall_;
-      if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
+      if (RouteKey(watched, static_cast<QKeyEvent*>(event), std::move(steps))) return true;
       break;
     }
     case QEvent::FocusOut:
@@ -527,29 +518,9 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
-  const Qt::KeyboardModifiers mods = e->modifiers();
-  const bool ctrl = mods & Qt::ControlModifier;
-  const bool shift = mods & Qt::ShiftModifier;
+  if (CommonKeyDown(e)) return true;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const int key = e->key();
-  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
-  if (IsEnter(key) && ctrl && shift) {
-    if (const auto line = model_->ClusterDXLine(); line && OnClusterLine) OnClusterLine(*line);
-    return true;
-  }
-  if (IsEnter(key) && shift) {
-    // The Enter is spent on the spot even when the rig cannot be read.
-    Run([&] { model_->SpotCall(); });
-    return true;
-  }
-  if (IsEnter(key) && ctrl) {
-    // A refused save keeps the call, so the operator can put it right.
-    bSaveClick();
-    return true;
-  }
-  if (ctrl && key == Qt::Key_Space) {
-    if (OnShowPartialCalls) OnShowPartialCalls();
-    return true;
-  }
   // The plus-and-equals and minus keys, on the main keyboard or the pad.
   if ((ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal)) || key == Qt::Key_PageUp) {
     model_->SendKeyerCode(kKeyerSpeedUp);
@@ -559,57 +530,48 @@ bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
     model_->SendKeyerCode(kKeyerSpeedDown);
     return true;
   }
-  if (key == Qt::Key_Pause) {
-    ClearButtonClick();
-    return true;
-  }
   return false;
 }
 
-bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
-  const QString t = e->text();
-  if (model_->TakeSkipKeyPress()) return true;
-  // Any character typed ends the automatic CQ.
-  StopAutoCQ();
-  if (t == "=" || t == "*") {
-    SpotToCall();
-    return true;
+void TNewQSOWin::ClusterKey() {
+  if (const auto line = model_->ClusterDXLine(); line && OnClusterLine) OnClusterLine(*line);
+}
+
+// The Enter is spent on the spot even when the rig cannot be read.
+void TNewQSOWin::SpotKey() { Run([&] { model_->SpotCall(); }); }
+
+void TNewQSOWin::PartialCallsKey() {
+  if (OnShowPartialCalls) OnShowPartialCalls();
+}
+
+void TNewQSOWin::FirstPartialCallKey() {
+  const std::string call = FirstPartialCall ? Trim(FirstPartialCall()) : std::string();
+  if (call.empty()) return;
+  eCall_->setFocus();
+  eCall_->setText(ToQ(call));
+  eCall_->end(false);
+}
+
+void TNewQSOWin::EscapeKey() {
+  // The Insert macro waiting behind the typed-ahead call is stopped too.
+  if (sendTimers_->TypeAhead()) {
+    sendTimers_->CancelTypeAhead();
+    Run([&] { model_->SetTypeAhead(false); });
   }
-  // The note takes the characters as text.
-  if ((t == "`" || t == "~") && !TakesText(QApplication::focusWidget())) {
-    ClearButtonClick();
-    return true;
-  }
-  if (t == "]") {
-    if (OnShowPartialCalls) OnShowPartialCalls();
-    return true;
-  }
-  if (e->key() == Qt::Key_Escape) {
-    // The Insert macro waiting behind the typed-ahead call is stopped too.
-    if (sendTimers_->TypeAhead()) {
-      sendTimers_->CancelTypeAhead();
-      Run([&] { model_->SetTypeAhead(false); });
-    }
-    model_->SendMacro(0);
-    return false;
-  }
-  if (t == ";" || t == ":") {
-    const std::string call = FirstPartialCall ? Trim(FirstPartialCall()) : std::string();
-    if (!call.empty()) {
-      eCall_->setFocus();
-      eCall_->setText(ToQ(call));
-      eCall_->end(false);
-    }
-    return true;
-  }
-  return false;
+  model_->SendMacro(0);
+}
+
+bool TNewQSOWin::OwnCharKey(const QString& t) {
+  if (t != "=" && t != "*") return false;
+  SpotToCall();
+  return true;
 }
 
 bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
   const bool chat = eCall_->text().startsWith(QLatin1Char('\\'));
   if (e->key() == Qt::Key_Space && chat) return false;
   const QChar k = e->text().at(0);
-  const bool callChar = k == QLatin1Char('/') || (k.unicode() < 0x80 && k.isLetterOrNumber());
+  const bool callChar = IsCallChar(k);
   const AutoSendSettings& esm = model_->AutoSend();
   if (IsEnter(e->key())) {
     bool done = false;
@@ -633,17 +595,7 @@ bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
 }
 
 bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space) {
-    eCall_->setFocus();
-    eCall_->end(false);
-    return true;
-  }
-  if (IsEnter(e->key())) {
-    Run([&] { model_->RcvdReturn(); });
-    return true;
-  }
-  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped();
-  return false;
+  return RcvdKeyPress(e, [this] { model_->RcvdReturn(); }, [this] { model_->SetRcvdTyped(); });
 }
 
 }  // namespace quorva

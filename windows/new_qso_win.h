@@ -14,13 +14,10 @@
 #include "desk/new_qso_model.h"
 
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
 class QTableWidget;
 class QTimer;
 class QToolButton;
@@ -73,8 +70,8 @@ class TNewQSOWin : public EntryWindow {
 
   // Automatic CQ: stopped (status panel 2 back to "A-CQ" or empty) and
   // armed with the option's interval.
-  void StopAutoCQ();
-  void StartAutoCQ();
+  void StopAutoCQ() override;
+  void StartAutoCQ() override;
   // A keyer program transmits: status panel 3 shows "TX".
   void ShowTXState(bool transmitting);
   EntrySendTimers& SendTimers() { return *sendTimers_; }
@@ -101,12 +98,18 @@ class TNewQSOWin : public EntryWindow {
   void ClearEntry() override { model_->Clear(); }
   void DateTick() override { model_->DateTick(); }
   TDateTime Now() const override { return model_->Now(); }
+  bool TakeSkipKeyPress() override { return model_->TakeSkipKeyPress(); }
+  void ClusterKey() override;
+  void SpotKey() override;
+  void PartialCallsKey() override;
+  void FirstPartialCallKey() override;
+  void EscapeKey() override;
+  bool OwnCharKey(const QString& t) override;
   void ShowMultGrid();
   void ShowBandSquares();
 
   // Key handlers in the order the window sees them; true when consumed.
   bool FormKeyDown(QKeyEvent* e);
-  bool FormKeyPress(QKeyEvent* e);
   bool eCallKeyPress(QKeyEvent* e);
   bool eRcvdKeyPress(QKeyEvent* e);
   // Insert in any field: the call goes to the CW buffer and type-ahead starts.
