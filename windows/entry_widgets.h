@@ -242,6 +242,25 @@ class EntryWindow : public QWidget {
   int modalDepth_ = 0;
 };
 
+// An entry window on its model: the model's save, clear, date and clock,
+// which both models have alike.
+template <typename M>
+class EntryWindowOn : public EntryWindow {
+ public:
+  M& Model() { return *model_; }
+  const auto& State() const { return model_->State(); }
+
+ protected:
+  using EntryWindow::EntryWindow;
+  bool SaveEntry() override { return model_->Save(); }
+  void ClearEntry() override { model_->Clear(); }
+  void DateTick() override { model_->DateTick(); }
+  TDateTime Now() const override { return model_->Now(); }
+  bool TakeSkipKeyPress() override { return model_->TakeSkipKeyPress(); }
+
+  std::unique_ptr<M> model_;
+};
+
 QDate ToQDate(TDateTime d);
 TDateTime FromQDate(const QDate& d);
 // Set only when the text differs, so that no change handler runs for nothing.

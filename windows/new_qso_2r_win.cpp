@@ -37,7 +37,7 @@ const char* const kCurrentRadioColour = "#A6CAF0";
 
 TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules,
                            QWidget* parent)
-    : EntryWindow(ini, parent) {
+    : EntryWindowOn(ini, parent) {
   setObjectName(ToQ(std::string(kEntry2RSection)));
   setMinimumSize(308, 178);
   setMaximumHeight(247);

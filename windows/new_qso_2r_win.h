@@ -25,16 +25,13 @@ class QToolButton;
 
 namespace quorva {
 
-class TNewQSO2RWin : public EntryWindow {
+class TNewQSO2RWin : public EntryWindowOn<TwoRadioModel> {
   Q_OBJECT
  public:
   // ini is "quorva.ini": placement and the radios' RUN/S&P tags.
   TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules = {},
                QWidget* parent = nullptr);
   ~TNewQSO2RWin() override;
-
-  TwoRadioModel& Model() { return *model_; }
-  const TwoRadioState& State() const { return model_->State(); }
 
   // Operations of the main window and the other windows.
   void FormActivate() override;
@@ -107,11 +104,6 @@ class TNewQSO2RWin : public EntryWindow {
   void RestoreSettings() override;
   void ApplyFocus() override;
   QLineEdit* CurrentCall() const override { return eCall(State().CurRadio); }
-  bool SaveEntry() override { return model_->Save(); }
-  void ClearEntry() override { model_->Clear(); }
-  void DateTick() override { model_->DateTick(); }
-  TDateTime Now() const override { return model_->Now(); }
-  bool TakeSkipKeyPress() override { return model_->TakeSkipKeyPress(); }
   void ClusterKey() override;
   void SpotKey() override;
   void PartialCallsKey() override;
@@ -129,7 +121,6 @@ class TNewQSO2RWin : public EntryWindow {
   // A key in the received field of radio 1 or 2.
   bool eRcvdKeyPress(int radio, QKeyEvent* e);
 
-  std::unique_ptr<TwoRadioModel> model_;
 
   std::array<RadioWidgets, 2> radios_;
   std::array<MultGridShown, 2> shownMults_;

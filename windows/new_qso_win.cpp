@@ -73,7 +73,7 @@ class BandSquare final : public QFrame {
 }  // namespace
 
 TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules, QWidget* parent)
-    : EntryWindow(ini, parent) {
+    : EntryWindowOn(ini, parent) {
   setObjectName("NewQSOWin");
   setMinimumSize(318, 276);
   GuardBoxes(ports);

@@ -24,16 +24,13 @@ class QToolButton;
 
 namespace quorva {
 
-class TNewQSOWin : public EntryWindow {
+class TNewQSOWin : public EntryWindowOn<EntryModel> {
   Q_OBJECT
  public:
   // ini is "quorva.ini": the window's placement and remembered band. Ports
   // left null are absent; the message boxes are modal boxes when none are given.
   TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules = {}, QWidget* parent = nullptr);
   ~TNewQSOWin() override;
-
-  EntryModel& Model() { return *model_; }
-  const EntryState& State() const { return model_->State(); }
 
   // Operations the main window and the other windows run.
   void FormActivate() override;
@@ -94,11 +91,6 @@ class TNewQSOWin : public EntryWindow {
   void RestoreSettings() override;
   void ApplyFocus() override;
   QLineEdit* CurrentCall() const override { return eCall_; }
-  bool SaveEntry() override { return model_->Save(); }
-  void ClearEntry() override { model_->Clear(); }
-  void DateTick() override { model_->DateTick(); }
-  TDateTime Now() const override { return model_->Now(); }
-  bool TakeSkipKeyPress() override { return model_->TakeSkipKeyPress(); }
   void ClusterKey() override;
   void SpotKey() override;
   void PartialCallsKey() override;
@@ -117,7 +109,6 @@ class TNewQSOWin : public EntryWindow {
   void PutToTxBuffer(const QString& text);
   void ConnectSendTimers();
 
-  std::unique_ptr<EntryModel> model_;
 
   QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eFreq_, *eOnFreq_;
   QComboBox *cbMode_, *cbBand_;
