@@ -121,7 +121,6 @@ class TNewQSO2RWin : public EntryWindowOn<TwoRadioModel> {
   // A key in the received field of radio 1 or 2.
   bool eRcvdKeyPress(int radio, QKeyEvent* e);
 
-
   std::array<RadioWidgets, 2> radios_;
   std::array<MultGridShown, 2> shownMults_;
   QTimer *Timer1_, *CQTimer_, *CQClock_, *AutoCallTerminateTimer_;

@@ -109,7 +109,6 @@ class TNewQSOWin : public EntryWindowOn<EntryModel> {
   void PutToTxBuffer(const QString& text);
   void ConnectSendTimers();
 
-
   QLineEdit *eCall_, *eRST_S_, *eRST_R_, *eSent_, *eRcvd_, *eNote_, *eFreq_, *eOnFreq_;
   QComboBox *cbMode_, *cbBand_;
   QLabel *lblLastCQCaption_, *lblFreqCaption_;  // what the two frequencies are
