@@ -19,110 +19,31 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "bench_log.h"
-#include "desk/desk_session.h"
-#include "desk/log_views.h"
-#include "desk/operator_messages.h"
-#include "engine/app_paths.h"
-#include "engine/clock.h"
-#include "engine/contest_names.h"
+#include "bench/bench_station.h"
 #include "engine/log_edit.h"
-#include "engine/log_file.h"
-#include "engine/log_totals.h"
 #include "net/net_message.h"
 #include "net/station_net.h"
-#include "windows/qso_list_win.h"
-#include "windows/team_client.h"
 
 namespace quorva {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kLoopLimitMs = 120000;
-
-QApplication& App() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static int argc = 1;
-  static char name[] = "quorva-bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);  // never destroyed, as Qt cannot be torn down at exit
-  }();
-  return *app;
-}
-
-bool LoopUntil(const std::function<bool()>& cond) {
-  QElapsedTimer t;
-  t.start();
-  QTimer wake;
-  wake.start(5);
-  while (!cond()) {
-    if (t.elapsed() > kLoopLimitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
-
-struct CountingMessages : OperatorMessages {
-  int errors = 0;
-  void Error(const std::string&) override { ++errors; }
-  bool Confirm(const std::string&) override { return true; }
-};
-
-void SetUpContest(DeskSession& session) {
-  auto contest = std::make_shared<TContest>();
-  contest->Name = std::string(kCqWwDxCw);
-  contest->MultCount = 2;
-  contest->TourLength = -1;
-  contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
-  contest->Modes = {"CW", "SSB"};
-  session.Contest.CurrentContest = contest;
-  if (!LoadPrefixListFromFile(session.Contest.Countries, "/usr/share/hamradio-files/cty.dat"))
-    LoadPrefixListFromText(session.Contest.Countries,
-                           "Germany:                  14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n    DL;\n");
-  for (const TCountry& c : session.Contest.Countries.Countries) session.Contest.Scoring.Mults1.push_back({c.Prefix, {}});
-  for (int z = 1; z <= 40; ++z)
-    session.Contest.Scoring.Mults2.push_back({z < 10 ? "0" + IntToStr(z) : IntToStr(z), {}});
-  session.Contest.StationCFG.Call = "DL1ABC";
-  session.Contest.StationCFG.Country = "DL";
-  session.Contest.StationCFG.Cont = "EU";
-}
-
 TQSODataArr Burst(std::size_t n) {
   std::mt19937 rng(11);
   const TDateTime t0 = EncodeDateTime(2024, 3, 5, 12, 0, 0);
   TQSODataArr qs;
   qs.reserve(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    TQSOData q;
-    q.QSOId = "2_" + std::to_string(k);
-    q.QSODate = EncodeDateTime(2024, 3, 5);
-    q.QSOTime = "12:00";
-    q.Call = bench::RandomCall(rng, bench::kDxPrefixes);
-    q.Band = bench::kBands[rng() % std::size(bench::kBands)];
-    q.Mode = "CW";
-    q.RSTSent = q.RSTRcvd = "599";
-    q.SentExch = "14";
-    q.RcvdExch = IntToStr(static_cast<int32_t>(1 + rng() % 40));
-    q.Points = 1;
-    q.ModTime = t0 + static_cast<double>(k) / 86400.0;
-    qs.push_back(std::move(q));
-  }
+  for (std::size_t k = 0; k < n; ++k)
+    qs.push_back(bench::RandomContact(rng, "2_" + std::to_string(k), t0 + static_cast<double>(k) / 86400.0));
   return qs;
 }
 
@@ -209,14 +130,7 @@ struct IntakeRun {
 
 IntakeRun RunIntake(const TQSODataArr& burst) {
   IntakeRun run;
-  // A directory of its own per run: the log names of a run before are names
-  // the program holds, which it would not write again.
-  static int runs = 0;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("quorva-intake-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "server");
-  SetStartDir(dir.string());
+  const std::filesystem::path dir = bench::FreshRunDir("intake");
 
   // The floor: the same records appended, one flush per 200.
   {
@@ -234,10 +148,9 @@ IntakeRun RunIntake(const TQSODataArr& burst) {
   // counted as the team's contacts are, and the file as above.
   {
     DeskSession least;
-    SetUpContest(least);
+    bench::SetUpContest(least);
     least.LogFileName = (dir / "least.qdk").string();
-    if (!RewriteLogFile(least.LogFileName, least.LogQSOs, false) || !LoadLogFile(least.LogFileName, least.LogQSOs) ||
-        !RebuildLogTotals(least.Scoring(), true)) {
+    if (!bench::OpenLog(least)) {
       run.error = "the least station's log could not be prepared";
       return run;
     }
@@ -257,86 +170,38 @@ IntakeRun RunIntake(const TQSODataArr& burst) {
     run.leastMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   }
 
-  QProcess server;
-  server.setProgram(QStringLiteral(QUORVA_BENCH_HUB));
-  server.setArguments({QString::fromStdString((dir / "server").string())});
-  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server.start();
-  quint16 mainPort = 0, syncPort = 0;
-  if (server.waitForStarted(10000) && server.waitForReadyRead(30000)) {
-    const QStringList ports = QString::fromUtf8(server.readLine()).trimmed().split(' ');
-    if (ports.size() == 2) {
-      mainPort = static_cast<quint16>(ports[0].toUInt());
-      syncPort = static_cast<quint16>(ports[1].toUInt());
-    }
-  }
-  auto stopServer = [&] {
-    server.closeWriteChannel();
-    if (!server.waitForFinished(10000)) {
-      server.kill();
-      server.waitForFinished(10000);
-    }
-  };
-  if (mainPort == 0) {
-    stopServer();
+  bench::HubProcess server(dir / "server");
+  if (server.MainPort() == 0) {
     run.error = "the server did not start";
     return run;
   }
 
   DeskSession session;
-  SetUpContest(session);
+  bench::SetUpContest(session);
   session.LogFileName = (dir / "station.qdk").string();
-  if (!RewriteLogFile(session.LogFileName, session.LogQSOs, false) || !LoadLogFile(session.LogFileName, session.LogQSOs) ||
-      !RebuildLogTotals(session.Scoring(), true)) {
-    stopServer();
+  if (!bench::OpenLog(session)) {
     run.error = "the station's log could not be prepared";
     return run;
   }
-  CountingMessages messages;
+  bench::CountingMessages messages;
   IntakeRun result;
   {
-    TeamClient client(session, messages);
-    LogWindowsHost host;
-    LogWindowsContext ctx{session.Contest, session.LogQSOs, session.PrevQSOs, session.LogFileName, session.BandPlan,
-                          session.QuorvaIni, messages,      client,           host};
-    TQSOListWin grid(ctx);
-    grid.show();
-    client.SetGrid(&grid);
-    bool serial = false;
-    client.OnSentExchange = [&](const std::string&) { serial = true; };
-    client.OnTotalsChanged = [&] { grid.LogReloaded(); };
-    TNetwork& cfg = client.Config();
-    cfg.PCName = "PC1";
-    cfg.StationID = 1;
-    cfg.ServerAddr = "127.0.0.1";
-    cfg.Port = mainPort;
-    client.SyncPort = syncPort;
-    client.SetNetworkMode(true);
-    client.Connect1Click();
+    bench::TeamStation station(session, messages);
+    TeamClient& client = station.client;
+    station.LogIn(server);
     Sender sender;
-    if (!LoopUntil([&] { return client.Connected() && serial; }) || !sender.Connect(mainPort)) {
-      stopServer();
+    if (!bench::LoopUntil([&] { return station.LoggedIn(); }) || !sender.Connect(server.MainPort())) {
+      server.Stop();
       run.error = "the stations could not log in";
       return run;
     }
 
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    Clock::time_point last = Clock::now();
-    double longest = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const Clock::time_point now = Clock::now();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-      last = now;
-    });
-    tick.start(1);
-    last = Clock::now();
+    bench::StallWatch stalls;
     const Clock::time_point start = Clock::now();
     sender.Start(burst);
-    const bool done = LoopUntil([&] { return session.LogQSOs.size() >= burst.size() && client.Pending() == 0; });
+    const bool done = bench::LoopUntil([&] { return session.LogQSOs.size() >= burst.size() && client.Pending() == 0; });
     const Clock::time_point end = Clock::now();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(end - last).count());
-    tick.stop();
+    const double longest = stalls.StopAt(end);
     const bool sent = sender.Finish();
     TQSODataArr onDisk;
     if (!done || !sent) {
@@ -352,18 +217,13 @@ IntakeRun RunIntake(const TQSODataArr& burst) {
     }
     client.Leave();
   }
-  stopServer();
+  server.Stop();
   std::filesystem::remove_all(dir);
   return run;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_TeamBurstIntake(benchmark::State& state) {
-  App();
+  bench::App();
   const std::string startDir = StartDir();
   const TQSODataArr burst = Burst(static_cast<std::size_t>(state.range(0)));
   std::vector<double> intake, append, least, ratios, leastRatios;
@@ -383,12 +243,12 @@ void BM_TeamBurstIntake(benchmark::State& state) {
     stall = std::max(stall, r.stallMs);
     state.SetIterationTime(r.intakeMs / 1000.0);
   }
-  state.counters["intake_ms"] = Median(intake);
-  state.counters["append_ms"] = Median(append);
-  state.counters["intake_to_append"] = Median(ratios);
-  state.counters["least_ms"] = Median(least);
-  state.counters["intake_to_least"] = Median(leastRatios);
-  state.counters["contacts_per_s"] = static_cast<double>(burst.size()) / (Median(intake) / 1000.0);
+  state.counters["intake_ms"] = bench::Median(intake);
+  state.counters["append_ms"] = bench::Median(append);
+  state.counters["intake_to_append"] = bench::Median(ratios);
+  state.counters["least_ms"] = bench::Median(least);
+  state.counters["intake_to_least"] = bench::Median(leastRatios);
+  state.counters["contacts_per_s"] = static_cast<double>(burst.size()) / (bench::Median(intake) / 1000.0);
   state.counters["longest_stall_ms"] = stall;
 }
 BENCHMARK(BM_TeamBurstIntake)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

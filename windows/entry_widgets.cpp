@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -13,13 +14,18 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTime>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
+#include "windows/desk_hot_keys.h"
 #include "windows/glyph_table.h"
 #include "windows/qt_convert.h"
 #include "windows/typed_ahead_keys.h"
@@ -573,18 +579,259 @@ bool LeavesField(const QFocusEvent& e) {
   return e.reason() != Qt::ActiveWindowFocusReason && e.reason() != Qt::PopupFocusReason;
 }
 
-void EntryWindowEvent(QWidget& window, QEvent* event, const std::function<void()>& storeSettings,
-                      const std::function<void()>& activate) {
-  switch (event->type()) {
-    case QEvent::Hide:
-      if (storeSettings) storeSettings();
-      break;
-    case QEvent::ActivationChange:
-      if (window.isActiveWindow() && activate) activate();
-      break;
-    default:
-      break;
+EntryWindow::EntryWindow(IniFile& ini, QWidget* parent)
+    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+  setWindowTitle(ToQ(std::string(kEntryCaption)));
+  // A box the first save asks already finds the keys typed before it.
+  WatchKeyTimes();
+}
+
+EntryWindow::~EntryWindow() = default;
+
+void EntryWindow::GuardBoxes(EntryPorts& ports) {
+  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
+                                                     [this] { BoxClosed(); });
+  ports.Dialogs = guardedDialogs_.get();
+  if (!ports.MainIni) ports.MainIni = &ini_;
+}
+
+void EntryWindow::SetUp() {
+  BuildControls();
+  LayOut();
+  Connect();
+  Timer2_->start();
+  RestoreSettings();
+  UpdateFontColors();
+  Refresh();
+}
+
+void EntryWindow::BuildTime() {
+  eTime_ = new QLineEdit(this);
+  eTime_->setObjectName("eTime");
+  eTime_->setInputMask("90:00; ");
+  eTime_->setMaxLength(5);
+  eTime_->installEventFilter(this);
+}
+
+void EntryWindow::BuildDate() {
+  eDate_ = new QDateEdit(this);
+  eDate_->setObjectName("eDate");
+  eDate_->setDisplayFormat("dd.MM.yyyy");
+  eDate_->installEventFilter(this);
+}
+
+void EntryWindow::BuildFrame(QLabel* permanent) {
+  auto label = [this](const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    return l;
+  };
+  rcUTC_ = label("rcUTC");
+  lMessage_ = label("lMessage");
+  shNetwork_ = label("shNetwork");
+  shNetwork_->hide();
+  bSave_ = new QPushButton("&Save", this);
+  bSave_->setObjectName("bSave");
+  ClearButton_ = new QPushButton("&Clear", this);
+  ClearButton_->setObjectName("ClearButton");
+  for (QPushButton* b : {bSave_, ClearButton_}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
   }
+  ElStatusBar1_ = new QStatusBar(this);
+  ElStatusBar1_->setObjectName("ElStatusBar1");
+  ElStatusBar1_->setSizeGripEnabled(false);
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    panels_[i] = label(QString("Panel%1").arg(i).toLatin1().constData());
+    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
+  }
+  ElStatusBar1_->addWidget(lMessage_, 2);
+  if (permanent) ElStatusBar1_->addPermanentWidget(permanent);
+  ElStatusBar1_->addPermanentWidget(shNetwork_);
+  Timer2_ = new QTimer(this);
+  Timer2_->setObjectName("Timer2");
+  Timer2_->setInterval(1000);
+  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
+  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
+  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+}
+
+void EntryWindow::ShowFrame(bool postContest, TDateTime date, const std::string& message, bool messageRed,
+                            bool hideButtons) {
+  eDate_->setEnabled(postContest);
+  eTime_->setEnabled(postContest);
+  rcUTC_->setVisible(!postContest);
+  if (const QDate d = ToQDate(date); eDate_->date() != d) eDate_->setDate(d);
+  SetText(lMessage_, message);
+  if (const QString css = messageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  bSave_->setVisible(!hideButtons);
+  ClearButton_->setVisible(!hideButtons);
+}
+
+void EntryWindow::ShowFrameFonts(const QFont& small) {
+  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_}) w->setFont(small);
+  // The clock is read whole, whatever the window's width; each second paints it alone.
+  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));
+}
+
+void EntryWindow::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
+
+void EntryWindow::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
+
+bool EntryWindow::CommonKeyDown(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  const bool ctrl = mods & Qt::ControlModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  const int key = e->key();
+  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
+  if (IsEnter(key) && ctrl && shift) {
+    ClusterKey();
+    return true;
+  }
+  if (IsEnter(key) && shift) {
+    SpotKey();
+    return true;
+  }
+  if (IsEnter(key) && ctrl) {
+    // A refused save keeps the call, so the operator can put it right.
+    bSaveClick();
+    return true;
+  }
+  if (ctrl && key == Qt::Key_Space) {
+    PartialCallsKey();
+    return true;
+  }
+  if (key == Qt::Key_Pause) {
+    ClearButtonClick();
+    return true;
+  }
+  return false;
+}
+
+bool EntryWindow::FormKeyPress(QKeyEvent* e) {
+  const QString t = e->text();
+  if (TakeSkipKeyPress()) return true;
+  StopAutoCQ();
+  if (OwnCharKey(t)) return true;
+  // A field that takes text (the note) takes these characters as text.
+  if ((t == "`" || t == "~") && !TakesText(QApplication::focusWidget())) {
+    ClearButtonClick();
+    return true;
+  }
+  if (t == "]") {
+    PartialCallsKey();
+    return true;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    EscapeKey();
+    return false;
+  }
+  if (t == ";" || t == ":") {
+    FirstPartialCallKey();
+    return true;
+  }
+  return false;
+}
+
+bool EntryWindow::RcvdKeyPress(QKeyEvent* e, const std::function<void()>& enter, const std::function<void()>& typed) {
+  if (e->key() == Qt::Key_Space) {
+    QLineEdit* call = CurrentCall();
+    call->setFocus();
+    call->end(false);
+    return true;
+  }
+  if (IsEnter(e->key())) {
+    Run(enter);
+    return true;
+  }
+  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) typed();
+  return false;
+}
+
+bool EntryWindow::BackspaceEditsLast(QKeyEvent* e, bool callEmpty, bool asked) {
+  if (e->key() != Qt::Key_Backspace || e->modifiers() != Qt::NoModifier || !callEmpty || !asked || !OnEditLast)
+    return false;
+  OnEditLast();
+  return true;
+}
+
+bool EntryWindow::RouteKey(QObject* watched, QKeyEvent* e, EntryKeySteps steps) {
+  steps.Typed = [this](QKeyEvent* k) { return FormKeyPress(k); };
+  steps.Date = eDate_;
+  steps.Time = eTime_;
+  steps.CallAfterTime = CurrentCall();
+  return RouteEntryKey(watched, e, steps);
+}
+
+void EntryWindow::FocusField(QWidget* target, bool atStart) {
+  if (!isVisible()) return;
+  target->setFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(target)) {
+    if (atStart)
+      e->home(false);
+    else
+      e->end(false);
+  }
+}
+
+void EntryWindow::TakeFocus() {
+  if (!isVisible()) return;
+  raise();
+  activateWindow();
+  CurrentCall()->setFocus();
+}
+
+void EntryWindow::BoxClosed() {
+  if (OnBoxClosed) {
+    OnBoxClosed();
+  } else if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
+
+bool EntryWindow::bSaveClick() {
+  bool saved = false;
+  Run([&] { saved = SaveEntry(); });
+  return saved;
+}
+
+void EntryWindow::ClearButtonClick() { Run([&] { ClearEntry(); }); }
+
+void EntryWindow::Timer2Timer() {
+  // A hidden window only keeps its date: it shows it, and the clock, when shown.
+  if (!isVisible()) {
+    DateTick();
+    return;
+  }
+  Run([&] { DateTick(); });
+  ShowClock();
+}
+
+void EntryWindow::ShowClock() {
+  const DateTimeParts p = DecodeDateTime(Now());
+  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+  ShowClock();
+}
+
+void EntryWindow::hideEvent(QHideEvent* event) {
+  StoreSettings();
+  QWidget::hideEvent(event);
+}
+
+void EntryWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClosed) OnClosed();
+}
+
+void EntryWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QWidget::changeEvent(event);
 }
 
 void ShowSenderStatus(QLabel& panel, const QString& text) {

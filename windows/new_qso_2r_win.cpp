@@ -33,31 +33,17 @@ constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
 constexpr const char* kKeyTag[2] = {"tmpEdit1.Tag", "tmpEdit2.Tag"};
 const char* const kCurrentRadioColour = "#A6CAF0";
 
-bool CallChar(QChar c) { return c == QLatin1Char('/') || (c.unicode() < 128 && c.isLetterOrNumber()); }
-
 }  // namespace
 
 TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& ini, EntryRules rules,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+    : EntryWindowOn(ini, parent) {
   setObjectName(ToQ(std::string(kEntry2RSection)));
-  setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(308, 178);
   setMaximumHeight(247);
-  EntryPorts& entry = ports.Entry;
-  // A box the first save asks already finds the keys typed before it.
-  WatchKeyTimes();
-  guardedDialogs_ = std::make_unique<GuardedDialogs>(entry.Dialogs ? *entry.Dialogs : *boxDialogs_, modalDepth_,
-                                                     [this] { BoxClosed(); });
-  entry.Dialogs = guardedDialogs_.get();
-  if (!entry.MainIni) entry.MainIni = &ini_;
+  GuardBoxes(ports.Entry);
   model_ = std::make_unique<TwoRadioModel>(env, std::move(ports), rules);
-  BuildControls();
-  LayOut();
-  Connect();
-  RestoreSettings();
-  UpdateFontColors();
-  Refresh();
+  SetUp();
 }
 
 TNewQSO2RWin::~TNewQSO2RWin() = default;
@@ -118,40 +104,9 @@ void TNewQSO2RWin::BuildRadio(int n) {
 void TNewQSO2RWin::BuildControls() {
   BuildRadio(1);
   BuildRadio(2);
-  eDate_ = new QDateEdit(this);
-  eDate_->setObjectName("eDate");
-  eDate_->setDisplayFormat("dd.MM.yyyy");
-  eDate_->installEventFilter(this);
-  eTime_ = new QLineEdit(this);
-  eTime_->setObjectName("eTime");
-  eTime_->setInputMask("90:00; ");
-  eTime_->setMaxLength(5);
-  eTime_->installEventFilter(this);
-  rcUTC_ = new QLabel(this);
-  rcUTC_->setObjectName("rcUTC");
-  lMessage_ = new QLabel(this);
-  lMessage_->setObjectName("lMessage");
-  shNetwork_ = new QLabel(this);
-  shNetwork_->setObjectName("shNetwork");
-  shNetwork_->hide();
-  bSave_ = new QPushButton("&Save", this);
-  bSave_->setObjectName("bSave");
-  ClearButton_ = new QPushButton("&Clear", this);
-  ClearButton_->setObjectName("ClearButton");
-  for (QPushButton* b : {bSave_, ClearButton_}) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
-  ElStatusBar1_ = new QStatusBar(this);
-  ElStatusBar1_->setObjectName("ElStatusBar1");
-  ElStatusBar1_->setSizeGripEnabled(false);
-  for (std::size_t i = 0; i < panels_.size(); ++i) {
-    panels_[i] = new QLabel(this);
-    panels_[i]->setObjectName(QString("Panel%1").arg(i));
-    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
-  }
-  ElStatusBar1_->addWidget(lMessage_, 2);
-  ElStatusBar1_->addPermanentWidget(shNetwork_);
+  BuildDate();
+  BuildTime();
+  BuildFrame();
 
   auto timer = [this](const char* name, int ms, bool single) {
     auto* t = new QTimer(this);
@@ -161,7 +116,6 @@ void TNewQSO2RWin::BuildControls() {
     return t;
   };
   Timer1_ = timer("Timer1", 1000, false);
-  Timer2_ = timer("Timer2", 1000, false);
   CQTimer_ = timer("CQTimer", 30000, false);
   CQClock_ = timer("CQClock", 1000, false);
   AutoCallTerminateTimer_ = timer("AutoCallTerminateTimer", 500, true);
@@ -205,14 +159,10 @@ void TNewQSO2RWin::Connect() {
   connect(eDate_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     if (!refreshing_ && d.isValid()) model_->SetDate(FromQDate(d));
   });
-  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
-  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
   connect(Timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
   connect(CQTimer_, &QTimer::timeout, this, [this] { CQTimerTimer(); });
   connect(CQClock_, &QTimer::timeout, this, [this] { CQClockTick(); });
   connect(AutoCallTerminateTimer_, &QTimer::timeout, this, [this] { AutoCallTerminateTimerTimer(); });
-  Timer2_->start();
 }
 
 void TNewQSO2RWin::RestoreSettings() {
@@ -233,13 +183,6 @@ bool TNewQSO2RWin::StoreSettings() {
   return ok;
 }
 
-template <typename F>
-void TNewQSO2RWin::Run(F&& f) {
-  f();
-  Refresh();
-  ApplyFocus();
-}
-
 // --- Operations -------------------------------------------------------------
 
 void TNewQSO2RWin::FormActivate() { Run([&] { model_->FormActivate(); }); }
@@ -251,22 +194,6 @@ void TNewQSO2RWin::ContestChanged() { Run([&] { model_->ContestChanged(); }); }
 void TNewQSO2RWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
 void TNewQSO2RWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
-
-void TNewQSO2RWin::TakeFocus() {
-  if (!isVisible()) return;
-  raise();
-  activateWindow();
-  eCall(State().CurRadio)->setFocus();
-}
-
-void TNewQSO2RWin::BoxClosed() {
-  if (OnBoxClosed) {
-    OnBoxClosed();
-  } else if (isVisible()) {
-    raise();
-    activateWindow();
-  }
-}
 
 void TNewQSO2RWin::PollRigs() { Run([&] { model_->PollRigs(isActiveWindow()); }); }
 
@@ -281,14 +208,6 @@ void TNewQSO2RWin::CheckRadioDupe(int n) { Run([&] { model_->CheckRadioDupe(n); 
 void TNewQSO2RWin::SetRadioCall(int n, const QString& call) { Run([&] { model_->SetCall(n, FromQ(call)); }); }
 
 void TNewQSO2RWin::sbCQClick(int radio) { Run([&] { model_->ToggleRunSP(radio); }); }
-
-bool TNewQSO2RWin::bSaveClick() {
-  bool saved = false;
-  Run([&] { saved = model_->Save(); });
-  return saved;
-}
-
-void TNewQSO2RWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
 
 void TNewQSO2RWin::CwKeyboardCommand(int32_t command) {
   if (command != 110 || !State().PendingRXSwitch) return;
@@ -310,21 +229,6 @@ void TNewQSO2RWin::Timer1Timer() {
   Run([&] { model_->TypeAheadTimer(); });
 }
 
-void TNewQSO2RWin::Timer2Timer() {
-  // A hidden window only keeps its date: it shows it, and the clock, when shown.
-  if (!isVisible()) {
-    model_->DateTick();
-    return;
-  }
-  Run([&] { model_->DateTick(); });
-  ShowClock();
-}
-
-void TNewQSO2RWin::ShowClock() {
-  const DateTimeParts p = DecodeDateTime(model_->Now());
-  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
-}
-
 void TNewQSO2RWin::CQTimerTimer() { Run([&] { model_->CQTimerTimer(); }); }
 
 void TNewQSO2RWin::CQClockTick() { Run([&] { model_->CQClockTick(); }); }
@@ -344,8 +248,7 @@ void TNewQSO2RWin::UpdateFontColors() {
     r.cbMode->setFont(small);
     r.cbBand->setFont(small);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_}) w->setFont(small);
-  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));  // each second paints the clock alone
+  ShowFrameFonts(small);
   update();
 }
 
@@ -375,27 +278,14 @@ void TNewQSO2RWin::ShowRadio(int n) {
   ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows, shownMults_[n == 2 ? 1 : 0]);
 }
 
-void TNewQSO2RWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
-
-void TNewQSO2RWin::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
-
 void TNewQSO2RWin::Refresh() {
   const bool was = refreshing_;
   refreshing_ = true;
   const TwoRadioState& s = State();
   ShowRadio(1);
   ShowRadio(2);
-  const bool post = model_->PostContest();
-  eDate_->setEnabled(post);
-  eTime_->setEnabled(post);
-  rcUTC_->setVisible(!post);
-  if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
-  SetText(lMessage_, s.Message);
-  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  ShowFrame(model_->PostContest(), s.Date, s.Message, s.MessageRed, model_->Options().Properties.HideButtons);
   SetText(panels_[2], s.Panel2);
-  const bool hideButtons = model_->Options().Properties.HideButtons;
-  bSave_->setVisible(!hideButtons);
-  ClearButton_->setVisible(!hideButtons);
   SyncTimers();
   refreshing_ = was;
 }
@@ -438,14 +328,7 @@ void TNewQSO2RWin::ApplyFocus() {
     default:
       return;
   }
-  if (!isVisible()) return;
-  target->setFocus();
-  if (auto* e = qobject_cast<QLineEdit*>(target)) {
-    if (r.AtStart)
-      e->home(false);
-    else
-      e->end(false);
-  }
+  FocusField(target, r.AtStart);
 }
 
 // --- Keys and focus ---------------------------------------------------------
@@ -463,21 +346,17 @@ RadioFocus TNewQSO2RWin::FieldOf(const QObject* w) const {
 }
 
 bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
-  if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  if (BoxOpen()) return QWidget::eventFilter(watched, event);
   if (IsFieldKeyRelease(watched, event)) return true;
   const RadioFocus field = FieldOf(watched);
   switch (event->type()) {
     case QEvent::KeyPress: {
       EntryKeySteps steps;
       steps.WindowKey = [&](QKeyEvent* e) { return FormKeyDown(e) || FieldKeyDown(watched, e); };
-      steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
       if (field.Field == RadioField::Call) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
       if (field.Field == RadioField::Rcvd)
         steps.RcvdTyped = [this, radio = field.Radio](QKeyEvent* e) { return eRcvdKeyPress(radio, e); };
-      steps.Date = eDate_;
-      steps.Time = eTime_;
-      steps.CallAfterTime = eCall(State().CurRadio);
-      if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
+      if (RouteKey(watched, static_cast<QKeyEvent*>(event), std::move(steps))) return true;
       break;
     }
     case QEvent::FocusOut:
@@ -496,35 +375,15 @@ bool TNewQSO2RWin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TNewQSO2RWin::FormKeyDown(QKeyEvent* e) {
-  const Qt::KeyboardModifiers mods = e->modifiers();
-  const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
+  if (CommonKeyDown(e)) return true;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const int key = e->key();
-  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
-  if (IsEnter(key) && ctrl && shift) {
-    Run([&] { model_->SendDXToCluster(); });
-    return true;
-  }
-  if (IsEnter(key) && shift) {
-    // The character of this key is the one to swallow: the key ends here.
-    Run([&] { model_->SpotCurrentCall(); });
-    model_->TakeSkipKeyPress();
-    return true;
-  }
   if (key == Qt::Key_Backslash && ctrl) {
     Run([&] { model_->SwapRigs(); });
     return false;
   }
   if ((key == Qt::Key_Down || key == Qt::Key_Up) && ctrl) {
     if (OnBandStep) OnBandStep(key == Qt::Key_Up);
-    return true;
-  }
-  if (IsEnter(key) && ctrl) {
-    // A refused save keeps the call, so the operator can put it right.
-    bSaveClick();
-    return true;
-  }
-  if (key == Qt::Key_Space && ctrl) {
-    if (OnPartialCallsFront) OnPartialCallsFront();
     return true;
   }
   if (ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
@@ -535,11 +394,31 @@ bool TNewQSO2RWin::FormKeyDown(QKeyEvent* e) {
     Run([&] { model_->CWSpeed(key == Qt::Key_PageUp); });
     return true;
   }
-  if (key == Qt::Key_Pause) {
-    ClearButtonClick();
-    return true;
-  }
   return false;
+}
+
+void TNewQSO2RWin::ClusterKey() { Run([&] { model_->SendDXToCluster(); }); }
+
+void TNewQSO2RWin::SpotKey() {
+  // The character of this key is the one to swallow: the key ends here.
+  Run([&] { model_->SpotCurrentCall(); });
+  model_->TakeSkipKeyPress();
+}
+
+void TNewQSO2RWin::PartialCallsKey() {
+  if (OnPartialCallsFront) OnPartialCallsFront();
+}
+
+void TNewQSO2RWin::FirstPartialCallKey() {
+  if (PartialFirstCall) Run([&] { model_->TakePartialCall(PartialFirstCall()); });
+}
+
+void TNewQSO2RWin::EscapeKey() { Run([&] { model_->SendMacro2R(0); }); }
+
+bool TNewQSO2RWin::OwnCharKey(const QString& t) {
+  if (t != "\\" && t != "*") return false;
+  Run([&] { model_->SwitchRadioKey(); });
+  return true;
 }
 
 bool TNewQSO2RWin::FieldKeyDown(QObject* watched, QKeyEvent* e) {
@@ -551,39 +430,7 @@ bool TNewQSO2RWin::FieldKeyDown(QObject* watched, QKeyEvent* e) {
     Timer1_->start();
     return true;
   }
-  if (e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier && State().Cur().Call.empty() &&
-      model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
-    OnEditLast();
-    return true;
-  }
-  return false;
-}
-
-bool TNewQSO2RWin::FormKeyPress(QKeyEvent* e) {
-  const QString t = e->text();
-  if (model_->TakeSkipKeyPress()) return true;
-  Run([&] { model_->StopAutoCQ(); });
-  if (t == "\\" || t == "*") {
-    Run([&] { model_->SwitchRadioKey(); });
-    return true;
-  }
-  if (t == "`" || t == "~") {
-    ClearButtonClick();
-    return true;
-  }
-  if (t == "]") {
-    if (OnPartialCallsFront) OnPartialCallsFront();
-    return true;
-  }
-  if (e->key() == Qt::Key_Escape) {
-    Run([&] { model_->SendMacro2R(0); });
-    return false;
-  }
-  if (t == ";" || t == ":") {
-    if (PartialFirstCall) Run([&] { model_->TakePartialCall(PartialFirstCall()); });
-    return true;
-  }
-  return false;
+  return BackspaceEditsLast(e, State().Cur().Call.empty(), model_->Options().Properties.BackspaceEditsLast);
 }
 
 bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
@@ -597,7 +444,7 @@ bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
     Run([&] { model_->CallSpace(); });
     return true;
   }
-  if (CallChar(c)) {
+  if (IsCallChar(c)) {
     if (model_->TypeAheadChar(c.toLatin1())) Timer1_->start();
     if (model_->AutoSend().AutoCallTerminate) AutoCallTerminateTimer_->start(model_->AutoSend().AutoCallTerminateMs);
   }
@@ -605,41 +452,7 @@ bool TNewQSO2RWin::eCallKeyPress(QKeyEvent* e) {
 }
 
 bool TNewQSO2RWin::eRcvdKeyPress(int radio, QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space) {
-    QLineEdit* call = eCall(State().CurRadio);
-    call->setFocus();
-    call->end(false);
-    return true;
-  }
-  if (IsEnter(e->key())) {
-    Run([&] { model_->RcvdReturn(); });
-    return true;
-  }
-  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped(radio);
-  return false;
-}
-
-// --- Window events ----------------------------------------------------------
-
-void TNewQSO2RWin::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  Refresh();
-  ShowClock();
-}
-
-void TNewQSO2RWin::hideEvent(QHideEvent* event) {
-  EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});
-  QWidget::hideEvent(event);
-}
-
-void TNewQSO2RWin::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (OnClosed) OnClosed();
-}
-
-void TNewQSO2RWin::changeEvent(QEvent* event) {
-  EntryWindowEvent(*this, event, {}, [this] { FormActivate(); });
-  QWidget::changeEvent(event);
+  return RcvdKeyPress(e, [this] { model_->RcvdReturn(); }, [this, radio] { model_->SetRcvdTyped(radio); });
 }
 
 }  // namespace quorva

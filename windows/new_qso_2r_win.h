@@ -14,21 +14,18 @@
 #include "windows/entry_widgets.h"
 
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
 class QTableWidget;
 class QTimer;
 class QToolButton;
 
 namespace quorva {
 
-class TNewQSO2RWin : public QWidget {
+class TNewQSO2RWin : public EntryWindowOn<TwoRadioModel> {
   Q_OBJECT
  public:
   // ini is "quorva.ini": placement and the radios' RUN/S&P tags.
@@ -36,16 +33,11 @@ class TNewQSO2RWin : public QWidget {
                QWidget* parent = nullptr);
   ~TNewQSO2RWin() override;
 
-  TwoRadioModel& Model() { return *model_; }
-  const TwoRadioState& State() const { return model_->State(); }
-
   // Operations of the main window and the other windows.
-  void FormActivate();
+  void FormActivate() override;
   void ContestChanged();
   void NextSentExchange();
   void EditRecord(const TQSOData& q);
-  // Esc in another window: the keyboard comes back to the current call field.
-  void TakeFocus();
   void PollRigs();
   void ChangeRXFocus();
   void SwitchTXRadio();
@@ -54,33 +46,25 @@ class TNewQSO2RWin : public QWidget {
   // A call put into radio n's field from outside (cluster, partial calls).
   void SetRadioCall(int n, const QString& call);
   void sbCQClick(int radio);
-  bool bSaveClick();
-  void ClearButtonClick();
-  void UpdateFontColors();
+  void UpdateFontColors() override;
   // The CW keyboard program's command: 110 ends a CQ sent with Enter.
   void CwKeyboardCommand(int32_t command);
   // What the main window's macro keys do to this window in SO2R mode.
-  void StopAutoCQ();
+  void StopAutoCQ() override;
   void MakeCurrentRadioTransmit();
-  void StartAutoCQ();
+  void StartAutoCQ() override;
   bool CurrentRadioInRun() const;
   // The timers, also for tests that do not wait for them.
   void Timer1Timer();
-  void Timer2Timer();
   void CQTimerTimer();
   void CQClockTick();
   void AutoCallTerminateTimerTimer();
-  void Refresh();
+  void Refresh() override;
   // The main window's band stepping: the current radio's band.
   void StepBand(bool up);
   // Stores the placement and both radios' RUN/S&P tags.
-  bool StoreSettings();
+  bool StoreSettings() override;
 
-  std::function<void()> OnClosed;
-  // A message box of the window has closed: the keyboard comes back to the
-  // window (and the field it focuses). Unset, the window activates itself.
-  std::function<void()> OnBoxClosed;
-  std::function<void()> OnEditLast;
   // Ctrl+Up and Ctrl+Down: the main window's band stepping.
   std::function<void(bool up)> OnBandStep;
   // Ctrl+Space and "]": the partial-callsign window to the front.
@@ -97,23 +81,12 @@ class TNewQSO2RWin : public QWidget {
   QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
   QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
   QLabel* lMessage() const { return lMessage_; }
-  // Why no CW is keyed (status panel 0); empty once it is again.
-  void ShowCwStatus(const QString& text);
-  // The CW sender's speed (status panel 1); empty when the keyer programs set it.
-  void ShowCwSpeed(const QString& text);
   QTimer* CQTimer() const { return CQTimer_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  // The UTC clock beside the date.
-  void ShowClock();
-  void BoxClosed();
   struct RadioWidgets {
     QGroupBox* gb = nullptr;
     QLineEdit *eCall = nullptr, *eSent = nullptr, *eRcvd = nullptr;
@@ -124,14 +97,19 @@ class TNewQSO2RWin : public QWidget {
   };
   const RadioWidgets& Radio(int n) const { return radios_[n == 2 ? 1 : 0]; }
 
-  void BuildControls();
+  void BuildControls() override;
   void BuildRadio(int n);
-  void LayOut();
-  void Connect();
-  void RestoreSettings();
-  template <typename F>
-  void Run(F&& f);
-  void ApplyFocus();
+  void LayOut() override;
+  void Connect() override;
+  void RestoreSettings() override;
+  void ApplyFocus() override;
+  QLineEdit* CurrentCall() const override { return eCall(State().CurRadio); }
+  void ClusterKey() override;
+  void SpotKey() override;
+  void PartialCallsKey() override;
+  void FirstPartialCallKey() override;
+  void EscapeKey() override;
+  bool OwnCharKey(const QString& t) override;
   void ShowRadio(int n);
   void SyncTimers();
   // The entry field a widget is, if it is one.
@@ -139,27 +117,13 @@ class TNewQSO2RWin : public QWidget {
 
   bool FormKeyDown(QKeyEvent* e);
   bool FieldKeyDown(QObject* watched, QKeyEvent* e);
-  bool FormKeyPress(QKeyEvent* e);
   bool eCallKeyPress(QKeyEvent* e);
   // A key in the received field of radio 1 or 2.
   bool eRcvdKeyPress(int radio, QKeyEvent* e);
 
-  IniFile& ini_;
-  std::unique_ptr<EntryDialogs> boxDialogs_;
-  std::unique_ptr<EntryDialogs> guardedDialogs_;
-  int modalDepth_ = 0;
-  std::unique_ptr<TwoRadioModel> model_;
-  bool refreshing_ = false;
-
   std::array<RadioWidgets, 2> radios_;
   std::array<MultGridShown, 2> shownMults_;
-  QDateEdit* eDate_;
-  QLineEdit* eTime_;
-  QLabel *rcUTC_, *lMessage_, *shNetwork_;
-  std::array<QLabel*, 4> panels_{};
-  QPushButton *bSave_, *ClearButton_;
-  QStatusBar* ElStatusBar1_;
-  QTimer *Timer1_, *Timer2_, *CQTimer_, *CQClock_, *AutoCallTerminateTimer_;
+  QTimer *Timer1_, *CQTimer_, *CQClock_, *AutoCallTerminateTimer_;
 };
 
 }  // namespace quorva

@@ -73,24 +73,13 @@ class BandSquare final : public QFrame {
 }  // namespace
 
 TNewQSOWin::TNewQSOWin(EntryEnvironment env, EntryPorts ports, IniFile& ini, EntryRules rules, QWidget* parent)
-    : QWidget(parent, Qt::Window), ini_(ini), boxDialogs_(std::make_unique<BoxDialogs>(this)) {
+    : EntryWindowOn(ini, parent) {
   setObjectName("NewQSOWin");
-  setWindowTitle(ToQ(std::string(kEntryCaption)));
   setMinimumSize(318, 276);
-  // A box the first save asks already finds the keys typed before it.
-  WatchKeyTimes();
-  guardedDialogs_ = std::make_unique<GuardedDialogs>(ports.Dialogs ? *ports.Dialogs : *boxDialogs_, modalDepth_,
-                                                     [this] { BoxClosed(); });
-  ports.Dialogs = guardedDialogs_.get();
-  if (!ports.MainIni) ports.MainIni = &ini_;
+  GuardBoxes(ports);
   txBuffer_ = ports.TxBuffer;
   model_ = std::make_unique<EntryModel>(env, ports, rules);
-  BuildControls();
-  LayOut();
-  Connect();
-  RestoreSettings();
-  UpdateFontColors();
-  Refresh();
+  SetUp();
 }
 
 TNewQSOWin::~TNewQSOWin() = default;
@@ -115,9 +104,7 @@ void TNewQSOWin::BuildControls() {
   eRcvd_ = edit("eRcvd", true);
   eNote_ = edit("eNote", false);
   MarkTakesText(eNote_);
-  eTime_ = edit("eTime", false);
-  eTime_->setInputMask("90:00; ");
-  eTime_->setMaxLength(5);
+  BuildTime();
   eFreq_ = edit("eFreq", false);
   eFreq_->setReadOnly(true);
   eOnFreq_ = edit("eOnFreq", false);
@@ -127,19 +114,14 @@ void TNewQSOWin::BuildControls() {
   cbMode_->setObjectName("cbMode");
   cbBand_ = new QComboBox(this);
   cbBand_->setObjectName("cbBand");
-  eDate_ = new QDateEdit(this);
-  eDate_->setObjectName("eDate");
-  eDate_->setDisplayFormat("dd.MM.yyyy");
+  BuildDate();
   // The lists are filled by each contest selection, after the window exists.
   cbMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbBand_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbMode_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   cbBand_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  for (QWidget* w : {static_cast<QWidget*>(cbMode_), static_cast<QWidget*>(cbBand_), static_cast<QWidget*>(eDate_)})
-    w->installEventFilter(this);
+  for (QComboBox* cb : {cbMode_, cbBand_}) cb->installEventFilter(this);
 
-  rcUTC_ = label("rcUTC");
-  lMessage_ = label("lMessage");
   lblLastCQ_ = label("lblLastCQ", "None");
   lblLastCQ_->installEventFilter(this);
   lblLastCQ_->setToolTip("The frequency of the last CQ; a click tunes the rig back to it");
@@ -153,8 +135,6 @@ void TNewQSOWin::BuildControls() {
   lblSun_ = label("lblSun");
   lblDistance_ = label("lblDistance");
   lblHead_ = label("lblHead");
-  shNetwork_ = label("shNetwork");
-  shNetwork_->hide();
   lDamaged_ = label("lDamaged");
   lDamaged_->setStyleSheet(QStringLiteral("color: red;"));
   lDamaged_->hide();
@@ -179,29 +159,8 @@ void TNewQSOWin::BuildControls() {
   sbCQ_->setObjectName("sbCQ");
   sbCQ_->setCheckable(true);
   sbCQ_->setFocusPolicy(Qt::NoFocus);
-  bSave_ = new QPushButton("&Save", this);
-  bSave_->setObjectName("bSave");
-  ClearButton_ = new QPushButton("&Clear", this);
-  ClearButton_->setObjectName("ClearButton");
-  for (QPushButton* b : {bSave_, ClearButton_}) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
+  BuildFrame(lDamaged_);
 
-  ElStatusBar1_ = new QStatusBar(this);
-  ElStatusBar1_->setObjectName("ElStatusBar1");
-  ElStatusBar1_->setSizeGripEnabled(false);
-  for (std::size_t i = 0; i < panels_.size(); ++i) {
-    panels_[i] = label(QString("Panel%1").arg(i).toLatin1().constData());
-    ElStatusBar1_->addWidget(panels_[i], i == 0 ? 1 : 0);
-  }
-  ElStatusBar1_->addWidget(lMessage_, 2);
-  ElStatusBar1_->addPermanentWidget(lDamaged_);
-  ElStatusBar1_->addPermanentWidget(shNetwork_);
-
-  Timer2_ = new QTimer(this);
-  Timer2_->setObjectName("Timer2");
-  Timer2_->setInterval(1000);
   MasterDTATimer_ = new QTimer(this);
   MasterDTATimer_->setObjectName("MasterDTATimer");
   MasterDTATimer_->setSingleShot(true);
@@ -290,15 +249,11 @@ void TNewQSOWin::Connect() {
   connect(cbMode_, &QComboBox::activated, this, [this](int i) { cbModeChange(i); });
   connect(cbBand_, &QComboBox::activated, this, [this](int i) { cbBandChange(i); });
   connect(sbCQ_, &QToolButton::clicked, this, [this] { sbCQClick(); });
-  connect(bSave_, &QPushButton::clicked, this, [this] { bSaveClick(); });
-  connect(ClearButton_, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
-  connect(Timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
   connect(MasterDTATimer_, &QTimer::timeout, this, [this] { MasterDTATimerTimer(); });
   connect(sgMults_, &QTableWidget::cellClicked, this, [this] {
     sgMults_->setCurrentCell(0, 0);
     eCall_->setFocus();
   });
-  Timer2_->start();
   ConnectSendTimers();
 }
 
@@ -335,10 +290,6 @@ void TNewQSOWin::StartAutoCQ() { sendTimers_->StartAutoCQ(model_->Options().Prop
 
 void TNewQSOWin::ShowTXState(bool transmitting) { panels_[3]->setText(transmitting ? "TX" : ""); }
 
-void TNewQSOWin::ShowCwStatus(const QString& text) { ShowSenderStatus(*panels_[0], text); }
-
-void TNewQSOWin::ShowCwSpeed(const QString& text) { panels_[1]->setText(text); }
-
 bool TNewQSOWin::InsertSendsCall() {
   if (!model_->AutoSend().InsSendsCall) return false;
   Run([&] { model_->SetTypeAhead(true); });
@@ -369,13 +320,6 @@ bool TNewQSOWin::StoreSettings() {
   return ok;
 }
 
-template <typename F>
-void TNewQSOWin::Run(F&& f) {
-  f();
-  Refresh();
-  ApplyFocus();
-}
-
 // --- Operations -------------------------------------------------------------
 
 void TNewQSOWin::FormActivate() { Run([&] { model_->FormActivate(isActiveWindow()); }); }
@@ -385,22 +329,6 @@ void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
 void TNewQSOWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
 void TNewQSOWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
-
-void TNewQSOWin::TakeFocus() {
-  if (!isVisible()) return;
-  raise();
-  activateWindow();
-  eCall_->setFocus();
-}
-
-void TNewQSOWin::BoxClosed() {
-  if (OnBoxClosed) {
-    OnBoxClosed();
-  } else if (isVisible()) {
-    raise();
-    activateWindow();
-  }
-}
 
 void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }
 
@@ -418,30 +346,7 @@ void TNewQSOWin::cbBandChange(int index) { Run([&] { model_->SelectBand(index); 
 
 void TNewQSOWin::sbCQClick() { Run([&] { model_->ToggleRunSP(); }); }
 
-bool TNewQSOWin::bSaveClick() {
-  bool saved = false;
-  Run([&] { saved = model_->Save(); });
-  return saved;
-}
-
-void TNewQSOWin::ClearButtonClick() { Run([&] { model_->Clear(); }); }
-
 void TNewQSOWin::SpotToCall() { Run([&] { model_->SpotToCall(); }); }
-
-void TNewQSOWin::Timer2Timer() {
-  // A hidden window only keeps its date: it shows it, and the clock, when shown.
-  if (!isVisible()) {
-    model_->DateTick();
-    return;
-  }
-  Run([&] { model_->DateTick(); });
-  ShowClock();
-}
-
-void TNewQSOWin::ShowClock() {
-  const DateTimeParts p = DecodeDateTime(model_->Now());
-  rcUTC_->setText(QTime(p.Hour, p.Minute, p.Second).toString("hh:mm:ss"));
-}
 
 void TNewQSOWin::MasterDTATimerTimer() {
   MasterDTATimer_->stop();
@@ -455,9 +360,9 @@ void TNewQSOWin::UpdateFontColors() {
   eCall_->setFont(ToQFont(fonts[kFontCallField]));
   for (QLineEdit* e : {eSent_, eRcvd_, eRST_S_, eRST_R_}) e->setFont(ToQFont(fonts[kFontExchField]));
   const QFont small = ToQFont(fonts[kFontOtherFields]);
-  for (QWidget* w : std::initializer_list<QWidget*>{eDate_, rcUTC_, eTime_, cbMode_, cbBand_}) w->setFont(small);
-  // The clock and the date are read whole, whatever the window's width.
-  MakeSteady(rcUTC_, QStringLiteral("88:88:88"));
+  ShowFrameFonts(small);
+  for (QComboBox* cb : {cbMode_, cbBand_}) cb->setFont(small);
+  // The date is read whole too, whatever the window's width.
   eDate_->setMinimumWidth(eDate_->sizeHint().width());
   update();
 }
@@ -480,14 +385,7 @@ void TNewQSOWin::Refresh() {
   FillEntryCombo(cbMode_, s.Modes, s.ModeIndex);
   FillEntryCombo(cbBand_, s.Bands, s.BandIndex);
 
-  const bool post = model_->PostContest();
-  eDate_->setEnabled(post);
-  eTime_->setEnabled(post);
-  rcUTC_->setVisible(!post);
-  if (const QDate d = ToQDate(s.Date); eDate_->date() != d) eDate_->setDate(d);
-
-  SetText(lMessage_, s.Message);
-  if (const QString css = s.MessageRed ? "color: red;" : ""; lMessage_->styleSheet() != css) lMessage_->setStyleSheet(css);
+  ShowFrame(model_->PostContest(), s.Date, s.Message, s.MessageRed, model_->Options().Properties.HideButtons);
   if (windowTitle() != ToQ(s.Caption)) setWindowTitle(ToQ(s.Caption));
   SetText(eFreq_, s.FreqText);
   if (const QString css = s.RigLost ? "color: red;" : ""; eFreq_->styleSheet() != css) eFreq_->setStyleSheet(css);
@@ -514,9 +412,6 @@ void TNewQSOWin::Refresh() {
   const bool showRST = model_->Options().Properties.ShowRST;
   eRST_S_->setVisible(showRST);
   eRST_R_->setVisible(showRST);
-  const bool hideButtons = model_->Options().Properties.HideButtons;
-  bSave_->setVisible(!hideButtons);
-  ClearButton_->setVisible(!hideButtons);
 
   ShowMultGrid();
   ShowBandSquares();
@@ -581,39 +476,25 @@ void TNewQSOWin::ApplyFocus() {
     default:
       return;
   }
-  if (!isVisible()) return;
-  target->setFocus();
-  if (r.AtStart)
-    target->home(false);
-  else
-    target->end(false);
+  FocusField(target, r.AtStart);
 }
 
 // --- Keys -------------------------------------------------------------------
 
 bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
-  if (modalDepth_ > 0) return QWidget::eventFilter(watched, event);
+  if (BoxOpen()) return QWidget::eventFilter(watched, event);
   if (IsFieldKeyRelease(watched, event)) return true;
   switch (event->type()) {
     case QEvent::KeyPress: {
       EntryKeySteps steps;
       steps.WindowKey = [&](QKeyEvent* e) {
-        if (FormKeyDown(e)) return true;
-        if (e->key() == Qt::Key_Insert && InsertSendsCall()) return true;
-        if (watched == eCall_ && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier &&
-            eCall_->text().isEmpty() && model_->Options().Properties.BackspaceEditsLast && OnEditLast) {
-          OnEditLast();
-          return true;
-        }
-        return false;
+        return FormKeyDown(e) || (e->key() == Qt::Key_Insert && InsertSendsCall()) ||
+               BackspaceEditsLast(e, watched == eCall_ && eCall_->text().isEmpty(),
+                                  model_->Options().Properties.BackspaceEditsLast);
       };
-      steps.Typed = [this](QKeyEvent* e) { return FormKeyPress(e); };
       if (watched == eCall_) steps.CallTyped = [this](QKeyEvent* e) { return eCallKeyPress(e); };
       if (watched == eRcvd_) steps.RcvdTyped = [this](QKeyEvent* e) { return eRcvdKeyPress(e); };
-      steps.Date = eDate_;
-      steps.Time = eTime_;
-      steps.CallAfterTime = eCall_;
-      if (RouteEntryKey(watched, static_cast<QKeyEvent*>(event), steps)) return true;
+      if (RouteKey(watched, static_cast<QKeyEvent*>(event), std::move(steps))) return true;
       break;
     }
     case QEvent::FocusOut:
@@ -637,29 +518,9 @@ bool TNewQSOWin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
-  const Qt::KeyboardModifiers mods = e->modifiers();
-  const bool ctrl = mods & Qt::ControlModifier;
-  const bool shift = mods & Qt::ShiftModifier;
+  if (CommonKeyDown(e)) return true;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const int key = e->key();
-  if (key == Qt::Key_F4 && (mods & Qt::AltModifier)) return true;
-  if (IsEnter(key) && ctrl && shift) {
-    if (const auto line = model_->ClusterDXLine(); line && OnClusterLine) OnClusterLine(*line);
-    return true;
-  }
-  if (IsEnter(key) && shift) {
-    // The Enter is spent on the spot even when the rig cannot be read.
-    Run([&] { model_->SpotCall(); });
-    return true;
-  }
-  if (IsEnter(key) && ctrl) {
-    // A refused save keeps the call, so the operator can put it right.
-    bSaveClick();
-    return true;
-  }
-  if (ctrl && key == Qt::Key_Space) {
-    if (OnShowPartialCalls) OnShowPartialCalls();
-    return true;
-  }
   // The plus-and-equals and minus keys, on the main keyboard or the pad.
   if ((ctrl && (key == Qt::Key_Plus || key == Qt::Key_Equal)) || key == Qt::Key_PageUp) {
     model_->SendKeyerCode(kKeyerSpeedUp);
@@ -669,57 +530,48 @@ bool TNewQSOWin::FormKeyDown(QKeyEvent* e) {
     model_->SendKeyerCode(kKeyerSpeedDown);
     return true;
   }
-  if (key == Qt::Key_Pause) {
-    ClearButtonClick();
-    return true;
-  }
   return false;
 }
 
-bool TNewQSOWin::FormKeyPress(QKeyEvent* e) {
-  const QString t = e->text();
-  if (model_->TakeSkipKeyPress()) return true;
-  // Any character typed ends the automatic CQ.
-  StopAutoCQ();
-  if (t == "=" || t == "*") {
-    SpotToCall();
-    return true;
+void TNewQSOWin::ClusterKey() {
+  if (const auto line = model_->ClusterDXLine(); line && OnClusterLine) OnClusterLine(*line);
+}
+
+// The Enter is spent on the spot even when the rig cannot be read.
+void TNewQSOWin::SpotKey() { Run([&] { model_->SpotCall(); }); }
+
+void TNewQSOWin::PartialCallsKey() {
+  if (OnShowPartialCalls) OnShowPartialCalls();
+}
+
+void TNewQSOWin::FirstPartialCallKey() {
+  const std::string call = FirstPartialCall ? Trim(FirstPartialCall()) : std::string();
+  if (call.empty()) return;
+  eCall_->setFocus();
+  eCall_->setText(ToQ(call));
+  eCall_->end(false);
+}
+
+void TNewQSOWin::EscapeKey() {
+  // The Insert macro waiting behind the typed-ahead call is stopped too.
+  if (sendTimers_->TypeAhead()) {
+    sendTimers_->CancelTypeAhead();
+    Run([&] { model_->SetTypeAhead(false); });
   }
-  // The note takes the characters as text.
-  if ((t == "`" || t == "~") && !TakesText(QApplication::focusWidget())) {
-    ClearButtonClick();
-    return true;
-  }
-  if (t == "]") {
-    if (OnShowPartialCalls) OnShowPartialCalls();
-    return true;
-  }
-  if (e->key() == Qt::Key_Escape) {
-    // The Insert macro waiting behind the typed-ahead call is stopped too.
-    if (sendTimers_->TypeAhead()) {
-      sendTimers_->CancelTypeAhead();
-      Run([&] { model_->SetTypeAhead(false); });
-    }
-    model_->SendMacro(0);
-    return false;
-  }
-  if (t == ";" || t == ":") {
-    const std::string call = FirstPartialCall ? Trim(FirstPartialCall()) : std::string();
-    if (!call.empty()) {
-      eCall_->setFocus();
-      eCall_->setText(ToQ(call));
-      eCall_->end(false);
-    }
-    return true;
-  }
-  return false;
+  model_->SendMacro(0);
+}
+
+bool TNewQSOWin::OwnCharKey(const QString& t) {
+  if (t != "=" && t != "*") return false;
+  SpotToCall();
+  return true;
 }
 
 bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
   const bool chat = eCall_->text().startsWith(QLatin1Char('\\'));
   if (e->key() == Qt::Key_Space && chat) return false;
   const QChar k = e->text().at(0);
-  const bool callChar = k == QLatin1Char('/') || (k.unicode() < 0x80 && k.isLetterOrNumber());
+  const bool callChar = IsCallChar(k);
   const AutoSendSettings& esm = model_->AutoSend();
   if (IsEnter(e->key())) {
     bool done = false;
@@ -743,40 +595,7 @@ bool TNewQSOWin::eCallKeyPress(QKeyEvent* e) {
 }
 
 bool TNewQSOWin::eRcvdKeyPress(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space) {
-    eCall_->setFocus();
-    eCall_->end(false);
-    return true;
-  }
-  if (IsEnter(e->key())) {
-    Run([&] { model_->RcvdReturn(); });
-    return true;
-  }
-  if (const QChar c = e->text().at(0); c.isLetterOrNumber()) model_->SetRcvdTyped();
-  return false;
-}
-
-// --- Window events ----------------------------------------------------------
-
-void TNewQSOWin::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  Refresh();
-  ShowClock();
-}
-
-void TNewQSOWin::hideEvent(QHideEvent* event) {
-  EntryWindowEvent(*this, event, [this] { StoreSettings(); }, {});
-  QWidget::hideEvent(event);
-}
-
-void TNewQSOWin::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (OnClosed) OnClosed();
-}
-
-void TNewQSOWin::changeEvent(QEvent* event) {
-  EntryWindowEvent(*this, event, {}, [this] { FormActivate(); });
-  QWidget::changeEvent(event);
+  return RcvdKeyPress(e, [this] { model_->RcvdReturn(); }, [this] { model_->SetRcvdTyped(); });
 }
 
 }  // namespace quorva
