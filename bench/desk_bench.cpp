@@ -29,18 +29,23 @@
 // cpu_ratio and repaint_ratio, 5,000 spots over 50: at most 1.2.
 //
 // DeskUpdate: "Update" of the statistics window as its button runs it (the
-// backup, the rescoring, the new log written and flushed, the windows told),
+// backup, the rescoring, the new log written and flushed, the windows told)
+// at 50,000 and 200,000 contacts,
 // against what the machine needs at least in the same run: reading the log
 // file, the engine's rebuild of the totals, a link that keeps the old file
 // under a second name and one whole-file write with flush and rename
 // (limit_ms). update_to_limit at most 2. held_mb: the resident memory after
-// the Updates less before them (what a finished Update did not give back).
+// the Updates less before them, at rest with the free memory of the start
+// given back (what a finished Update did not give back).
 // CabrilloSave: "Generate" of the Cabrillo window (the lines formatted, the
 // answers kept in the settings), the preview shown with its first paint, and
-// the save to a file flushed to disk, at 50,000 contacts. save_to_format
-// (the save over the formatting) at most 3; settings_writes per Generate
-// (the answers and the dialog's place, rewritten only when they changed) at
-// most 1.
+// the save to a file flushed to disk, at 50,000 and 200,000 contacts.
+// save_to_format (the save over the formatting) at most 3; settings_writes
+// per Generate (the answers and the dialog's place, rewritten only when they
+// changed) at most 1. held_mb: the resident memory after the Generates, each
+// preview closed, less before them (at rest, as above); peak_mb: the most the process held
+// while a preview was open, less before (what a report of that size takes).
+// held_mb of both at most 10 at 200,000 contacts.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -88,6 +93,7 @@
 #include "windows/contest_stat_win.h"
 #include "windows/report_preview_win.h"
 #include "windows/desk_app.h"
+#include "windows/free_memory.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
 #ifdef QUORVA_BENCH_X11
@@ -525,7 +531,8 @@ double Ms(std::chrono::steady_clock::time_point since) {
 }
 
 void BM_DeskUpdate(benchmark::State& state) {
-  DeskWorld w(50000, 0);
+  const auto contacts = static_cast<std::size_t>(state.range(0));
+  DeskWorld w(contacts, 0);
   if (!w.error.empty()) {
     state.SkipWithError(w.error.c_str());
     return;
@@ -533,12 +540,16 @@ void BM_DeskUpdate(benchmark::State& state) {
   DeskApp& app = w.Desk();
   const std::string logFile = app.Session().LogFileName;
   std::vector<double> update, limit, ratio;
+  // At rest, with what the start left over given back: what the log needs.
+  GiveBackFreeMemory();
   const double heldBefore = ResidentMb();
+  double heldAfter = heldBefore;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     app.ContestStatWin().Button1Click();  // a backup from before is replaced (the answer is yes)
     QCoreApplication::sendPostedEvents();
     const double u = Ms(t0);
+    heldAfter = ResidentMb();  // before the yardstick below takes memory of its own
     // The least the machine needs for it.
     t0 = std::chrono::steady_clock::now();
     std::string bytes;
@@ -558,15 +569,15 @@ void BM_DeskUpdate(benchmark::State& state) {
     ratio.push_back(u / l);
     state.SetIterationTime(u / 1e3);
   }
-  if (app.Session().LogQSOs.size() != 50000) state.SkipWithError("the rescoring lost contacts");
+  if (app.Session().LogQSOs.size() != contacts) state.SkipWithError("the rescoring lost contacts");
   state.counters["update_ms"] = Median(update);
   state.counters["limit_ms"] = Median(limit);
   state.counters["update_to_limit"] = Median(ratio);
   // What the program holds after the Updates more than before them: a
   // finished Update gives back what it took.
-  state.counters["held_mb"] = ResidentMb() - heldBefore;
+  state.counters["held_mb"] = heldAfter - heldBefore;
 }
-BENCHMARK(BM_DeskUpdate)->Iterations(bench::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskUpdate)->Arg(50000)->Arg(200000)->Iterations(bench::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Saves to one file without asking.
 struct FixedChooser : ReportFileChooser {
@@ -577,7 +588,7 @@ struct FixedChooser : ReportFileChooser {
 };
 
 void BM_CabrilloSave(benchmark::State& state) {
-  DeskWorld w(50000, 0);
+  DeskWorld w(static_cast<std::size_t>(state.range(0)), 0);
   if (!w.error.empty()) {
     state.SkipWithError(w.error.c_str());
     return;
@@ -593,6 +604,9 @@ void BM_CabrilloSave(benchmark::State& state) {
   auto settingsWrites = [&] { return rewrites.Take("quorva.ini"); };
   std::vector<double> format, shown, save, ratio;
   int writes = 0, generates = 0;
+  GiveBackFreeMemory();
+  const double heldBefore = ResidentMb();
+  double peak = heldBefore;
   for (auto _ : state) {
     cab.Prefill();
     cab.show();  // as the menu shows it: closing, it keeps its place
@@ -607,7 +621,7 @@ void BM_CabrilloSave(benchmark::State& state) {
     writes += settingsWrites();
     ++generates;
     t0 = std::chrono::steady_clock::now();
-    preview.SetLines(cab.GeneratedLines());
+    preview.SetLines(cab.TakeGeneratedLines());  // as the menu hands them on
     preview.show();
     QCoreApplication::sendPostedEvents();  // the first paint
     const double p = Ms(t0);
@@ -618,7 +632,8 @@ void BM_CabrilloSave(benchmark::State& state) {
       break;
     }
     const double sv = Ms(t0);
-    preview.hide();
+    peak = std::max(peak, ResidentMb());
+    preview.reject();  // closed as the operator closes it
     format.push_back(f);
     shown.push_back(p);
     save.push_back(sv);
@@ -630,8 +645,12 @@ void BM_CabrilloSave(benchmark::State& state) {
   state.counters["save_ms"] = Median(save);
   state.counters["save_to_format"] = Median(ratio);
   state.counters["settings_writes"] = generates ? static_cast<double>(writes) / generates : 0;
+  // What the program holds after the Generates more than before them: a
+  // closed preview and the dialog give back what the report took.
+  state.counters["held_mb"] = ResidentMb() - heldBefore;
+  state.counters["peak_mb"] = peak - heldBefore;
 }
-BENCHMARK(BM_CabrilloSave)->Iterations(bench::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CabrilloSave)->Arg(50000)->Arg(200000)->Iterations(bench::Iterations(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #else  // QUORVA_BENCH_X11
 

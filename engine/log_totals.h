@@ -34,7 +34,8 @@ void ResetLogTotals(ScoringState& s);
 // the records whose MultString changed, for the caller to write back.
 std::vector<std::size_t> RecalcLogTotals(const ScoringContext& c, MultRowFinder rows = FindMultRow);
 
-// After record at of the log was replaced (it held old): the totals, marks,
+// After record at of the log was replaced (it held old) and the call index
+// told of it (ReplaceLogRecord does both): the totals, marks,
 // statistics and multiplier texts become what RecalcLogTotals would make of
 // the log, by deriving again only the contacts that share a multiplier group
 // with the old or the new record. changed receives the records whose text

@@ -40,7 +40,7 @@ TAutoSendWin::TAutoSendWin(AutoSendSettings& esm, IniFile& ini, QWidget* parent)
     box->setObjectName(m.box);
     macros_[m.box] = box;
   }
-  auto named = [this](auto* w, const char* name) {
+  auto named = [](auto* w, const char* name) {
     w->setObjectName(name);
     return w;
   };

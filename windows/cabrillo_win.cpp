@@ -269,8 +269,7 @@ void TCabrilloWin::ShowCabrilloDialog() {
     return;
   }
   preview_.SetFileType("cbr", 1);
-  preview_.ShowReport(lines_);
-  std::vector<std::string>().swap(lines_);  // shown and saved, or given up
+  preview_.ShowReport(TakeGeneratedLines());
 }
 
 }  // namespace quorva

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contests/contest_state.h"
@@ -47,6 +48,8 @@ class TCabrilloWin : public QDialog {
   // GeneratedLines holds the lines. False when nothing was generated.
   bool Button1Click();
   const std::vector<std::string>& GeneratedLines() const { return lines_; }
+  // The generated lines handed over: the window keeps none of them.
+  std::vector<std::string> TakeGeneratedLines() { return std::exchange(lines_, {}); }
 
   // What the dialog's controls say.
   CabrilloAnswers Answers() const;

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "contests/contest_selection.h"
 #include "contests/log_check.h"
@@ -644,7 +645,7 @@ void DeskApp::ConnectLogCommands() {
   logCommands_->TwoRadioNextSentExchange = [this] { newQSO2RWin_->NextSentExchange(); };
   logCommands_->TwoRadioEditRecord = [this](const TQSOData& q) { newQSO2RWin_->EditRecord(q); };
   // The main window's reports keep the file type the preview was left with.
-  logCommands_->ShowReport = [this](const std::vector<std::string>& lines) { reportPreviewWin_->ShowReport(lines); };
+  logCommands_->ShowReport = [this](std::vector<std::string> lines) { reportPreviewWin_->ShowReport(std::move(lines)); };
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
   form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });

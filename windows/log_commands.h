@@ -44,7 +44,7 @@ class LogCommands {
   void RunSPReport();
   void HourRateReport();
   // Shows a text report modally, line by line.
-  std::function<void(const std::vector<std::string>& lines)> ShowReport;
+  std::function<void(std::vector<std::string> lines)> ShowReport;
   // The ADIF file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseAdifFile;
   // The two-radio entry window: the exchange to send next, and the contact

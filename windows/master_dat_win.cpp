@@ -93,13 +93,13 @@ void TMasterDatWin::UpdateCalls(const std::string& Partial, const std::string& B
       } else {
         member = std::binary_search(notValid_.cbegin(), notValid_.cend(), std::string_view(call));
       }
-      shown.emplace_back(call, member ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log);
+      shown.push_back({call, member ? TCallsGrid::Look::LogInvalid : TCallsGrid::Look::Log});
     }
     auto logged = inLog_.cbegin();
     for (std::string_view call : found_) {
       int d = 1;
       while (logged != inLog_.cend() && (d = logged->compare(call)) < 0) ++logged;
-      if (d != 0) shown.emplace_back(std::string(call), TCallsGrid::Look::Database);
+      if (d != 0) shown.push_back({std::string(call), TCallsGrid::Look::Database});
     }
   }
 

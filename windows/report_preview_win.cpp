@@ -184,16 +184,26 @@ std::vector<std::string> TReportPreviewWin::Lines() const {
   return lines;
 }
 
-void TReportPreviewWin::ShowReport(const std::vector<std::string>& lines) {
+void TReportPreviewWin::ShowReport(std::vector<std::string> lines) {
   SetLines(lines);
+  // Freed here, not when the caller's full expression ends: that is after
+  // the window closed and gave the free memory back.
+  std::vector<std::string>().swap(lines);
   exec();
-  // Closed, the report is of no more use: its text and lines go, and the
-  // memory they took goes back to the system.
+}
+
+void TReportPreviewWin::done(int result) {
+  QDialog::done(result);
   fillTimer_->stop();
   pending_ = QStringList();
   pendingAt_ = 0;
   std::vector<std::string>().swap(setLines_);
-  Memo1()->clear();
+  filling_ = true;
+  memo_->clear();
+  filling_ = false;
+  memo_->setReadOnly(false);
+  memo_->setUndoRedoEnabled(true);
+  edited_ = false;
   GiveBackFreeMemory();
 }
 

@@ -53,8 +53,9 @@ class TReportPreviewWin : public QDialog {
   void SetLines(const std::vector<std::string>& lines);
   // The text as the operator left it, one item per line.
   std::vector<std::string> Lines() const;
-  // SetLines, then the window modally.
-  void ShowReport(const std::vector<std::string>& lines);
+  // SetLines, then the window modally. The lines are let go of once the
+  // window holds them, so that nothing but the window keeps the report.
+  void ShowReport(std::vector<std::string> lines);
 
   // The save button: asks for the file and writes the text there. True when
   // the file was written.
@@ -67,6 +68,11 @@ class TReportPreviewWin : public QDialog {
 
   QPlainTextEdit* Memo1() const { return memo_; }
   QToolButton* SpeedButton1() const { return save_; }
+
+  // Closed (Escape, the close button, accept or reject), the report is of no
+  // more use: its text and lines go, and the memory they took goes back to
+  // the system.
+  void done(int result) override;
 
  private:
   OperatorMessages& messages_;

@@ -214,16 +214,15 @@ std::vector<std::string> TStandardReportWin::BuildSummary() const {
   return quorva::BuildSummary(src, Answers(), operators_);
 }
 
-void TStandardReportWin::Preview(const std::vector<std::string>& lines, const std::string& defaultExt,
-                                 int filterIndex) {
+void TStandardReportWin::Preview(std::vector<std::string> lines, const std::string& defaultExt, int filterIndex) {
   preview_.SetFileType(defaultExt, filterIndex);
   if (!inDialog_ || !isVisible()) {
-    preview_.ShowReport(lines);
+    preview_.ShowReport(std::move(lines));
     return;
   }
   // Hiding a modal dialog ends its loop: it ends on purpose, and
   // ShowReportDialog shows the preview and then the dialog again.
-  toPreview_ = lines;
+  toPreview_ = std::move(lines);
   done(kShowPreview);
 }
 

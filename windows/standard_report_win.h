@@ -81,7 +81,7 @@ class TStandardReportWin : public QDialog {
   void ShowOperators();
   void LoadOperatorsFile();
   // The lines go to the preview, with the dialog out of sight meanwhile.
-  void Preview(const std::vector<std::string>& lines, const std::string& defaultExt, int filterIndex);
+  void Preview(std::vector<std::string> lines, const std::string& defaultExt, int filterIndex);
 
   ContestSession& contest_;
   const TQSODataArr& log_;

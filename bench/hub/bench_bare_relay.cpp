@@ -7,7 +7,6 @@
 // Listens on a free loopback port and writes it on a line of its own to
 // standard output; ends when standard input closes.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
@@ -32,8 +31,6 @@ struct Conn {
   std::string out;   // what the socket did not take yet
   bool wantOut = false;
 };
-
-void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
 
@@ -69,7 +66,8 @@ int main() {
     if (want != c.wantOut) {
       c.wantOut = want;
       epoll_event e{};
-      e.events = EPOLLIN | (want ? EPOLLOUT : 0);
+      e.events = EPOLLIN;
+      if (want) e.events |= EPOLLOUT;
       e.data.fd = c.fd;
       ::epoll_ctl(ep, EPOLL_CTL_MOD, c.fd, &e);
     }

@@ -451,8 +451,7 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) {
     log.clear();
     std::string name = logName;
-    LoadLogFile(name, log);
-    if (log.size() >= script.size()) break;
+    if (LoadLogFile(name, log) && log.size() >= script.size()) break;
     SleepMs(100);
   }
   const Comparison r = Compare(script, log);

@@ -80,11 +80,16 @@ class TeamEditTotals : public test::CatalogueTest, public ::testing::WithParamIn
     static const char* const kPrefixes[] = {"K", "VE", "JA", "DL", "I", "EA", "UA", "UA9", "SP", "G", "PY", "VK"};
     const TContest& contest = *session.CurrentContest;
     TQSOData q;
-    q.Call = std::string(kPrefixes[rng() % std::size(kPrefixes)]) + std::to_string(rng() % 10) +
-             static_cast<char>('A' + rng() % 4) + static_cast<char>('A' + rng() % 3);
+    // One draw after the other: the operands of + are evaluated in an order
+    // of the compiler's choosing, and the log must be the same for every one.
+    q.Call = kPrefixes[rng() % std::size(kPrefixes)];
+    q.Call += std::to_string(rng() % 10);
+    q.Call += static_cast<char>('A' + rng() % 4);
+    q.Call += static_cast<char>('A' + rng() % 3);
     q.Band = contest.Bands[rng() % std::min<std::size_t>(contest.Bands.size(), 6)];
     q.Mode = contest.Modes[rng() % contest.Modes.size()];
-    q.QSOTime = test::HhNn(12 + static_cast<int>(rng() % 3), static_cast<int>(rng() % 60));
+    const int hour = 12 + static_cast<int>(rng() % 3);
+    q.QSOTime = test::HhNn(hour, static_cast<int>(rng() % 60));
     q.RcvdExch = std::to_string(1 + rng() % 40);
     q.QSOId = "2_" + std::to_string(rng());
     return q;
@@ -133,6 +138,7 @@ TEST_P(TeamEditTotals, EveryEditGivesWhatARebuildGivesAndEditingBackRestores) {
     const Snapshot before = Snapshot::Of(c);
     const TQSOData old = log[at];
     log[at] = AsStored(Edited(old));
+    session.Scoring.LogIndex.Update(log, at, old.Call);  // as a replaced record is indexed
     const TQSOData replaced = log[at];
     const ScoringState untouched = session.Scoring;
     std::vector<std::size_t> changed;
@@ -151,6 +157,7 @@ TEST_P(TeamEditTotals, EveryEditGivesWhatARebuildGivesAndEditingBackRestores) {
     if (round % 2) {
       const TQSOData edited = log[at];
       log[at] = old;
+      session.Scoring.LogIndex.Update(log, at, edited.Call);
       changed.clear();
       ASSERT_TRUE(UpdateTotalsForEdit(c, at, edited, changed));
       ExpectSame(Snapshot::Of(c), before, what + " and back", true);

@@ -47,7 +47,9 @@ TEST(DamagedPoints, ALoadedLogIsScoredAgainWrittenBackAndCounted) {
   for (const TQSOData& q : f.log) {
     EXPECT_TRUE(ContactPointsPlausible(f.state, q)) << q.Call;
     const TQSOPoints p = CalcQSOPoints(f.Ctx(), q);
-    if (q.Call != "DL2ABC") EXPECT_EQ(q.Points, p.Points) << q.Call;
+    if (q.Call != "DL2ABC") {
+      EXPECT_EQ(q.Points, p.Points) << q.Call;
+    }
     expected += q.Points + q.ExtraPoints + q.BonusPoints;
   }
   EXPECT_EQ(f.state.TotalPoints, expected);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/country_list.h"
@@ -33,12 +34,20 @@ inline std::vector<std::string> MakeCallSample(const CountryList& list, std::siz
       case 6:
         calls.push_back(exact.empty() ? ordinary() : pick(exact).substr(1));
         break;
-      case 7:
-        calls.push_back(ordinary() + "/" + (rng() % 2 ? std::string("P") : ordinary().substr(0, 3)));
+      // The draws one after the other: the operands of + are evaluated in an
+      // order of the compiler's choosing, and the sample is the same for every one.
+      case 7: {
+        std::string call = ordinary() + "/";
+        call += rng() % 2 ? std::string("P") : ordinary().substr(0, 3);
+        calls.push_back(std::move(call));
         break;
-      case 8:
-        calls.push_back(pick(prefixes) + "/" + ordinary());
+      }
+      case 8: {
+        std::string call = pick(prefixes) + "/";
+        call += ordinary();
+        calls.push_back(std::move(call));
         break;
+      }
       case 9: {
         std::string junk;
         for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i) junk += "ABCXYZ0123456789/ ="[rng() % 19];

@@ -272,7 +272,9 @@ TEST(SpotTable, KeptOrdersFollowEveryChange) {
     const std::optional<SpotRecord> ofCall = t.FindCall(c);
     const std::vector<SpotRecord> listed = t.List(SpotOrder::Dx, [&c](const TSpot& s) { return s.dx == c; });
     ASSERT_EQ(ofCall.has_value(), !listed.empty()) << "step " << step;
-    if (ofCall) ASSERT_EQ(ofCall->Key, listed.front().Key) << "step " << step;
+    if (ofCall) {
+      ASSERT_EQ(ofCall->Key, listed.front().Key) << "step " << step;
+    }
   }
 }
 

@@ -99,7 +99,8 @@ TEST_F(RigctldRigTest, CommandsReachTheRadio) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(rig_->SetMode(mode, &error)) << error;
     EXPECT_EQ(rig_->Mode(), mode);
-    EXPECT_TRUE(WaitFor([&] { return server_.Ask("m").find(std::string("Mode: ") + name + "\n") != std::string::npos; }));
+    const std::string answer = std::string("Mode: ") + name + "\n";
+    EXPECT_TRUE(WaitFor([&] { return server_.Ask("m").find(answer) != std::string::npos; }));
   }
   EXPECT_FALSE(rig_->SetMode(kRigModeCWU | kRigModeSSBU, &error));
   EXPECT_FALSE(error.empty());

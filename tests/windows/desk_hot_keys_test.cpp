@@ -95,7 +95,7 @@ TEST_F(DeskHotKeysTest, CyrillicLetterOnTheKeyAndFreeTextFieldsTypeInsteadOfClea
   // What a Russian layout gives on the key left of "1": the letter is typed.
   Press(other.get(), Qt::Key_A);
   field->clear();
-  for (const QString letter : {QStringLiteral("Ё"), QStringLiteral("ё")})
+  for (const QString& letter : {QStringLiteral("Ё"), QStringLiteral("ё")})
     QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(0x401), letter, Qt::NoModifier);
   EXPECT_TRUE(done.empty());
   EXPECT_EQ(field->text(), QStringLiteral("Ёё"));

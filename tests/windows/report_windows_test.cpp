@@ -230,6 +230,7 @@ TEST_F(ReportWindows, ThePreviewSavesByKeyboardAndAsksBeforeSavingAChangedText) 
   preview.SetLines({"START-OF-LOG: 3.0", "END-OF-LOG:"});
   chooser.Answer = dir.File("keys.cbr");
   int tabbed = 0;
+  QString savedText;
   WhenModal(&preview, [&] {
     (void)QTest::qWaitForWindowActive(&preview, 1000);
     preview.Memo1()->setFocus();
@@ -238,11 +239,12 @@ TEST_F(ReportWindows, ThePreviewSavesByKeyboardAndAsksBeforeSavingAChangedText) 
     preview.Memo1()->setFocus();
     QTest::keyClick(preview.windowHandle(), Qt::Key_S, Qt::AltModifier);  // as the window system delivers it
     (void)WaitFor([&] { return !chooser.Proposed.empty(); }, 1000);       // a button's letter clicks it shortly after
+    savedText = preview.Memo1()->toPlainText();
     preview.reject();
   });
   preview.exec();
   EXPECT_EQ(tabbed, 1);
-  EXPECT_EQ(preview.Memo1()->toPlainText(), QStringLiteral("START-OF-LOG: 3.0\nEND-OF-LOG:"));
+  EXPECT_EQ(savedText, QStringLiteral("START-OF-LOG: 3.0\nEND-OF-LOG:"));
   ASSERT_EQ(chooser.Proposed.size(), 1u) << "Alt+S did not save";
   EXPECT_EQ(dir.Read("keys.cbr"), "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n");
   EXPECT_TRUE(messages.Questions.empty());
@@ -284,6 +286,22 @@ TEST_F(ReportWindows, ALongReportComesInSlices) {
   messages.Answers = {true};
   EXPECT_TRUE(preview.SpeedButton1Click());
   EXPECT_TRUE(dir.Read("late.cbr") == expected + "END-OF-LOG:\r\n");
+}
+
+// Closed however it was shown, also before the last slice came in, the
+// preview keeps nothing of the report, and nothing more comes in after.
+TEST_F(ReportWindows, AClosedPreviewHoldsNoReport) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 5000; ++i) lines.push_back("QSO: " + std::to_string(i));
+  preview.SetLines(lines);
+  preview.show();
+  ASSERT_TRUE(preview.Memo1()->isReadOnly());  // still coming in
+  QTest::keyClick(&preview, Qt::Key_Escape);
+  EXPECT_FALSE(preview.isVisible());
+  QTest::qWait(50);
+  EXPECT_TRUE(preview.Memo1()->toPlainText().isEmpty());
+  EXPECT_TRUE(preview.Lines().empty());
+  EXPECT_FALSE(preview.Memo1()->isReadOnly());
 }
 
 // Generate keeps every answer of the dialog in one rewrite of the settings.
