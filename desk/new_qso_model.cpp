@@ -458,6 +458,15 @@ void EntryModel::NextSentExchange() {
     Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
 }
 
+void EntryModel::OwnSerialWhenTheServerIsSilent() {
+  if (!env_.Contest.CurrentContest || !Trim(s_.Sent).empty()) return;
+  bool asksServer = false;
+  GetSentExchange(Ctx(), s_.Band(), true, [&asksServer] { asksServer = true; });
+  if (!asksServer) return;
+  Publisher p(*this);
+  Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), false, {}));
+}
+
 void EntryModel::LoadForEdit(const TQSOData& q) {
   Publisher p(*this);
   Assign(EntryField::Sent, q.SentExch);
@@ -743,8 +752,10 @@ void EntryModel::DateTick() {
 
 bool EntryModel::Save() {
   TeamLink& team = *ports_.Team;
-  // The serial the server hands out is the one logged.
+  // The serial the server hands out is the one logged; without any answer
+  // from it the station's own, never an empty exchange.
   team.AwaitSerial();
+  if (team.NetworkMode()) OwnSerialWhenTheServerIsSilent();
   Publisher p(*this);
   EntryDialogs& dialogs = *ports_.Dialogs;
 

@@ -187,6 +187,11 @@ class EntryModel {
   void SessionSetup();
   // The exchange to send next (after a contact of the log was deleted).
   void NextSentExchange();
+  // A sent exchange still empty because the server's serial never came (a
+  // link that died unnoticed, a connection lost while waiting): the station's
+  // own next serial, as a station without a server sends. Nothing changes
+  // for a contest that does not ask the server, or a field that holds text.
+  void OwnSerialWhenTheServerIsSilent();
   // A contact taken out of the log to be corrected: its call, exchanges,
   // reports and note fill the fields, the received exchange counts as typed
   // (no prediction overwrites it) and the call is analysed.

@@ -556,6 +556,8 @@ void DeskApp::ConnectTeam() {
     // Once connected the chat stays at hand, its lines kept after a disconnect.
     if (on && chat) chat->setEnabled(true);
     ShowNetworkState();
+    // A serial still awaited from the server now gone: the station's own shows.
+    if (!on && newQSOWin_) newQSOWin_->Model().OwnSerialWhenTheServerIsSilent();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
   // A refused login keeps the connection but counts as none: the indicator

@@ -462,6 +462,50 @@ TEST_F(EntryModelTest, RunAndSearchAndPounceMarkTheContactAndTheSerialTaken) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
+// A link that died without a word: the server's serial never comes, and the
+// contact is logged with the station's own next serial, not an empty one. A
+// connection lost while the field waits shows that number at once; a number
+// in the field, or a contest that does not ask the server, stays as it is.
+TEST_F(EntryModelTest, WithoutTheServersSerialTheStationsOwnNextIsLogged) {
+  session.CurrentContest->Name = std::string(kCqWpxCw);
+  TQSOData before;
+  before.QSOId = "2_1";
+  before.Call = "DL2AA";
+  before.Band = "20m";
+  before.Mode = "CW";
+  before.SentExch = "041";  // the team's last serial
+  before.RcvdExch = "007";
+  before.QSOTime = "10:00";
+  log.push_back(before);
+  ASSERT_TRUE(AppendLogRecord(logFile, before));
+  team->connected = true;
+  EntryModel& m = Make();
+  EXPECT_EQ(m.State().Sent, "");  // the server was asked; its answer never comes
+  Type("K1ABC");
+  EnterInCall();
+  EXPECT_EQ(team->locks, std::vector<uint8_t>{0});
+  m.SetField(EntryField::Rcvd, "005");
+  EnterInRcvd();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log.back().SentExch, "042");
+  ASSERT_EQ(team->added.size(), 1u);
+  EXPECT_EQ(team->added.back().SentExch, "042");
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  EXPECT_EQ(m.State().Sent, "");  // asked again
+  team->connected = false;        // the loss is noticed
+  m.OwnSerialWhenTheServerIsSilent();
+  EXPECT_EQ(m.State().Sent, "043");
+  m.SetField(EntryField::Sent, "050");
+  m.OwnSerialWhenTheServerIsSilent();
+  EXPECT_EQ(m.State().Sent, "050");
+
+  session.CurrentContest->Name = std::string(kCqWwDxCw);
+  m.SetField(EntryField::Sent, "");
+  m.OwnSerialWhenTheServerIsSilent();
+  EXPECT_EQ(m.State().Sent, "");
+}
+
 TEST_F(EntryModelTest, ABackslashIsTheSlashForTheCheckThePointsAndTheLog) {
   Logged("K1ABC/P", "20m", "CW", "05");
   EntryModel& m = Make();

@@ -588,6 +588,31 @@ TEST_F(TeamNetworkTest, TheLoggingProgramShowsTheTeamsContactsInItsGrid) {
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
+// A station whose entry window still waits for the server's serial when the
+// connection goes (a link found dead, the server gone) shows its own next
+// serial at once rather than an empty exchange.
+TEST_F(TeamNetworkTest, AStationThatLosesTheServerShowsItsOwnSerial) {
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  test::PreparedDir dir;
+  const int wpx = test::ContestIndexOf(kCqWpxCw);
+  ASSERT_GE(wpx, 0);
+  dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(wpx) + "\r\n");
+  test::RecordingMessages messages;
+  DeskApp app(&messages);
+  ASSERT_TRUE(StartDesk(app));
+  ASSERT_EQ(app.Session().Contest.CurrentContest->Name, kCqWpxCw);
+  JoinDesk(app, 2, *server);
+  EntryModel& entry = app.NewQSOWin().Model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.Team().Admitted() && entry.State().Sent == "001"; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.Team().Synchronizing() && !app.Team().Net().Merging(); }, kWaitMs));
+  entry.SetField(EntryField::Sent, "");  // asked for the next, its answer not yet here
+
+  server->Button1Click();  // the server goes
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.Team().LinkUp(); }, kWaitMs));
+  EXPECT_EQ(entry.State().Sent, "001");
+  app.MainForm().close();
+}
+
 // A burst of the team's contacts: every one reaches memory and the file, in
 // order, and the station tells that it is behind while it is, and when it has
 // caught up.
