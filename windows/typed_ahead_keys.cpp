@@ -291,8 +291,8 @@ class KeyRoute final : public QObject {
   // that answers the box goes to it, wherever it was sent; another key is
   // still the typing ahead, held. Once the box is answered every key is
   // late: it goes on to the window whatever the answer. A key press is seen
-  // first as the override a shortcut would need (sent to the window's focus
-  // even when the box blocks the window), then as the press: both go one way.
+  // first as the override a shortcut would need (sent to the window's focus),
+  // then as the press: both go one way.
   Way WayOf(QObject* watched, const QKeyEvent& e, bool afterOverride) {
     if (afterOverride) return overrideWay_;
     if (questions_.empty())
