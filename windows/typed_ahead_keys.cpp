@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -44,6 +45,35 @@ HeldKey HeldOf(const QKeyEvent& e) {
           e.text(),        e.isAutoRepeat(), static_cast<quint16>(e.count())};
 }
 
+// The box. The toolkit drops every key the window system sends to a window
+// a modal box stands over, and the window system sends the keys there until
+// the box has taken the keyboard: a moment, or much longer on a loaded
+// machine, during which the keys typed ahead would be lost. So the box is
+// made modal to its own window only (it stands over no window: it has no
+// parent) and the route below keeps the operator's input from the other
+// windows instead, sorting the keys that reach them. For everything else it
+// is the program's modal box (the active modal widget while it asks),
+// centred over the window it asks for.
+class Box final : public QMessageBox {
+ public:
+  Box(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* over)
+      : QMessageBox(icon, title, text, buttons), over_(over) {
+    setWindowModality(Qt::WindowModal);
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    if (e->spontaneous() || !over_ || !over_->isVisible()) return;
+    const QWidget* w = over_->window();
+    const QPoint centre = w->mapToGlobal(w->rect().center());
+    move(centre - QPoint(width() / 2, height() / 2));
+  }
+
+ private:
+  QPointer<QWidget> over_;
+};
+
 // An application-wide filter: it notes when keys were pressed, and while a
 // box asks (or keys held are still to go on) it sorts every key.
 class KeyRoute final : public QObject {
@@ -58,10 +88,15 @@ class KeyRoute final : public QObject {
     return *route;
   }
 
-  QMessageBox::StandardButton Ask(QMessageBox* box, const std::function<bool(QMessageBox::StandardButton)>& giveBack) {
+  QMessageBox::StandardButton Ask(QMessageBox* box, QWidget* over,
+                                  const std::function<bool(QMessageBox::StandardButton)>& giveBack) {
     // The keys held go back to the window the operator typed in.
-    if (questions_.empty() && held_.empty()) home_ = Home(box);
-    questions_.push_back({box, Now(), -1, lastPressed_, false, {}});
+    if (questions_.empty() && held_.empty()) home_ = Home(over);
+    // The windows up when it asks are the ones it stands over.
+    std::vector<QPointer<QWidget>> under;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != box && w->isVisible()) under.emplace_back(w);
+    questions_.push_back({box, Now(), -1, lastPressed_, false, {}, std::move(under)});
     // The keyboard goes back to the window before the box goes: a key typed
     // between the box's going and the window's taking the keyboard would
     // reach no window at all.
@@ -69,6 +104,9 @@ class KeyRoute final : public QObject {
       if (home && home->isVisible()) home->activateWindow();
     });
     box->exec();
+    // Closed otherwise than by a button (by the window manager), it gives the keyboard back all the same.
+    if (home_ && home_->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == box))
+      home_->activateWindow();
     std::deque<HeldKey> late = std::move(questions_.back().late);
     questions_.pop_back();
     const QMessageBox::StandardButton answer = box->standardButton(box->clickedButton());
@@ -97,6 +135,32 @@ class KeyRoute final : public QObject {
         // press) goes where it is sent; the program's own keys have no time stamp.
         if (givingBack_ && static_cast<QKeyEvent*>(event)->timestamp() == 0) return false;
         return Sort(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::TabletMove:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        if (questions_.empty() || !Blocked(watched)) return false;
+        // A click beside the box brings it to the front, as the box is what waits.
+        if (event->type() == QEvent::MouseButtonPress) {
+          questions_.back().box->raise();
+          questions_.back().box->activateWindow();
+        }
+        return true;
+      case QEvent::Close:
+        if (questions_.empty() || !event->spontaneous() || !Blocked(watched)) return false;
+        event->ignore();
+        return true;
       case QEvent::Paint:
         // The box is on the screen from its first paint.
         if (!questions_.empty() && questions_.back().shownAt < 0 && InBox(watched)) questions_.back().shownAt = Now();
@@ -147,6 +211,7 @@ class KeyRoute final : public QObject {
     qint64 lastAhead;          // when the last key typed ahead was pressed
     bool answered = false;     // by a key
     std::deque<HeldKey> late;  // typed after that
+    std::vector<QPointer<QWidget>> under;  // the windows it keeps the operator's input from
   };
 
   KeyRoute() { clock_.start(); }
@@ -174,13 +239,13 @@ class KeyRoute final : public QObject {
 
   // The window the operator types in: the active one, unless that is a box
   // just answered (the keyboard not back yet), else the box's owner.
-  QWidget* Home(const QMessageBox* box) const {
+  QWidget* Home(QWidget* over) const {
     const auto usable = [this](QWidget* w) {
       return w && w->isVisible() && std::find(closed_.begin(), closed_.end(), w) == closed_.end();
     };
     if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
     if (usable(home_)) return home_;
-    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
+    for (QWidget* w = over; w; w = w->parentWidget()) {
       w = w->window();
       if (usable(w)) return w;
     }
@@ -194,6 +259,15 @@ class KeyRoute final : public QObject {
   bool InBox(QObject* o) const { return In(o, questions_.back().box); }
   bool InClosedBox(QObject* o) const {
     return std::any_of(closed_.begin(), closed_.end(), [o](const QWidget* box) { return In(o, box); });
+  }
+
+  // Whether the box asking keeps the operator's input from the object, as
+  // a box modal to the whole program would: from every window that was up
+  // when it asked (the boxes before it among them); a dialog or popup opened
+  // over it later is the operator's.
+  bool Blocked(QObject* o) const {
+    const Question& q = questions_.back();
+    return std::any_of(q.under.begin(), q.under.end(), [o](const QPointer<QWidget>& w) { return w && In(o, w); });
   }
 
   enum class Way { Pass, Hold, Late, Box };
@@ -217,8 +291,8 @@ class KeyRoute final : public QObject {
   // that answers the box goes to it, wherever it was sent; another key is
   // still the typing ahead, held. Once the box is answered every key is
   // late: it goes on to the window whatever the answer. A key press is seen
-  // first as the override a shortcut would need (sent to the window's focus
-  // even when the box blocks the window), then as the press: both go one way.
+  // first as the override a shortcut would need (sent to the window's focus),
+  // then as the press: both go one way.
   Way WayOf(QObject* watched, const QKeyEvent& e, bool afterOverride) {
     if (afterOverride) return overrideWay_;
     if (questions_.empty())
@@ -320,9 +394,9 @@ QMessageBox::StandardButton AskGuardingTypedAhead(QMessageBox::Icon icon, const 
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton, QWidget* parent,
                                                   const std::function<bool(QMessageBox::StandardButton)>& giveBack) {
-  auto* box = new QMessageBox(icon, title, text, buttons, parent);
+  auto* box = new Box(icon, title, text, buttons, parent);
   if (defaultButton != QMessageBox::NoButton) box->setDefaultButton(defaultButton);
-  return KeyRoute::Get().Ask(box, giveBack);
+  return KeyRoute::Get().Ask(box, parent, giveBack);
 }
 
 }  // namespace quorva

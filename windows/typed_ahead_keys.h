@@ -21,7 +21,9 @@ namespace quorva {
 void WatchKeyTimes();
 
 // Shows a modal message box (QMessageBox's icon, title, text, buttons and
-// default button; no default button: the box's choice) and returns the
+// default button; no default button: the box's choice), centred over
+// parent's window, which with every other window up takes no input while
+// it asks (keys reaching them are sorted as below), and returns the
 // button that answered it, with the keys typed ahead held. giveBack(answer)
 // true: the keys held go on to the window (each after the program has handled
 // the one before); false (or none): they are dropped. Keys typed after the

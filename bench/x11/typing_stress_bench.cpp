@@ -24,6 +24,8 @@
 //
 // A small run for CI: --benchmark_filter=TypedContactsOnX11/24/
 // The full one: --benchmark_filter=TypedContactsOnX11/300/
+// QUORVA_TYPING_SEED: another script; QUORVA_TYPING_KEYER_PORT: another
+// keyer port; QUORVA_KEEP_TYPING_DIR: the working directory is kept.
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -135,8 +137,10 @@ class Desk {
       error = "no CQ WW in the contest list";
       return;
     }
-    // The keyer datagrams go to a port of the benchmark's own.
-    WriteFileAtomically(dir + "/quorva.ini", "[PropertiesWin]\r\neKeyerPort=22913\r\n", false);
+    // The keyer datagrams go to a port of the benchmark's own (QUORVA_TYPING_KEYER_PORT: another one).
+    const char* port = std::getenv("QUORVA_TYPING_KEYER_PORT");
+    WriteFileAtomically(dir + "/quorva.ini",
+                        std::string("[PropertiesWin]\r\neKeyerPort=") + (port && *port ? port : "22913") + "\r\n", false);
     WriteFileAtomically(dir + "/default.ini",
                         "[General]\r\nContest=" + std::to_string(contest) +
                             "\r\n[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\neCont=EU\r\n",
@@ -419,10 +423,12 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
         unsigned long box = 0;
         while (!((box = x.ViewableWindow(kBoxTitle)) && x.FocusedWindow() == box) && Clock::now() < until) SleepMs(5);
         SleepMs(kReactionMs);
-        for (int tries = 0; x.ViewableWindow(kBoxTitle) && tries < 5; ++tries) {
+        // Answered again only while that box stays: the next question's box
+        // (with the same title) may be up before this one is seen to go.
+        for (int tries = 0; x.Viewable(box) && tries < 5; ++tries) {
           if (tries > 0) ++answersAgain;
           x.Type(desk.entry, 'Y');
-          for (int w = 0; w < 100 && x.ViewableWindow(kBoxTitle); ++w) SleepMs(10);
+          for (int w = 0; w < 100 && x.Viewable(box); ++w) SleepMs(10);
         }
         continue;
       }
@@ -471,6 +477,7 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
     std::string text = "the log is not the script:";
     for (const std::string& s : r.notes) text += " [" + s + "]";
     if (unexpected) text += " [" + std::to_string(unexpected) + " unexpected boxes]";
+    if (answersAgain) text += " [" + std::to_string(answersAgain) + " boxes answered again]";
     std::fprintf(stderr, "%s\n", text.c_str());
     // Both lists side by side, to see where the typing went astray.
     for (std::size_t i = 0; i < std::max(script.size(), log.size()); ++i)

@@ -180,6 +180,13 @@ unsigned long Server::ViewableWindow(const std::string& title, bool prefix) {
   return found;
 }
 
+bool Server::Viewable(unsigned long window) {
+  auto* dpy = static_cast<Display*>(dpy_);
+  if (!dpy || !window) return false;
+  XWindowAttributes a{};
+  return XGetWindowAttributes(dpy, window, &a) && a.map_state == IsViewable;
+}
+
 unsigned long Server::FocusedWindow() {
   auto* dpy = static_cast<Display*>(dpy_);
   if (!dpy) return 0;

@@ -36,6 +36,8 @@ class Server {
   // first viewable one whose title is title (or begins with it, with prefix),
   // 0 when none is.
   unsigned long ViewableWindow(const std::string& title, bool prefix = false);
+  // Whether that window is mapped and viewable.
+  bool Viewable(unsigned long window);
   // The window that has the keyboard.
   unsigned long FocusedWindow();
 

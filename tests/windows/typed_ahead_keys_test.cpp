@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "desk/operator_messages.h"
 #include "qt_app.h"
@@ -109,5 +111,86 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"No", false, Qt::Key_N, "n", true, false, ""},
                       Case{"Error", true, Qt::Key_Escape, "\x1b", true, false, ""}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The keys typed while the box comes up reach the program as the window
+// system sends them: to the window that had the keyboard until the box took
+// it, the window the box now stands over. After a Yes they go on to the
+// field, in the order typed; after a No they are dropped. None answers.
+struct WindowSystemCase {
+  const char* name;
+  int answerKey;
+  const char* answerText;
+  bool yes;
+  const char* fieldAfter;
+};
+
+class KeysOnTheWayToTheWindow : public ::testing::TestWithParam<WindowSystemCase> {};
+
+TEST_P(KeysOnTheWayToTheWindow, AreHeldNotLost) {
+  test::App();
+  const WindowSystemCase& c = GetParam();
+  Asking w(false);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWindow* window = w.windowHandle();
+  ASSERT_NE(window, nullptr);
+  // Once the box is up (and before the operator could have seen it), the
+  // next call and its Enter arrive at the field's window.
+  QTimer boxUp;
+  QObject::connect(&boxUp, &QTimer::timeout, &w, [&boxUp, window] {
+    if (!QApplication::activeModalWidget()) return;
+    boxUp.stop();
+    for (const char ch : {'1', 'b', '7'}) QTest::keyClick(window, ch);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, 'q');
+  });
+  boxUp.start(0);
+  Post(w.field, Qt::Key_Return, "\r");
+  AnswerLater(&w, c.answerKey, c.answerText, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_GE(w.openMs, 500) << "a key typed ahead answered the box";
+  EXPECT_EQ(w.yes, c.yes);
+  EXPECT_EQ(w.field->text().toStdString(), c.fieldAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, KeysOnTheWayToTheWindow,
+                         ::testing::Values(WindowSystemCase{"Yes", Qt::Key_Y, "y", true, "1b7q"},
+                                           WindowSystemCase{"No", Qt::Key_N, "n", false, ""}),
+                         [](const ::testing::TestParamInfo<WindowSystemCase>& i) { return std::string(i.param.name); });
+
+// While the box asks, the windows it stands over take no click, as under
+// any box modal to the program.
+TEST(TypedAheadKeysBox, KeepsTheWindowsUnderItFromTheMouse) {
+  test::App();
+  Asking w(false);
+  auto* button = new QPushButton("Save", &w);
+  w.layout()->addWidget(button);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, &w, [&clicks] { ++clicks; });
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  bool boxUp = false;
+  QTimer later;
+  QObject::connect(&later, &QTimer::timeout, &w, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    later.stop();
+    boxUp = true;
+    QTest::mouseClick(button, Qt::LeftButton);
+    static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+  });
+  later.start(0);
+  Post(w.field, Qt::Key_Return, "\r");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_TRUE(boxUp);
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1) << "the box, answered, still keeps the window from the mouse";
+}
 
 }  // namespace
