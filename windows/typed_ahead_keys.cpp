@@ -157,6 +157,20 @@ class KeyRoute final : public QObject {
           questions_.back().box->activateWindow();
         }
         return true;
+      case QEvent::WindowActivate:
+        // A window under the box brought to the front (by the window manager,
+        // a click on its title, another program) would hide the box that holds
+        // the keys: the box comes back to the front and takes the keyboard.
+        if (!questions_.empty() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            Blocked(watched)) {
+          QPointer<QMessageBox> box = questions_.back().box;
+          QTimer::singleShot(0, box, [box] {
+            if (!box || !box->isVisible()) return;
+            box->raise();
+            box->activateWindow();
+          });
+        }
+        return false;
       case QEvent::Close:
         if (questions_.empty() || !event->spontaneous() || !Blocked(watched)) return false;
         event->ignore();

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -191,6 +193,38 @@ TEST(TypedAheadKeysBox, KeepsTheWindowsUnderItFromTheMouse) {
   EXPECT_EQ(clicks, 0);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1) << "the box, answered, still keeps the window from the mouse";
+}
+
+// A window under the box brought to the front (a click on its title bar, the
+// window manager) would hide the box that holds every key typed: the box
+// comes back to the front with the keyboard.
+TEST(TypedAheadKeysBox, ComesBackToTheFrontWhenAWindowUnderItIsActivated) {
+  test::App();
+  Asking w(false);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QPointer<QWidget> box;
+  bool cameBack = false;
+  int waited = 0;
+  QTimer later;
+  QObject::connect(&later, &QTimer::timeout, &w, [&] {
+    if (!box) {
+      box = QApplication::activeModalWidget();
+      if (!box || !QTest::qWaitForWindowActive(box, 2000)) return;
+      w.activateWindow();  // the entry window raised over the box
+      return;
+    }
+    cameBack = QApplication::activeWindow() == box;
+    if (!cameBack && ++waited < 100) return;
+    later.stop();
+    static_cast<QMessageBox*>(box.data())->button(QMessageBox::No)->click();
+  });
+  later.start(20);
+  Post(w.field, Qt::Key_Return, "\r");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_TRUE(cameBack);
 }
 
 }  // namespace
