@@ -226,6 +226,7 @@ bool ServerCore::FlushPending() {
 }
 
 void ServerCore::ChooseContest(std::string_view contestName) {
+  contestName_ = std::string(contestName);
   serialCounter_ = std::max(CalcSerialCounter(serverQSOs_, contestName), serialMark_);
   ShowSerialCounter();
 }
@@ -827,6 +828,23 @@ void ServerCore::KeepAppended(const uint8_t* rec) {
   std::memcpy(records_.emplace_back().data(), rec, kQSORecordSize);
   lastById_.Appended(IdKey::Of(rec));
   ShowRecord(records_.size() - 1, true);
+  CountStoredSerial(rec);
+}
+
+// Once the server hands out serials for its log, a new contact that sends a
+// serial the counter has not passed (one a station took while cut off from
+// the server) moves the counter past it, as reading the log at the start
+// does: that number is not handed out again.
+void ServerCore::CountStoredSerial(const uint8_t* rec) {
+  if (serialMark_ == 0) return;
+  int32_t points = 0;
+  std::memcpy(&points, rec + qso_layout::Points, sizeof points);
+  if (points < 0) return;
+  const std::optional<int32_t> serial =
+      StrToIntStrict(SerialTextOfExchange(contestName_, ReadTextField(rec, qso_layout::SentExch)));
+  if (!serial || *serial < serialCounter_) return;
+  serialCounter_ = *serial == std::numeric_limits<int32_t>::max() ? *serial : *serial + 1;
+  ShowSerialCounter();
 }
 
 void ServerCore::ShowRecord(std::size_t i, bool appended) { view_->ShowQSOAt(serverQSOs_, i, appended); }

@@ -190,6 +190,7 @@ class ServerCore {
   void ReleaseStation(Peer& p);
   bool IsRegistered(const Peer& p) const;
   bool StoreSerialMark(int32_t serial);
+  void CountStoredSerial(const uint8_t* rec);
   int64_t NowMs() const;
 
   void DetachMain(ServerConnection* conn);
@@ -214,6 +215,7 @@ class ServerCore {
   // contact without a walk through a log of tens of thousands.
   IdIndex lastById_{records_};
   int32_t serialCounter_ = 1;
+  std::string contestName_;  // the contest chosen: how a sent exchange gives its serial
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored
   bool serialUnsaved_ = false;  // a serial handed out is not stored yet
 

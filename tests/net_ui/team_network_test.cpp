@@ -412,7 +412,7 @@ TEST_F(TeamNetworkTest, SerialsComeFromTheServer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.client.Pending() == 0; }, kWaitMs));
   EXPECT_EQ(b.serials.size(), bBefore);
   // Sending the contact frees the lock; the next request shows the new number.
-  ASSERT_TRUE(b.client.NetAddQSO(b.Save("OK1AA", t0)));
+  ASSERT_TRUE(b.client.NetAddQSO(b.Save("OK1AA", t0, first)));
   EXPECT_FALSE(b.client.SerialLocked());
   ASSERT_TRUE(b.Settle());
   EXPECT_EQ(b.serials.back(), a.serials.back());

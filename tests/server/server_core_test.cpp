@@ -378,6 +378,29 @@ TEST_F(ServerCoreTest, StationsTakingASerialAtOnceAreHandedOneEach) {
   EXPECT_EQ(core->SerialCounter(), 41);
 }
 
+// A station cut off from the server logs serials of its own; once its
+// contacts reach the server (sent, or uploaded by a synchronisation), the
+// counter goes past them, so that no number logged is handed out again. A
+// deleted contact or a lower number moves nothing.
+TEST_F(ServerCoreTest, SerialsLoggedWhileCutOffAreNotHandedOutAgain) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  Send(a, TNetMessage::Text("K", "0"));
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA", "001")));
+  Send(b, TNetMessage::Contact("N", Contact("2_1", "DL2AA", "002")));  // b was away
+  Send(b, TNetMessage::Contact("N", Contact("2_2", "DL3AA", "003")));
+  TQSOData deleted = Contact("2_3", "DL4AA", "050");
+  deleted.Points = -1;
+  Send(b, TNetMessage::Contact("N", deleted));
+  Send(b, TNetMessage::Contact("N", Contact("2_4", "DL5AA", "002")));
+  EXPECT_EQ(core->SerialCounter(), 4);
+  EXPECT_EQ(view.lNum, "004");
+  TakeAll();
+  Send(a, TNetMessage::Text("K", "0"));
+  EXPECT_EQ(a.Take().at(0).SentExch(), "004");
+  EXPECT_EQ(b.Take().at(0).SentExch(), "005");
+}
+
 TEST_F(ServerCoreTest, EditOfUnknownContactIsAppendedAndLastEditWins) {
   FakeConnection& a = Join("a,1");
   FakeConnection& b = Join("b,2");

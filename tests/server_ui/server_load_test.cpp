@@ -46,7 +46,8 @@ TQSOData Contact(int station, int n) {
   q.Call = "DL" + std::to_string(station) + "A" + std::to_string(n);
   q.Band = "20m";
   q.Mode = "CW";
-  q.SentExch = std::to_string(n);
+  // No serial of the team's: the serials these stations take are counted apart.
+  q.SentExch = "R" + std::to_string(n);
   q.Points = 1;
   q.ModTime = 45000 + n;
   return q;
