@@ -51,9 +51,9 @@ std::string SerialTextOfExchange(std::string_view contestName, std::string_view 
   return std::string(sentExch);
 }
 
-int32_t SerialForCounter(const TQSOData& q, std::string_view contestName) {
-  if (q.Points < 0) return -1;
-  return StrToIntStrict(SerialTextOfExchange(contestName, q.SentExch)).value_or(-1);
+int32_t SerialForCounter(int32_t points, std::string_view sentExch, std::string_view contestName) {
+  if (points < 0) return -1;
+  return StrToIntStrict(SerialTextOfExchange(contestName, sentExch)).value_or(-1);
 }
 
 }  // namespace quorva

@@ -628,7 +628,7 @@ void ServerCore::HandleMessage(Peer& p, TNetMessage& m) {
       // so that two stations that take one at once log two numbers; the
       // others are shown the next free one.
       const int32_t taken = serialCounter_;
-      if (serialCounter_ < std::numeric_limits<int32_t>::max()) ++serialCounter_;
+      serialCounter_ = CounterAfter(serialCounter_);
       // Answered even when it cannot be kept: the team must go on logging.
       StoreSerialMark(serialCounter_);
       TNetMessage own = m;
@@ -839,11 +839,9 @@ void ServerCore::CountStoredSerial(const uint8_t* rec) {
   if (serialMark_ == 0) return;
   int32_t points = 0;
   std::memcpy(&points, rec + qso_layout::Points, sizeof points);
-  if (points < 0) return;
-  const std::optional<int32_t> serial =
-      StrToIntStrict(SerialTextOfExchange(contestName_, ReadTextField(rec, qso_layout::SentExch)));
-  if (!serial || *serial < serialCounter_) return;
-  serialCounter_ = *serial == std::numeric_limits<int32_t>::max() ? *serial : *serial + 1;
+  const int32_t serial = SerialForCounter(points, ReadTextField(rec, qso_layout::SentExch), contestName_);
+  if (serial < serialCounter_) return;
+  serialCounter_ = CounterAfter(serial);
   ShowSerialCounter();
 }
 
