@@ -180,6 +180,22 @@ class EntryWorld {
     ASSERT_TRUE(AppendLogRecord(logFile, q));
   }
   std::string LogBytes() const { return dir.Read("test.qdk"); }
+
+  // The neighbours every entry has in this world; each entry adds its own.
+  EntryPorts Ports() {
+    EntryPorts p;
+    p.Dialogs = &dialogs;
+    p.Grid = &grid;
+    p.Windows = &desk;
+    p.Team = team.get();
+    p.KeyerFile = &keyer;
+    p.UtcClock = &clock;
+    return p;
+  }
+  EntryEnvironment Environment() {
+    return EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches};
+  }
+  static EntryRules Rules() { return EntryRules{GuessExchange, GetCallMults, TestMultRows}; }
   TempDir dir;
   IniFile ini;
   ContestSession session;

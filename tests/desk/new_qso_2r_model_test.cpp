@@ -48,12 +48,7 @@ class TwoRadioModelTest : public ::testing::Test, public test::EntryWorld {
 
   TwoRadioModel& Make(bool tag1 = false, bool tag2 = true) {
     TwoRadioPorts ports;
-    ports.Entry.Dialogs = &dialogs;
-    ports.Entry.Grid = &grid;
-    ports.Entry.Windows = &desk;
-    ports.Entry.Team = team.get();
-    ports.Entry.KeyerFile = &keyer;
-    ports.Entry.UtcClock = &clock;
+    ports.Entry = Ports();
     ports.Entry.Previous = &prevView;
     ports.Rigs = [this](int n) -> RigControl* { return n == 2 ? &rig2 : &rig; };
     ports.Messages = [this] { return &messages; };
@@ -64,9 +59,8 @@ class TwoRadioModelTest : public ::testing::Test, public test::EntryWorld {
     ports.UseVoiceKeyer = [this] { return voiceOn; };
     ports.KeyerBuffer = [this] { return &buffer; };
     ports.TelnetSend = [this](const std::string& line) { telnet.push_back(line); };
-    EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
     model = std::make_unique<TwoRadioModel>(
-        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, rules);
+        Environment(), ports, Rules());
     model->RestoreRunState(tag1, tag2);
     model->FormActivate();
     Follow();

@@ -17,18 +17,11 @@ class EntryModelTest : public ::testing::Test, public test::EntryWorld {
  public:
   // Creates the model and runs its first activation, as the window does.
   EntryModel& Make() {
-    EntryPorts ports;
-    ports.Dialogs = &dialogs;
-    ports.Grid = &grid;
-    ports.Windows = &desk;
-    ports.Team = team.get();
+    EntryPorts ports = Ports();
     ports.Rig = [this] { return &rig; };
-    ports.KeyerFile = &keyer;
-    ports.UtcClock = &clock;
     ports.Macros = macros;
-    EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
     model = std::make_unique<EntryModel>(
-        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, rules);
+        Environment(), ports, Rules());
     model->FormActivate(true);
     Follow();
     return *model;

@@ -30,20 +30,12 @@ class EntryFixture : public EntryWorld {
 
   // Creates the window, shows it and runs its first activation.
   TNewQSOWin& Open() {
-    EntryPorts ports;
-    ports.Dialogs = &dialogs;
-    ports.Grid = &grid;
-    ports.Windows = &desk;
-    ports.Team = team.get();
+    EntryPorts ports = Ports();
     ports.Rig = [this] { return &rig; };
-    ports.KeyerFile = &keyer;
-    ports.UtcClock = &clock;
     ports.Macros = macros;
     ports.TxBuffer = txBuffer;
-    EntryRules rules{GuessExchange, GetCallMults, TestMultRows};
     win = std::make_unique<TNewQSOWin>(
-        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
-        rules);
+        Environment(), ports, ini, Rules());
     win->show();
     win->activateWindow();
     (void)QTest::qWaitForWindowActive(win.get());

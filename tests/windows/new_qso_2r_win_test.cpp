@@ -23,20 +23,13 @@ class NewQSO2RWinTest : public ::testing::Test, public test::KeyerFixture {
     rig2.freq = 7030000;
     switches.UseKelvado = true;
     TwoRadioPorts ports;
-    ports.Entry.Dialogs = &dialogs;
-    ports.Entry.Grid = &grid;
-    ports.Entry.Windows = &desk;
-    ports.Entry.Team = team.get();
-    ports.Entry.KeyerFile = &keyer;
-    ports.Entry.UtcClock = &clock;
+    ports.Entry = Ports();
     ports.Rigs = [this](int n) -> RigControl* { return n == 2 ? &rig2 : &rig; };
     ports.Messages = [this] { return devices.KeyerWindowMessages.get(); };
     ports.Ids = devices.MessageIds;
     ports.SO2RMode = [] { return true; };
-    EntryRules rules{GuessExchange, GetCallMults, test::TestMultRows};
     win2 = std::make_unique<TNewQSO2RWin>(
-        EntryEnvironment{session, log, prev, deleted, logFile, bandPlan, options, autoSend, switches}, ports, ini,
-        rules);
+        Environment(), ports, ini, Rules());
     win2->show();
     win2->activateWindow();
     (void)QTest::qWaitForWindowActive(win2.get());
