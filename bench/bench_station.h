@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_app.h"
 #include "bench/bench_log.h"
 #include "desk/desk_session.h"
 #include "desk/log_views.h"
@@ -40,17 +41,6 @@ namespace quorva::bench {
 // The longest any wait of a station's event loop may take.
 inline constexpr int kLoopLimitMs = 120000;
 
-inline QApplication& App() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static int argc = 1;
-  static char name[] = "quorva-bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);  // never destroyed, as Qt cannot be torn down at exit
-  }();
-  return *app;
-}
 
 inline bool LoopUntil(const std::function<bool()>& cond) {
   QElapsedTimer t;

@@ -72,6 +72,7 @@
 #include <random>
 #include <set>
 
+#include "bench/bench_app.h"
 #include "bench/bench_once.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
@@ -108,17 +109,7 @@ constexpr const char* kMasterScp = "/usr/share/hamradio-files/MASTER.SCP";
 constexpr int kIntervalMs = 300;  // one key per interval, so that the partial-call refresh after a pause comes too
 constexpr int kKeys = 120;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "quorva-bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qApp) return qApp;  // made by a benchmark that ran before
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using bench::App;
 
 double ThreadCpuUs() {
   timespec t{};

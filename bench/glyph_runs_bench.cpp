@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_app.h"
 #include "engine/country_list.h"
 #include "tests/engine/call_sample.h"
 #include "windows/glyph_table.h"
@@ -23,17 +24,9 @@
 namespace quorva {
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "quorva-bench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  new QApplication(argc, argv);
-}
 
 void BM_GlyphRuns(benchmark::State& state) {
-  EnsureApp();
+  bench::App();
   CountryList countries;
   if (!LoadPrefixListFromFile(countries, "/usr/share/hamradio-files/cty.dat")) {
     state.SkipWithError("no /usr/share/hamradio-files/cty.dat");

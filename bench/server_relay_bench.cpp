@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_app.h"
 #include "bench/bench_once.h"
 #include "net/net_message.h"
 #include "server/ui/guarded_listener.h"
@@ -58,17 +59,7 @@ constexpr int kBurstContacts = 20000;  // per burst, from one station
 constexpr std::chrono::seconds kStationLimit{30};  // every wait of the stations
 constexpr int kLoopLimitMs = 40000;                 // every wait of the servers' event loop
 
-QApplication& App() {
-  static QApplication* app = [] {
-    if (qApp) return qApp;  // made by a benchmark that ran before
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorva-bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);  // never destroyed, as Qt cannot be torn down at exit
-  }();
-  return *app;
-}
+using bench::App;
 
 // Runs the event loop (the servers) until cond holds; false after the limit.
 bool LoopUntil(const std::function<bool()>& cond) {

@@ -30,6 +30,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "bench/bench_app.h"
 #include "bench/bench_once.h"
 #include "bench/bench_log.h"
 #include "desk/cluster_host.h"
@@ -50,14 +51,6 @@
 namespace quorva {
 namespace {
 
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "quorva-bench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  new QApplication(argc, argv);
-}
 
 struct NoMessages : OperatorMessages {
   int errors = 0;
@@ -213,7 +206,7 @@ struct TeamStation {
 // grid). 50,000 may cost at most twice 5,000 (edit_ratio). rebuild_us is
 // what a rebuild of the whole 50,000 log costs for comparison.
 void BM_TeamEdit(benchmark::State& state) {
-  EnsureApp();
+  bench::App();
   TeamStation small(5000), big(50000);
   for (TeamStation* s : {&small, &big})
     if (!s->world.error.empty()) {
@@ -280,7 +273,7 @@ struct SpotWorld : DeskWorld {
 };
 
 void BM_SpotAdd(benchmark::State& state) {
-  EnsureApp();
+  bench::App();
   SpotWorld w(20000, static_cast<std::size_t>(state.range(0)));
   if (!w.error.empty()) {
     state.SkipWithError(w.error.c_str());
@@ -303,7 +296,7 @@ void BM_SpotAdd(benchmark::State& state) {
 BENCHMARK(BM_SpotAdd)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TelnetSpotEntry(benchmark::State& state) {
-  EnsureApp();
+  bench::App();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   SpotWorld w(20000, 0);
   if (!w.error.empty()) {
