@@ -23,7 +23,7 @@ std::size_t OutQueue::SpareBlocks() { return Spare().size(); }
 void OutQueue::Append(const uint8_t* data, std::size_t n) {
   size_ += n;
   while (n > 0) {
-    if (blocks_.empty() || blocks_.back().end == kBlock) {
+    if (blocks_.empty() || !blocks_.back().bytes || blocks_.back().end == kBlock) {
       Block b;
       if (auto& spare = Spare(); !spare.empty()) {
         b.bytes = std::move(spare.back());
@@ -31,6 +31,7 @@ void OutQueue::Append(const uint8_t* data, std::size_t n) {
       } else {
         b.bytes = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
       }
+      b.data = b.bytes.get();
       blocks_.push_back(std::move(b));
     }
     Block& tail = blocks_.back();
@@ -42,11 +43,26 @@ void OutQueue::Append(const uint8_t* data, std::size_t n) {
   }
 }
 
+void OutQueue::Append(const SharedBytes& bytes, std::size_t n) {
+  if (n < kHoldShared) return Append(bytes.get(), n);
+  size_ += n;
+  Block b;
+  b.shared = bytes;
+  b.data = bytes.get();
+  b.end = n;
+  blocks_.push_back(std::move(b));
+}
+
+void OutQueue::Drop(Block& b) {
+  GiveBack(std::move(b.bytes));
+  b.shared.reset();
+}
+
 int OutQueue::Front(iovec* parts, int maxParts, std::size_t maxBytes) const {
   int k = 0;
   for (auto it = blocks_.begin(); it != blocks_.end() && k < maxParts && maxBytes > 0; ++it, ++k) {
     const std::size_t len = std::min(it->end - it->begin, maxBytes);
-    parts[k].iov_base = it->bytes.get() + it->begin;
+    parts[k].iov_base = const_cast<uint8_t*>(it->data + it->begin);
     parts[k].iov_len = len;
     maxBytes -= len;
   }
@@ -62,13 +78,13 @@ void OutQueue::Consume(std::size_t n) {
     head.begin += take;
     n -= take;
     if (head.begin < head.end) break;
-    GiveBack(std::move(head.bytes));
+    Drop(head);
     blocks_.pop_front();
   }
 }
 
 void OutQueue::Release() {
-  for (Block& b : blocks_) GiveBack(std::move(b.bytes));
+  for (Block& b : blocks_) Drop(b);
   blocks_.clear();
   size_ = 0;
 }

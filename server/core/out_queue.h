@@ -12,11 +12,20 @@
 
 namespace quorva {
 
+// Bytes several queues hold alike and nobody changes any more.
+using SharedBytes = std::shared_ptr<const uint8_t[]>;
+
 class OutQueue {
  public:
   static constexpr std::size_t kBlock = 16 * 1024;
+  // Shared bytes from this many on are held as they are, not copied: a relay
+  // to many peers is then in memory once, and the network takes it from there.
+  static constexpr std::size_t kHoldShared = 4 * 1024;
 
   void Append(const uint8_t* data, std::size_t n);
+  // The first n bytes of bytes, held with it rather than copied when there
+  // are enough of them.
+  void Append(const SharedBytes& bytes, std::size_t n);
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
   // The first bytes, at most maxBytes, as up to maxParts pieces; returns the
@@ -39,9 +48,12 @@ class OutQueue {
 
  private:
   struct Block {
-    std::unique_ptr<uint8_t[]> bytes;
+    std::unique_ptr<uint8_t[]> bytes;  // the queue's own, filled up to end
+    SharedBytes shared;                // or bytes held with others
+    const uint8_t* data = nullptr;     // whichever of the two it is
     std::size_t begin = 0, end = 0;
   };
+  void Drop(Block& b);
   std::deque<Block> blocks_;
   std::size_t size_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/qso_record.h"
+#include "server/core/out_queue.h"
 #include "server/core/record_store.h"
 
 namespace quorva {
@@ -19,6 +20,9 @@ class ServerConnection {
   virtual std::string PeerAddress() const = 0;
   // Queues bytes for sending; false when the connection cannot take them.
   virtual bool Send(const uint8_t* data, std::size_t n) = 0;
+  // The same with the first n bytes of bytes, which nobody changes any more:
+  // a connection may hold them instead of a copy.
+  virtual bool Send(const SharedBytes& bytes, std::size_t n) { return Send(bytes.get(), n); }
   // Bytes queued for this peer that the network has not taken yet.
   virtual std::size_t QueuedBytes() const = 0;
   // Stops or resumes taking the peer's bytes; while stopped, the network holds

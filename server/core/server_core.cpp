@@ -79,8 +79,12 @@ class NullView final : public ServerView {
 NullView g_nullView;
 
 // Contacts stored with one write and relayed before the next frames are read:
-// the bound on what one sender queues before it can be held back.
-constexpr std::size_t kMaxContactBatch = 64;
+// what one sender may queue past the bound before it is held back, so a
+// quarter of the bound, and at most a read's worth (a write per read costs
+// less than its relay; more in one write only delays the relay).
+std::size_t ContactBatch(const ServerLimits& limits) {
+  return std::clamp<std::size_t>(limits.relayBacklogBytes / 4 / kNetMessageSize, 1, 256);
+}
 
 }  // namespace
 
@@ -287,7 +291,7 @@ void ServerCore::HandleFrames(Peer& p) {
     std::optional<TNetMessage> m = p.frames.Next();
     if (m && p.admitted && m->CmdChar(0) == 'N') {
       contacts_.push_back(*m);
-      if (contacts_.size() < kMaxContactBatch) continue;
+      if (contacts_.size() < ContactBatch(limits_)) continue;
       StoreContacts(p);
       continue;
     }
@@ -483,12 +487,12 @@ bool ServerCore::SendTo(Peer& p, const TNetMessage& m, Peer* cause) {
   return SendTo(p, m.data(), kNetMessageSize, cause);
 }
 
-bool ServerCore::SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause) {
+bool ServerCore::SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause, const SharedBytes* shared) {
   if (p.closing) return false;
   const std::size_t waiting = p.conn->QueuedBytes();
   if (waiting == 0) p.lastTaken = NowMs();  // its wait starts now
   if (p.taken + waiting < p.queued) Drain(p);
-  if (!p.conn->Send(messages, n)) {
+  if (!(shared ? p.conn->Send(*shared, n) : p.conn->Send(messages, n))) {
     DropPeer(p, "it cannot be written to");
     return false;
   }
@@ -575,10 +579,10 @@ void ServerCore::ReadOn(const std::vector<Peer*>& released) {
 // whose login was refused, gets nothing of the team's traffic.
 void ServerCore::RelayToAll(const TNetMessage& m, Peer& cause) { RelayToAll(m.data(), kNetMessageSize, cause); }
 
-void ServerCore::RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause) {
+void ServerCore::RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause, const SharedBytes* shared) {
   for (std::size_t i = 0; i < clients_.size(); ++i) {
     Peer& p = *clients_[i];
-    if (p.admitted && !p.closing) SendTo(p, messages, n, &cause);
+    if (p.admitted && !p.closing) SendTo(p, messages, n, &cause, shared);
   }
 }
 
@@ -900,12 +904,20 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
   // What is stored is relayed, even should the sender be dropped on the way:
-  // in order, with one queueing per reader.
-  relayBytes_.clear();
+  // in order, with one queueing per reader, all of them holding one copy.
+  std::size_t relayed = 0;
+  for (std::size_t i = 0; i < written; ++i) relayed += contacts_[from + i].CmdChar(1) != '-';
+  if (relayed == 0) return;
+  const std::size_t n = relayed * kNetMessageSize;
+  std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(n);
+  uint8_t* at = bytes.get();
   for (std::size_t i = 0; i < written; ++i)
-    if (const TNetMessage& m = contacts_[from + i]; m.CmdChar(1) != '-')
-      relayBytes_.insert(relayBytes_.end(), m.data(), m.data() + kNetMessageSize);
-  if (!relayBytes_.empty()) RelayToAll(relayBytes_.data(), relayBytes_.size(), p);
+    if (const TNetMessage& m = contacts_[from + i]; m.CmdChar(1) != '-') {
+      std::memcpy(at, m.data(), kNetMessageSize);
+      at += kNetMessageSize;
+    }
+  const SharedBytes shared = std::move(bytes);
+  RelayToAll(shared.get(), n, p, &shared);
 }
 
 // A contact the log holds, sent again (its N crossed a synchronisation, or a

@@ -172,11 +172,11 @@ class ServerCore {
 
   void HandleFrames(Peer& p);
   void RelayToAll(const TNetMessage& m, Peer& cause);
-  // Whole messages, one after another.
-  void RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause);
+  // Whole messages, one after another; shared, when given, holds them.
+  void RelayToAll(const uint8_t* messages, std::size_t n, Peer& cause, const SharedBytes* shared = nullptr);
   void RelayToOthers(const TNetMessage& m, Peer& sender);
   bool SendTo(Peer& p, const TNetMessage& m, Peer* cause);
-  bool SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause);
+  bool SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause, const SharedBytes* shared = nullptr);
   void Drain(Peer& reader);
   void ReplaceStale(Peer& p, const std::string& name, const std::string& id);
   void ReleaseBacklog(Peer& reader);
@@ -223,7 +223,6 @@ class ServerCore {
   std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled
   std::vector<IdKey> contactIds_;      // their identifiers
   std::vector<uint8_t> contactBytes_;  // their records as one block for the file
-  std::vector<uint8_t> relayBytes_;    // the messages of those relayed, one after another
   std::vector<ServerConnection*> deferredMain_, deferredSinhro_;
   std::vector<Peer*> released_;  // held back, and their relays have drained: read on after the event
 };

@@ -54,7 +54,7 @@ QHostAddress PeerAddressOf(int fd) {
 void WriteBatch::Add(SocketConnection* c) {
   c->inBatch_ = true;
   waiting_.push_back(c);
-  if (scheduled_ || flushing_) return;
+  if (scheduled_ || flushing_ || soon_ > 0) return;
   scheduled_ = true;
   QMetaObject::invokeMethod(
       this,
@@ -63,6 +63,10 @@ void WriteBatch::Add(SocketConnection* c) {
         Flush();
       },
       Qt::QueuedConnection);
+}
+
+WriteBatch::Soon::~Soon() {
+  if (--batch_.soon_ == 0) batch_.Flush();
 }
 
 void WriteBatch::Remove(SocketConnection* c) {
@@ -118,9 +122,20 @@ SocketConnection::~SocketConnection() {
 bool SocketConnection::Send(const uint8_t* data, std::size_t n) {
   if (fd_ < 0 || closing_) return false;
   out_.Append(data, n);
+  Queued();
+  return true;
+}
+
+bool SocketConnection::Send(const SharedBytes& bytes, std::size_t n) {
+  if (fd_ < 0 || closing_) return false;
+  out_.Append(bytes, n);
+  Queued();
+  return true;
+}
+
+void SocketConnection::Queued() {
   // A connection the network is full for is written when it has room again.
   if (!inBatch_ && !writer_->isEnabled()) batch_->Add(this);
-  return true;
 }
 
 void SocketConnection::PauseReading(bool pause) {
@@ -166,8 +181,10 @@ void SocketConnection::Readable() {
     // The peer is done sending: what is queued for it still goes out.
     if (n == 0) return Close(false);
     if (n < 0) return Lost();
-    handlers_.onData(this, in_.data(), static_cast<std::size_t>(n));
-    batch_->Flush();
+    {
+      WriteBatch::Soon soon(*batch_);
+      handlers_.onData(this, in_.data(), static_cast<std::size_t>(n));
+    }
     if (static_cast<std::size_t>(n) < in_.size()) break;  // the rest, if any, wakes the loop again
   }
 }
@@ -176,8 +193,8 @@ void SocketConnection::DeliverHeld() {
   if (held_.empty() || paused_ || ended_) return;
   std::vector<uint8_t> bytes;
   bytes.swap(held_);
+  WriteBatch::Soon soon(*batch_);
   handlers_.onData(this, bytes.data(), bytes.size());
-  batch_->Flush();
 }
 
 void SocketConnection::WriteOut() {
@@ -197,19 +214,18 @@ void SocketConnection::WriteOut() {
     out_.Consume(static_cast<std::size_t>(w));
     wrote_ = wrote_ || w > 0;
     // Taken only in part, or not yet acknowledged: the rest waits for the next turn.
+    if (static_cast<std::size_t>(w) < offered || out_.Empty()) break;
     int queued = 0;
-    if (static_cast<std::size_t>(w) < offered || ::ioctl(fd_, SIOCOUTQ, &queued) != 0 ||
-        static_cast<std::size_t>(queued) >= kWriteChunk)
-      break;
+    if (::ioctl(fd_, SIOCOUTQ, &queued) != 0 || static_cast<std::size_t>(queued) >= kWriteChunk) break;
   }
   writer_->setEnabled(QueuedBytes() > 0);
   if (closing_ && QueuedBytes() == 0) Lost();
 }
 
 void SocketConnection::Writable() {
+  WriteBatch::Soon soon(*batch_);
   WriteOut();
   NoteWritten();
-  batch_->Flush();
 }
 
 void SocketConnection::NoteWritten() {

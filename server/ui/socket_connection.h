@@ -42,11 +42,24 @@ class WriteBatch : public QObject {
   // Writes what waits on every connection of the batch, then tells each one
   // that wrote; what that brings is written too.
   void Flush();
+  // While one lives, what is queued waits for the flush at its end rather
+  // than for the event loop (which a queued call would wake for nothing).
+  class Soon {
+   public:
+    explicit Soon(WriteBatch& batch) : batch_(batch) { ++batch_.soon_; }
+    ~Soon();
+    Soon(const Soon&) = delete;
+    Soon& operator=(const Soon&) = delete;
+
+   private:
+    WriteBatch& batch_;
+  };
 
  private:
   std::vector<SocketConnection*> waiting_, writing_;
   bool scheduled_ = false;
   bool flushing_ = false;
+  int soon_ = 0;  // Soon guards alive
 };
 
 class SocketConnection final : public QObject, public ServerConnection {
@@ -66,6 +79,7 @@ class SocketConnection final : public QObject, public ServerConnection {
 
   std::string PeerAddress() const override { return address_; }
   bool Send(const uint8_t* data, std::size_t n) override;
+  bool Send(const SharedBytes& bytes, std::size_t n) override;
   std::size_t QueuedBytes() const override { return out_.Size(); }
   void PauseReading(bool pause) override;
   void Close(bool discard) override;
@@ -73,6 +87,8 @@ class SocketConnection final : public QObject, public ServerConnection {
  private:
   friend class WriteBatch;
 
+  // Bytes were queued: the connection joins the batch unless it waits for room.
+  void Queued();
   void Readable();
   // Hands what was read while reading was paused to the core.
   void DeliverHeld();
