@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -524,12 +525,51 @@ LogFileChange HeldLogFile::NameChange() const {
 }
 
 LogIoResult HeldLogFile::Sync() {
-  if (!unsynced_ || fd_ < 0) return {};
+  LogIoResult started = FinishSync();
+  if (!unsynced_ || fd_ < 0) return started;
   unsynced_ = false;
   if (::fdatasync(fd_) != 0) {
     int err = errno;
-    return Fail("Cannot flush the log file", name_, err);
+    return started ? Fail("Cannot flush the log file", name_, err) : started;
   }
+  return started;
+}
+
+bool HeldLogFile::StartSync(std::function<void()> done) {
+  if (!unsynced_ || fd_ < 0 || syncing_.valid()) return false;
+  unsynced_ = false;
+  // A descriptor of its own: the file may be closed or opened anew meanwhile,
+  // and a flush of any descriptor of it flushes what was written through this one.
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  auto flush = [fd, done = std::move(done)] {
+    const int err = ::fdatasync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (done) done();
+    return err;
+  };
+  if (fd >= 0) {
+    try {
+      syncing_ = std::async(std::launch::async, flush);
+      return true;
+    } catch (const std::system_error&) {
+      // No thread: flushed here.
+    }
+  }
+  std::promise<int> now;
+  syncing_ = now.get_future();
+  if (fd >= 0) {
+    now.set_value(flush());
+  } else {
+    now.set_value(::fdatasync(fd_) == 0 ? 0 : errno);
+    if (done) done();
+  }
+  return true;
+}
+
+LogIoResult HeldLogFile::FinishSync() {
+  if (!syncing_.valid()) return {};
+  const int err = syncing_.get();
+  if (err != 0) return Fail("Cannot flush the log file", name_, err);
   return {};
 }
 

@@ -4,6 +4,7 @@
 // A piece shorter than a record at the end (a write cut by a crash) is never
 // read and is overwritten by the next append.
 #include <functional>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,11 +137,21 @@ class HeldLogFile {
   // when nothing is held. The writes above go on into the file held,
   // wherever it is now and whatever its size.
   LogFileChange NameChange() const;
-  // Anything written since the last Sync.
-  bool Unsynced() const { return unsynced_; }
-  // Flushes to disk when anything was written since the last Sync. A failure
-  // is returned once: the kernel does not report it again.
+  // Anything written since the last flush began, or a flush still running.
+  bool Unsynced() const { return unsynced_ || syncing_.valid(); }
+  // Flushes to disk when anything was written since the last Sync, after
+  // the end of a flush started by StartSync. A failure is returned once: the
+  // kernel does not report it again.
   LogIoResult Sync();
+  // Starts flushing what was written so far on a thread of its own, so the
+  // writes go on while the disk works; done is called on that thread when it
+  // ended, after which FinishSync gives how it went. False, and nothing
+  // started, when nothing was written since the last flush or one still
+  // runs. Where no thread can have it, the flush is made before the return.
+  bool StartSync(std::function<void()> done);
+  // How the flush StartSync began went, waited for while it runs; nothing
+  // when none was started.
+  LogIoResult FinishSync();
   LogIoResult Close();
 
  private:
@@ -153,6 +164,7 @@ class HeldLogFile {
   std::size_t count_ = 0;  // whole records in the file
   std::size_t size_ = 0;   // its size in bytes as the program left it
   bool unsynced_ = false;
+  std::future<int> syncing_;  // the flush started: 0 or its error
 };
 
 }  // namespace quorva

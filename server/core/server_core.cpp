@@ -229,6 +229,15 @@ bool ServerCore::FlushPending() {
   return r.ok;
 }
 
+bool ServerCore::StartFlush(std::function<void()> done) { return logFile_.StartSync(std::move(done)); }
+
+bool ServerCore::FinishFlush() {
+  const LogIoResult r = logFile_.FinishSync();
+  if (!r) Protocol(TimeText() + " " + r.error);
+  if (logFile_.Unsynced() && onUnflushed_) onUnflushed_();
+  return r.ok;
+}
+
 void ServerCore::ChooseContest(std::string_view contestName) {
   contestName_ = std::string(contestName);
   serialCounter_ = std::max(CalcSerialCounter(serverQSOs_, contestName), serialMark_);

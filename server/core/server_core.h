@@ -91,6 +91,15 @@ class ServerCore {
   // Flushes the file to disk if anything was written since the last flush;
   // false when that failed, which is written to the event log.
   bool FlushPending();
+  // The same on a thread of its own, so that the relay goes on while the
+  // disk works (a flush can take tens of milliseconds): done is called on
+  // that thread when it ended, and the owner then calls FinishFlush on the
+  // core's. False when nothing waits for a flush or one runs already.
+  bool StartFlush(std::function<void()> done);
+  // Takes the end of the flush StartFlush began: false when it failed, which
+  // is written to the event log. What was written meanwhile is told as
+  // unflushed again.
+  bool FinishFlush();
   // Recomputes the counter from the log for the contest now chosen; it never
   // falls to a serial handed out before (see SerialFileName).
   void ChooseContest(std::string_view contestName);

@@ -113,7 +113,10 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   flushTimer_ = new QTimer(this);
   flushTimer_->setSingleShot(true);
   flushTimer_->setInterval(options_.flushDelayMs);
-  connect(flushTimer_, &QTimer::timeout, this, [this] { core_->FlushPending(); });
+  // The flush runs beside the relay; its end is taken here.
+  connect(flushTimer_, &QTimer::timeout, this, [this] {
+    core_->StartFlush([this] { QMetaObject::invokeMethod(this, [this] { core_->FinishFlush(); }, Qt::QueuedConnection); });
+  });
   // The grid follows the log at most ten times a second: painting it for
   // every contact would cost more than the relay.
   gridTimer_ = new QTimer(this);
@@ -147,6 +150,8 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
 }
 
 TServerMainForm::~TServerMainForm() {
+  // A flush still running ends before anything goes: it reports to the window.
+  core_->FlushPending();
   // The connections must not reach the core while it goes away, nor the grid its log.
   for (SocketConnection* c : findChildren<SocketConnection*>()) delete c;
   sgQSOList->setModel(nullptr);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -366,6 +367,43 @@ TEST_F(LogFileTest, HeldLogWritesWhereTheLogFunctionsDo) {
   HeldLogFile fresh;
   ASSERT_TRUE(fresh.Open(dir_ + "/new.qdk"));
   EXPECT_TRUE(FileExists(dir_ + "/new.qdk"));
+}
+
+// A flush on a thread of its own: the writes go on meanwhile, what they wrote
+// waits for the next flush, and the end is taken once.
+TEST_F(LogFileTest, HeldLogFlushesBesideItsWrites) {
+  HeldLogFile held;
+  ASSERT_TRUE(held.Open(path_));
+  EXPECT_FALSE(held.StartSync({})) << "nothing written";
+  ASSERT_TRUE(held.Append(EncodeQSO(Contact("K1ABC"))));
+  std::atomic<bool> done{false};
+  ASSERT_TRUE(held.StartSync([&] { done = true; }));
+  EXPECT_FALSE(held.StartSync({})) << "one runs";
+  ASSERT_TRUE(held.Append(EncodeQSO(Contact("W1AW"))));
+  EXPECT_TRUE(held.Unsynced());
+  for (int i = 0; i < 5000 && !done; ++i) usleep(1000);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(held.FinishSync());
+  EXPECT_TRUE(held.Unsynced()) << "written while the flush ran";
+  ASSERT_TRUE(held.StartSync({}));
+  // Closing waits for the flush that runs and flushes the rest.
+  ASSERT_TRUE(held.Append(EncodeQSO(Contact("G3XYZ"))));
+  ASSERT_TRUE(held.Close());
+  EXPECT_FALSE(held.Unsynced());
+  TQSODataArr log;
+  ASSERT_TRUE(LoadLogFile(path_, log));
+  EXPECT_EQ(log.size(), 3u);
+
+  // A failure is reported by the end taken, once.
+  HeldLogFile full;
+  ASSERT_TRUE(full.Open("/dev/full"));
+  EXPECT_FALSE(full.Append(EncodeQSO(Contact("K1ABC"))));
+  ASSERT_TRUE(full.StartSync({}));
+  LogIoResult r = full.FinishSync();
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("Cannot flush the log file \"/dev/full\""), std::string::npos);
+  EXPECT_TRUE(full.FinishSync());
+  EXPECT_TRUE(full.Sync());
 }
 
 TEST_F(LogFileTest, HeldLogReportsWhatItCannotWriteOrFlush) {
