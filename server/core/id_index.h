@@ -34,6 +34,16 @@ struct IdKey {
     return k;
   }
   bool Empty() const { return (lo & 0xff) == 0; }
+  // A hash of the key, well mixed in every bit.
+  uint32_t Hash() const {
+    uint64_t h = lo ^ (hi * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
+  }
   friend bool operator==(const IdKey&, const IdKey&) = default;
 };
 
@@ -84,15 +94,7 @@ class IdIndex {
   };
   using Slots = std::unique_ptr<Slot[], FreeSlots>;
 
-  static uint32_t Tag(const IdKey& k) {
-    uint64_t h = k.lo ^ (k.hi * 0x9E3779B97F4A7C15ull);
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 33;
-    return static_cast<uint32_t>(h);
-  }
+  static uint32_t Tag(const IdKey& k) { return k.Hash(); }
   bool Holds(const Slot& s, uint32_t tag, const IdKey& k) const {
     return s.tag == tag && IdKey::Of(records_[s.at - 1].data()) == k;
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -876,12 +877,18 @@ void ServerCore::StoreContacts(Peer& p) {
   std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
   contactIds_.clear();
   for (const TNetMessage& m : contacts_) lastById_.Prefetch(contactIds_.emplace_back(IdKey::Of(m.Record())));
+  // The identifiers met earlier in the run, by a bit of their hash: only one
+  // whose bit was met is looked for among them.
+  std::bitset<4096> met;
   std::size_t from = 0;
   for (std::size_t i = 0; i < contacts_.size(); ++i) {
     const IdKey id = contactIds_[i];
     if (id.Empty()) continue;
     bool held = lastById_.Find(id) > 0;
-    for (std::size_t k = from; k < i && !held; ++k) held = contactIds_[k] == id;
+    const std::size_t bit = id.Hash() % met.size();
+    if (met.test(bit))
+      for (std::size_t k = from; k < i && !held; ++k) held = contactIds_[k] == id;
+    met.set(bit);
     if (!held) continue;
     AppendContacts(p, from, i);
     KnownContact(p, contacts_[i]);
