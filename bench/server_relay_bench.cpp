@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -397,16 +398,50 @@ class ServerProcess {
     }
   }
   quint16 Port() const { return port_; }
+  pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
 
  private:
   QProcess process_;
   quint16 port_ = 0;
 };
 
+// Puts the stations (this thread) and the main threads of the two servers on
+// a core each, when the machine lets this process use three or more: where
+// the scheduler puts them otherwise changes from run to run, and a server
+// that shares a core with its stations is measured at half its speed
+// whatever its code. Returns whether it did; the stations' thread is given
+// back all its cores by Unpin.
+class OwnCores {
+ public:
+  OwnCores(pid_t hub, pid_t bare) {
+    if (::sched_getaffinity(0, sizeof all_, &all_) != 0) return;
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &all_)) cpus.push_back(c);
+    if (cpus.size() < 3) return;
+    // The first core takes most of the machine's interrupts: left out where there are cores enough.
+    const std::size_t first = cpus.size() > 3 ? 1 : 0;
+    auto pin = [&](pid_t pid, int cpu) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      return ::sched_setaffinity(pid, sizeof one, &one) == 0;
+    };
+    pinned_ = pin(0, cpus[first]) && pin(hub, cpus[first + 1]) && pin(bare, cpus[first + 2]);
+  }
+  ~OwnCores() { ::sched_setaffinity(0, sizeof all_, &all_); }
+  bool Pinned() const { return pinned_; }
+
+ private:
+  cpu_set_t all_{};
+  bool pinned_ = false;
+};
+
 // Ten stations sending at once, as BM_RelayToTenStations, with quorvahub
 // (window, listeners, core and log file) and a plain epoll relay each in a
 // process of their own, so that neither shares this process's thread or
-// event loop with the stations. Rounds alternate as there.
+// event loop with the stations, nor a core where the machine has enough.
+// Rounds alternate as there.
 void BM_RelayToTenProcesses(benchmark::State& state) {
   App();
   char tmpl[] = "/tmp/quorva-bench-hubproc-XXXXXX";
@@ -423,6 +458,8 @@ void BM_RelayToTenProcesses(benchmark::State& state) {
         !hubStations.Connect(hub.Port()) || !hubStations.Login()) {
       state.SkipWithError("the servers or the stations could not be set up");
     } else {
+      const OwnCores cores(hub.Pid(), bare.Pid());
+      state.counters["own_cores"] = cores.Pinned();
       std::vector<double> bareTimes, hubTimes, ratios;
       for (auto _ : state) {
         const auto shares = Shares(static_cast<int>(bareTimes.size()));
