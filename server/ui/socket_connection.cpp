@@ -27,6 +27,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // On a fast link a big relay goes out at once instead of a piece per turn.
 constexpr std::size_t kWriteChunk = 30 * 1024;
 constexpr int kWritesPerTurn = 8;
+// Turns in which a peer whose last acknowledgement lagged is not asked again.
+constexpr int kAckChecksSkipped = 7;
 // Reads per wake-up before the other connections get their turn.
 constexpr int kReadsPerWake = 8;
 // Pieces of the queue handed to one write.
@@ -215,8 +217,17 @@ void SocketConnection::WriteOut() {
     wrote_ = wrote_ || w > 0;
     // Taken only in part, or not yet acknowledged: the rest waits for the next turn.
     if (static_cast<std::size_t>(w) < offered || out_.Empty()) break;
+    // A peer that acknowledges late (most delay their acknowledgements) is
+    // asked again only now and then: until then it counts as not acknowledged.
+    if (ackChecksSkipped_ > 0) {
+      --ackChecksSkipped_;
+      break;
+    }
     int queued = 0;
-    if (::ioctl(fd_, SIOCOUTQ, &queued) != 0 || static_cast<std::size_t>(queued) >= kWriteChunk) break;
+    if (::ioctl(fd_, SIOCOUTQ, &queued) != 0 || static_cast<std::size_t>(queued) >= kWriteChunk) {
+      ackChecksSkipped_ = kAckChecksSkipped;
+      break;
+    }
   }
   writer_->setEnabled(QueuedBytes() > 0);
   if (closing_ && QueuedBytes() == 0) Lost();
