@@ -350,6 +350,17 @@ void TwoRadioModel::NextSentExchange() {
     SetSent(n, GetSentExchange(Ctx(), s_.Radio(n).Band(), team.Connected(), [&team] { team.NetRequestSerial(); }));
 }
 
+void TwoRadioModel::OwnSerialWhenTheServerIsSilent() {
+  if (!env_.Contest.CurrentContest) return;
+  for (int n = 1; n <= 2; ++n) {
+    const std::string& band = s_.Radio(n).Band();
+    if (!Trim(s_.Radio(n).Sent).empty()) continue;
+    bool asksServer = false;
+    GetSentExchange(Ctx(), band, true, [&asksServer] { asksServer = true; });
+    if (asksServer) SetSent(n, GetSentExchange(Ctx(), band, false, {}));
+  }
+}
+
 void TwoRadioModel::LoadForEdit(const TQSOData& q) {
   SetSent(1, q.SentExch);
   SetSent(2, q.SentExch);
@@ -713,6 +724,8 @@ void TwoRadioModel::DateTick() {
 
 bool TwoRadioModel::Save() {
   TeamLink& team = *ports_.Entry.Team;
+  // Without any answer from the server the station's own serial, never an empty exchange.
+  if (team.NetworkMode()) OwnSerialWhenTheServerIsSilent();
   const int n = s_.CurRadio;
   const RadioState& r = s_.Cur();
   const std::string rst = DefaultRST(r.Mode());

@@ -143,6 +143,11 @@ class TwoRadioModel {
   void ContestChanged();
   // The exchange to send into both sent fields.
   void NextSentExchange();
+  // A sent exchange still waiting for the server's serial (a link that died
+  // without a word, a server that does not answer) becomes the station's own
+  // next serial; a number there, or a contest that does not ask the server,
+  // stays as it is.
+  void OwnSerialWhenTheServerIsSilent();
   // A contact taken out of the log to be corrected.
   void LoadForEdit(const TQSOData& q);
 

@@ -558,7 +558,9 @@ void DeskApp::ConnectTeam() {
     ShowNetworkState();
     // A serial still awaited from the server now gone: the station's own shows.
     if (!on && newQSOWin_) newQSOWin_->Model().OwnSerialWhenTheServerIsSilent();
+    if (!on && newQSO2RWin_) newQSO2RWin_->Model().OwnSerialWhenTheServerIsSilent();
     if (newQSOWin_) newQSOWin_->Refresh();
+    if (newQSO2RWin_) newQSO2RWin_->Refresh();
   };
   // A refused login keeps the connection but counts as none: the indicator
   // says so, and the entry window takes the road of a station without a team.

@@ -69,6 +69,8 @@ void KeyerDesk::RunMacros(uint16_t n) {
     // The exchange goes out with the serial handed out, not the one shown.
     team_.AwaitSerial();
   }
+  // Nor empty when the server's serial did not come.
+  if (team_.NetworkMode() && entry) entry->OwnSerialWhenTheServerIsSilent();
 
   if (p.AutoSwitchCQ && entry) {
     const bool entrySP = entry->SPMode();

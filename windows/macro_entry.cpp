@@ -18,6 +18,10 @@ class SingleRadioMacroEntry final : public MacroEntryWindow {
     w_.Model().MarkCQFreq();
     w_.Refresh();
   }
+  void OwnSerialWhenTheServerIsSilent() override {
+    w_.Model().OwnSerialWhenTheServerIsSilent();
+    w_.Refresh();
+  }
 
  private:
   TNewQSOWin& w_;

@@ -23,6 +23,9 @@ class MacroEntryWindow {
   virtual void StartAutoCQ() = 0;
   // The rig frequency of the CQ just sent becomes the last CQ frequency.
   virtual void MarkCQFreq() = 0;
+  // A sent exchange still waiting for the server's serial, which did not
+  // come, becomes the station's own next serial: the macro sends a number.
+  virtual void OwnSerialWhenTheServerIsSilent() = 0;
 };
 
 // The single-radio entry window behind that interface.

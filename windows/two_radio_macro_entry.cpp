@@ -15,6 +15,10 @@ class TwoRadioMacroEntry final : public MacroEntryWindow {
   void ToggleRunSP() override { w_.sbCQClick(w_.State().CurRadio); }
   void StartAutoCQ() override { w_.StartAutoCQ(); }
   void MarkCQFreq() override { single_.MarkCQFreq(); }
+  void OwnSerialWhenTheServerIsSilent() override {
+    w_.Model().OwnSerialWhenTheServerIsSilent();
+    w_.Refresh();
+  }
 
  private:
   TNewQSO2RWin& w_;

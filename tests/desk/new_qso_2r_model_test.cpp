@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/contest_names.h"
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
 #include "engine/file_rewrites.h"
@@ -329,6 +330,40 @@ TEST_F(TwoRadioModelTest, SaveAsksForTheExchangeAndRefreshesBothSentFields) {
   EXPECT_EQ(log.size(), 1u);
   EXPECT_NE(m.State().Radio(1).Sent, "X");
   EXPECT_EQ(m.State().Radio(1).Sent, m.State().Radio(2).Sent);
+}
+
+// As with one radio: a server whose serial never comes leaves the station's
+// own next serial in the contact, not an empty exchange.
+TEST_F(TwoRadioModelTest, WithoutTheServersSerialTheStationsOwnNextIsLogged) {
+  session.CurrentContest->Name = std::string(kCqWpxCw);
+  TQSOData before;
+  before.QSOId = "2_1";
+  before.Call = "DL2AA";
+  before.Band = "20m";
+  before.Mode = "CW";
+  before.SentExch = "041";  // the team's last serial
+  before.RcvdExch = "007";
+  before.QSOTime = "10:00";
+  log.push_back(before);
+  ASSERT_TRUE(AppendLogRecord(logFile, before));
+  team->connected = true;
+  TwoRadioModel& m = Make();
+  m.NextSentExchange();
+  EXPECT_EQ(m.State().Radio(1).Sent, "");  // the server was asked; its answer never comes
+  TypeCall(1, "K1ABC");
+  model->SetRcvd(1, "005");
+  ASSERT_TRUE(m.Save());
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log.back().SentExch, "042");
+  ASSERT_EQ(team->added.size(), 1u);
+  EXPECT_EQ(team->added.back().SentExch, "042");
+
+  // A number in the field stays.
+  m.NextSentExchange();
+  model->SetSent(2, "050");
+  m.OwnSerialWhenTheServerIsSilent();
+  EXPECT_EQ(m.State().Radio(1).Sent, "043");
+  EXPECT_EQ(m.State().Radio(2).Sent, "050");
 }
 
 TEST_F(TwoRadioModelTest, PointsGoByTheSavedRadiosOwnCheck) {

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "engine/contest_names.h"
 #include "engine/file_util.h"
+#include "engine/log_file.h"
 #include "keyer_fixture.h"
 #include "windows/keyer_desk.h"
 
@@ -118,6 +120,36 @@ TEST_F(KeyerDeskTest, CQMacroMarksTheFrequencySwitchesToRunAndTakesTheTeamSerial
 
   desk->RunMacros(2);  // own call in RUN: S&P
   EXPECT_TRUE(w.State().SPMode);
+}
+
+// "Lock by macros" with a server that does not answer (a link that died
+// without a word): the exchange macro goes out with the station's own next
+// serial, written for the keyer before it plays, never with an empty one.
+TEST_F(KeyerDeskTest, ExchangeMacroSendsTheStationsOwnSerialWhenTheServerIsSilent) {
+  session.CurrentContest->Name = std::string(kCqWpxCw);
+  session.CurrentContest->SerialNo = 1;
+  TQSOData before;
+  before.QSOId = "2_1";
+  before.Call = "DL2AA";
+  before.Band = "20m";
+  before.Mode = "CW";
+  before.SentExch = "041";  // the team's last serial
+  before.QSOTime = "10:00";
+  log.push_back(before);
+  ASSERT_TRUE(AppendLogRecord(logFile, before));
+  net.LockByMacros = true;
+  net.CQMacroIndex = 1;
+  net.SPMacroIndex = 2;
+  team->connected = true;
+  team->lockByMacros = true;
+  TNewQSOWin& w = OpenDesk();
+  EXPECT_EQ(w.State().Sent, "");  // the server was asked; its answer never comes
+
+  desk->RunMacros(1);
+  EXPECT_EQ(team->locks, (std::vector<uint8_t>{0}));
+  EXPECT_EQ(w.State().Sent, "042");
+  EXPECT_EQ(sent(), (std::vector<Sent>{CW(1)}));
+  EXPECT_EQ(w.eSent()->text(), "042");
 }
 
 TEST_F(KeyerDeskTest, TransmitStateIsShownAndSentToTheTeam) {

@@ -191,6 +191,7 @@ class CQMarks final : public MacroEntryWindow {
   void ToggleRunSP() override {}
   void StartAutoCQ() override {}
   void MarkCQFreq() override { ++marked; }
+  void OwnSerialWhenTheServerIsSilent() override {}
   int marked = 0;
 };
 
