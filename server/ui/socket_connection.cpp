@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,16 +17,15 @@ namespace {
 // the rest is left to the network: a station that is not read is held back
 // at its end.
 constexpr std::size_t kReadChunk = 64 * 1024;
-// One write hands the kernel at most this much, and a connection writes again
-// in the same turn of the event loop only while the peer has acknowledged
-// nearly all it was sent: every connection gets its turn, and the kernel never
-// holds a long queue, which it would merge into segments bigger than some
-// links carry (a loopback shaped to 40 Mbit/s drops them and the link dies).
-// On a fast link a big relay goes out at once instead of a piece per turn.
-constexpr std::size_t kWriteChunk = 30 * 1024;
+// One write hands the kernel at most this much, and a connection writes on in
+// the same turn of the event loop while the kernel takes whole writes, up to
+// kWritesPerTurn of them: a big relay goes out at once, and every connection
+// still gets its turn. How the bytes are cut into segments is the kernel's
+// business, by the path's own segment size (a relay that waited for the
+// peer's acknowledgements between writes went out a piece per turn, as most
+// peers delay them, at half the speed of a plain relay).
+constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr int kWritesPerTurn = 8;
-// Turns in which a peer whose last acknowledgement lagged is not asked again.
-constexpr int kAckChecksSkipped = 7;
 // Reads per wake-up before the other connections get their turn.
 constexpr int kReadsPerWake = 8;
 // Pieces of the queue handed to one write.
@@ -215,19 +212,8 @@ void SocketConnection::WriteOut() {
     if (w < 0) return Lost();
     out_.Consume(static_cast<std::size_t>(w));
     wrote_ = wrote_ || w > 0;
-    // Taken only in part, or not yet acknowledged: the rest waits for the next turn.
-    if (static_cast<std::size_t>(w) < offered || out_.Empty()) break;
-    // A peer that acknowledges late (most delay their acknowledgements) is
-    // asked again only now and then: until then it counts as not acknowledged.
-    if (ackChecksSkipped_ > 0) {
-      --ackChecksSkipped_;
-      break;
-    }
-    int queued = 0;
-    if (::ioctl(fd_, SIOCOUTQ, &queued) != 0 || static_cast<std::size_t>(queued) >= kWriteChunk) {
-      ackChecksSkipped_ = kAckChecksSkipped;
-      break;
-    }
+    // Taken only in part: the rest waits until the network has room.
+    if (static_cast<std::size_t>(w) < offered) break;
   }
   writer_->setEnabled(QueuedBytes() > 0);
   if (closing_ && QueuedBytes() == 0) Lost();

@@ -110,7 +110,6 @@ class SocketConnection final : public QObject, public ServerConnection {
   std::vector<uint8_t> in_;    // what one read takes, kept for the next
   std::vector<uint8_t> held_;  // read while paused, for the core when it reads on
   OutQueue out_;               // queued, not yet taken by the network
-  int ackChecksSkipped_ = 0;  // turns left before the peer's acknowledgements are asked again
   bool inBatch_ = false;
   bool wrote_ = false;     // bytes went out since the core was last told
   bool paused_ = false;

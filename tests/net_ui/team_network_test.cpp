@@ -1102,6 +1102,8 @@ TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStored
     return;
   }
   ASSERT_TRUE(test::SetLoopbackUp(true));
+  // A 40 Mbit/s link carries frames of 1,500 bytes, not the loopback's 64 KiB.
+  ASSERT_EQ(QProcess::execute("ip", {"link", "set", "dev", "lo", "mtu", "1500"}), 0);
   std::printf("in a network of its own\n");
   std::fflush(stdout);
   // netem where the kernel has it, else a token bucket of the same rate
