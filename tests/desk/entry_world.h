@@ -179,6 +179,20 @@ class EntryWorld {
     log.push_back(q);
     ASSERT_TRUE(AppendLogRecord(logFile, q));
   }
+  // A contact another station of the team logged on 20m CW, with the serial
+  // it sent: the team's last serial.
+  void LoggedByTheTeam(const std::string& sent) {
+    TQSOData q;
+    q.QSOId = "2_1";
+    q.Call = "DL2AA";
+    q.Band = "20m";
+    q.Mode = "CW";
+    q.SentExch = sent;
+    q.RcvdExch = "007";
+    q.QSOTime = "10:00";
+    log.push_back(q);
+    ASSERT_TRUE(AppendLogRecord(logFile, q));
+  }
   std::string LogBytes() const { return dir.Read("test.qdk"); }
 
   // The neighbours every entry has in this world; each entry adds its own.

@@ -336,16 +336,7 @@ TEST_F(TwoRadioModelTest, SaveAsksForTheExchangeAndRefreshesBothSentFields) {
 // own next serial in the contact, not an empty exchange.
 TEST_F(TwoRadioModelTest, WithoutTheServersSerialTheStationsOwnNextIsLogged) {
   session.CurrentContest->Name = std::string(kCqWpxCw);
-  TQSOData before;
-  before.QSOId = "2_1";
-  before.Call = "DL2AA";
-  before.Band = "20m";
-  before.Mode = "CW";
-  before.SentExch = "041";  // the team's last serial
-  before.RcvdExch = "007";
-  before.QSOTime = "10:00";
-  log.push_back(before);
-  ASSERT_TRUE(AppendLogRecord(logFile, before));
+  LoggedByTheTeam("041");
   team->connected = true;
   TwoRadioModel& m = Make();
   m.NextSentExchange();

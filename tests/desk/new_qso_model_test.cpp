@@ -461,16 +461,7 @@ TEST_F(EntryModelTest, RunAndSearchAndPounceMarkTheContactAndTheSerialTaken) {
 // in the field, or a contest that does not ask the server, stays as it is.
 TEST_F(EntryModelTest, WithoutTheServersSerialTheStationsOwnNextIsLogged) {
   session.CurrentContest->Name = std::string(kCqWpxCw);
-  TQSOData before;
-  before.QSOId = "2_1";
-  before.Call = "DL2AA";
-  before.Band = "20m";
-  before.Mode = "CW";
-  before.SentExch = "041";  // the team's last serial
-  before.RcvdExch = "007";
-  before.QSOTime = "10:00";
-  log.push_back(before);
-  ASSERT_TRUE(AppendLogRecord(logFile, before));
+  LoggedByTheTeam("041");
   team->connected = true;
   EntryModel& m = Make();
   EXPECT_EQ(m.State().Sent, "");  // the server was asked; its answer never comes

@@ -5,7 +5,6 @@
 
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
-#include "engine/log_file.h"
 #include "keyer_fixture.h"
 #include "windows/keyer_desk.h"
 
@@ -44,6 +43,16 @@ class KeyerDeskTest : public ::testing::Test, public test::KeyerFixture {
     w.eCall()->setFocus();
     Type("DL2XYZ");
     w.eRcvd()->setText("15");
+  }
+
+  // A connected team station that takes its serial with the CQ (F1) and
+  // S&P (F2) macros.
+  void LockSerialsByMacros() {
+    net.LockByMacros = true;
+    net.CQMacroIndex = 1;
+    net.SPMacroIndex = 2;
+    team->connected = true;
+    team->lockByMacros = true;
   }
 
   TNetwork net;
@@ -99,11 +108,7 @@ TEST_F(KeyerDeskTest, CQMacroMarksTheFrequencySwitchesToRunAndTakesTheTeamSerial
   rig.freq = 7000025;
   session.CurrentContest->SerialNo = 1;
   options.Properties.AutoSwitchCQ = true;
-  net.LockByMacros = true;
-  net.CQMacroIndex = 1;
-  net.SPMacroIndex = 2;
-  team->connected = true;
-  team->lockByMacros = true;
+  LockSerialsByMacros();
   TNewQSOWin& w = OpenDesk();
   w.sbCQClick();  // S&P
 
@@ -128,20 +133,8 @@ TEST_F(KeyerDeskTest, CQMacroMarksTheFrequencySwitchesToRunAndTakesTheTeamSerial
 TEST_F(KeyerDeskTest, ExchangeMacroSendsTheStationsOwnSerialWhenTheServerIsSilent) {
   session.CurrentContest->Name = std::string(kCqWpxCw);
   session.CurrentContest->SerialNo = 1;
-  TQSOData before;
-  before.QSOId = "2_1";
-  before.Call = "DL2AA";
-  before.Band = "20m";
-  before.Mode = "CW";
-  before.SentExch = "041";  // the team's last serial
-  before.QSOTime = "10:00";
-  log.push_back(before);
-  ASSERT_TRUE(AppendLogRecord(logFile, before));
-  net.LockByMacros = true;
-  net.CQMacroIndex = 1;
-  net.SPMacroIndex = 2;
-  team->connected = true;
-  team->lockByMacros = true;
+  LoggedByTheTeam("041");
+  LockSerialsByMacros();
   TNewQSOWin& w = OpenDesk();
   EXPECT_EQ(w.State().Sent, "");  // the server was asked; its answer never comes
 
