@@ -33,6 +33,7 @@
 #include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/log_totals.h"
+#include "tests/engine/cq_ww_contest.h"
 #include "windows/qso_list_win.h"
 #include "windows/team_client.h"
 
@@ -62,12 +63,7 @@ struct CountingMessages : OperatorMessages {
 
 // The station's contest: CQ WW with its country and zone lists.
 inline void SetUpContest(DeskSession& session) {
-  auto contest = std::make_shared<TContest>();
-  contest->Name = std::string(kCqWwDxCw);
-  contest->MultCount = 2;
-  contest->TourLength = -1;
-  contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
-  contest->Modes = {"CW", "SSB"};
+  auto contest = test::CqWwContest();
   session.Contest.CurrentContest = contest;
   if (!LoadPrefixListFromFile(session.Contest.Countries, "/usr/share/hamradio-files/cty.dat"))
     LoadPrefixListFromText(session.Contest.Countries,

@@ -19,6 +19,7 @@
 #include "engine/log_totals.h"
 #include "platform/keyer/keyer_file_writer.h"
 #include "tests/engine/call_sample.h"
+#include "tests/engine/cq_ww_contest.h"
 #include "desk/new_qso_model.h"
 
 namespace quorva {
@@ -51,12 +52,8 @@ struct EntryWorld {
       error = "no country file /usr/share/hamradio-files/cty.dat";
       return;
     }
-    auto contest = std::make_shared<TContest>();
-    contest->Name = std::string(kCqWwDxCw);
-    contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
+    auto contest = test::CqWwContest();
     contest->Modes = {"CW"};
-    contest->MultCount = 2;
-    contest->TourLength = -1;
     session.CurrentContest = contest;
     session.StationCFG.Call = "DL1ABC";
     session.StationCFG.Country = "DL";

@@ -280,6 +280,13 @@ const SendRow* FindSendRow(std::string_view name) {
 
 bool SendsExchange(std::string_view name) { return FindSendRow(name) != nullptr; }
 
+std::optional<std::string> OwnExchangeWhereTheServerIsAsked(const ScoringContext& c, const std::string& band) {
+  bool asksServer = false;
+  GetSentExchange(c, band, true, [&asksServer] { asksServer = true; });
+  if (!asksServer) return std::nullopt;
+  return GetSentExchange(c, band, false, {});
+}
+
 std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,
                             const std::function<void()>& NetRequestSerial) {
   const SendRow* row = FindSendRow(c.CurrentContest.Name);

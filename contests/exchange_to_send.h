@@ -3,6 +3,7 @@
 // exchange from the station settings, or both in the contest's layout. In a
 // team most serial contests take their next serial from the server instead.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ namespace quorva {
 // rule cannot read counts as no previous serial.
 std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,
                             const std::function<void()>& NetRequestSerial);
+
+// The exchange a station connected to the team server sends of its own (its
+// own next serial) where the contest takes its serial from the server and the
+// server's answer does not come; nothing where the contest does not ask the
+// server.
+std::optional<std::string> OwnExchangeWhereTheServerIsAsked(const ScoringContext& c, const std::string& band);
 
 // Whether the contest (by its Name) has an exchange to send beside the report.
 bool SendsExchange(std::string_view name);

@@ -353,11 +353,8 @@ void TwoRadioModel::NextSentExchange() {
 void TwoRadioModel::OwnSerialWhenTheServerIsSilent() {
   if (!env_.Contest.CurrentContest) return;
   for (int n = 1; n <= 2; ++n) {
-    const std::string& band = s_.Radio(n).Band();
     if (!Trim(s_.Radio(n).Sent).empty()) continue;
-    bool asksServer = false;
-    GetSentExchange(Ctx(), band, true, [&asksServer] { asksServer = true; });
-    if (asksServer) SetSent(n, GetSentExchange(Ctx(), band, false, {}));
+    if (const std::optional<std::string> own = OwnExchangeWhereTheServerIsAsked(Ctx(), s_.Radio(n).Band())) SetSent(n, *own);
   }
 }
 

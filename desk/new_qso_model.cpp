@@ -460,11 +460,10 @@ void EntryModel::NextSentExchange() {
 
 void EntryModel::OwnSerialWhenTheServerIsSilent() {
   if (!env_.Contest.CurrentContest || !Trim(s_.Sent).empty()) return;
-  bool asksServer = false;
-  GetSentExchange(Ctx(), s_.Band(), true, [&asksServer] { asksServer = true; });
-  if (!asksServer) return;
+  const std::optional<std::string> own = OwnExchangeWhereTheServerIsAsked(Ctx(), s_.Band());
+  if (!own) return;
   Publisher p(*this);
-  Assign(EntryField::Sent, GetSentExchange(Ctx(), s_.Band(), false, {}));
+  Assign(EntryField::Sent, *own);
 }
 
 void EntryModel::LoadForEdit(const TQSOData& q) {

@@ -921,17 +921,16 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
   // What is stored is relayed, even should the sender be dropped on the way:
   // in order, with one queueing per reader, all of them holding one copy.
-  std::size_t relayed = 0;
-  for (std::size_t i = 0; i < written; ++i) relayed += contacts_[from + i].CmdChar(1) != '-';
-  if (relayed == 0) return;
-  const std::size_t n = relayed * kNetMessageSize;
-  std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(n);
+  if (written == 0) return;
+  std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(written * kNetMessageSize);
   uint8_t* at = bytes.get();
   for (std::size_t i = 0; i < written; ++i)
     if (const TNetMessage& m = contacts_[from + i]; m.CmdChar(1) != '-') {
       std::memcpy(at, m.data(), kNetMessageSize);
       at += kNetMessageSize;
     }
+  const std::size_t n = static_cast<std::size_t>(at - bytes.get());
+  if (n == 0) return;
   const SharedBytes shared = std::move(bytes);
   RelayToAll(shared.get(), n, p, &shared);
 }

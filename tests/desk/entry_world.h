@@ -12,6 +12,7 @@
 #include "desk/entry_road.h"
 #include "desk/outside_devices.h"
 #include "engine/contest_names.h"
+#include "engine/cq_ww_contest.h"
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
 #include "engine/scoring_fixture.h"
@@ -144,12 +145,7 @@ class RecordingCharBuffer final : public KeyerCharBuffer {
 class EntryWorld {
  public:
   EntryWorld() : ini(dir.File("quorva.ini")), keyer(dir.Path()) {
-    auto contest = std::make_shared<TContest>();
-    contest->Name = std::string(kCqWwDxCw);
-    contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
-    contest->Modes = {"CW", "SSB"};
-    contest->MultCount = 2;
-    contest->TourLength = -1;
+    auto contest = CqWwContest();
     session.CurrentContest = contest;
     LoadPrefixListFromText(session.Countries, CountryFixtureText());
     session.Scoring.Mults1 = {{"K", {}}, {"DL", {}}, {"JA", {}}, {"VE", {}}};

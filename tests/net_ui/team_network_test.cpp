@@ -21,6 +21,7 @@
 
 #include "engine/clock.h"
 #include "engine/contest_names.h"
+#include "engine/cq_ww_contest.h"
 #include "engine/file_util.h"
 #include "engine/log_edit.h"
 #include "engine/log_totals.h"
@@ -59,12 +60,7 @@ struct Messages : OperatorMessages {
 // One station: its own log in its own directory, a scored contest and the client.
 struct Station {
   Station(int id, quint16 port, quint16 syncPort) : client(session, messages) {
-    auto contest = std::make_shared<TContest>();
-    contest->Name = std::string(kCqWwDxCw);
-    contest->MultCount = 2;
-    contest->TourLength = -1;
-    contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
-    contest->Modes = {"CW", "SSB"};
+    auto contest = test::CqWwContest();
     session.Contest.CurrentContest = contest;
     LoadPrefixListFromText(session.Contest.Countries, test::CountryFixtureText());
     session.Contest.StationCFG.Call = "UA3AAA";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/contest_names.h"
+#include "engine/cq_ww_contest.h"
 #include "engine/log_totals.h"
 #include "engine/scoring_fixture.h"
 #include "engine/test_mult_rows.h"
@@ -86,12 +87,7 @@ struct LogWindowsFixture {
   LogWindowsFixture() {
     App();
     SetUtcClock(&clock);
-    auto contest = std::make_shared<TContest>();
-    contest->Name = std::string(kCqWwDxCw);
-    contest->MultCount = 2;
-    contest->TourLength = -1;
-    contest->Bands = {"160m", "80m", "40m", "20m", "15m", "10m"};
-    contest->Modes = {"CW", "SSB"};
+    auto contest = CqWwContest();
     session.CurrentContest = contest;
     session.Scoring.Mults1 = {{"K", {}}, {"VE", {}}, {"DL", {}}, {"F", {}}, {"JA", {}}};
     session.Scoring.Mults2 = {{"05", {}}, {"14", {}}, {"25", {}}};
