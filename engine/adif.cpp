@@ -34,13 +34,6 @@ void AddField(std::string& out, const char* name, std::string_view text) {
     AddText(out, name, AsciiTransliteration(text));
 }
 
-// A text that ADIF 3 also has an international field for: the ASCII form in
-// the plain field, the text itself in the "_INTL" one when it needs it.
-void AddTextWithIntl(std::string& out, const char* name, const char* intlName, std::string_view text) {
-  AddField(out, name, text);
-  if (!IsAscii(text)) AddText(out, intlName, text);
-}
-
 std::string TwoDigits(int v) {
   std::string s = IntToStr(v);
   return s.size() < 2 ? "0" + s : s;
@@ -125,8 +118,6 @@ void AddContact(std::string& out, const TQSOData& q) {
     if (!Trim(q.RSTRcvd).empty()) AddField(out, "RST_RCVD", q.RSTRcvd);
     if (!Trim(q.RcvdExch).empty()) AddField(out, "SRX_STRING", q.RcvdExch);
   }();
-  // The operator's note, its lines ended by CR LF as ADIF's multiline texts are.
-  if (!Trim(q.Note).empty()) AddTextWithIntl(out, "NOTES", "NOTES_INTL", q.Note);
   out += "<EOR>";
   out += kEol;
 }

@@ -21,13 +21,12 @@ struct AdifMode {
 };
 std::optional<AdifMode> AdifModeOf(std::string_view mode);
 
-// The whole file as bytes, lengths counting characters, CR LF line ends:
-// the plain fields in ASCII (Cyrillic spelt in Latin letters), the
-// operator's note also as it stands in NOTES_INTL where it is not ASCII;
-// three
-// header lines (a title, the ADIF version and program, "<EOH>"), then one
-// line per contact in log order. Contacts deleted by a
-// team station (Points -1) are left out: they are not part of the log we submit.
+// The whole file as bytes, CR LF line ends, every field in ASCII (Cyrillic
+// spelt in Latin letters): three header lines (a title, the ADIF version and
+// program, "<EOH>"), then one line per contact in log order with its date,
+// time, call, frequency, band, mode and the reports and exchanges; the
+// program's own note stays in the log. Contacts deleted by a team station
+// (Points -1) are left out: they are not part of the log we submit.
 std::string BuildADIF(const TQSODataArr& log);
 
 // Writes BuildADIF to fileName, replacing a file of that name.

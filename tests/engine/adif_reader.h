@@ -146,18 +146,13 @@ inline std::vector<std::string> AdifRecordProblems(const AdifFields& r) {
     for (char c : name)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') bad("field name " + name);
   }
-  // ADIF 3's String and MultilineString fields hold ASCII alone; text in
-  // another script has its own "_INTL" fields.
-  static constexpr std::string_view kIntlFields[] = {
-      "ADDRESS_INTL", "COMMENT_INTL", "COUNTRY_INTL", "MY_ANTENNA_INTL", "MY_CITY_INTL", "MY_COUNTRY_INTL",
-      "MY_NAME_INTL", "MY_POSTAL_CODE_INTL", "MY_RIG_INTL", "MY_SIG_INTL", "MY_SIG_INFO_INTL", "MY_STREET_INTL",
-      "NAME_INTL", "NOTES_INTL", "QSLMSG_INTL", "QTH_INTL", "RIG_INTL", "SIG_INTL", "SIG_INFO_INTL"};
+  // ADIF 3's String and MultilineString fields hold ASCII alone; its "_INTL"
+  // fields belong to ADX files, never to an .adi.
   for (const auto& [name, value] : r) {
-    bool intl = false;
-    for (std::string_view n : kIntlFields) intl = intl || name == n;
+    if (name.size() >= 5 && AdifUpper(name.substr(name.size() - 5)) == "_INTL") bad("an .adi holds " + name);
     bool ascii = true;
     for (char c : value) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!intl && !ascii) bad("text outside ASCII in " + name);
+    if (!ascii) bad("text outside ASCII in " + name);
   }
   const std::string* call = AdifField(r, "CALL");
   if (!call || call->empty()) bad("no CALL");

@@ -127,8 +127,14 @@ TEST(Adif, FieldsStopWhereTheFieldTheyFollowIsMissing) {
   };
   for (const Case& c : cases) {
     TQSOData q = Contact();
+    // The program's own note, its marks included, stays in the log.
+    q.Note = "##Dupe## QSL via bureau";
     c.change(q);
-    auto f = ReadAdif(BuildADIF({q}));
+    const std::string bytes = BuildADIF({q});
+    if (q.Mode.empty()) {
+      EXPECT_TRUE(bytes.ends_with("<BAND:3>20m <EOR>\r\n")) << bytes;
+    }
+    auto f = ReadAdif(bytes);
     ASSERT_TRUE(f) << c.what;
     ASSERT_EQ(f->records.size(), 1u) << c.what;
     std::vector<std::string> names;
@@ -168,11 +174,10 @@ TEST(Adif, ReadBackByAnIndependentReader) {
   EXPECT_EQ(r1["SRX_STRING"], "MOSKVA");
 }
 
-// Text in Cyrillic: an ASCII form (spelt in Latin letters) in the plain
-// fields, which ADIF 3 keeps to ASCII; the operator's note also as it stands
-// in NOTES_INTL, UTF-8 with its length in characters. A file of ASCII text
-// has the bytes it always had.
-TEST(Adif, CyrillicGoesInTheInternationalFieldsAndInLatinLetters) {
+// Text in Cyrillic: an ASCII form (spelt in Latin letters) in the fields,
+// which ADIF 3 keeps to ASCII in an .adi; nothing of the note goes out, in
+// whatever script. A file of ASCII text has the bytes it always had.
+TEST(Adif, CyrillicIsSpeltInLatinLettersAndTheNoteStaysHome) {
   TQSOData q = Contact();
   q.RcvdExch = "Ёжик";
   q.SentExch = "МО 15";
@@ -185,20 +190,17 @@ TEST(Adif, CyrillicGoesInTheInternationalFieldsAndInLatinLetters) {
   auto r = AsMap(f->records[0]);
   EXPECT_EQ(r["SRX_STRING"], "Ezhik");
   EXPECT_EQ(r["STX_STRING"], "MO 15");
-  EXPECT_EQ(r["NOTES"], "Svyaz cherez Shchelkovo\r\nQSL via bureau");
-  EXPECT_EQ(r["NOTES_INTL"], q.Note);
-  EXPECT_NE(bytes.find("<NOTES_INTL:35>"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("NOTES"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("_INTL"), std::string::npos) << bytes;
   // The bytes a code-page reader would have taken are gone.
   EXPECT_EQ(bytes.find(Utf8ToCp1251("Ёжик")), std::string::npos);
 
-  // ASCII text: the plain fields alone, as before.
+  // ASCII text: the same fields, as before.
   q.RcvdExch = "MOSCOW";
   q.SentExch = "15";
   q.Note = "QSL via bureau";
   const std::string ascii = BuildADIF({q});
-  EXPECT_NE(ascii.find("<STX_STRING:2>15 <RST_RCVD:3>599 <SRX_STRING:6>MOSCOW <NOTES:14>QSL via bureau <EOR>\r\n"),
-            std::string::npos) << ascii;
-  EXPECT_EQ(ascii.find("_INTL"), std::string::npos);
+  EXPECT_NE(ascii.find("<STX_STRING:2>15 <RST_RCVD:3>599 <SRX_STRING:6>MOSCOW <EOR>\r\n"), std::string::npos) << ascii;
   // Spelling: upper case throughout before capitals, as in a name before
   // lower case; the signs have no letter; other scripts give "?".
   EXPECT_EQ(AsciiTransliteration("ЩУКА Щука щука ЪЬ объём Ґанок Ä"), "SHCHUKA Shchuka shchuka  obem Ganok ?");
