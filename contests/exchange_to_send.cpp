@@ -5,6 +5,7 @@
 #include "engine/contest_names.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
+#include "engine/translate.h"
 
 namespace quorva {
 using namespace rules;
@@ -292,6 +293,42 @@ std::string GetSentExchange(const ScoringContext& c, const std::string& band, bo
   const SendRow* row = FindSendRow(c.CurrentContest.Name);
   if (!row) return {};
   return row->text(SendInput{c, band, connected, NetRequestSerial});
+}
+
+std::vector<std::string_view> LackingExchangeSettings(const TContest& contest, const TStationCFG& station) {
+  // The contest's own rule is asked with each empty setting filled in: no
+  // second table of which contest reads which setting to keep in step.
+  const auto sends = [&contest](const TStationCFG& s) {
+    ScoringState state;
+    TQSODataArr log, prev;
+    const CountryList countries, alt;
+    const TDomesticList domestic;
+    const std::string logFile;
+    const ScoringContext c{contest, state, log, countries, alt, domestic, s, prev, logFile};
+    return !Trim(GetSentExchange(c, {}, false, {})).empty();
+  };
+  std::vector<std::string_view> lacking;
+  if (sends(station)) return lacking;
+  const std::pair<std::string TStationCFG::*, std::string_view> fields[] = {
+      {&TStationCFG::State, kStationStateField},
+      {&TStationCFG::CQ, kStationCQField},
+      {&TStationCFG::ITU, kStationITUField},
+      {&TStationCFG::Cont, kStationContField},
+  };
+  for (const auto& [field, name] : fields) {
+    if (!Trim(station.*field).empty()) continue;
+    TStationCFG filled = station;
+    filled.*field = "1";
+    if (sends(filled)) lacking.push_back(name);
+  }
+  return lacking;
+}
+
+std::string CheckStationSettingsText(const TContest& contest, const TStationCFG& station) {
+  std::string names;
+  for (std::string_view name : LackingExchangeSettings(contest, station))
+    names += (names.empty() ? "" : ", ") + Translate(name);
+  return Translate("Check the station settings") + (names.empty() ? "" : " (" + names + ")") + ".";
 }
 
 }  // namespace quorva

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scoring_context.h"
 
@@ -27,5 +28,14 @@ std::optional<std::string> OwnExchangeWhereTheServerIsAsked(const ScoringContext
 
 // Whether the contest (by its Name) has an exchange to send beside the report.
 bool SendsExchange(std::string_view name);
+
+// The station settings the contest's sent exchange lacks: each empty one
+// that, filled in, gives an exchange where the station sends none now, by
+// the names of the station settings window ("CQ zone", "User exchange").
+std::vector<std::string_view> LackingExchangeSettings(const TContest& contest, const TStationCFG& station);
+
+// "Check the station settings (CQ zone)." with the settings the sent
+// exchange lacks, or without them when none would fill it; translated.
+std::string CheckStationSettingsText(const TContest& contest, const TStationCFG& station);
 
 }  // namespace quorva

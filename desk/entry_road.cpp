@@ -254,7 +254,8 @@ EntrySaveResult CommitEntryContact(const EntryContact& in, const EntryRoad& road
   // when the log is sent.
   if (Trim(q.SentExch).empty() && SendsExchange(contest.Name) && FirstWithoutSentExchange(c.LogQSOs))
     road.Dialogs.Error(Translate("The contact was saved with an empty sent exchange.") + "\n" +
-                       Translate("Cabrillo readers cannot read these lines. Check the station settings (State)."));
+                       Translate("Cabrillo readers cannot read these lines.") + " " +
+                       CheckStationSettingsText(contest, c.StationCFG));
   r.Saved = true;
   r.QSO = q;
   r.When = t;

@@ -1,6 +1,7 @@
 #pragma once
 // The own station's data, kept per log in the contest settings file.
 #include <string>
+#include <string_view>
 
 #include "engine/country_list.h"
 
@@ -22,6 +23,13 @@ struct TStationCFG {
 
   bool operator==(const TStationCFG&) const = default;
 };
+
+// The names the station settings window gives the fields, for messages that
+// send the operator there.
+inline constexpr std::string_view kStationITUField = "ITU zone";
+inline constexpr std::string_view kStationCQField = "CQ zone";
+inline constexpr std::string_view kStationContField = "Cont";
+inline constexpr std::string_view kStationStateField = "User exchange";
 
 // The own call was typed: looks it up and sets zones, continent and position
 // (emptied when the call is unknown) and the country (kept when unknown); an

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contests/exchange_to_send.h"
 #include "engine/claimed_score.h"
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
@@ -477,11 +478,12 @@ std::size_t CabrilloEmptySentExchanges(const TQSODataArr& log) {
   return n;
 }
 
-std::string CabrilloEmptySentWarning(const TQSODataArr& log) {
+std::string CabrilloEmptySentWarning(const TQSODataArr& log, const TContest& contest, const TStationCFG& station) {
   const std::size_t n = CabrilloEmptySentExchanges(log);
   if (n == 0) return {};
   return Translate("The sent exchange is empty in") + " " + std::to_string(n) + " " + Translate("QSO lines") + ".\n" +
-         Translate("Cabrillo readers cannot read these lines. Check the station settings (State).") + "\n" +
+         Translate("Cabrillo readers cannot read these lines.") + " " + CheckStationSettingsText(contest, station) +
+         "\n" +
          Translate("Generate anyway?");
 }
 

@@ -81,11 +81,12 @@ CabrilloResult BuildCabrillo(const CabrilloSource& source, const CabrilloAnswers
 std::string CabrilloContestName(const TContest& contest);
 
 // The submitted contacts whose sent exchange is empty: their QSO lines have
-// an empty column that Cabrillo readers cannot parse (the own State left
+// an empty column that Cabrillo readers cannot parse (a station setting left
 // empty where the contest sends it).
 std::size_t CabrilloEmptySentExchanges(const TQSODataArr& log);
-// The dialog's warning about them, translated; empty when there are none.
-std::string CabrilloEmptySentWarning(const TQSODataArr& log);
+// The dialog's warning about them, naming the station settings the sent
+// exchange lacks, translated; empty when there are none.
+std::string CabrilloEmptySentWarning(const TQSODataArr& log, const TContest& contest, const TStationCFG& station);
 
 // Frequency in Hz as whole kilohertz, truncated toward zero.
 std::string FreqToKHzText(double hz);

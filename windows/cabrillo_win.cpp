@@ -228,7 +228,7 @@ bool TCabrilloWin::Button1Click() {
   lines_.clear();
   if (!contest_.CurrentContest) return false;
   const TContest& contest = *contest_.CurrentContest;
-  if (const std::string warning = CabrilloEmptySentWarning(log_); !warning.empty() && !messages_.Confirm(warning))
+  if (const std::string warning = CabrilloEmptySentWarning(log_, contest, contest_.StationCFG); !warning.empty() && !messages_.Confirm(warning))
     return false;  // the dialog stays open, so the station settings can be put right first
 
   std::string block;

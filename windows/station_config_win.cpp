@@ -123,8 +123,8 @@ TStationConfigWin::TStationConfigWin(ContestSession& session, QWidget* parent) :
   bCancel = new QPushButton(QStringLiteral("Cancel"), this);
   bCancel->setObjectName(QStringLiteral("bCancel"));
 
-  auto label = [this](const char* name, const char* text) {
-    auto* l = new QLabel(QString::fromLatin1(text), this);
+  auto label = [this](const char* name, std::string_view text) {
+    auto* l = new QLabel(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), this);
     l->setObjectName(QString::fromLatin1(name));
     return l;
   };
@@ -132,12 +132,12 @@ TStationConfigWin::TStationConfigWin(ContestSession& session, QWidget* parent) :
   form->addRow(label("Label1", "Callsign"), eCall);
   form->addRow(label("Label2", "Country"), cbCountry);
   form->addRow(QString(), lblCountryName);
-  form->addRow(label("Label3", "ITU zone"), eITU);
-  form->addRow(label("Label4", "CQ zone"), eCQ);
-  form->addRow(label("Label5", "Cont"), eCont);
+  form->addRow(label("Label3", kStationITUField), eITU);
+  form->addRow(label("Label4", kStationCQField), eCQ);
+  form->addRow(label("Label5", kStationContField), eCont);
   form->addRow(label("Label6", "Latitude"), eLat);
   form->addRow(label("Label7", "Longitude"), eLong);
-  form->addRow(label("Label8", "User exchange"), eState);
+  form->addRow(label("Label8", kStationStateField), eState);
   form->addRow(label("Label9", "Operators category"), cbCategories[0]);
   form->addRow(label("Label10", "Mode"), cbCategories[1]);
   form->addRow(label("Label11", "Power"), cbCategories[2]);

@@ -119,5 +119,45 @@ TEST(EntryRoadSentExchange, TheFirstContactWithoutOneIsTold) {
   }
 }
 
+// The message names the station setting the contest's sent exchange takes,
+// by the name the station settings window gives it.
+TEST(EntryRoadSentExchange, TheMessageNamesTheSettingTheExchangeLacks) {
+  struct {
+    std::string_view contest;
+    void (*clear)(TStationCFG&);
+    const char* named;
+  } cases[] = {
+      {kCqWwDxCw, [](TStationCFG& s) { s.CQ.clear(); }, " (CQ zone)."},
+      {kYuDx, [](TStationCFG& s) { s.ITU.clear(); }, " (ITU zone)."},
+      {kEpcRussia, [](TStationCFG& s) { s.State.clear(); }, " (User exchange)."},
+      {kIaruHf, [](TStationCFG& s) {
+         s.State.clear();
+         s.ITU.clear();
+       }, " (User exchange, ITU zone)."},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.contest);
+    test::ScoringFixture f;
+    f.Select(cs.contest, 2);
+    cs.clear(f.station);
+    test::ScriptedDialogs dialogs;
+    test::RecordingGrid grid;
+    test::RecordingTeam team;
+    const ScoringContext c = f.Ctx();
+    EntryRoad road{c, FindMultRow, dialogs, grid, team, {}, {}};
+    EntryContact in;
+    in.Fields = {"K1ABC", "20m", "CW", "599", GetSentExchange(c, "20m", false, {}), "599", "05"};
+    in.CallValid = true;
+    in.PostContest = true;
+    in.Date = 45000;
+    in.Time = "10:00";
+    ASSERT_TRUE(CommitEntryContact(in, road, 45000.5).Saved);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], std::string("The contact was saved with an empty sent exchange.\n"
+                                             "Cabrillo readers cannot read these lines. Check the station settings") +
+                                     cs.named);
+  }
+}
+
 }  // namespace
 }  // namespace quorva

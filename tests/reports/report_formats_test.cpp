@@ -141,13 +141,15 @@ TEST_F(ReportFormats, AnEmptySentExchangeIsWarnedAbout) {
     const std::string sent = GetSentExchange(Ctx(), "20m", false, {});
     Save({"UA9CC", "5678", "20m", "BPSK", "12:00", 14070000, sent.c_str()});
     Save({"DL1AB", "DL", "20m", "BPSK", "12:05", 14071000, sent.c_str()});
-    const std::string warning = CabrilloEmptySentWarning(log);
+    const std::string warning = CabrilloEmptySentWarning(log, Ctx().CurrentContest, Ctx().StationCFG);
     if (*state) {
       EXPECT_EQ(warning, "");
       EXPECT_EQ(log[0].SentExch, state);
     } else {
       EXPECT_EQ(CabrilloEmptySentExchanges(log), 2u);
       EXPECT_NE(warning.find("2"), std::string::npos) << warning;
+      // The setting the exchange lacks, as the station settings window names it.
+      EXPECT_NE(warning.find("Check the station settings (User exchange).\n"), std::string::npos) << warning;
     }
   }
 }
