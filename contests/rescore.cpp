@@ -1,9 +1,14 @@
 #include "contests/rescore.h"
 
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "contests/contest_stats.h"
 #include "contests/contact_commit.h"
@@ -12,6 +17,7 @@
 #include "engine/file_util.h"
 #include "engine/log_edit.h"
 #include "engine/log_file.h"
+#include "engine/log_recount.h"
 #include "engine/log_totals.h"
 #include "engine/qso_points.h"
 #include "engine/translate.h"
@@ -59,17 +65,20 @@ TQSOPoints RescoredPoints(const ScoringContext& c, TQSOData& q) {
   return MarkByLogCheck(c, q) ? CalcQSOPoints(c, q) : TQSOPoints{};
 }
 
-// The points of the records an edit of record at touches, each checked
-// against the records before it only. The log is cut at the record and
-// grows back one record at a time, so the call index follows cheaply; it is
-// whole again however this ends.
-std::vector<std::size_t> RescoreEditedPoints(const ScoringContext& c, std::size_t at, const std::string& oldCall) {
+// The points and marks of the counted records from `from` on that have one
+// of calls (and of record `from` itself when withFirst), each checked against
+// the records before it only; the records in keep stay as they are. The log
+// is cut at `from` and grows back one record at a time, so the call index
+// follows cheaply; it is whole again however this ends.
+std::vector<std::size_t> RescorePointsFrom(const ScoringContext& c, std::size_t from,
+                                           const std::vector<std::string>& calls, bool withFirst,
+                                           const std::set<std::size_t>& keep = {}) {
   std::vector<std::size_t> changed;
   TQSODataArr& log = c.LogQSOs;
-  if (at >= log.size()) return changed;
-  TQSODataArr tail(std::make_move_iterator(log.begin() + static_cast<std::ptrdiff_t>(at)),
+  if (from >= log.size()) return changed;
+  TQSODataArr tail(std::make_move_iterator(log.begin() + static_cast<std::ptrdiff_t>(from)),
                    std::make_move_iterator(log.end()));
-  log.erase(log.begin() + static_cast<std::ptrdiff_t>(at), log.end());
+  log.erase(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
   c.Scoring.LogIndex.Rebuild(log);
   std::size_t k = 0;
   struct Rejoin {
@@ -83,19 +92,17 @@ std::vector<std::size_t> RescoreEditedPoints(const ScoringContext& c, std::size_
     }
   } rejoin{log, tail, k, c.Scoring.LogIndex};
 
-  const std::string newCall = tail.front().Call;
   for (; k < tail.size(); ++k) {
     TQSOData& q = tail[k];
-    const bool edited = k == 0;
-    if ((edited || q.Call == oldCall || q.Call == newCall) && q.Points != -1) {
+    const bool named = (withFirst && k == 0) || std::find(calls.begin(), calls.end(), q.Call) != calls.end();
+    if (named && q.Points != -1 && !keep.contains(from + k)) {
       const TQSOData before = q;
-      if (edited && newCall != oldCall) q.DXPrefix = CpCopy(c.Country(q.Call).Prefix, 1, kPrefixChars);
       FillRecordPrefix(c, q);
       const TQSOPoints pts = RescoredPoints(c, q);
       q.Points = pts.Points;
       q.ExtraPoints = pts.ExtraPoints;
       q.BonusPoints = pts.BonusPoints;
-      if (!(q == before)) changed.push_back(at + k);
+      if (!(q == before)) changed.push_back(from + k);
     }
     log.push_back(std::move(q));
     c.Scoring.LogIndex.Sync(log);
@@ -130,11 +137,45 @@ bool BackupRecords(const std::string& backupFileName, TQSODataArr& memory, TQSOD
 
 LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std::string& oldCall,
                              MultRowFinder rows) {
-  LogIoResult first;
-  for (std::size_t i : RescoreEditedPoints(c, at, oldCall))
-    if (LogIoResult r = RewriteLogRecord(c.LogFileName, i, c.LogQSOs[i]); !r && first) first = r;
+  std::vector<std::size_t> changed;
+  if (at < c.LogQSOs.size()) {
+    TQSOData& edited = c.LogQSOs[at];
+    const std::string newCall = edited.Call;
+    if (newCall != oldCall && edited.Points != -1) {
+      const std::string prefix = CpCopy(c.Country(newCall).Prefix, 1, kPrefixChars);
+      if (prefix != edited.DXPrefix) {
+        edited.DXPrefix = prefix;
+        changed.push_back(at);
+      }
+    }
+    for (std::size_t i : RescorePointsFrom(c, at, {oldCall, newCall}, true))
+      if (changed.empty() || changed.front() != i) changed.push_back(i);
+  }
+  const LogIoResult written = WriteBackRecords(c, changed);
   LogIoResult rebuilt = RebuildLogTotals(c, false, rows);
-  return first ? rebuilt : first;
+  return written ? rebuilt : written;
+}
+
+LogIoResult RescoreAfterRemove(const ScoringContext& c, std::size_t at, const std::string& removedCall,
+                               MultRowFinder rows) {
+  const LogIoResult written = WriteBackRecords(c, RescorePointsFrom(c, at, {removedCall}, false));
+  LogIoResult rebuilt = RebuildLogTotals(c, false, rows);
+  return written ? rebuilt : written;
+}
+
+LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<std::pair<std::size_t, TQSOData>>& olds,
+                                    std::vector<std::size_t>& changed) {
+  std::set<std::size_t> keep;
+  std::vector<std::string> calls;
+  for (const auto& [at, old] : olds) {
+    if (at >= c.LogQSOs.size()) continue;
+    keep.insert(at);
+    for (const std::string* call : {&old.Call, static_cast<const std::string*>(&c.LogQSOs[at].Call)})
+      if (std::find(calls.begin(), calls.end(), *call) == calls.end()) calls.push_back(*call);
+  }
+  if (keep.empty()) return {};
+  changed = RescorePointsFrom(c, *keep.begin() + 1, calls, false, keep);
+  return WriteBackRecords(c, changed);
 }
 
 bool MarkByLogCheck(const ScoringContext& c, TQSOData& q) {
@@ -153,7 +194,15 @@ std::string StripRescoreMarks(std::string note) {
 
 RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileName,
                          const std::function<bool(const std::string&)>& confirmDelete, MultRowFinder rows) {
-  const std::string cannotBackUp = Translate("Can't create temporary file for update score procedure");
+  // The folder and the system's reason go with the text, so that the
+  // operator knows where to make room or grant the right to write.
+  const auto cannotBackUp = [&backupFileName](int err) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(backupFileName, ec).parent_path();
+    if (ec) folder = std::filesystem::path(backupFileName).parent_path();
+    return Translate("Can't create temporary file for update score procedure") + "\n" + folder.string() + ": " +
+           std::strerror(err);
+  };
   // A file another program changed is neither backed up, nor rescored from,
   // nor written over: the log in memory stays as it is until the operator
   // writes it back.
@@ -164,7 +213,7 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
                                  Translate("Do you want delete it?") + "\n" +
                                  Translate("Please be sure that current log is valid!!!");
     if (!confirmDelete || !confirmDelete(question)) return {RescoreOutcome::Cancelled, {}};
-    if (std::remove(backupFileName.c_str()) != 0) return {RescoreOutcome::BackupFailed, cannotBackUp};
+    if (std::remove(backupFileName.c_str()) != 0) return {RescoreOutcome::BackupFailed, cannotBackUp(errno)};
   }
 
   // The backup is the log file under a second name (a copy where the file
@@ -173,11 +222,12 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
   // keeps its name throughout. The file is the one the program wrote (it
   // was just checked).
   if (int err = 0; !KeepFileCopy(c.LogFileName, backupFileName, err))
-    return {RescoreOutcome::BackupFailed, cannotBackUp};
+    return {RescoreOutcome::BackupFailed, cannotBackUp(err)};
   TQSODataArr records;
   if (!BackupRecords(backupFileName, c.LogQSOs, records)) {
+    const int err = errno;
     std::remove(backupFileName.c_str());
-    return {RescoreOutcome::BackupFailed, cannotBackUp};
+    return {RescoreOutcome::BackupFailed, cannotBackUp(err)};
   }
 
   c.LogQSOs.clear();
@@ -188,10 +238,14 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
   UpdateQSOStatGrid(c);
 
   std::string failure;
+  // A rule that cannot read the log is a wrong contest; a file that cannot
+  // be written is told as it is.
+  bool ruleFailed = false;
   try {
     for (const TQSOData& rec : records) Recheck(c, rec, rows);
   } catch (const std::exception& e) {
     failure = e.what();
+    ruleFailed = true;
   }
   LogFileChange refused = LogFileChange::None;
   if (failure.empty()) {
@@ -206,6 +260,7 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
     std::remove(backupFileName.c_str());
     if (refused != LogFileChange::None)
       return {RescoreOutcome::FileChanged, Translate("The log was not updated:") + " " + failure};
+    if (!ruleFailed) return {RescoreOutcome::Failed, Translate("The log was not updated:") + " " + failure};
     return {RescoreOutcome::Failed, Translate("Error! Wrong contest selected!") + "\n" + failure};
   }
   WriteStatLabels(c);

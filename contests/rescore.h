@@ -6,6 +6,8 @@
 // the log file as it was.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/log_file.h"
 #include "engine/mult_rules.h"
@@ -54,6 +56,23 @@ RescoreResult RescoreLog(const ScoringContext& c, const std::string& backupFileN
 // all the same.
 LogIoResult RescoreAfterEdit(const ScoringContext& c, std::size_t at, const std::string& oldCall,
                              MultRowFinder rows = FindMultRow);
+
+// After record at was taken out of the log (file and memory; removedCall is
+// the call it had): the later contacts with that call, whose repeat or first
+// contact follows it, get the points and marks a rescoring gives them and
+// are written back in place, and the totals are rebuilt from the log.
+// Returns the first failure to write; the totals are rebuilt all the same.
+LogIoResult RescoreAfterRemove(const ScoringContext& c, std::size_t at, const std::string& removedCall,
+                               MultRowFinder rows = FindMultRow);
+
+// After the team changed records in place (a station's edit or deletion, a
+// merged copy; each given with the record it held before): the later counted
+// contacts with the old or the new call of one of them get the points and
+// marks a rescoring gives them and are written back in place; the changed
+// records keep what came. changed receives the records rescored; the totals
+// are the caller's. Returns the failure to write.
+LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<std::pair<std::size_t, TQSOData>>& olds,
+                                    std::vector<std::size_t>& changed);
 
 // The note without the marks of an earlier rescoring (the blanks after them stay).
 std::string StripRescoreMarks(std::string note);

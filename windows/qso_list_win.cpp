@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "contests/rescore.h"
 #include "engine/log_edit.h"
 #include "engine/translate.h"
 #include "windows/edit_qso_win.h"
@@ -168,6 +169,7 @@ bool TQSOListWin::DeleteQSO1Click() {
   }
 
   sgQSOList_->setEnabled(false);
+  const std::string removedCall = ctx_.LogQSOs[static_cast<std::size_t>(index)].Call;
   LogIoResult removed =
       RemoveLogRecord(ctx_.LogQSOs, ctx_.Contest.Scoring.LogIndex, ctx_.LogFileName, static_cast<std::size_t>(index));
   if (!removed) {
@@ -179,7 +181,9 @@ bool TQSOListWin::DeleteQSO1Click() {
   model_->RowRemoved(index);
   LogIoResult rebuilt;
   if (const std::optional<ScoringContext> scoring = ctx_.Scoring()) {
-    rebuilt = RebuildLogTotals(*scoring, false, ctx_.Rows);
+    // A later contact of the call may have been its repeat: it scores again
+    // as a rescoring scores it, and the totals follow.
+    rebuilt = RescoreAfterRemove(*scoring, static_cast<std::size_t>(index), removedCall, ctx_.Rows);
     ctx_.Host.TotalsChanged();
   }
   model_->AllChanged();

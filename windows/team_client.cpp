@@ -7,6 +7,7 @@
 
 #include "contests/contact_commit.h"
 #include "contests/exchange_to_send.h"
+#include "contests/rescore.h"
 #include "engine/contest.h"
 #include "engine/log_edit.h"
 #include "engine/log_totals.h"
@@ -530,6 +531,7 @@ LogIoResult TeamClient::PutRecord(std::size_t index, const TQSOData& q) {
     const TQSOData old = log[index];
     LogIoResult r = ReplaceLogRecord(log, session_.Contest.Scoring.LogIndex, session_.LogFileName, index, q);
     if (!r) return r;
+    if (session_.Contest.CurrentContest && RescoredLaterContacts({{index, old}})) totalsStale_ = true;
     if (!totalsStale_ && session_.Contest.CurrentContest) {
       if (std::optional<LogIoResult> updated = UpdateTotalsAfterReplace(session_.Scoring(), index, old)) {
         if (!*updated) messages_.Error(updated->error);
@@ -560,13 +562,28 @@ LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, 
   LogIoResult r = RewriteLogRecords(session_.LogFileName, stored);
   if (!r) return r;
   // Counted contacts changed: the totals are counted again after the merge.
+  std::vector<std::pair<std::size_t, TQSOData>> olds;
+  olds.reserve(stored.size());
   for (auto& [index, q] : stored) {
-    const std::string oldCall = log[index].Call;
+    olds.emplace_back(index, std::move(log[index]));
     log[index] = std::move(q);
-    session_.Contest.Scoring.LogIndex.Update(log, index, oldCall);
+    session_.Contest.Scoring.LogIndex.Update(log, index, olds.back().second.Call);
   }
+  if (session_.Contest.CurrentContest) RescoredLaterContacts(olds);
   totalsStale_ = true;
   return r;
+}
+
+bool TeamClient::RescoredLaterContacts(const std::vector<std::pair<std::size_t, TQSOData>>& olds) {
+  // A deletion or a changed call can end or begin a repeat of a later
+  // contact: it scores again as a rescoring scores it. The station that
+  // changed the record sends that record alone.
+  std::vector<std::size_t> changed;
+  if (const LogIoResult w = RescoreAfterTeamChanges(session_.Scoring(), olds, changed); !w) ShowError(w.error);
+  if (changed.empty()) return false;
+  std::vector<int> rows(changed.begin(), changed.end());
+  ShowChangedRows(rows);
+  return true;
 }
 
 LogIoResult TeamClient::AppendRecords(const TQSODataArr& qs) {

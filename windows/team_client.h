@@ -153,6 +153,9 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   LogIoResult PutRecord(std::size_t index, const TQSOData& q) override;
   LogIoResult AppendRecords(const TQSODataArr& qs) override;
   LogIoResult ReplaceRecords(const std::vector<std::pair<std::size_t, TQSOData>>& rs) override;
+  // The later contacts a team change made or unmade as repeats are scored
+  // again and shown; true when any changed.
+  bool RescoredLaterContacts(const std::vector<std::pair<std::size_t, TQSOData>>& olds);
   void ShowQSO(const TQSOData& q, int row) override;
   void ShowChangedRows(const std::vector<int>& rows) override;
   LogIoResult CommitTeamQSO(TQSOData& q) override;

@@ -1,7 +1,13 @@
 #include "contests/rescore.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <stdexcept>
 
@@ -124,14 +130,52 @@ TEST_F(Rescore, KeepingTheOldBackupChangesNothing) {
   EXPECT_EQ(kept, "old");
 }
 
+// No backup, no change; the operator is told the folder and the system's reason.
 TEST_F(Rescore, NoBackupNoChange) {
   Store({f.Qso("K1ABC"), f.Qso("K1ABC")});
-  backup = f.dir.File("missing/Backup.dat");
+  struct {
+    std::string folder;
+    int err;
+  } cases[] = {{f.dir.File("missing"), ENOENT}, {f.dir.File("read-only"), EACCES}};
+  ASSERT_EQ(::mkdir(cases[1].folder.c_str(), 0555), 0);
+  for (const auto& c : cases) {
+    // Root writes into any folder: the read-only one stops others only.
+    if (c.err == EACCES && ::geteuid() == 0) continue;
+    SCOPED_TRACE(c.folder);
+    backup = c.folder + "/Backup.dat";
+    const RescoreResult r = Run();
+    EXPECT_EQ(r.Outcome, RescoreOutcome::BackupFailed);
+    EXPECT_EQ(r.Message, "Can't create temporary file for update score procedure\n" + c.folder + ": " +
+                             std::strerror(c.err));
+    EXPECT_EQ(f.log.size(), 2u);
+    EXPECT_EQ(FileLog()[1].Note, "");
+  }
+}
+
+// A log file that cannot be written anew (a full disk, here a file size
+// limit) is told as it is, not as a wrong contest; the log stays as it was.
+TEST_F(Rescore, AFailedWriteIsToldAsItIs) {
+  Store({f.Qso("K1ABC", "20m"), f.Qso("JA1AB", "15m"), f.Qso("K1ABC", "20m", "CW", "12:30")});
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(f.logFile, before));
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = kQSORecordSize;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const RescoreResult r = Run();
-  EXPECT_EQ(r.Outcome, RescoreOutcome::BackupFailed);
-  EXPECT_EQ(r.Message, "Can't create temporary file for update score procedure");
-  EXPECT_EQ(f.log.size(), 2u);
-  EXPECT_EQ(FileLog()[1].Note, "");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(r.Outcome, RescoreOutcome::Failed);
+  EXPECT_EQ(r.Message.rfind("The log was not updated: ", 0), 0u) << r.Message;
+  EXPECT_NE(r.Message.find(std::strerror(EFBIG)), std::string::npos) << r.Message;
+  EXPECT_EQ(r.Message.find("Wrong contest"), std::string::npos) << r.Message;
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(f.logFile, after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(f.log.size(), 3u);
+  EXPECT_FALSE(FileExists(backup));
 }
 
 int finderCalls = 0;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "contests/rescore.h"
 #include "engine/clock.h"
 #include "engine/contest_names.h"
 #include "engine/cq_ww_contest.h"
@@ -352,6 +353,81 @@ TEST_F(TeamNetworkTest, AnEditFromTheTeamMovesTheTotalsAsARebuildWould) {
     EXPECT_EQ(disk[i].MultString, records[i].MultString) << i;
   }
   EXPECT_TRUE(b.messages.errors.empty());
+}
+
+// A team station deletes the first of two contacts with a call on a band:
+// the second, its repeat until then, scores here as a rescoring scores it,
+// in memory and on disk, and the totals are those "Update" gives, in a
+// contest of two multipliers and of one.
+TEST_F(TeamNetworkTest, TheRepeatOfAContactTheTeamDeletedScoresAsARescoringGives) {
+  struct {
+    std::string_view contest;
+    int32_t multCount;
+    const char* own;
+    const char* country;
+    const char* score;  // after the deletion
+  } cases[] = {
+      {kCqWwDxCw, 2, "DL1ABC", "DL", "24"},  // (3 + 3) points x K, JA, zones 05 and 25
+      {kYoDx, 1, "YO3ABC", "YO", "32"},      // (8 + 8) points x K, JA
+  };
+  int id = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.contest));
+    Station& a = Add(id++);
+    Station& b = Add(id++);
+    ASSERT_TRUE(a.Join());
+    ASSERT_TRUE(b.Join());
+    TContest& contest = *b.session.Contest.CurrentContest;
+    contest.Name = std::string(c.contest);
+    contest.MultCount = c.multCount;
+    TStationCFG& own = b.session.Contest.StationCFG;
+    own.Call = c.own;
+    own.Country = c.country;
+    own.Cont = "EU";
+    ScoringState& lists = b.session.Contest.Scoring;
+    for (const TCountry& country : b.session.Contest.Countries.Countries) lists.Mults1.push_back({country.Prefix, {}});
+    for (int z = 1; z <= 40; ++z) lists.Mults2.push_back({(z < 10 ? "0" : "") + std::to_string(z), {}});
+    // A logs them and the team brings them to B, which scores its log.
+    std::vector<TQSOData> sent;
+    for (const char* call : {"K1ABC", "K1ABC", "JA1AA"}) {
+      TQSOData q = a.Save(call, t0);
+      q.RcvdExch = q.Call == "JA1AA" ? "25" : "05";
+      ASSERT_TRUE(a.client.NetAddQSO(q));
+      sent.push_back(q);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.session.LogQSOs.size() == 3; }, kWaitMs));
+    ASSERT_TRUE(b.Settle());
+    const std::string backup = b.dir.File("Backup.dat");
+    auto rescore = [&] {
+      std::remove(backup.c_str());
+      ASSERT_EQ(RescoreLog(b.session.Scoring(), backup, nullptr).Outcome, RescoreOutcome::Done);
+    };
+    rescore();
+    ASSERT_EQ(b.session.LogQSOs[1].Points, 0);
+    ASSERT_EQ(b.session.LogQSOs[1].Note, "##Dupe##");
+    int totalsChanged = 0;
+    b.client.OnTotalsChanged = [&] { ++totalsChanged; };
+
+    ASSERT_EQ(b.session.LogQSOs[0].QSOId, sent[0].QSOId);
+    ASSERT_TRUE(a.client.NetDeleteQSO(sent[0]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.session.LogQSOs[0].Points == -1; }, kWaitMs));
+    ASSERT_TRUE(b.Settle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return totalsChanged > 0; }, kWaitMs));
+    EXPECT_EQ(b.Disk(), b.session.LogQSOs);
+    const TQSOData repeat = b.session.LogQSOs[1];
+    EXPECT_EQ(repeat.Note, "");
+    const ScoringState live = b.session.Contest.Scoring;
+    EXPECT_EQ(live.Stat.lblScore, c.score);
+    // "Update" leaves the deleted contact out and gives the others what they hold.
+    rescore();
+    ASSERT_EQ(b.session.LogQSOs.size(), 2u);
+    EXPECT_EQ(b.session.LogQSOs[0], repeat);
+    EXPECT_EQ(live.TotalPoints, b.session.Contest.Scoring.TotalPoints);
+    EXPECT_EQ(live.TotalMults, b.session.Contest.Scoring.TotalMults);
+    EXPECT_EQ(live.Stat.lblScore, b.session.Contest.Scoring.Stat.lblScore);
+    EXPECT_TRUE(b.messages.errors.empty()) << b.messages.errors.front();
+    stations.clear();
+  }
 }
 
 TEST_F(TeamNetworkTest, AMessageBoxDuringOneRecordHoldsBackTheNext) {

@@ -476,6 +476,56 @@ TEST_F(QSOListWinTest, AMultiplierAnotherContactBringsStillCountsAfterADelete) {
   EXPECT_EQ(f.Disk(), f.log);
 }
 
+// Deleting the first of two contacts with a call on a band: the second, its
+// repeat until then, scores as the first one, in memory and on disk, and the
+// totals are those "Update" gives, in a contest of two multipliers and of one.
+TEST(QSOListWinDelete, TheRepeatOfADeletedContactScoresAsARescoringGives) {
+  struct {
+    std::string_view contest;
+    int32_t multCount;
+    const char* own;
+    const char* country;
+    const char* score;  // after the deletion
+  } cases[] = {
+      {kCqWwDxCw, 2, "DL1ABC", "DL", "24"},  // (3 + 3) points x K, JA, zones 05 and 25
+      {kYoDx, 1, "YO3ABC", "YO", "32"},      // (8 + 8) points x K, JA
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.contest));
+    test::LogWindowsFixture f;
+    f.session.CurrentContest->Name = std::string(c.contest);
+    f.session.CurrentContest->MultCount = c.multCount;
+    f.session.StationCFG = {};
+    f.session.StationCFG.Call = c.own;
+    f.session.StationCFG.Country = c.country;
+    f.session.StationCFG.Cont = "EU";
+    f.Save("K1ABC", "20m", "CW", "05");
+    f.Save("K1ABC", "20m", "CW", "05");
+    f.Save("JA1AA", "20m", "CW", "25");
+    const std::string backup = f.dir.File("Backup.dat");
+    auto rescore = [&] {
+      std::filesystem::remove(backup);
+      ASSERT_EQ(RescoreLog(f.Ctx(), backup, nullptr, test::TestMultRows).Outcome, RescoreOutcome::Done);
+    };
+    rescore();
+    ASSERT_EQ(f.log[1].Points, 0);
+    ASSERT_EQ(f.log[1].Note, "##Dupe##");
+    TQSOListWin w(f.ctx);
+    ASSERT_TRUE(w.DeleteQSOAt(0));
+    EXPECT_TRUE(f.messages.errors.empty()) << f.messages.errors.front();
+    EXPECT_EQ(f.Disk(), f.log);
+    const TQSODataArr live = f.log;
+    const ScoringState totals = f.session.Scoring;
+    EXPECT_EQ(totals.Stat.lblScore, c.score);
+    EXPECT_EQ(f.log[0].Note, "");
+    rescore();
+    EXPECT_EQ(f.log, live);
+    EXPECT_EQ(totals.TotalPoints, f.session.Scoring.TotalPoints);
+    EXPECT_EQ(totals.TotalMults, f.session.Scoring.TotalMults);
+    EXPECT_EQ(totals.Stat.lblScore, f.session.Scoring.Stat.lblScore);
+  }
+}
+
 TEST_F(QSOListWinTest, TeamChecksBeforeADelete) {
   f.Save("K1ABC");
   f.Save("K2ABC");
