@@ -39,6 +39,7 @@
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/repeat_deletion_cases.h"
 #include "windows/team_client.h"
 #include "windows/wait_win.h"
 
@@ -360,18 +361,8 @@ TEST_F(TeamNetworkTest, AnEditFromTheTeamMovesTheTotalsAsARebuildWould) {
 // in memory and on disk, and the totals are those "Update" gives, in a
 // contest of two multipliers and of one.
 TEST_F(TeamNetworkTest, TheRepeatOfAContactTheTeamDeletedScoresAsARescoringGives) {
-  struct {
-    std::string_view contest;
-    int32_t multCount;
-    const char* own;
-    const char* country;
-    const char* score;  // after the deletion
-  } cases[] = {
-      {kCqWwDxCw, 2, "DL1ABC", "DL", "24"},  // (3 + 3) points x K, JA, zones 05 and 25
-      {kYoDx, 1, "YO3ABC", "YO", "32"},      // (8 + 8) points x K, JA
-  };
   int id = 1;
-  for (const auto& c : cases) {
+  for (const test::RepeatDeletionCase& c : test::kRepeatDeletionCases) {
     SCOPED_TRACE(std::string(c.contest));
     Station& a = Add(id++);
     Station& b = Add(id++);

@@ -16,6 +16,7 @@
 #include "contests/rescore.h"
 #include "engine/file_util.h"
 #include "log_windows_fixture.h"
+#include "repeat_deletion_cases.h"
 #include "windows/edit_qso_win.h"
 #include "windows/qso_list_model.h"
 
@@ -480,17 +481,7 @@ TEST_F(QSOListWinTest, AMultiplierAnotherContactBringsStillCountsAfterADelete) {
 // repeat until then, scores as the first one, in memory and on disk, and the
 // totals are those "Update" gives, in a contest of two multipliers and of one.
 TEST(QSOListWinDelete, TheRepeatOfADeletedContactScoresAsARescoringGives) {
-  struct {
-    std::string_view contest;
-    int32_t multCount;
-    const char* own;
-    const char* country;
-    const char* score;  // after the deletion
-  } cases[] = {
-      {kCqWwDxCw, 2, "DL1ABC", "DL", "24"},  // (3 + 3) points x K, JA, zones 05 and 25
-      {kYoDx, 1, "YO3ABC", "YO", "32"},      // (8 + 8) points x K, JA
-  };
-  for (const auto& c : cases) {
+  for (const test::RepeatDeletionCase& c : test::kRepeatDeletionCases) {
     SCOPED_TRACE(std::string(c.contest));
     test::LogWindowsFixture f;
     f.session.CurrentContest->Name = std::string(c.contest);
