@@ -174,7 +174,16 @@ LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<s
       if (std::find(calls.begin(), calls.end(), *call) == calls.end()) calls.push_back(*call);
   }
   if (keep.empty()) return {};
-  changed = RescorePointsFrom(c, *keep.begin() + 1, calls, false, keep);
+  // Most calls have no later contact: the log is cut only where one is, so
+  // that a team edit costs no pass over the whole log for nothing.
+  LogCallIndex& index = c.Scoring.LogIndex;
+  index.Sync(c.LogQSOs);
+  std::size_t from = c.LogQSOs.size();
+  for (const std::string& call : calls)
+    for (uint32_t j : index.Find(call))
+      if (j > *keep.begin() && j < from && c.LogQSOs[j].Call == call && c.LogQSOs[j].Points != -1 && !keep.contains(j))
+        from = j;
+  changed = RescorePointsFrom(c, from, calls, false, keep);
   return WriteBackRecords(c, changed);
 }
 
