@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
@@ -269,6 +270,11 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
   BuildMenus();
   BuildToolbar();
   qApp->installEventFilter(menuKeys_.get());
+  // Once the window given the keyboard has it, the hand-over is done: an
+  // activation of the bar after that is the operator's.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+    if (window && keyboardOwner_ && keyboardOwner_->windowHandle() == window) keyboardOwner_ = nullptr;
+  });
   // A write refused because the log changed behind our back is told once
   // the operation that tried it is done (it may be half way through).
   SetLogFileChangeHandler([this](const std::string& logFileName, LogFileChange) {
@@ -782,19 +788,25 @@ void TMainForm::GiveBackKeyboard(QWidget* window) {
 }
 
 void TMainForm::HoldKeyboardFor(QWidget* window) {
-  if (!window || !window->isVisible()) return;
+  // A window that has the keyboard already gets no activation to wait for.
+  if (!window || !window->isVisible() || window->isActiveWindow()) {
+    keyboardOwner_ = nullptr;
+    return;
+  }
   keyboardOwner_ = window;
   keyboardGivenBack_.start();
 }
 
 bool TMainForm::PassOnActivation() {
-  // Long enough for a window manager to hand the activation on, short enough
-  // that the operator's own click on the bar keeps it there.
+  // Only the one activation that a closing dialog leaves to the bar, before
+  // the window given the keyboard has it; the bound is for a window manager
+  // that hands none on.
   constexpr qint64 kPassOnMs = 700;
-  if (!keyboardOwner_ || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs) return false;
-  if (!keyboardOwner_->isVisible() || QApplication::activeModalWidget()) return false;
-  keyboardOwner_->raise();
-  keyboardOwner_->activateWindow();
+  QPointer<QWidget> owner = std::exchange(keyboardOwner_, nullptr);
+  if (!owner || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs) return false;
+  if (!owner->isVisible() || QApplication::activeModalWidget()) return false;
+  owner->raise();
+  owner->activateWindow();
   return true;
 }
 
