@@ -19,15 +19,22 @@
 #include "desk_fixture.h"
 #include "engine/log_file.h"
 #include "windows/auto_send_win.h"
+#include "windows/cluster_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/contest_stat_win.h"
 #include "windows/desk_app.h"
+#include "windows/dx_info_win.h"
 #include "windows/main_form.h"
+#include "windows/master_dat_win.h"
+#include "windows/mults_win.h"
 #include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
+#include "windows/telnet_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -269,6 +276,35 @@ TEST_F(DeskFocus, AltLettersNeverTypeAndTheMenusHaveTheirAccelerators) {
   ASSERT_NE(popup, nullptr) << "Alt+O opened no menu";
   EXPECT_EQ(popup->objectName().toStdString(), "Config1");
   popup->close();
+}
+
+// With every window closed, Alt+1 to Alt+8 and Alt+0 typed on the main bar
+// bring each back in front of it.
+TEST_F(DeskFocus, AltDigitsOnTheBarBringBackEveryClosedWindow) {
+  PreparedDir dir;
+  BarTakingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  const std::pair<Qt::Key, QWidget*> windows[] = {
+      {Qt::Key_1, &app.NewQSOWin()},    {Qt::Key_2, &app.ContestStatWin()}, {Qt::Key_3, &app.PrevQSOWin()},
+      {Qt::Key_4, &app.QSOListWin()},   {Qt::Key_5, &app.MasterDatWin()},   {Qt::Key_6, &app.MultsWin()},
+      {Qt::Key_7, &app.ClusterWin()},   {Qt::Key_8, &app.TelnetWin()},      {Qt::Key_0, &app.DXinfoWin()},
+  };
+  for (const auto& [key, w] : windows) {
+    w->close();
+    ASSERT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  }
+  for (const auto& [key, w] : windows) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    OnTheBar(app);
+    QTest::keyClick(app.MainForm().windowHandle(), key, Qt::AltModifier);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(WaitFor([w = w] { return w->isActiveWindow(); }, 3000)) << Focused();
+    if (key == Qt::Key_1) {
+      EXPECT_TRUE(CallFieldHasKeyboard(app)) << Focused();
+    }
+  }
+  EXPECT_EQ(app.NewQSOWin().eCall()->text(), "");
 }
 
 // "Create report" closes with Esc wherever its keyboard is.
