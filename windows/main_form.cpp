@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
@@ -499,6 +500,8 @@ void TMainForm::AttachWindows(const Windows& windows) {
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
   ConnectCommand(QStringLiteral("UseKelvado"), [this] {
+    // Switched from the menu, either way the keyboard goes back to the entry.
+    const auto back = qScopeGuard([this] { ReturnToEntry(); });
     TNewQSOWin* entry = windows_.NewQSOWin;
     if (Checked("UseKelvado")) {
       if (ConnectRigs()) {
