@@ -801,15 +801,23 @@ void TMainForm::HoldKeyboardFor(QWidget* window) {
 }
 
 bool TMainForm::PassOnActivation() {
-  // Only the one activation that a closing dialog leaves to the bar, before
-  // the window given the keyboard has it; the bound is for a window manager
-  // that hands none on.
+  // Only an activation that a closing dialog leaves to the bar before the
+  // window given the keyboard has it; the bound is for a window manager that
+  // hands none on.
   constexpr qint64 kPassOnMs = 700;
-  QPointer<QWidget> owner = std::exchange(keyboardOwner_, nullptr);
-  if (!owner || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs) return false;
-  if (!owner->isVisible() || QApplication::activeModalWidget()) return false;
-  owner->raise();
-  owner->activateWindow();
+  if (!keyboardOwner_ || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs ||
+      !keyboardOwner_->isVisible() || QApplication::activeModalWidget()) {
+    keyboardOwner_ = nullptr;
+    return false;
+  }
+  // The window's own activation may be queued behind this one: the keyboard
+  // is handed on once, and only when the bar still has it after that.
+  QTimer::singleShot(0, this, [this] {
+    QPointer<QWidget> owner = std::exchange(keyboardOwner_, nullptr);
+    if (!owner || !owner->isVisible() || !isActiveWindow() || QApplication::activeModalWidget()) return;
+    owner->raise();
+    owner->activateWindow();
+  });
   return true;
 }
 
