@@ -535,7 +535,10 @@ void DeskApp::ConnectTeam() {
     if (conn) conn->setChecked(team_.LinkUp());
   });
   f.ConnectCommand(QStringLiteral("Sinhronize1"), [this] { team_.Sinhronize1Click(); });
-  f.ConnectCommand(QStringLiteral("Networksetup1"), [this] { networkSetupWin_->Execute(); });
+  f.ConnectCommand(QStringLiteral("Networksetup1"), [this] {
+    networkSetupWin_->Execute();
+    mainForm_->ReturnToEntry();
+  });
   f.ConnectCommand(QStringLiteral("mntmClearTXbusystatus1"), [this] { team_.Net().ClearTXBusy(); });
   // Switching network mode off leaves a connection as it is.
   auto applyMode = [this, conn, sync](bool on) {
@@ -649,7 +652,10 @@ void DeskApp::ConnectLogCommands() {
   logCommands_->TwoRadioNextSentExchange = [this] { newQSO2RWin_->NextSentExchange(); };
   logCommands_->TwoRadioEditRecord = [this](const TQSOData& q) { newQSO2RWin_->EditRecord(q); };
   // The main window's reports keep the file type the preview was left with.
-  logCommands_->ShowReport = [this](std::vector<std::string> lines) { reportPreviewWin_->ShowReport(std::move(lines)); };
+  logCommands_->ShowReport = [this](std::vector<std::string> lines) {
+    reportPreviewWin_->ShowReport(std::move(lines));
+    mainForm_->ReturnToEntry();
+  };
   form.ConnectCommand(QStringLiteral("mntmRunSP1"), [this] { logCommands_->RunSPReport(); });
   form.ConnectCommand(QStringLiteral("mntmHourrate1"), [this] { logCommands_->HourRateReport(); });
   form.ConnectCommand(QStringLiteral("Exporttoadif1"), [this] { logCommands_->ExportToAdif(); });
@@ -697,7 +703,11 @@ void DeskApp::CreateReportWindows() {
   windows_.push_back(cabrilloRusWin_.get());
   cabrilloRusWin_->ShowError = [this](const std::string& text) { messages_.Error(text); };
   cabrilloWin_->AskAdditionalInfo = [this] { return cabrilloRusWin_->Execute(); };
-  mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] { cabrilloWin_->ShowCabrilloDialog(); });
+  // The report dialogs and their previews give the keyboard back to the entry when done.
+  mainForm_->ConnectCommand(QStringLiteral("Cabrillo1"), [this] {
+    cabrilloWin_->ShowCabrilloDialog();
+    mainForm_->ReturnToEntry();
+  });
 
   StandardReportCounts counts;
   counts.ClaimedScore = [this] { return session_.Contest.CurrentContest ? CalcScore(session_.Scoring()) : int64_t{0}; };
@@ -716,7 +726,10 @@ void DeskApp::CreateReportWindows() {
                                                             *reportPreviewWin_, messages_);
   windows_.push_back(standardReportWin_.get());
   standardReportWin_->EditOperator = [this](const TOperatorInfo& current) { return operatorsWin_->Ask(&current); };
-  mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] { standardReportWin_->ShowReportDialog(); });
+  mainForm_->ConnectCommand(QStringLiteral("SUMandALLfiles1"), [this] {
+    standardReportWin_->ShowReportDialog();
+    mainForm_->ReturnToEntry();
+  });
 }
 
 void DeskApp::CreateSpotThreads() {

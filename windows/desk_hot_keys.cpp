@@ -89,11 +89,11 @@ bool DeskHotKeys::KeyDown(QWidget* widget, const QKeyEvent& e) {
     return true;
   }
   if (const int n = WindowOfDigit(key); n >= 0) {
-    if (inMain || (WindowVisible && WindowVisible(n))) {
-      if (BringToFront) BringToFront(n);
-    } else if (PressToolButton) {
-      PressToolButton(n);
-    }
+    // A closed window comes back by its button; from the main window it is
+    // then brought to the front as a shown one is.
+    const bool shown = WindowVisible && WindowVisible(n);
+    if (!shown && PressToolButton) PressToolButton(n);
+    if ((shown || inMain) && BringToFront) BringToFront(n);
     Run(MenuKeyHandled);
     return true;
   }

@@ -23,7 +23,8 @@ inline bool TakesText(const QWidget* field) { return field && field->property(kT
 class DeskHotKeys final : public QObject {
   Q_OBJECT
  public:
-  // mainWindow: Alt+digit pressed there brings the window up whether it is shown or not.
+  // mainWindow: Alt+digit pressed there brings the window to the front, a
+  // closed one after its button has shown it.
   explicit DeskHotKeys(QWidget* mainWindow, QObject* parent = nullptr);
 
   std::function<void()> ClearEntries;

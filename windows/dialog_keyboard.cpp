@@ -15,11 +15,13 @@ namespace {
 
 // One of the program's own dialogs, opened modally ("Please wait" and the
 // tool windows that are dialogs only by kind keep the keyboard where it is;
-// the toolkit's message and file boxes have their own ways).
+// the toolkit's message and file boxes have their own ways). A dialog class
+// of ours without a meta-object of its own reads as a plain QDialog.
 QWidget* OwnModalDialog(QObject* o) {
   auto* d = qobject_cast<QDialog*>(o);
   if (!d || !d->isWindow() || d->windowModality() == Qt::NonModal) return nullptr;
-  return QByteArray(d->metaObject()->className()).startsWith("quorva::") ? d : nullptr;
+  const QByteArray kind(d->metaObject()->className());
+  return kind.startsWith("quorva::") || kind == "QDialog" ? d : nullptr;
 }
 
 bool Takes(const QWidget* w, const QWidget* dialog) {
@@ -38,7 +40,9 @@ bool Typed(const QKeyEvent& e) {
 QWidget* DialogKeyboard::FirstField(QWidget* dialog) {
   QWidget* button = nullptr;
   for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
-    if (!Takes(w, dialog)) continue;
+    // One that hands its focus on (a tabbed page set to its tabs) counts as
+    // the one it hands it to, which comes in the chain by itself.
+    if (!Takes(w, dialog) || w->focusProxy()) continue;
     if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w)) return w;
     if (!button) button = w;
   }
@@ -77,6 +81,8 @@ void DialogKeyboard::Opened(QWidget* dialog) {
   // from the last opening does not (it was cleared on closing).
   if (!dialog->focusWidget())
     if (QWidget* first = FirstField(dialog)) first->setFocus(Qt::TabFocusReason);
+  // The focus is drawn as after a Tab, on a button or check box too.
+  dialog->setAttribute(Qt::WA_KeyboardFocusChange);
   // In front and active: the operator sees where the keys go.
   QTimer::singleShot(0, dialog, [dialog] {
     if (!dialog->isVisible()) return;

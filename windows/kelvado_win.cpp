@@ -27,6 +27,8 @@ TKelvadoWin::TKelvadoWin(BandPlanState& state, const std::string& dir, IniFile& 
   // The header row and the band names are cells like the others.
   sgFreqList_->horizontalHeader()->hide();
   sgFreqList_->verticalHeader()->hide();
+  // The arrows move between cells; Tab goes on to the buttons.
+  sgFreqList_->setTabKeyNavigation(false);
   top->addWidget(sgFreqList_);
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton("OK", this);

@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
@@ -269,6 +271,11 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
   BuildMenus();
   BuildToolbar();
   qApp->installEventFilter(menuKeys_.get());
+  // Once the window given the keyboard has it, the hand-over is done: an
+  // activation of the bar after that is the operator's.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+    if (window && keyboardOwner_ && keyboardOwner_->windowHandle() == window) keyboardOwner_ = nullptr;
+  });
   // A write refused because the log changed behind our back is told once
   // the operation that tried it is done (it may be half way through).
   SetLogFileChangeHandler([this](const std::string& logFileName, LogFileChange) {
@@ -493,6 +500,8 @@ void TMainForm::AttachWindows(const Windows& windows) {
   // The switches of the outside programs: on connects, off disconnects; a
   // program that cannot be reached leaves its item unchecked.
   ConnectCommand(QStringLiteral("UseKelvado"), [this] {
+    // Switched from the menu, either way the keyboard goes back to the entry.
+    const auto back = qScopeGuard([this] { ReturnToEntry(); });
     TNewQSOWin* entry = windows_.NewQSOWin;
     if (Checked("UseKelvado")) {
       if (ConnectRigs()) {
@@ -782,19 +791,33 @@ void TMainForm::GiveBackKeyboard(QWidget* window) {
 }
 
 void TMainForm::HoldKeyboardFor(QWidget* window) {
-  if (!window || !window->isVisible()) return;
+  // A window that has the keyboard already gets no activation to wait for.
+  if (!window || !window->isVisible() || window->isActiveWindow()) {
+    keyboardOwner_ = nullptr;
+    return;
+  }
   keyboardOwner_ = window;
   keyboardGivenBack_.start();
 }
 
 bool TMainForm::PassOnActivation() {
-  // Long enough for a window manager to hand the activation on, short enough
-  // that the operator's own click on the bar keeps it there.
+  // Only an activation that a closing dialog leaves to the bar before the
+  // window given the keyboard has it; the bound is for a window manager that
+  // hands none on.
   constexpr qint64 kPassOnMs = 700;
-  if (!keyboardOwner_ || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs) return false;
-  if (!keyboardOwner_->isVisible() || QApplication::activeModalWidget()) return false;
-  keyboardOwner_->raise();
-  keyboardOwner_->activateWindow();
+  if (!keyboardOwner_ || !keyboardGivenBack_.isValid() || keyboardGivenBack_.elapsed() > kPassOnMs ||
+      !keyboardOwner_->isVisible() || QApplication::activeModalWidget()) {
+    keyboardOwner_ = nullptr;
+    return false;
+  }
+  // The window's own activation may be queued behind this one: the keyboard
+  // is handed on once, and only when the bar still has it after that.
+  QTimer::singleShot(0, this, [this] {
+    QPointer<QWidget> owner = std::exchange(keyboardOwner_, nullptr);
+    if (!owner || !owner->isVisible() || !isActiveWindow() || QApplication::activeModalWidget()) return;
+    owner->raise();
+    owner->activateWindow();
+  });
   return true;
 }
 

@@ -208,8 +208,8 @@ class TMainForm : public QMainWindow {
   mutable std::vector<QString> unknownNames_;
   // The item or button of name; a name that is none is noted (see ConnectCommand).
   QAction* KnownAction(const QString& name) const;
-  // A dialog that closes hands the activation to its parent, the main bar:
-  // for a moment after the keyboard was given back, that activation is passed on.
+  // A dialog that closes hands the activation to the main bar: that one
+  // activation, while the keyboard is on its way back, is passed on.
   void HoldKeyboardFor(QWidget* window);
   bool PassOnActivation();
 

@@ -18,6 +18,7 @@ inline QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   auto* m = new QPlainTextEdit(parent);
   m->setObjectName(QString::fromLatin1(name));
   m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m->setTabChangesFocus(true);  // Tab goes on to the next field, as from every other
   m->setFixedHeight(64);
   return m;
 }

@@ -198,7 +198,11 @@ TTelnetFrame::~TTelnetFrame() {
   client_->OnFailed = nullptr;
 }
 
-void TTelnetFrame::btnConnectClick() { client_->Connect(); }
+void TTelnetFrame::btnConnectClick() {
+  client_->Connect();
+  // The login is typed next.
+  edtSendCommand->setFocus(Qt::OtherFocusReason);
+}
 
 void TTelnetFrame::btnDisconnectClick() { client_->Disconnect(); }
 

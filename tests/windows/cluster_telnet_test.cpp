@@ -480,7 +480,8 @@ TEST_F(ClusterTelnet, WithTheInternalTelnetClientTheClusterListDocksUnderTheBar)
 }
 
 // Alt+C clears the entry windows from every window, but not from one that
-// names Alt+C for a button of its own: in the telnet window it connects.
+// names Alt+C for a button of its own: in the telnet window it connects, and
+// the keyboard is then in "Send command" for the login.
 TEST_F(ClusterTelnet, AltCInTheTelnetWindowConnects) {
   PreparedDir dir;
   ScriptedNode node;
@@ -495,10 +496,13 @@ TEST_F(ClusterTelnet, AltCInTheTelnetWindowConnects) {
   TTelnetFrame& frame = *telnet.Frames()[0];
   telnet.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&telnet));
-  frame.edtSendCommand->setFocus();
-  QTest::keyClick(frame.edtSendCommand, Qt::Key_C, Qt::AltModifier);
+  frame.Memo1->setFocus();
+  QTest::keyClick(frame.Memo1, Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(node.WaitPeer()) << "Alt+C did not connect";
-  EXPECT_EQ(frame.edtSendCommand->text(), "");
+  EXPECT_TRUE(WaitFor([&] { return frame.edtSendCommand->hasFocus(); }, 3000))
+      << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+  QTest::keyClicks(QApplication::focusWidget(), "DL1ABC");
+  EXPECT_EQ(frame.edtSendCommand->text(), "DL1ABC");
   EXPECT_EQ(entry.eCall()->text(), "K1ABC");
 }
 

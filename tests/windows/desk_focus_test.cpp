@@ -2,6 +2,7 @@
 // that take it away for a moment, so that the next call typed lands there.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -19,15 +21,27 @@
 #include "desk_fixture.h"
 #include "engine/log_file.h"
 #include "windows/auto_send_win.h"
+#include "windows/cluster_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/contest_stat_win.h"
+#include "windows/cabrillo_win.h"
 #include "windows/desk_app.h"
+#include "windows/dialog_keyboard.h"
+#include "windows/dx_info_win.h"
 #include "windows/main_form.h"
+#include "windows/about_win.h"
+#include "windows/kelvado_win.h"
+#include "windows/network_setup_win.h"
+#include "windows/master_dat_win.h"
+#include "windows/mults_win.h"
 #include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
 #include "windows/report_preview_win.h"
 #include "windows/standard_report_win.h"
 #include "windows/station_config_win.h"
+#include "windows/telnet_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -62,7 +76,8 @@ class DeskFocus : public DeskTest {
   // The operator was on the main bar (a menu, a click) before the action.
   static void OnTheBar(DeskApp& app) {
     app.MainForm().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&app.MainForm()));
+    // The bar itself, not one of the windows it owns.
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &app.MainForm(); }, 3000)) << Focused();
   }
   static bool CallFieldHasKeyboard(DeskApp& app) {
     return WaitFor([&] { return QApplication::focusWidget() == app.NewQSOWin().eCall(); }, 3000);
@@ -116,6 +131,13 @@ TEST_F(DeskFocus, MenuCommandsGiveTheKeyboardBackToTheCallField) {
        [&] {
          WhenModal(&app.PropertiesWin(), [&] { app.PropertiesWin().bOKClick(); });
          app.MainForm().Action(QStringLiteral("Properties"))->trigger();
+       }},
+      {"Config > Use OmniRig on", [&] { app.MainForm().Action(QStringLiteral("UseKelvado"))->trigger(); }},
+      {"Config > Use OmniRig off", [&] { app.MainForm().Action(QStringLiteral("UseKelvado"))->trigger(); }},
+      {"Statistic > Run/S&P, its preview closed",
+       [&] {
+         WhenModal(&app.ReportPreviewWin(), [&] { app.ReportPreviewWin().reject(); });
+         app.MainForm().Action(QStringLiteral("mntmRunSP1"))->trigger();
        }},
   };
   for (const Case& c : cases) {
@@ -237,6 +259,64 @@ TEST_F(DeskFocus, ADialogOpensWithTheKeyboardInItsFirstFieldEveryTime) {
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 
+// Every dialog of the menus opens, also the second time, with the keyboard in
+// its first field and the focus drawn; Tab goes through every field and
+// button (a multi-line field too) and comes round again.
+TEST_F(DeskFocus, EveryDialogOpensInItsFirstFieldWithTheFocusShownAndTabReachesEveryButton) {
+  PreparedDir dir;
+  BarTakingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  messages.bar = &app.MainForm();
+  const struct {
+    const char* command;
+    QDialog* dialog;
+  } dialogs[] = {
+      {"Station1", &app.StationConfigWin()},   {"Contest1", &app.ContestSelectWin()},
+      {"Autosendsetup1", &app.AutoSendWin()},  {"Bandplansetup1", &app.KelvadoWin()},
+      {"Properties", &app.PropertiesWin()},    {"Kelvadosetup1", &app.PropertiesWin()},
+      {"About1", &app.AboutWin()},             {"SUMandALLfiles1", &app.StandardReportWin()},
+      {"Cabrillo1", &app.CabrilloWin()},       {"Networksetup1", &app.NetworkSetupWin()},
+  };
+  for (const auto& d : dialogs) {
+    for (int opening = 1; opening <= 2; ++opening) {
+      SCOPED_TRACE(std::string(d.command) + " opened " + std::to_string(opening) + " times");
+      QWidget* first = nullptr;
+      QWidget* focus = nullptr;
+      bool shown = false;
+      std::vector<QWidget*> unreached;
+      WhenModal(d.dialog, [&, dialog = d.dialog] {
+        (void)QTest::qWaitForWindowActive(dialog, 1000);
+        first = DialogKeyboard::FirstField(dialog);
+        focus = QApplication::focusWidget();
+        shown = focus && focus->isVisible() && dialog->testAttribute(Qt::WA_KeyboardFocusChange);
+        std::vector<QWidget*> reached{focus};
+        for (int i = 0; i < 100 && focus; ++i) {
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          if (QApplication::focusWidget() == focus) break;
+          reached.push_back(QApplication::focusWidget());
+        }
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+          if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) &&
+              std::find(reached.begin(), reached.end(), b) == reached.end())
+            unreached.push_back(b);
+        // The operator leaves the keyboard elsewhere, on another tab where there are tabs.
+        if (auto* tabs = dialog->findChild<QTabWidget*>()) tabs->setCurrentIndex(tabs->count() / 2);
+        if (!reached.empty()) reached.back()->setFocus(Qt::OtherFocusReason);
+        dialog->reject();
+      });
+      OnTheBar(app);
+      app.MainForm().Action(QString::fromLatin1(d.command))->trigger();
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(focus, first) << (focus ? focus->objectName().toStdString() : "no focus") << " instead of " << first->objectName().toStdString();
+      EXPECT_TRUE(shown) << "the focus is not drawn in sight";
+      for (QWidget* b : unreached) ADD_FAILURE() << "Tab never reaches " << b->objectName().toStdString();
+      EXPECT_TRUE(CallFieldHasKeyboard(app)) << Focused();
+    }
+  }
+  EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
 // Alt with a letter types nothing in the entry window; the main bar's menus
 // have letters of their own.
 TEST_F(DeskFocus, AltLettersNeverTypeAndTheMenusHaveTheirAccelerators) {
@@ -271,6 +351,35 @@ TEST_F(DeskFocus, AltLettersNeverTypeAndTheMenusHaveTheirAccelerators) {
   popup->close();
 }
 
+// With every window closed, Alt+1 to Alt+8 and Alt+0 typed on the main bar
+// bring each back in front of it.
+TEST_F(DeskFocus, AltDigitsOnTheBarBringBackEveryClosedWindow) {
+  PreparedDir dir;
+  BarTakingMessages messages;
+  DeskApp app(&messages);
+  Start(app);
+  const std::pair<Qt::Key, QWidget*> windows[] = {
+      {Qt::Key_1, &app.NewQSOWin()},    {Qt::Key_2, &app.ContestStatWin()}, {Qt::Key_3, &app.PrevQSOWin()},
+      {Qt::Key_4, &app.QSOListWin()},   {Qt::Key_5, &app.MasterDatWin()},   {Qt::Key_6, &app.MultsWin()},
+      {Qt::Key_7, &app.ClusterWin()},   {Qt::Key_8, &app.TelnetWin()},      {Qt::Key_0, &app.DXinfoWin()},
+  };
+  for (const auto& [key, w] : windows) {
+    w->close();
+    ASSERT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  }
+  for (const auto& [key, w] : windows) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    OnTheBar(app);
+    QTest::keyClick(app.MainForm().windowHandle(), key, Qt::AltModifier);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(WaitFor([w = w] { return w->isActiveWindow(); }, 3000)) << Focused();
+    if (key == Qt::Key_1) {
+      EXPECT_TRUE(CallFieldHasKeyboard(app)) << Focused();
+    }
+  }
+  EXPECT_EQ(app.NewQSOWin().eCall()->text(), "");
+}
+
 // "Create report" closes with Esc wherever its keyboard is.
 TEST_F(DeskFocus, EscClosesCreateReportFromEveryField) {
   PreparedDir dir;
@@ -298,6 +407,7 @@ TEST_F(DeskFocus, EscClosesCreateReportFromEveryField) {
     OnTheBar(app);
     app.MainForm().Action(QStringLiteral("SUMandALLfiles1"))->trigger();
     EXPECT_TRUE(closedByEsc);
+    EXPECT_TRUE(CallFieldHasKeyboard(app)) << Focused();
   }
 }
 

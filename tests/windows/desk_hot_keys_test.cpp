@@ -116,17 +116,17 @@ TEST_F(DeskHotKeysTest, AltDigitBringsTheWindowUpOrPressesItsButton) {
   Press(other.get(), Qt::Key_8, Qt::AltModifier);
   dxInfoVisible = true;
   Press(other.get(), Qt::Key_8, Qt::AltModifier);
-  // In the main window the window comes to the front whether shown or not.
+  // In the main window the window comes to the front, a closed one once its button has shown it.
   Press(main.get(), Qt::Key_8, Qt::AltModifier);
   dxInfoVisible = false;
   Press(main.get(), Qt::Key_8, Qt::AltModifier);
-  EXPECT_EQ(done, (std::vector<std::string>{"button 8", "front 8", "front 8", "front 8"}));
+  EXPECT_EQ(done, (std::vector<std::string>{"button 8", "front 8", "front 8", "button 8", "front 8"}));
   EXPECT_EQ(field->text(), "");
   // Alt+0 is the DX information's.
   done.clear();
   Press(other.get(), Qt::Key_0, Qt::AltModifier);
   Press(main.get(), Qt::Key_0, Qt::AltModifier);
-  EXPECT_EQ(done, (std::vector<std::string>{"button 0", "front 0"}));
+  EXPECT_EQ(done, (std::vector<std::string>{"button 0", "button 0", "front 0"}));
 }
 
 TEST_F(DeskHotKeysTest, ModalDialogKeepsItsKeys) {
