@@ -225,6 +225,22 @@ class KeyRoute final : public QObject {
         if (!event->spontaneous() || !Blocked(watched)) return false;
         event->ignore();
         return true;
+      case QEvent::Show:
+        // A window shown while the box asks (the program still starting, one
+        // that shows itself) would cover the box that holds every key: it is
+        // one the box stands over, and the box comes back to the front.
+        if (!questions_.empty() && !questions_.back().answered && watched->isWidgetType() && !InBox(watched)) {
+          auto* w = static_cast<QWidget*>(watched);
+          if (!w->isWindow() || w->windowType() != Qt::Window || Blocked(w)) return false;
+          questions_.back().under.emplace_back(w);
+          QPointer<QMessageBox> box = questions_.back().box;
+          QTimer::singleShot(0, box, [box] {
+            if (!box || !box->isVisible()) return;
+            box->raise();
+            box->activateWindow();
+          });
+        }
+        return false;
       case QEvent::Paint:
         // The box is on the screen from its first paint.
         if (!questions_.empty() && questions_.back().shownAt < 0 && InBox(watched)) questions_.back().shownAt = Now();

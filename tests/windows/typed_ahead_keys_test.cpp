@@ -291,4 +291,44 @@ TEST(TypedAheadKeysBox, ComesBackToTheFrontWhenAWindowUnderItIsActivated) {
   EXPECT_TRUE(cameBack);
 }
 
+// A window shown while the box asks (the program still starting) would
+// cover the box that holds every key typed: the box comes back to the front
+// with the keyboard, and the new window is one it stands over.
+TEST(TypedAheadKeysBox, StaysInFrontOfAWindowShownWhileItAsks) {
+  test::App();
+  Asking w(false);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget later(nullptr, Qt::Window);
+  auto* button = new QPushButton("Exit", &later);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, &w, [&clicks] { ++clicks; });
+  QPointer<QWidget> box;
+  bool cameBack = false;
+  int waited = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &w, [&] {
+    if (!box) {
+      box = QApplication::activeModalWidget();
+      if (!box || !QTest::qWaitForWindowActive(box, 2000)) return;
+      later.show();
+      later.raise();
+      later.activateWindow();
+      return;
+    }
+    cameBack = QApplication::activeWindow() == box;
+    if (!cameBack && ++waited < 100) return;
+    timer.stop();
+    QTest::mouseClick(button, Qt::LeftButton);
+    static_cast<QMessageBox*>(box.data())->button(QMessageBox::No)->click();
+  });
+  timer.start(20);
+  Post(w.field, Qt::Key_Return, "\r");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_TRUE(cameBack);
+  EXPECT_EQ(clicks, 0) << "the window shown later took a click while the box asked";
+}
+
 }  // namespace
