@@ -4,7 +4,7 @@
 # still works: a benchmark that reports an error (SkipWithError) or a program
 # that fails fails the run. The figures of such a run mean nothing; meeting
 # the targets is the benchmarks' business, not this run's.
-#   bash scripts/bench_once.sh build/quorva_bench build/quorva_bench_x11
+#   bash scripts/bench_once.sh build/quorva_bench build/quorva_bench_x11 build/quorva_bench_typing_x11
 set -euo pipefail
 export QUORVA_BENCH_ONCE=1
 failed=0

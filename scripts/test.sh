@@ -10,8 +10,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 # Every benchmark once at its smallest size (a few minutes): one that reports an error fails.
-# The one on X11 starts an Xvfb of its own.
-bash scripts/bench_once.sh build/quorva_bench build/quorva_bench_x11
+# The ones on X11 start an Xvfb of their own (the typing run: 24 contacts into the real program).
+bash scripts/bench_once.sh build/quorva_bench build/quorva_bench_x11 build/quorva_bench_typing_x11
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVA_SANITIZE=ON -DQUORVA_GUI=OFF -DQUORVA_BENCH=OFF
 cmake --build build-asan -j "$jobs"

@@ -28,6 +28,10 @@ constexpr qint64 kClockJumpMs = 3600 * 1000;
 constexpr qint64 kBurstGapMs = 200;
 // How long an answered box is kept for the keys on their way to it.
 constexpr int kClosedBoxMs = 3000;
+// How long an answered box stays on the screen at most while the keyboard
+// goes back to the window (a window manager that refuses the window the
+// keyboard, or one that is slow to give it).
+constexpr int kKeyboardBackMs = 1500;
 
 const QEvent::Type kGiveBack = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -61,6 +65,27 @@ class Box final : public QMessageBox {
     setWindowModality(Qt::WindowModal);
   }
 
+  // Answered while it has the keyboard, the box stays on the screen until
+  // the keyboard is back at the window: the window system sends the keys
+  // typed meanwhile to the box's window, and the toolkit would close it at
+  // once (its native window gone, every key still on its way to it is
+  // dropped unseen). So the keys typed after the answer reach the program
+  // in order on both sides of the change.
+  void StayUntilKeyboardBack() {
+    staying_ = true;
+    QTimer::singleShot(kKeyboardBackMs, this, [this] { KeyboardBack(); });
+  }
+  bool Staying() const { return staying_; }
+  void KeyboardBack() {
+    if (!staying_) return;
+    staying_ = false;
+    QMessageBox::setVisible(false);
+  }
+
+  void setVisible(bool visible) override {
+    if (visible || !staying_) QMessageBox::setVisible(visible);
+  }
+
  protected:
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);
@@ -72,6 +97,7 @@ class Box final : public QMessageBox {
 
  private:
   QPointer<QWidget> over_;
+  bool staying_ = false;
 };
 
 // An application-wide filter: it notes when keys were pressed, and while a
@@ -88,7 +114,7 @@ class KeyRoute final : public QObject {
     return *route;
   }
 
-  QMessageBox::StandardButton Ask(QMessageBox* box, QWidget* over,
+  QMessageBox::StandardButton Ask(Box* box, QWidget* over,
                                   const std::function<bool(QMessageBox::StandardButton)>& giveBack) {
     // The keys held go back to the window the operator typed in.
     if (questions_.empty() && held_.empty()) home_ = Home(over);
@@ -99,9 +125,14 @@ class KeyRoute final : public QObject {
     questions_.push_back({box, Now(), -1, lastPressed_, false, {}, std::move(under)});
     // The keyboard goes back to the window before the box goes: a key typed
     // between the box's going and the window's taking the keyboard would
-    // reach no window at all.
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [home = home_] {
-      if (home && home->isVisible()) home->activateWindow();
+    // reach no window at all. Every key after the answer is late, and the
+    // answer is not given twice.
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [this, box, home = home_] {
+      for (Question& q : questions_)
+        if (q.box == box) q.answered = true;
+      if (!home || !home->isVisible()) return;
+      if (QApplication::activeWindow() == box) box->StayUntilKeyboardBack();
+      home->activateWindow();
     });
     box->exec();
     // Closed otherwise than by a button (by the window manager), it gives the keyboard back all the same.
@@ -150,7 +181,10 @@ class KeyRoute final : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove:
       case QEvent::Drop:
-        if (questions_.empty() || !Blocked(watched)) return false;
+        if (questions_.empty()) return false;
+        // An answered box (on the screen until the keyboard is back) takes no second answer.
+        if (questions_.back().answered && InBox(watched)) return true;
+        if (!Blocked(watched)) return false;
         // A click beside the box brings it to the front, as the box is what waits.
         if (event->type() == QEvent::MouseButtonPress) {
           questions_.back().box->raise();
@@ -158,11 +192,21 @@ class KeyRoute final : public QObject {
         }
         return true;
       case QEvent::WindowActivate:
+        if (questions_.empty() || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow() ||
+            InBox(watched))
+          return false;
+        // The keyboard is back from the box answered: it may go.
+        if (questions_.back().answered) {
+          QPointer<Box> box = questions_.back().box;
+          QTimer::singleShot(0, box, [box] {
+            if (box) box->KeyboardBack();
+          });
+          return false;
+        }
         // A window under the box brought to the front (by the window manager,
         // a click on its title, another program) would hide the box that holds
         // the keys: the box comes back to the front and takes the keyboard.
-        if (!questions_.empty() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
-            Blocked(watched)) {
+        if (Blocked(watched)) {
           QPointer<QMessageBox> box = questions_.back().box;
           QTimer::singleShot(0, box, [box] {
             if (!box || !box->isVisible()) return;
@@ -172,9 +216,31 @@ class KeyRoute final : public QObject {
         }
         return false;
       case QEvent::Close:
-        if (questions_.empty() || !event->spontaneous() || !Blocked(watched)) return false;
+        if (questions_.empty()) return false;
+        // The box answered keeps its window until the keyboard is back.
+        if (questions_.back().box->Staying() && InBox(watched)) {
+          event->ignore();
+          return true;
+        }
+        if (!event->spontaneous() || !Blocked(watched)) return false;
         event->ignore();
         return true;
+      case QEvent::Show:
+        // A window shown while the box asks (the program still starting, one
+        // that shows itself) would cover the box that holds every key: it is
+        // one the box stands over, and the box comes back to the front.
+        if (!questions_.empty() && !questions_.back().answered && watched->isWidgetType() && !InBox(watched)) {
+          auto* w = static_cast<QWidget*>(watched);
+          if (!w->isWindow() || w->windowType() != Qt::Window || Blocked(w)) return false;
+          questions_.back().under.emplace_back(w);
+          QPointer<QMessageBox> box = questions_.back().box;
+          QTimer::singleShot(0, box, [box] {
+            if (!box || !box->isVisible()) return;
+            box->raise();
+            box->activateWindow();
+          });
+        }
+        return false;
       case QEvent::Paint:
         // The box is on the screen from its first paint.
         if (!questions_.empty() && questions_.back().shownAt < 0 && InBox(watched)) questions_.back().shownAt = Now();
@@ -216,14 +282,14 @@ class KeyRoute final : public QObject {
 
  private:
   struct Question {
-    QMessageBox* box;
+    Box* box;
     qint64 askedAt;  // on this process's clock
     qint64 shownAt;  // -1 before the first paint
     // From when a key answers it: a reaction time after its first paint (or
     // a second after it was asked, should it never be painted).
     qint64 AnswersFrom() const { return (shownAt >= 0 ? shownAt : askedAt + 1000) + kReactionMs; }
     qint64 lastAhead;          // when the last key typed ahead was pressed
-    bool answered = false;     // by a key
+    bool answered = false;     // by a key or a click
     std::deque<HeldKey> late;  // typed after that
     std::vector<QPointer<QWidget>> under;  // the windows it keeps the operator's input from
   };
@@ -286,6 +352,22 @@ class KeyRoute final : public QObject {
 
   enum class Way { Pass, Hold, Late, Box };
 
+  // A modifier pressed alone (Alt of the Alt+letter that answers, Shift of
+  // a capital): it types nothing, so it neither answers nor counts as typing.
+  static bool Modifier(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_Hyper_L ||
+           key == Qt::Key_Hyper_R;
+  }
+
+  // The button whose underlined letter the key is, with Alt or without.
+  static QAbstractButton* MnemonicButton(int key, const QMessageBox& box) {
+    for (QAbstractButton* b : box.buttons())
+      if (const QKeySequence k = b->shortcut(); !k.isEmpty() && static_cast<int>(k[0].toCombined() & ~Qt::KeyboardModifierMask) == key)
+        return b;
+    return nullptr;
+  }
+
   // A key that can answer the box (or move between its buttons).
   static bool ForBox(const QKeyEvent& e, const QMessageBox& box, bool& answers) {
     const int key = e.key();
@@ -294,11 +376,8 @@ class KeyRoute final : public QObject {
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left || key == Qt::Key_Right ||
         key == Qt::Key_Up || key == Qt::Key_Down)
       return true;
-    // A button's mnemonic, which the box takes without Alt.
-    for (const QAbstractButton* b : box.buttons())
-      if (const QKeySequence k = b->shortcut(); !k.isEmpty() && static_cast<int>(k[0].toCombined() & ~Qt::KeyboardModifierMask) == key)
-        return answers = true;
-    return false;
+    // A button's mnemonic, with Alt or without.
+    return answers = MnemonicButton(key, box) != nullptr;
   }
 
   // Where a key goes. Before the box could be seen: held. After that, a key
@@ -316,6 +395,7 @@ class KeyRoute final : public QObject {
     // Typing ahead goes on while the keys come at typing speed: the operator
     // who noticed the box stops before answering it.
     const qint64 at = PressedAt(e);
+    if (Modifier(e.key())) return at < q.AnswersFrom() ? Way::Hold : Way::Box;
     bool answers = false;
     if (at < q.AnswersFrom() || at - q.lastAhead < kBurstGapMs || !ForBox(e, *q.box, answers)) {
       q.lastAhead = std::max(q.lastAhead, at);
@@ -366,8 +446,14 @@ class KeyRoute final : public QObject {
     if (InBox(watched)) return false;
     e->accept();
     if (e->type() == QEvent::ShortcutOverride) return true;
-    // The answer, typed while another window had the keyboard: the box takes it.
+    // The answer, typed while another window had the keyboard: the box takes
+    // it (an underlined letter with Alt too, which only its own window's
+    // shortcuts would take).
     QMessageBox* box = questions_.back().box;
+    if (QAbstractButton* b = MnemonicButton(e->key(), *box)) {
+      b->animateClick();
+      return true;
+    }
     QWidget* to = box->focusWidget() ? box->focusWidget() : box;
     QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(), e->nativeModifiers(),
                    e->text(), e->isAutoRepeat(), static_cast<quint16>(e->count()));

@@ -13,8 +13,9 @@
 // - calls of no country typed with their zone, and
 // - calls of no country without one: the save asks "Received number is empty!
 //   Save anyway?". The operator goes on typing the next call for a few keys
-//   (typed ahead before the box is seen), notices the box, and answers
-//   "Yes" with the Y key a reaction time after the box came up.
+//   (typed ahead before the box is seen), notices the box, answers "Yes"
+//   with the Y key a reaction time after the box came up, and types on at
+//   once, without waiting for the box to go.
 // Then the log file is read and compared with the script. Counters: contacts
 // typed, logged, missing, extra, mixed (a call logged with another exchange),
 // out_of_order, questions asked, unexpected_boxes (a box the script did not
@@ -413,23 +414,29 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
     SleepMs(300);
     const auto start = Clock::now();
     int awaiting = 0;  // questions typed and not answered yet
+    // The box answered last, while it is still seen going, and when it was answered.
+    unsigned long answered = 0;
+    auto answeredAt = start;
+    int answerTries = 0;
     for (const Key& k : keys) {
       if (k.answer) {
         awaiting = std::max(0, awaiting - 1);
         // The operator notices the box, then answers it.
         ++questions;
         const auto until = Clock::now() + std::chrono::seconds(10);
-        // Seen: on the screen and given the keyboard (which the program does once it is drawn).
+        // Seen: on the screen and given the keyboard (which the program does
+        // once it is drawn); not the one answered before, still going.
         unsigned long box = 0;
-        while (!((box = x.ViewableWindow(kBoxTitle)) && x.FocusedWindow() == box) && Clock::now() < until) SleepMs(5);
+        while (!((box = x.ViewableWindow(kBoxTitle)) && box != answered && x.FocusedWindow() == box) &&
+               Clock::now() < until)
+          SleepMs(5);
         SleepMs(kReactionMs);
-        // Answered again only while that box stays: the next question's box
-        // (with the same title) may be up before this one is seen to go.
-        for (int tries = 0; x.Viewable(box) && tries < 5; ++tries) {
-          if (tries > 0) ++answersAgain;
-          x.Type(desk.entry, 'Y');
-          for (int w = 0; w < 100 && x.Viewable(box); ++w) SleepMs(10);
-        }
+        // Y, and the next keys right after it, as an operator at speed types
+        // on without waiting for the box to go.
+        x.Type(desk.entry, 'Y');
+        answered = box;
+        answeredAt = Clock::now();
+        answerTries = 1;
         continue;
       }
       if (k.ch)
@@ -439,10 +446,23 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
       ++typed;
       awaiting += k.asks ? 1 : 0;
       SleepMs(30 + static_cast<int>(rng() % 11));
+      if (answered && !x.Viewable(answered)) answered = 0;
+      // The box answered still there a while later: the answer did not reach
+      // it, and is typed again (the keys typed meanwhile wait with it).
+      if (answered && Clock::now() - answeredAt > std::chrono::seconds(3) && answerTries < 5) {
+        ++answersAgain;
+        ++answerTries;
+        x.Type(desk.entry, 'Y');
+        answeredAt = Clock::now();
+      }
       // A box no one expected: seen, then closed (a question it asks is answered No).
-      if (awaiting == 0 && x.ViewableWindow(kBoxTitle)) {
+      const auto unexpectedBox = [&] {
+        const unsigned long b = x.ViewableWindow(kBoxTitle);
+        return b && b != answered;
+      };
+      if (awaiting == 0 && unexpectedBox()) {
         SleepMs(kReactionMs);
-        if (x.ViewableWindow(kBoxTitle)) {
+        if (unexpectedBox()) {
           ++unexpected;
           x.TypeKeysym(XK_Escape);
           SleepMs(200);

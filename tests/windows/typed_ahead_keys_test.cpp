@@ -60,11 +60,17 @@ void Post(QWidget* to, int key, const QString& text) {
 }
 
 // The operator's answer, a reaction time after the box came up, typed into
-// the field's window (which the box blocks) or into the box.
-void AnswerLater(QWidget* window, int key, const QString& text, bool intoBox) {
+// the field's window (which the box blocks) or into the box. With Alt the
+// modifier is pressed first, as the operator does.
+void AnswerLater(QWidget* window, int key, const QString& text, bool intoBox,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTimer::singleShot(600, window, [=] {
     QWidget* box = QApplication::activeModalWidget();
     QWidget* to = intoBox && box ? (box->focusWidget() ? box->focusWidget() : box) : window;
+    if (modifiers != Qt::NoModifier) {
+      QTest::keyClick(to, static_cast<Qt::Key>(key), modifiers);
+      return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(to, &press);
   });
@@ -78,6 +84,7 @@ struct Case {
   bool intoBox;
   bool yes;
   const char* fieldAfter;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 class TypedAheadKeys : public ::testing::TestWithParam<Case> {};
@@ -98,9 +105,18 @@ TEST_P(TypedAheadKeys, NeverAnswerTheBox) {
   Post(w.field, Qt::Key_Return, "\r");
   Post(w.field, Qt::Key_Y, "Y");
   Post(w.field, Qt::Key_7, "7");
-  AnswerLater(&w, c.answerKey, c.answerText, c.intoBox);
+  AnswerLater(&w, c.answerKey, c.answerText, c.intoBox, c.modifiers);
+  // A box the answer did not reach is closed later, so that the test ends.
+  bool unanswered = false;
+  QTimer::singleShot(3000, &w, [&unanswered] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      unanswered = true;
+      box->reject();
+    }
+  });
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
   QTest::qWait(100);
+  EXPECT_FALSE(unanswered) << "the answer did not reach the box";
   EXPECT_GE(w.openMs, 500) << "a key typed ahead answered the box";
   EXPECT_EQ(w.yes, c.yes);
   EXPECT_EQ(w.field->text().toStdString(), c.fieldAfter);
@@ -111,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"YesInBox", false, Qt::Key_Y, "y", true, true, "ONY7"},
                       Case{"EnterTakesYes", false, Qt::Key_Return, "\r", true, true, "ONY7"},
                       Case{"No", false, Qt::Key_N, "n", true, false, ""},
+                      // The underlined letters with Alt, in the box or in the window it stands over.
+                      Case{"AltYInBox", false, Qt::Key_Y, "", true, true, "ONY7", Qt::AltModifier},
+                      Case{"AltNInBox", false, Qt::Key_N, "", true, false, "", Qt::AltModifier},
+                      Case{"AltYInTheWindow", false, Qt::Key_Y, "", false, true, "ONY7", Qt::AltModifier},
                       Case{"Error", true, Qt::Key_Escape, "\x1b", true, false, ""}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
@@ -162,6 +182,50 @@ INSTANTIATE_TEST_SUITE_P(Boxes, KeysOnTheWayToTheWindow,
                          ::testing::Values(WindowSystemCase{"Yes", Qt::Key_Y, "y", true, "1b7q"},
                                            WindowSystemCase{"No", Qt::Key_N, "n", false, ""}),
                          [](const ::testing::TestParamInfo<WindowSystemCase>& i) { return std::string(i.param.name); });
+
+// Keys typed right after the answer still reach the box's window until the
+// window system has given the keyboard back to the field's window: they go
+// on to the field after the keys typed ahead, in the order typed, none lost.
+TEST(TypedAheadKeysBox, KeysTypedRightAfterTheAnswerGoOnInOrder) {
+  test::App();
+  Asking w(false);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  bool typedAfter = false;
+  bool boxWindowThere = false;
+  QTimer boxUp;
+  QObject::connect(&boxUp, &QTimer::timeout, &w, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxUp.stop();
+    // The keys come as the answer is given, before the keyboard has left the
+    // box: the window system sends them to the box's native window, which
+    // must still be there to take them.
+    QObject::connect(box->button(QMessageBox::Yes), &QAbstractButton::released, box, [&, box] {
+      QTimer::singleShot(0, &w, [&, window = QPointer<QWindow>(box->windowHandle())] {
+        if (!window) return;
+        boxWindowThere = window->handle() != nullptr && window->isVisible();
+        for (const char ch : {'K', '1', 'Z'}) QTest::keyClick(window, ch);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        typedAfter = true;
+      });
+    });
+  });
+  boxUp.start(0);
+  Post(w.field, Qt::Key_Return, "\r");
+  Post(w.field, Qt::Key_O, "O");
+  Post(w.field, Qt::Key_N, "N");
+  AnswerLater(&w, Qt::Key_Y, "y", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && typedAfter && !QApplication::activeModalWidget(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.field->text() == "ONK1"; }, 2000)) << w.field->text().toStdString();
+  EXPECT_TRUE(w.yes);
+  EXPECT_TRUE(boxWindowThere) << "the box's window was gone before the keyboard was back";
+  QTest::qWait(100);
+  EXPECT_EQ(w.field->text().toStdString(), "ONK1");
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+}
 
 // While the box asks, the windows it stands over take no click, as under
 // any box modal to the program.
@@ -225,6 +289,46 @@ TEST(TypedAheadKeysBox, ComesBackToTheFrontWhenAWindowUnderItIsActivated) {
   Post(w.field, Qt::Key_Return, "\r");
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
   EXPECT_TRUE(cameBack);
+}
+
+// A window shown while the box asks (the program still starting) would
+// cover the box that holds every key typed: the box comes back to the front
+// with the keyboard, and the new window is one it stands over.
+TEST(TypedAheadKeysBox, StaysInFrontOfAWindowShownWhileItAsks) {
+  test::App();
+  Asking w(false);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget later(nullptr, Qt::Window);
+  auto* button = new QPushButton("Exit", &later);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, &w, [&clicks] { ++clicks; });
+  QPointer<QWidget> box;
+  bool cameBack = false;
+  int waited = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &w, [&] {
+    if (!box) {
+      box = QApplication::activeModalWidget();
+      if (!box || !QTest::qWaitForWindowActive(box, 2000)) return;
+      later.show();
+      later.raise();
+      later.activateWindow();
+      return;
+    }
+    cameBack = QApplication::activeWindow() == box;
+    if (!cameBack && ++waited < 100) return;
+    timer.stop();
+    QTest::mouseClick(button, Qt::LeftButton);
+    static_cast<QMessageBox*>(box.data())->button(QMessageBox::No)->click();
+  });
+  timer.start(20);
+  Post(w.field, Qt::Key_Return, "\r");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_TRUE(cameBack);
+  EXPECT_EQ(clicks, 0) << "the window shown later took a click while the box asked";
 }
 
 }  // namespace
