@@ -572,8 +572,12 @@ void DeskApp::ConnectTeam() {
     ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
+  // The server's serial reaches the entry windows in use that asked for it
+  // (a connection stays open into SO2R mode); each takes it only where its
+  // contest takes its serial from the server.
   team_.OnSentExchange = [this](const std::string& s) {
-    if (newQSOWin_) newQSOWin_->Model().SetField(EntryField::Sent, s);
+    if (newQSOWin_) newQSOWin_->TakeServerSerial(s);
+    if (newQSO2RWin_ && mainForm_->SO2RMode()) newQSO2RWin_->TakeServerSerial(s);
   };
   team_.OnTXBusy = [this](bool busy) {
     if (!newQSOWin_) return;
