@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/contest_names.h"
+#include "engine/dupe_rules.h"
 #include "engine/rule_table.h"
 #include "engine/rule_text.h"
 #include "engine/translate.h"
@@ -281,11 +282,24 @@ const SendRow* FindSendRow(std::string_view name) {
 
 bool SendsExchange(std::string_view name) { return FindSendRow(name) != nullptr; }
 
-std::optional<std::string> OwnExchangeWhereTheServerIsAsked(const ScoringContext& c, const std::string& band) {
+bool TakesSerialFromServer(const ScoringContext& c, const std::string& band) {
   bool asksServer = false;
   GetSentExchange(c, band, true, [&asksServer] { asksServer = true; });
-  if (!asksServer) return std::nullopt;
+  return asksServer;
+}
+
+std::optional<std::string> OwnExchangeWhereTheServerIsAsked(const ScoringContext& c, const std::string& band) {
+  if (!TakesSerialFromServer(c, band)) return std::nullopt;
   return GetSentExchange(c, band, false, {});
+}
+
+std::optional<std::string> ExchangeOfServerSerial(const ScoringContext& c, const std::string& band,
+                                                  std::string_view serial) {
+  if (!TakesSerialFromServer(c, band)) return std::nullopt;
+  // A contest without serials by its settings still sends the number it asked for.
+  std::string text(serial);
+  SetSentExchange(c.CurrentContest, c.StationCFG, serial, text);
+  return text;
 }
 
 std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,

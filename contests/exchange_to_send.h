@@ -20,11 +20,22 @@ namespace quorva {
 std::string GetSentExchange(const ScoringContext& c, const std::string& band, bool connected,
                             const std::function<void()>& NetRequestSerial);
 
+// Whether the contest takes the serial this station sends from the team
+// server: its row asks the server while connected. A contest that sends a
+// zone or a fixed text, or sends it on the home side, never does.
+bool TakesSerialFromServer(const ScoringContext& c, const std::string& band);
+
 // The exchange a station connected to the team server sends of its own (its
 // own next serial) where the contest takes its serial from the server and the
 // server's answer does not come; nothing where the contest does not ask the
 // server.
 std::optional<std::string> OwnExchangeWhereTheServerIsAsked(const ScoringContext& c, const std::string& band);
+
+// The exchange to send for a serial the team server handed out, in the
+// contest's layout (the station's state around it where the contest sends
+// both); nothing where the contest does not take its serial from the server.
+std::optional<std::string> ExchangeOfServerSerial(const ScoringContext& c, const std::string& band,
+                                                  std::string_view serial);
 
 // Whether the contest (by its Name) has an exchange to send beside the report.
 bool SendsExchange(std::string_view name);

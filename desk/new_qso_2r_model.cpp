@@ -358,6 +358,12 @@ void TwoRadioModel::OwnSerialWhenTheServerIsSilent() {
   }
 }
 
+void TwoRadioModel::TakeServerSerial(const std::string& serial) {
+  if (!env_.Contest.CurrentContest) return;
+  for (int n = 1; n <= 2; ++n)
+    if (const std::optional<std::string> text = ExchangeOfServerSerial(Ctx(), s_.Radio(n).Band(), serial)) SetSent(n, *text);
+}
+
 void TwoRadioModel::LoadForEdit(const TQSOData& q) {
   SetSent(1, q.SentExch);
   SetSent(2, q.SentExch);
@@ -722,7 +728,7 @@ void TwoRadioModel::DateTick() {
 bool TwoRadioModel::Save() {
   TeamLink& team = *ports_.Entry.Team;
   // Without any answer from the server the station's own serial, never an empty exchange.
-  if (team.NetworkMode()) OwnSerialWhenTheServerIsSilent();
+  if (team.MayAwaitServerSerial()) OwnSerialWhenTheServerIsSilent();
   const int n = s_.CurRadio;
   const RadioState& r = s_.Cur();
   const std::string rst = DefaultRST(r.Mode());

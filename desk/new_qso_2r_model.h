@@ -148,6 +148,9 @@ class TwoRadioModel {
   // next serial; a number there, or a contest that does not ask the server,
   // stays as it is.
   void OwnSerialWhenTheServerIsSilent();
+  // A serial from the team server into both sent fields, where the contest
+  // takes its serial from the server (see EntryModel::TakeServerSerial).
+  void TakeServerSerial(const std::string& serial);
   // A contact taken out of the log to be corrected.
   void LoadForEdit(const TQSOData& q);
 

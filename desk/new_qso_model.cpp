@@ -466,6 +466,14 @@ void EntryModel::OwnSerialWhenTheServerIsSilent() {
   Assign(EntryField::Sent, *own);
 }
 
+void EntryModel::TakeServerSerial(const std::string& serial) {
+  if (!env_.Contest.CurrentContest) return;
+  const std::optional<std::string> text = ExchangeOfServerSerial(Ctx(), s_.Band(), serial);
+  if (!text) return;
+  Publisher p(*this);
+  Assign(EntryField::Sent, *text);
+}
+
 void EntryModel::LoadForEdit(const TQSOData& q) {
   Publisher p(*this);
   Assign(EntryField::Sent, q.SentExch);
@@ -754,7 +762,7 @@ bool EntryModel::Save() {
   // The serial the server hands out is the one logged; without any answer
   // from it the station's own, never an empty exchange.
   team.AwaitSerial();
-  if (team.NetworkMode()) OwnSerialWhenTheServerIsSilent();
+  if (team.MayAwaitServerSerial()) OwnSerialWhenTheServerIsSilent();
   Publisher p(*this);
   EntryDialogs& dialogs = *ports_.Dialogs;
 

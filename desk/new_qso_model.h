@@ -192,6 +192,10 @@ class EntryModel {
   // own next serial, as a station without a server sends. Nothing changes
   // for a contest that does not ask the server, or a field that holds text.
   void OwnSerialWhenTheServerIsSilent();
+  // A serial from the team server: the exchange to send in the contest's
+  // layout, where the contest takes its serial from the server; elsewhere
+  // (a zone, a fixed text) the field keeps what the station sends.
+  void TakeServerSerial(const std::string& serial);
   // A contact taken out of the log to be corrected: its call, exchanges,
   // reports and note fill the fields, the received exchange counts as typed
   // (no prediction overwrites it) and the call is analysed.

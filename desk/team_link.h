@@ -16,6 +16,9 @@ class TeamLink {
   virtual bool NetworkMode() const = 0;
   // The station is connected to the team server.
   virtual bool Connected() const = 0;
+  // The sent exchange may wait for the server's serial: network mode is on,
+  // or a connection stayed open without it (SO2R mode leaves it open).
+  bool MayAwaitServerSerial() const { return NetworkMode() || Connected(); }
   // Senders; false when the message could not be sent (a sender shows its
   // own message box where it has one).
   virtual bool NetEditQSO(const TQSOData& QSO) = 0;

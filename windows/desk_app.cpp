@@ -510,7 +510,7 @@ void DeskApp::CreateTwoRadioWindow() {
       std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
   windows_.push_back(newQSO2RWin_.get());
   newQSO2RWin_->OnBoxClosed = [this] { mainForm_->GiveBackKeyboard(newQSO2RWin_.get()); };
-  newQSO2RWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  newQSO2RWin_->OnEditLast = [this] { EditLastQSO(true); };
   newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
   newQSO2RWin_->OnPartialCallsFront = [this] {
     masterDatWin_->show();
@@ -575,8 +575,12 @@ void DeskApp::ConnectTeam() {
     ShowNetworkState();
     if (newQSOWin_) newQSOWin_->Refresh();
   };
+  // The server's serial reaches the entry windows in use that asked for it
+  // (a connection stays open into SO2R mode); each takes it only where its
+  // contest takes its serial from the server.
   team_.OnSentExchange = [this](const std::string& s) {
-    if (newQSOWin_) newQSOWin_->Model().SetField(EntryField::Sent, s);
+    if (newQSOWin_) newQSOWin_->TakeServerSerial(s);
+    if (newQSO2RWin_ && mainForm_->SO2RMode()) newQSO2RWin_->TakeServerSerial(s);
   };
   team_.OnTXBusy = [this](bool busy) {
     if (!newQSOWin_) return;
@@ -647,8 +651,13 @@ void DeskApp::ConnectLogCommands() {
     mainForm_->ReturnToEntry();
   });
   form.ConnectCommand(QStringLiteral("RestorelastQSO1"), [this] { logCommands_->RestoreLastQSO(); });
-  form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] { logCommands_->EditLastQSO(); });
-  newQSOWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
+  // From the menu the contact is edited in the entry window that has the
+  // keyboard, else in the one in use; Backspace edits it where it is typed.
+  form.ConnectCommand(QStringLiteral("EditlastQSO1"), [this] {
+    EditLastQSO(newQSO2RWin_->isActiveWindow() ||
+                (!newQSOWin_->isActiveWindow() && mainForm_->TwoRadioEntryInUse()));
+  });
+  newQSOWin_->OnEditLast = [this] { EditLastQSO(false); };
   logCommands_->TwoRadioNextSentExchange = [this] { newQSO2RWin_->NextSentExchange(); };
   logCommands_->TwoRadioEditRecord = [this](const TQSOData& q) { newQSO2RWin_->EditRecord(q); };
   // The main window's reports keep the file type the preview was left with.
@@ -863,6 +872,14 @@ void DeskApp::SO2Rmode1Click() {
     entry->setChecked(false);
     entry->trigger();
   }
+}
+
+void DeskApp::EditLastQSO(bool twoRadio) {
+  logCommands_->EditLastQSO(twoRadio);
+  // The keyboard went back to the entry window in use; the single-radio
+  // window may be the one edited in beside it.
+  if (twoRadio != mainForm_->TwoRadioEntryInUse())
+    mainForm_->GiveBackKeyboard(twoRadio ? static_cast<QWidget*>(newQSO2RWin_.get()) : newQSOWin_.get());
 }
 
 void DeskApp::CreateQTCWindow() {

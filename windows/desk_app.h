@@ -159,6 +159,9 @@ class DeskApp {
   // After "SO2R mode" toggled its check: the CW keyboard program and the
   // network commands follow, and the entry window that fits comes up.
   void SO2Rmode1Click();
+  // "Edit last QSO" into the entry window it is edited in (twoRadio: the
+  // two-radio window), which then has the keyboard.
+  void EditLastQSO(bool twoRadio);
 
   // The screen area a first start arranges the windows on; empty (the
   // default) takes the main window's screen. Tests give screens of their own.

@@ -70,7 +70,7 @@ void KeyerDesk::RunMacros(uint16_t n) {
     team_.AwaitSerial();
   }
   // Nor empty when the server's serial did not come.
-  if (team_.NetworkMode() && entry) entry->OwnSerialWhenTheServerIsSilent();
+  if (team_.MayAwaitServerSerial() && entry) entry->OwnSerialWhenTheServerIsSilent();
 
   if (p.AutoSwitchCQ && entry) {
     const bool entrySP = entry->SPMode();

@@ -99,14 +99,18 @@ bool LogCommands::RestoreLastQSO() {
   return true;
 }
 
-bool LogCommands::EditLastQSO() {
+bool LogCommands::EditLastQSO(bool twoRadio) {
   bool removed = false;
   if (!ctx_.LogQSOs.empty()) {
     TQSOData last = ctx_.LogQSOs.back();
     removed = list_.DeleteQSOAt(static_cast<int>(ctx_.LogQSOs.size()) - 1);
     if (removed) {
-      if (entry_) entry_->EditRecord(last);
-      if (TwoRadioEditRecord) TwoRadioEditRecord(last);
+      // One window only: a copy left in the other, hidden or not, would be
+      // logged again from there once that window is worked.
+      if (twoRadio && TwoRadioEditRecord)
+        TwoRadioEditRecord(last);
+      else if (entry_)
+        entry_->EditRecord(last);
       // Until the corrected contact is saved it lives only in the entry
       // fields: kept here, an edit given up can be restored. Saving a
       // contact empties this list, so the old form never comes back beside it.

@@ -31,9 +31,10 @@ class LogCommands {
   // "Restore last QSO": the contact deleted last goes back into the log; true when it did.
   bool RestoreLastQSO();
   // "Edit last QSO": the last contact leaves the log and its values go back
-  // into the entry window; true when it was removed. It can be restored
-  // until a contact is saved.
-  bool EditLastQSO();
+  // into the one entry window it is edited in (twoRadio: the two-radio
+  // window); true when it was removed. It can be restored until a contact is
+  // saved.
+  bool EditLastQSO(bool twoRadio = false);
   // "Find qso": asks for a callsign mask and lists the matching contacts.
   // True when the operator gave a mask.
   bool FindQSO();
@@ -48,7 +49,7 @@ class LogCommands {
   // The ADIF file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseAdifFile;
   // The two-radio entry window: the exchange to send next, and the contact
-  // taken out of the log by "Edit last QSO".
+  // taken out of the log by "Edit last QSO" to be edited there.
   std::function<void()> TwoRadioNextSentExchange;
   std::function<void(const TQSOData& q)> TwoRadioEditRecord;
 

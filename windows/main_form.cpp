@@ -768,10 +768,15 @@ void TMainForm::FormActivate() {
     });
 }
 
+bool TMainForm::TwoRadioEntryInUse() const {
+  const TNewQSO2RWin* two = windows_.NewQSO2RWin;
+  return two && SO2RMode() && two->isVisible();
+}
+
 void TMainForm::ReturnToEntry() {
   TNewQSOWin* one = windows_.NewQSOWin;
   TNewQSO2RWin* two = windows_.NewQSO2RWin;
-  const bool twoInUse = two && SO2RMode() && two->isVisible();
+  const bool twoInUse = TwoRadioEntryInUse();
   if (one && !twoInUse) {
     if (two) two->TakeFocus();
     one->TakeFocus();

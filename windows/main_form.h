@@ -108,6 +108,8 @@ class TMainForm : public QMainWindow {
   // the one in use (the two-radio window in SO2R mode) last, so that it is
   // the one typed into. Nothing when no entry window is shown.
   void ReturnToEntry();
+  // The two-radio window is the entry window in use: SO2R mode, and shown.
+  bool TwoRadioEntryInUse() const;
   // window gives the keyboard back to itself after a box it put up, with the
   // field it focused since (a refused save focuses the refused field).
   void GiveBackKeyboard(QWidget* window);

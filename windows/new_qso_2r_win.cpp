@@ -193,6 +193,8 @@ void TNewQSO2RWin::ContestChanged() { Run([&] { model_->ContestChanged(); }); }
 
 void TNewQSO2RWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
+void TNewQSO2RWin::TakeServerSerial(const std::string& serial) { Run([&] { model_->TakeServerSerial(serial); }); }
+
 void TNewQSO2RWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
 
 void TNewQSO2RWin::PollRigs() { Run([&] { model_->PollRigs(isActiveWindow()); }); }

@@ -37,6 +37,8 @@ class TNewQSO2RWin : public EntryWindowOn<TwoRadioModel> {
   void FormActivate() override;
   void ContestChanged();
   void NextSentExchange();
+  // A serial from the team server, where the contest takes it.
+  void TakeServerSerial(const std::string& serial);
   void EditRecord(const TQSOData& q);
   void PollRigs();
   void ChangeRXFocus();

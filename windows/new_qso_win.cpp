@@ -328,6 +328,8 @@ void TNewQSOWin::SessionSetup() { Run([&] { model_->SessionSetup(); }); }
 
 void TNewQSOWin::NextSentExchange() { Run([&] { model_->NextSentExchange(); }); }
 
+void TNewQSOWin::TakeServerSerial(const std::string& serial) { Run([&] { model_->TakeServerSerial(serial); }); }
+
 void TNewQSOWin::EditRecord(const TQSOData& q) { Run([&] { model_->LoadForEdit(q); }); }
 
 void TNewQSOWin::PollRig() { Run([&] { model_->PollRig(isActiveWindow()); }); }

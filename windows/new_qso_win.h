@@ -37,6 +37,8 @@ class TNewQSOWin : public EntryWindowOn<EntryModel> {
   // The main window's set-up: the exchange to send and the keyer file.
   void SessionSetup();
   void NextSentExchange();
+  // A serial from the team server, where the contest takes it.
+  void TakeServerSerial(const std::string& serial);
   // The fields take a contact taken out of the log to be corrected.
   void EditRecord(const TQSOData& q);
   // The statistics window's extra counter in the multiplier grid's corner cell.

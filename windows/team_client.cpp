@@ -683,9 +683,7 @@ void TeamClient::NetLockSerial(uint8_t value) {
   if (!Connected()) return;
   // Only a contest whose exchange is the server's serial takes the number
   // handed out; others keep the exchange they send.
-  bool fromServer = false;
-  if (session_.Contest.CurrentContest)
-    GetSentExchange(session_.Scoring(), std::string(), true, [&fromServer] { fromServer = true; });
+  const bool fromServer = session_.Contest.CurrentContest && TakesSerialFromServer(session_.Scoring(), std::string());
   net_.NetLockSerial(value, fromServer);
 }
 

@@ -71,7 +71,7 @@ class RecordingDesk final : public DeskWindows {
 // A team station that records what it sends (connected when the test says so).
 class RecordingTeam final : public TeamLink {
  public:
-  bool NetworkMode() const override { return connected; }
+  bool NetworkMode() const override { return connected && !networkModeOff; }
   bool Connected() const override { return connected; }
   bool NetEditQSO(const TQSOData&) override { return true; }
   bool NetDeleteQSO(const TQSOData&) override { return true; }
@@ -101,6 +101,8 @@ class RecordingTeam final : public TeamLink {
   void NetSendTXState(uint8_t state) override { txStates.push_back(state); }
 
   bool connected = false, locked = false, allowLock = true, failAdd = false, txBusy = false, lockByMacros = false;
+  // Connected with network mode switched off: SO2R mode leaves an open connection open.
+  bool networkModeOff = false;
   std::vector<uint8_t> txStates;
   std::vector<TQSOData> added;
   std::vector<uint8_t> locks;

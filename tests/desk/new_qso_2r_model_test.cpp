@@ -357,6 +357,40 @@ TEST_F(TwoRadioModelTest, WithoutTheServersSerialTheStationsOwnNextIsLogged) {
   EXPECT_EQ(m.State().Radio(2).Sent, "050");
 }
 
+// A connection left open into SO2R mode (network mode off): both radios
+// take the server's serial where the contest takes its serial from the
+// server, a zone stays; a serial that does not come (the station locked the
+// one after its contact) leaves the station's own next serial in the contact.
+TEST_F(TwoRadioModelTest, TheServersSerialFillsBothRadiosOnlyWhereTheContestTakesIt) {
+  team->connected = true;
+  team->networkModeOff = true;
+  TwoRadioModel& ww = Make();
+  ww.NextSentExchange();
+  ww.TakeServerSerial("004");
+  EXPECT_EQ(ww.State().Radio(1).Sent, "14");
+  EXPECT_EQ(ww.State().Radio(2).Sent, "14");
+
+  session.CurrentContest->Name = std::string(kCqWpxCw);
+  LoggedByTheTeam("041");
+  TwoRadioModel& m = Make();
+  m.NextSentExchange();
+  EXPECT_EQ(m.State().Radio(1).Sent, "");  // asked
+  m.TakeServerSerial("042");
+  EXPECT_EQ(m.State().Radio(1).Sent, "042");
+  EXPECT_EQ(m.State().Radio(2).Sent, "042");
+  TypeCall(1, "K1ABC");
+  model->SetRcvd(1, "005");
+  ASSERT_TRUE(m.Save());
+  EXPECT_EQ(log.back().SentExch, "042");
+  m.NextSentExchange();  // asked again; the answer is held back by the lock
+  TypeCall(2, "K2ABC");
+  model->SetRcvd(2, "006");
+  ASSERT_TRUE(m.Save());
+  EXPECT_EQ(log.back().SentExch, "043");
+  ASSERT_EQ(team->added.size(), 2u);
+  EXPECT_EQ(team->added.back().SentExch, "043");
+}
+
 TEST_F(TwoRadioModelTest, PointsGoByTheSavedRadiosOwnCheck) {
   Logged("K1ABC", "40m", "CW", "05");
   TwoRadioModel& m = Make();

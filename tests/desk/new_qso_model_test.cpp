@@ -490,6 +490,39 @@ TEST_F(EntryModelTest, WithoutTheServersSerialTheStationsOwnNextIsLogged) {
   EXPECT_EQ(m.State().Sent, "");
 }
 
+// The team server's serial goes into the sent field only where the contest
+// takes its serial from the server, in the contest's layout; a zone, a fixed
+// text or the home side's own exchange stays what the station sends.
+TEST_F(EntryModelTest, TheServersSerialIsTakenOnlyWhereTheContestTakesItsSerialFromTheServer) {
+  struct Case {
+    std::string_view contest;
+    const char* country;
+    uint8_t serialNo;
+    const char* shown;  // the sent field once the server's "004" came
+  };
+  session.StationCFG.State = "26";
+  for (const Case& c : {Case{kCqWwDxCw, "DL", 0, "14"}, Case{kCqWpxCw, "DL", 1, "004"},
+                        Case{kUralCup, "DL", 1, "26004"}, Case{kSpDx, "SP", 0, "26"},
+                        Case{kKingOfSpainCw, "DL", 1, "001"}}) {
+    SCOPED_TRACE(c.contest);
+    session.CurrentContest->Name = std::string(c.contest);
+    session.CurrentContest->SerialNo = c.serialNo;
+    session.StationCFG.Country = c.country;
+    team->connected = true;
+    EntryModel& m = Make();
+    m.NextSentExchange();
+    m.TakeServerSerial("004");
+    EXPECT_EQ(m.State().Sent, c.shown);
+    Type("K1ABC");
+    m.SetField(EntryField::Rcvd, "005");
+    ASSERT_TRUE(m.Save());
+    EXPECT_EQ(log.back().SentExch, c.shown);
+    ASSERT_FALSE(team->added.empty());
+    EXPECT_EQ(team->added.back().SentExch, c.shown);
+    log.clear();
+  }
+}
+
 TEST_F(EntryModelTest, ABackslashIsTheSlashForTheCheckThePointsAndTheLog) {
   Logged("K1ABC/P", "20m", "CW", "05");
   EntryModel& m = Make();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "contests/rescore.h"
 #include "engine/clock.h"
@@ -674,6 +675,72 @@ TEST_F(TeamNetworkTest, AStationThatLosesTheServerShowsItsOwnSerial) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !app.Team().LinkUp(); }, kWaitMs));
   EXPECT_EQ(entry.State().Sent, "001");
   app.MainForm().close();
+}
+
+// A station that goes into network mode and connects: its sent exchange,
+// and the first contact it logs and sends to the server, carry the server's
+// serial where the contest takes its serial from the server, and the
+// station's own CQ zone in CQ WW, whatever number the server hands out.
+TEST_F(TeamNetworkTest, TheServersSerialIsSentOnlyWhereTheContestTakesItsSerialFromTheServer) {
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  // The team has taken serials already: the server's next is not the station's own.
+  Station& a = Add(1);
+  ASSERT_TRUE(a.Join());
+  for (int i = 0; i < 3; ++i) a.client.NetLockSerial(0);
+  a.client.SetSerialLocked(false);  // shown the server's next from now on
+  const struct {
+    std::string_view contest;
+    const char* call;
+    const char* rcvd;
+    bool fromServer;
+  } cases[] = {{kCqWwDxCw, "DL5NET", "15", false}, {kCqWpxCw, "DL6NET", "7", true}};
+  int id = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contest);
+    ASSERT_TRUE(a.Settle());
+    const std::string next = a.serials.back();
+    ASSERT_GT(StrToIntDef(next, 0), 3);
+    test::PreparedDir dir;
+    const int index = test::ContestIndexOf(c.contest);
+    ASSERT_GE(index, 0);
+    dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(index) +
+                                 "\r\n[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neCont=EU\r\neCQ=14\r\n"
+                                 "eITU=28\r\n");
+    test::RecordingMessages messages;
+    DeskApp app(&messages);
+    ASSERT_TRUE(StartDesk(app));
+    ASSERT_EQ(app.Session().Contest.CurrentContest->Name, c.contest);
+    // Counts the server's serials as they reach the windows.
+    int heard = 0;
+    const auto shown = app.Team().OnSentExchange;
+    app.Team().OnSentExchange = [&heard, shown](const std::string& serial) {
+      shown(serial);
+      ++heard;
+    };
+    JoinDesk(app, id++, *server);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.Team().Admitted() && heard > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.Team().Synchronizing() && !app.Team().Net().Merging(); }, kWaitMs));
+    const std::string sent = c.fromServer ? next : "14";
+    TNewQSOWin& entry = app.NewQSOWin();
+    EXPECT_EQ(entry.eSent()->text().toStdString(), sent);
+
+    entry.eCall()->setText(QString::fromLatin1(c.call));
+    entry.eRcvd()->setText(QString::fromLatin1(c.rcvd));
+    ASSERT_TRUE(entry.bSaveClick());
+    EXPECT_EQ(app.Session().LogQSOs.back().Call, c.call);
+    EXPECT_EQ(app.Session().LogQSOs.back().SentExch, sent);
+    std::optional<TQSOData> atServer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          for (const TQSOData q : server->Core().ServerQSOs())
+            if (q.Call == c.call) atServer = q;
+          return atServer.has_value();
+        },
+        kWaitMs));
+    EXPECT_EQ(atServer->SentExch, sent);
+    EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+    app.MainForm().close();
+  }
 }
 
 // A burst of the team's contacts: every one reaches memory and the file, in

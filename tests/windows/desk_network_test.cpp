@@ -6,6 +6,7 @@
 
 #include "desk_fixture.h"
 #include "scripted_server.h"
+#include "engine/contest_names.h"
 #include "engine/ini_file.h"
 #include "net/net_message.h"
 #include "windows/desk_app.h"
@@ -27,6 +28,10 @@ TEST_F(DeskNetwork, MenuConnectsLogsInAndLeavesOnClose) {
   ScriptedServer server;
   dir.Write("quorva.ini", ";;Quorva configuration file\r\n[NetworkSetupWin]\r\nsePort=" +
                               std::to_string(server.listener.serverPort()) + "\r\n");
+  // A contest whose exchange is the server's serial.
+  const int wpx = ContestIndexOf(kCqWpxCw);
+  ASSERT_GE(wpx, 0);
+  dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(wpx) + "\r\n");
   RecordingMessages messages;
   DeskApp app(&messages);
   Start(app);

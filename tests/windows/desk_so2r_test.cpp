@@ -10,6 +10,7 @@
 
 #include "desk_fixture.h"
 #include "engine/contest_names.h"
+#include "engine/log_file.h"
 #include "windows/cluster_win.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
@@ -146,6 +147,123 @@ TEST(DeskSO2R, EverySaveOnEitherWindowGivesBothWindowsTheNextSerial) {
   ASSERT_TRUE(one.bSaveClick());
   EXPECT_EQ(log.back().SentExch, "006");
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+}
+
+
+// "Edit last QSO" puts the contact into the one entry window it is edited in.
+// Once that window saves or clears it, no copy is left in the other window,
+// hidden or shown, to be logged again or typed onto, whichever SO2R mode the
+// operator then works in.
+TEST(DeskSO2R, AnEditedContactIsHeldByTheWindowItIsEditedInAlone) {
+  App();
+  ASSERT_TRUE(HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  const struct {
+    const char* name;
+    bool so2r;       // SO2R mode while the contact is edited
+    bool inTwo;      // edited in the two-radio window, else in the single-radio one
+    bool backspace;  // Backspace in the window's empty call field, else the menu item
+    bool cleared;    // the edit is given up with Clear, else saved corrected
+  } cases[] = {
+      {"menu, SO2R off, saved", false, false, false, false},
+      {"Backspace, SO2R off, cleared", false, false, true, true},
+      {"menu, SO2R on, saved", true, true, false, false},
+      {"Backspace in the two-radio window, cleared", true, true, true, true},
+      {"Backspace in the single-radio window while SO2R is on, saved", true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreparedDir dir;
+    const int index = ContestIndexOf(kCqWpxCw);
+    ASSERT_GE(index, 0);
+    dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(index) +
+                                 "\r\n[StationConfigWin]\r\neCall=K1AR\r\neCountry=K\r\neCont=NA\r\n");
+    int serial = 0;
+    for (const char* call : {"ES1SOA", "ES1SOB", "ES1SOC"}) {
+      TQSOData q;
+      q.QSOId = "0_" + std::to_string(++serial);
+      q.QSODate = EncodeDateTime(2024, 3, 5);
+      q.QSOTime = "12:0" + std::to_string(serial);
+      q.Call = call;
+      q.Band = "20m";
+      q.Freq = 14025000;
+      q.Mode = "CW";
+      q.RSTSent = q.RSTRcvd = "599";
+      q.SentExch = "00" + std::to_string(serial);
+      q.RcvdExch = "15";
+      q.Points = 1;
+      ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), q));
+    }
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    StartDesk(app);
+    app.Session().Options.Properties.BackspaceEditsLast = true;
+    QAction* so2r = app.MainForm().Action("SO2Rmode1");
+    QAction* sbNew = app.MainForm().Action("sbNew");
+    ASSERT_TRUE(so2r && sbNew);
+    if (!sbNew->isChecked()) sbNew->trigger();
+    TNewQSOWin& one = app.NewQSOWin();
+    TNewQSO2RWin& two = app.NewQSO2RWin();
+    auto setSO2R = [&](bool on) {
+      if (so2r->isChecked() != on) so2r->trigger();
+      if (on) two.FormActivate();
+    };
+    auto calls = [&] {
+      return one.eCall()->text().toStdString() + "|" + two.eCall(1)->text().toStdString() + "|" +
+             two.eCall(2)->text().toStdString();
+    };
+    auto logged = [](const TQSODataArr& log) {
+      std::string s;
+      for (const TQSOData& q : log) s += q.Call + " ";
+      return s;
+    };
+    setSO2R(c.so2r);
+    QWidget& window = c.inTwo ? static_cast<QWidget&>(two) : static_cast<QWidget&>(one);
+    ASSERT_TRUE(window.isVisible());
+    // The operator works in that window: it has the keyboard.
+    app.MainForm().GiveBackKeyboard(&window);
+    ASSERT_TRUE(WaitFor([&] { return window.isActiveWindow(); }));
+    const int radio = two.State().CurRadio;
+    QLineEdit* call = c.inTwo ? two.eCall(radio) : one.eCall();
+    messages.Answers = {true};
+    if (c.backspace) {
+      call->setFocus();
+      QTest::keyClick(call, Qt::Key_Backspace);
+    } else {
+      app.MainForm().Action("EditlastQSO1")->trigger();
+    }
+    ASSERT_EQ(app.Session().LogQSOs.size(), 2u);
+    const std::string held = c.inTwo ? (radio == 1 ? "|ES1SOC|" : "||ES1SOC") : "ES1SOC||";
+    EXPECT_EQ(calls(), held);
+
+    if (c.cleared) {
+      if (c.inTwo)
+        two.ClearButtonClick();
+      else
+        one.ClearButtonClick();
+    } else {
+      call->setText(QStringLiteral("ES1SOD"));
+      ASSERT_TRUE(c.inTwo ? two.bSaveClick() : one.bSaveClick());
+    }
+    const std::string expected = c.cleared ? "ES1SOA ES1SOB " : "ES1SOA ES1SOB ES1SOD ";
+    EXPECT_EQ(logged(app.Session().LogQSOs), expected);
+    EXPECT_EQ(calls(), "||");
+
+    // The operator goes on in either SO2R mode: every window is empty, and
+    // Enter in any of them logs nothing.
+    setSO2R(true);
+    for (int n : {1, 2}) {
+      two.Model().FieldEntered({n, RadioField::Call});
+      EXPECT_FALSE(two.bSaveClick()) << "radio " << n;
+    }
+    setSO2R(false);
+    EXPECT_FALSE(one.bSaveClick());
+    EXPECT_EQ(calls(), "||");
+    EXPECT_EQ(logged(app.Session().LogQSOs), expected);
+    TQSODataArr disk;
+    std::string file = dir.File("default.qdk");
+    ASSERT_TRUE(LoadLogFile(file, disk));
+    EXPECT_EQ(logged(disk), expected);
+  }
 }
 
 }  // namespace
