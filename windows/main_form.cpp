@@ -274,10 +274,7 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
   SetLogFileChangeHandler([this](const std::string& logFileName, LogFileChange) {
     if (logFileName != session_.LogFileName || writeBackOffer_) return;
     writeBackOffer_ = true;
-    QTimer::singleShot(0, this, [this] {
-      OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs);
-      writeBackOffer_ = false;
-    });
+    QTimer::singleShot(0, this, [this] { OfferWriteBackAfterBoxes(); });
   });
   // Settings that cannot be saved are told when it happens (once a file);
   // at the end of the program at once, as no event loop follows.
@@ -1128,6 +1125,9 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   // leaves the log in use as it was, instead of a window over no file.
   // A new log typed without an extension gets the one that the dialog lists.
   std::string name = LogFileNameOf(path);
+  // The log in use is let go: asked before the new one is read, since
+  // reading a log (this one again, say) takes its file as it is found.
+  if (!LetGoOfLog(Translate("Answered No, the other log is opened and what is only in memory is lost."))) return false;
   TQSODataArr loaded;
   if (const LogIoResult r = LoadLogFile(name, loaded); !r) {
     messages_.Error(Translate("The log could not be opened:") + " " + r.error);
@@ -1218,7 +1218,24 @@ bool TMainForm::SaveSettings() {
   return ok && stored;
 }
 
+void TMainForm::OfferWriteBackAfterBoxes() {
+  // Once the program ends, its close has asked.
+  if (!closed_) OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs);
+  writeBackOffer_ = false;
+}
+
+bool TMainForm::LetGoOfLog(const std::string& ifDeclined) {
+  return OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs, ifDeclined) != WriteBackOffer::Failed;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // The log in memory ends with the program: a file changed behind its back
+  // is offered the write-back first; one that could not be written keeps the program open.
+  if (!closed_ &&
+      !LetGoOfLog(Translate("Answered No, the program ends and what is only in memory is lost."))) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }

@@ -99,7 +99,8 @@ class TMainForm : public QMainWindow {
   void Newtest1Click();
   // Makes path the log in use, with its contest settings file beside it. A
   // new log takes the own station's data of the log before. False when the
-  // log could not be read; the log before then stays in use.
+  // log could not be read, or when the log in use, changed behind the
+  // program's back, could not be written back; the log before then stays in use.
   bool OpenLogFile(const std::string& path);
   // The log file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseLogFile;
@@ -174,6 +175,12 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void FormResize();
   void FormClose();
+  // The write-back of a log changed behind the program's back, offered after the write it refused.
+  void OfferWriteBackAfterBoxes();
+  // The log in memory is about to go (the program ends, another log is
+  // opened): a changed file is offered the write-back. False when the
+  // operator agreed and it could not be written: the log stays in use.
+  bool LetGoOfLog(const std::string& ifDeclined);
   void RestoreMainSettings(const IniFile& ini);
   void TellDamagedRecords(const LogIoResult& loaded, const std::string& name = {});
   bool StoreMainSettings(IniFile& ini) const;

@@ -13,6 +13,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "desk_fixture.h"
@@ -20,6 +23,7 @@
 #include "log_windows_fixture.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
+#include "engine/file_util.h"
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
 #include "windows/station_config_win.h"
@@ -500,6 +504,114 @@ TEST_F(DeskLogCommands, ALogDeletedOrCutShortWhileRunningIsWrittenBackWhole) {
     ASSERT_TRUE(RewriteLogFile(log, {Contact("1_DL1XX", "DL1XX"), Contact("1_K1ABC", "K1ABC"), Contact("1_DL2YY", "DL2YY")},
                                false));
   }
+}
+
+// What lets go of the log in memory (the program's end by its close box or
+// Files > Exit, another log opened) first checks the file as the whole-log
+// roads do: a log cut, deleted, replaced or written over by another program
+// is offered the write-back, and Yes leaves the file equal to memory.
+TEST_F(DeskLogCommands, ClosingOrOpeningAnotherLogOffersTheWriteBackOfAChangedLog) {
+  for (const char* call : {"SP9AA", "OK1AB", "G3XYZ"})
+    ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
+  const std::string name = dir.File("default.qdk");
+  const std::string other = [] {
+    TQSOData q = Contact("9_OTHER", "OTHER");
+    const QSOBytes b = EncodeQSO(q);
+    return std::string(reinterpret_cast<const char*>(b.data()), kQSORecordSize);
+  }();
+  const struct {
+    const char* what;  // as the question words it
+    std::function<void()> apply;
+  } damages[] = {
+      {"cut short", [&] { std::filesystem::resize_file(name, 2 * kQSORecordSize); }},
+      {"deleted", [&] { ASSERT_TRUE(std::filesystem::remove(name)); }},
+      {"replaced", [&] { ASSERT_TRUE(WriteFileAtomically(name, other)); }},
+      {"written over",
+       [&] {
+         // Six records of another log in the same file, at the same size.
+         std::string bytes;
+         for (int i = 0; i < 6; ++i) bytes += other;
+         const int fd = ::open(name.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         EXPECT_TRUE(WriteAllAt(fd, bytes.data(), bytes.size(), 0));
+         ::close(fd);
+       }},
+  };
+  const struct {
+    const char* how;
+    std::function<void(DeskApp&)> leave;
+    const char* ifNo;  // what the question says a No costs
+  } roads[] = {
+      {"the close box", [](DeskApp& app) { app.MainForm().close(); }, "the program ends"},
+      {"Files > Exit", [](DeskApp& app) { app.MainForm().Action("Exit1")->trigger(); }, "the program ends"},
+      {"another log", [&](DeskApp& app) { EXPECT_TRUE(app.MainForm().OpenLogFile(dir.File("other.qdk"))); },
+       "the other log is opened"},
+  };
+  const std::string start = dir.Read("default.qdk");
+  for (const auto& road : roads)
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(std::string(road.how) + ", " + damage.what);
+      dir.Write("default.qdk", start);
+      ASSERT_TRUE(IniFile(dir.File("quorva.ini")).WriteString("Form1", "eQSOFile", name));
+      std::filesystem::remove(dir.File("default.old"));
+      RecordingMessages told;
+      DeskApp app(&told);
+      StartDesk(app);
+      ASSERT_EQ(app.Session().LogQSOs.size(), 6u);
+      const TQSODataArr memory = app.Session().LogQSOs;
+      damage.apply();
+      told.Answers = {true};
+      road.leave(app);
+      ASSERT_EQ(told.Questions.size(), 1u);
+      EXPECT_NE(told.Questions[0].find("\"" + name + "\""), std::string::npos) << told.Questions[0];
+      EXPECT_NE(told.Questions[0].find(damage.what), std::string::npos) << told.Questions[0];
+      EXPECT_NE(told.Questions[0].find(road.ifNo), std::string::npos) << told.Questions[0];
+      EXPECT_TRUE(Disk() == memory);
+      EXPECT_EQ(CheckLogFile(name), LogFileChange::None);
+      EXPECT_TRUE(told.Errors.empty()) << told.Errors.front();
+      app.MainForm().close();
+      EXPECT_EQ(told.Questions.size(), 1u) << "asked again";
+    }
+}
+
+// A No lets the log go as asked; a write-back that fails keeps the program
+// and the log in memory, so that nothing is lost unasked.
+TEST_F(DeskLogCommands, AFailedWriteBackAtTheCloseKeepsTheProgramOpen) {
+  const std::string name = dir.File("default.qdk");
+  {
+    RecordingMessages told;
+    DeskApp app(&told);
+    StartDesk(app);
+    std::filesystem::resize_file(name, kQSORecordSize);
+    told.Answers = {false};
+    app.MainForm().close();
+    EXPECT_EQ(told.Questions.size(), 1u);
+    EXPECT_FALSE(app.MainForm().isVisible());
+    EXPECT_EQ(std::filesystem::file_size(name), kQSORecordSize);
+  }
+  // A folder in the log's place takes no file.
+  RecordingMessages told;
+  DeskApp app(&told);
+  StartDesk(app);
+  const TQSODataArr memory = app.Session().LogQSOs;
+  ASSERT_TRUE(std::filesystem::remove(name));
+  std::filesystem::create_directory(name);
+  told.Answers = {true};
+  app.MainForm().close();
+  EXPECT_EQ(told.Questions.size(), 1u);
+  EXPECT_EQ(told.Errors.size(), 1u);
+  EXPECT_TRUE(app.MainForm().isVisible()) << "the program ended without its log";
+  EXPECT_EQ(app.Session().LogQSOs, memory);
+  told.Answers = {true};
+  EXPECT_FALSE(app.MainForm().OpenLogFile(dir.File("other.qdk")));
+  EXPECT_EQ(told.Errors.size(), 2u);
+  EXPECT_EQ(app.Session().LogFileName, name);
+  // Room again: the write-back goes through and the program ends.
+  std::filesystem::remove(name);
+  told.Answers = {true};
+  app.MainForm().close();
+  EXPECT_FALSE(app.MainForm().isVisible());
+  EXPECT_TRUE(Disk() == memory);
 }
 
 TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
