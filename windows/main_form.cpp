@@ -51,6 +51,29 @@
 namespace quorva {
 namespace {
 
+// Runs then once, when w is next hidden (a box answered) or goes.
+void RunWhenHidden(QWidget& w, std::function<void()> then) {
+  class Watch : public QObject {
+   public:
+    Watch(QWidget& w, std::function<void()> then) : QObject(&w), then_(std::move(then)) { w.installEventFilter(this); }
+    ~Watch() override {
+      if (then_) then_();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide && then_) {
+        watched->removeEventFilter(this);
+        deleteLater();
+        std::exchange(then_, nullptr)();
+      }
+      return false;
+    }
+
+   private:
+    std::function<void()> then_;
+  };
+  new Watch(w, std::move(then));
+}
+
 struct MenuItem {
   const char* menu;  // caption of the menu the item belongs to
   const char* name;  // object name; the key of its persisted state
@@ -1219,6 +1242,15 @@ bool TMainForm::SaveSettings() {
 }
 
 void TMainForm::OfferWriteBackAfterBoxes() {
+  // The box that tells why an operation was refused is read first: the
+  // question waits until it (and any other box) is answered instead of
+  // opening over it.
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    RunWhenHidden(*box, [self = QPointer<TMainForm>(this)] {
+      if (self) QTimer::singleShot(0, self, [self] { self->OfferWriteBackAfterBoxes(); });
+    });
+    return;
+  }
   // Once the program ends, its close has asked.
   if (!closed_) OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs);
   writeBackOffer_ = false;

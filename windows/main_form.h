@@ -175,7 +175,7 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void FormResize();
   void FormClose();
-  // The write-back of a log changed behind the program's back, offered after the write it refused.
+  // The write-back of a log changed behind the program's back, once no box is open.
   void OfferWriteBackAfterBoxes();
   // The log in memory is about to go (the program ends, another log is
   // opened): a changed file is offered the write-back. False when the

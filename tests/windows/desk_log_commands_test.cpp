@@ -10,17 +10,21 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "desk_fixture.h"
 #include "engine/file_rewrites.h"
 #include "log_windows_fixture.h"
+#include "scripted_server.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
 #include "engine/file_util.h"
@@ -29,6 +33,7 @@
 #include "windows/station_config_win.h"
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/contest_stat_win.h"
 #include "windows/desk_app.h"
 #include "windows/edit_qso_win.h"
 #include "windows/report_preview_win.h"
@@ -612,6 +617,102 @@ TEST_F(DeskLogCommands, AFailedWriteBackAtTheCloseKeepsTheProgramOpen) {
   app.MainForm().close();
   EXPECT_FALSE(app.MainForm().isVisible());
   EXPECT_TRUE(Disk() == memory);
+}
+
+// The program's own boxes as the operator meets them: each box in the order
+// it opened, and every box that opened over another one still shown. A box
+// is answered once it has been seen twice, so that a box coming at once over
+// it is caught: questions of the roads Yes, the write-back No, errors OK.
+class BoxesMet {
+ public:
+  BoxesMet() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start(5);
+  }
+  std::vector<std::string> opened;   // "error: ..." or "question: ..."
+  std::vector<std::string> covering;  // boxes opened over another one
+  bool Met(const std::string& part) const {
+    return std::any_of(opened.begin(), opened.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+  }
+
+ private:
+  static std::string Kind(const QMessageBox& b) {
+    return std::string(b.icon() == QMessageBox::Critical ? "error: " : "question: ") + b.text().toStdString();
+  }
+  void Look() {
+    std::vector<QMessageBox*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) shown.push_back(b);
+    for (QMessageBox* b : shown)
+      if (!sightings_.contains(b)) {
+        opened.push_back(Kind(*b));
+        if (shown.size() > 1) covering.push_back(Kind(*b));
+      }
+    std::map<QMessageBox*, int> now;
+    for (QMessageBox* b : shown) now[b] = sightings_[b] + 1;
+    sightings_ = now;
+    auto* top = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!top || sightings_[top] < 2) return;
+    QAbstractButton* answer = top->button(QMessageBox::Ok);
+    if (!answer)
+      answer = top->button(top->text().contains("Write the whole log in memory") ? QMessageBox::No : QMessageBox::Yes);
+    if (answer) answer->click();
+  }
+  QTimer timer_;
+  std::map<QMessageBox*, int> sightings_;
+};
+
+// A road refused on a log cut by another program shows why first, and the
+// write-back question only once that box is answered, never over it.
+TEST_F(DeskLogCommands, ARefusalIsShownBeforeTheWriteBackQuestionNotUnderIt) {
+  const struct {
+    const char* road;
+    const char* refusal;  // what the refusal says
+    std::function<void(DeskApp&)> run;
+  } roads[] = {
+      {"Clear log", "The log could not be cleared", [](DeskApp& app) { app.MainForm().Action("Clearlog1")->trigger(); }},
+      {"Update", "The log was not updated", [](DeskApp& app) { app.ContestStatWin().Button1Click(); }},
+      {"deletion", "The contact was not deleted", [](DeskApp& app) { app.QSOListWin().DeleteQSOAt(0); }},
+      {"Sinhronize!", "The logs were not synchronised",
+       [](DeskApp& app) { app.MainForm().Action("Sinhronize1")->trigger(); }},
+  };
+  const std::string start = dir.Read("default.qdk");
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    dir.Write("default.qdk", start);
+    ScriptedServer server;
+    dir.Write("quorva.ini", server.MainIni());
+    DeskApp app(nullptr);  // the program's own boxes
+    StartDesk(app);
+    // Logged in to a server (for "Sinhronize!"; the other roads do not care).
+    app.MainForm().Action("Networkmode1")->trigger();
+    app.MainForm().Action("Connecttoserver1")->trigger();
+    ASSERT_TRUE(server.WaitPeer());
+    ASSERT_TRUE(server.WaitReceived(1));
+    TNetMessage ok = server.received[0];
+    ok.SetCmd("L#OK");
+    server.Send(ok);
+    ASSERT_TRUE(server.WaitReceived(3));
+
+    BoxesMet boxes;
+    std::filesystem::resize_file(dir.File("default.qdk"), kQSORecordSize);
+    road.run(app);
+    ASSERT_TRUE(WaitFor([&] { return boxes.Met("Write the whole log in memory"); }));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(boxes.covering.empty()) << boxes.covering.front();
+    // The reason first, the question after it.
+    std::vector<std::string> kinds;
+    for (const std::string& b : boxes.opened) kinds.push_back(b.substr(0, b.find(':')));
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[kinds.size() - 2], "error");
+    EXPECT_EQ(kinds.back(), "question");
+    EXPECT_NE(boxes.opened[kinds.size() - 2].find(road.refusal), std::string::npos) << boxes.opened[kinds.size() - 2];
+    EXPECT_EQ(app.Session().LogQSOs.size(), 3u);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("default.qdk")), kQSORecordSize);
+    app.MainForm().Action("Networkmode1")->trigger();
+    // Closing asks again (answered No): the file is left as it is.
+    app.MainForm().close();
+  }
 }
 
 TEST_F(DeskLogCommands, ALogThatCannotBeReadLeavesTheLogInUse) {
