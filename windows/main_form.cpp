@@ -686,6 +686,7 @@ void TMainForm::RestoreMainSettings(const IniFile& ini) {
 }
 
 bool TMainForm::StoreMainSettings(IniFile& ini) const {
+  IniFile::Batch batch(ini);  // one save for the bar's settings
   bool ok = true;
   for (const char* name : kKeptButtons)
     if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
@@ -695,7 +696,8 @@ bool TMainForm::StoreMainSettings(IniFile& ini) const {
     if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
   ok = ini.WriteString(kMainFormSection, kLogFileKey, session_.LogFileName) && ok;
   if (clusterDock_) ok = ini.WriteInteger(kMainFormSection, kClusterDockHeightKey, ClusterDockHeight()) && ok;
-  return StoreFormPlacement(ini, *this, kMainPlacement) && ok;
+  ok = StoreFormPlacement(ini, *this, kMainPlacement) && ok;
+  return batch.End() && ok;
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -1165,7 +1167,7 @@ bool TMainForm::OpenLogFile(const std::string& path) {
 
   session_.LogFileName = name;
   // A start after a crash must come back to this log, not to the one before.
-  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  EnsureMainIniHeader(session_.QuorvaIni);
   StoreMainSettings(session_.QuorvaIni);
   session_.OpenContestIni(ContestIniPathOf(name));
   IniFile& ini = *session_.ContestIni;
@@ -1221,7 +1223,9 @@ void TMainForm::PropertiesClick() {
 }
 
 bool TMainForm::SaveSettings() {
-  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  // Each settings file is written once for all the windows.
+  IniFile::Batch mainIni(session_.QuorvaIni);
+  EnsureMainIniHeader(session_.QuorvaIni);
   if (!StoreMainSettings(session_.QuorvaIni)) return false;
   // The windows kept in "quorva.ini" store theirs here with the form persistence.
   if (windows_.QSOListWin) windows_.QSOListWin->StoreSettings();
@@ -1230,15 +1234,17 @@ bool TMainForm::SaveSettings() {
   bool stored = true;
   if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
   if (windows_.NewQSO2RWin) stored = windows_.NewQSO2RWin->StoreSettings() && stored;
+  stored = mainIni.End() && stored;
   if (!session_.ContestIni) return stored;
   IniFile& ini = *session_.ContestIni;
+  IniFile::Batch contestIni(ini);
   bool ok = true;
   if (auto* w = windows_.StationConfigWin)
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
   if (auto* w = windows_.MasterDatWin) ok = StoreFormPlacement(ini, *w, kMasterDatPlacement) && ok;
   if (auto* w = windows_.ChatWin) ok = w->StoreSettings(ini) && ok;
-  return ok && stored;
+  return contestIni.End() && ok && stored;
 }
 
 void TMainForm::OfferWriteBackAfterBoxes() {
@@ -1275,6 +1281,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormClose() {
   if (closed_) return;
   closed_ = true;
+  // Every window stores what it keeps as the program ends (here and as it
+  // hides): each settings file is written once, after all of them.
+  IniFile::Batch mainIni(session_.QuorvaIni);
+  std::optional<IniFile::Batch> contestIni;
+  if (session_.ContestIni) contestIni.emplace(*session_.ContestIni);
   // Failures to save are not the operator's to answer while the program ends.
   SaveSettings();
   if (TeamLeave) TeamLeave();

@@ -149,6 +149,7 @@ class TMainForm : public QMainWindow {
   // The bar took in or let go its docked list: its height changed by grownBy (less than 0: shrank).
   std::function<void(int grownBy)> OnHeightFitted;
   // The main window has closed after its shut-down steps: the program ends.
+  // What is stored meanwhile reaches each settings file in the close's one save.
   std::function<void()> OnShutDown;
   // A WAE contest was selected: the QTC window takes its mode and its traffic.
   std::function<void(const QtcRequest&)> OnQtcRequested;
