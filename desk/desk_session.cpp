@@ -21,23 +21,18 @@ ContestChoice ContestChoiceOfLog(const IniFile& ini, bool hasContacts, const Con
 }
 
 bool WriteContestChoice(IniFile& ini, const ContestChoice& c) {
+  IniFile::Batch batch(ini);  // one save for the choice
   bool ok = ini.WriteBool(kGeneralSection, kKeySingleMode, c.SingleMode);
   ok = ini.WriteInteger(kGeneralSection, kKeyContest, c.Contest) && ok;
   ok = ini.WriteInteger(kGeneralSection, kKeyBandLimit, c.BandLimit) && ok;
   ok = ini.WriteInteger(kGeneralSection, kKeyTourLength, c.TourLength) && ok;
   ok = ini.WriteInteger(kGeneralSection, kKeySerialNo, c.SerialNo) && ok;
-  return ok;
+  return batch.End() && ok;
 }
 
 std::string ContestIniPathOf(const std::string& logFileName) { return ChangeFileExt(logFileName, ".ini"); }
 
-bool EnsureMainIniHeader(const std::string& path) {
-  std::string bytes;
-  if (FileExists(path) && !ReadWholeFile(path, bytes)) return false;
-  const std::vector<std::string> lines = SplitLines(bytes);
-  if (!lines.empty() && lines.front() == kMainIniHeader) return true;
-  return WriteFileAtomically(path, std::string(kMainIniHeader) + "\r\n" + bytes);
-}
+bool EnsureMainIniHeader(IniFile& ini) { return ini.EnsureFirstLine(kMainIniHeader); }
 
 std::string MainCaption(const TStationCFG& station, const TContest* contest) {
   return "Quorva - " + station.Call + " - " + (contest ? contest->Name : std::string());

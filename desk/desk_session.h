@@ -64,7 +64,7 @@ bool WriteContestChoice(IniFile& ini, const ContestChoice& choice);
 std::string ContestIniPathOf(const std::string& logFileName);
 // Puts the title line at the top of "quorva.ini" when it is not there yet
 // (creating the file when it is missing); false when it could not be written.
-bool EnsureMainIniHeader(const std::string& path);
+bool EnsureMainIniHeader(IniFile& ini);
 
 // "Quorva - <own call> - <contest name>".
 std::string MainCaption(const TStationCFG& station, const TContest* contest);

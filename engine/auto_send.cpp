@@ -66,12 +66,13 @@ void ReadAutoSend(const IniFile& ini, AutoSendSettings& s) {
 }
 
 bool WriteAutoSend(IniFile& ini, const AutoSendSettings& s) {
+  IniFile::Batch batch(ini);  // one save for all of them
   bool ok = true;
   for (const auto& f : kFlagKeys) ok &= ini.WriteBool(kAutoSendSection, f.key, s.*f.field);
   for (const auto& m : kMacroKeys) ok &= ini.WriteInteger(kAutoSendSection, m.key, s.*m.field);
   ok &= ini.WriteInteger(kAutoSendSection, "eAutoMacrosChars", s.MacrosAutostartChars);
   ok &= ini.WriteInteger(kAutoSendSection, "eAutoCallTerminate", s.AutoCallTerminateMs);
-  return ok;
+  return batch.End() && ok;
 }
 
 }  // namespace quorva

@@ -307,6 +307,14 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
   return true;
 }
 
+bool IniFile::EnsureFirstLine(std::string_view line) {
+  if (HasLineBreak(line)) return false;
+  RefreshIfChanged();
+  if (!preamble_.empty() && preamble_.front() == line) return true;
+  preamble_.insert(preamble_.begin(), std::string(line));
+  return Save();
+}
+
 bool IniFile::EndBatch() {
   if (batch_ > 0) --batch_;
   if (batch_ > 0 || !pending_) return true;

@@ -49,6 +49,9 @@ class IniFile {
   std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
   bool EraseSection(std::string_view section);
   bool DeleteKey(std::string_view section, std::string_view key);
+  // Puts line at the top of the file, above the first section, unless it is
+  // the first line already; saved as a write is.
+  bool EnsureFirstLine(std::string_view line);
 
   // Writes made while a batch is open change the values in memory only and
   // reach the file in one save when the outermost batch ends; EndBatch tells

@@ -229,6 +229,7 @@ void ReadOptions(const IniFile& ini, ProgramOptions& o, AutoSendSettings& esm) {
 bool WriteOptions(IniFile& ini, const ProgramOptions& o, const AutoSendSettings& esm) {
   const std::string_view s = kPropertiesSection;
   const TProperties& p = o.Properties;
+  IniFile::Batch batch(ini);  // one save for all the options
   bool ok = true;
   for (const auto& k : kBoolKeys) ok &= ini.WriteBool(s, k.key, p.*k.field);
   for (const auto& k : kIntKeys) ok &= ini.WriteInteger(s, k.key, p.*k.field);
@@ -264,7 +265,7 @@ bool WriteOptions(IniFile& ini, const ProgramOptions& o, const AutoSendSettings&
   ok &= ini.WriteString(s, "eCwdaemonHost", d.CwdaemonHost);
   ok &= ini.WriteInteger(s, "eCwdaemonPort", d.CwdaemonPort);
   ok &= ini.WriteInteger(s, "eCwSpeed", d.CwSpeed);
-  return ok;
+  return batch.End() && ok;
 }
 
 std::string KeyerFilesDir(const DeviceOptions& d) { return d.KeyerDir.empty() ? StartDir() : d.KeyerDir; }

@@ -56,6 +56,8 @@ TOperatorInfoArr LoadOperators(const IniFile& ini) {
 }
 
 bool SaveOperators(IniFile& ini, const TOperatorInfoArr& ops) {
+  // One save: the file never holds the list half written.
+  IniFile::Batch batch(ini);
   bool ok = ini.EraseSection(kSection);
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const TOperatorInfo& op = ops[i];
@@ -67,7 +69,7 @@ bool SaveOperators(IniFile& ini, const TOperatorInfoArr& ops) {
     ok &= ini.WriteString(kSection, Key("Born", i), op.Born);
     ok &= ini.WriteString(kSection, Key("Cat", i), op.Cat);
   }
-  return ok;
+  return batch.End() && ok;
 }
 
 std::string OperatorListLine(const TOperatorInfo& op) {

@@ -109,8 +109,10 @@ void TContestSelectWin::RestoreSettings(const IniFile& ini) {
 }
 
 bool TContestSelectWin::StoreSettings(IniFile& ini) const {
+  IniFile::Batch batch(ini);
   bool ok = ini.WriteInteger(kContestSelectSection, "lbContestList.Tag", tag_);
-  return ini.WriteInteger(kContestSelectSection, "rgBandRules", BandRule()) && ok;
+  ok = ini.WriteInteger(kContestSelectSection, "rgBandRules", BandRule()) && ok;
+  return batch.End() && ok;
 }
 
 }  // namespace quorva

@@ -303,6 +303,11 @@ void DeskApp::EndProgram() {
   };
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != mainForm_.get() && w->isVisible() && ours(w)) w->hide();
+  // What these windows keep as they are destroyed goes into the main
+  // window's one save of the settings at its close; they then find it stored.
+  if (clusterWin_) clusterWin_->StoreSettings();
+  if (telnetWin_) telnetWin_->StoreSettings();
+  if (dxInfoWin_) dxInfoWin_->StoreSettings();
   // Only the program's own loop is ended: with none running (a test that
   // closes the window) a request to quit would stay and end the next one.
   if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);

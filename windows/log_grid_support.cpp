@@ -40,16 +40,16 @@ void RestoreColumnWidths(const IniFile& ini, const std::string& section, QTableV
 
 bool StoreColumnWidths(IniFile& ini, const std::string& section, const QTableView& grid) {
   const int columns = grid.model() ? grid.model()->columnCount() : 0;
+  IniFile::Batch batch(ini);  // one save for every column
   bool ok = true;
   for (int c = 0; c < columns; ++c) {
     // A hidden column has no width to keep (it shows 0).
     if (grid.isColumnHidden(c)) continue;
     const int w = grid.columnWidth(c);
-    // Every write saves the whole file: leave unchanged widths alone.
     if (ini.ValueExists(section, WidthKey(c)) && ini.ReadInteger(section, WidthKey(c), -1) == w) continue;
     ok &= ini.WriteInteger(section, WidthKey(c), w);
   }
-  return ok;
+  return batch.End() && ok;
 }
 
 void ApplyListColors(QTableView& grid, const ProgramOptions& options, bool selectionWhenActive) {

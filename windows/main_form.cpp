@@ -53,6 +53,29 @@
 namespace quorva {
 namespace {
 
+// Runs then once, when w is next hidden (a box answered) or goes.
+void RunWhenHidden(QWidget& w, std::function<void()> then) {
+  class Watch : public QObject {
+   public:
+    Watch(QWidget& w, std::function<void()> then) : QObject(&w), then_(std::move(then)) { w.installEventFilter(this); }
+    ~Watch() override {
+      if (then_) then_();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide && then_) {
+        watched->removeEventFilter(this);
+        deleteLater();
+        std::exchange(then_, nullptr)();
+      }
+      return false;
+    }
+
+   private:
+    std::function<void()> then_;
+  };
+  new Watch(w, std::move(then));
+}
+
 struct MenuItem {
   const char* menu;  // caption of the menu the item belongs to
   const char* name;  // object name; the key of its persisted state
@@ -281,10 +304,7 @@ TMainForm::TMainForm(DeskSession& session, OutsideDevices& devices, OperatorMess
   SetLogFileChangeHandler([this](const std::string& logFileName, LogFileChange) {
     if (logFileName != session_.LogFileName || writeBackOffer_) return;
     writeBackOffer_ = true;
-    QTimer::singleShot(0, this, [this] {
-      OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs);
-      writeBackOffer_ = false;
-    });
+    QTimer::singleShot(0, this, [this] { OfferWriteBackAfterBoxes(); });
   });
   // Settings that cannot be saved are told when it happens (once a file);
   // at the end of the program at once, as no event loop follows.
@@ -675,6 +695,7 @@ void TMainForm::RestoreMainSettings(const IniFile& ini) {
 }
 
 bool TMainForm::StoreMainSettings(IniFile& ini) const {
+  IniFile::Batch batch(ini);  // one save for the bar's settings
   bool ok = true;
   for (const char* name : kKeptButtons)
     if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
@@ -684,7 +705,8 @@ bool TMainForm::StoreMainSettings(IniFile& ini) const {
     if (QAction* a = Action(QString::fromLatin1(name))) ok = ini.WriteBool(kMainFormSection, name, a->isChecked()) && ok;
   ok = ini.WriteString(kMainFormSection, kLogFileKey, session_.LogFileName) && ok;
   if (clusterDock_) ok = ini.WriteInteger(kMainFormSection, kClusterDockHeightKey, ClusterDockHeight()) && ok;
-  return StoreFormPlacement(ini, *this, kMainPlacement) && ok;
+  ok = StoreFormPlacement(ini, *this, kMainPlacement) && ok;
+  return batch.End() && ok;
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -1156,6 +1178,9 @@ bool TMainForm::OpenLogFile(const std::string& path) {
   // leaves the log in use as it was, instead of a window over no file.
   // A new log typed without an extension gets the one that the dialog lists.
   std::string name = LogFileNameOf(path);
+  // The log in use is let go: asked before the new one is read, since
+  // reading a log (this one again, say) takes its file as it is found.
+  if (!LetGoOfLog(Translate("Answered No, the other log is opened and what is only in memory is lost."))) return false;
   TQSODataArr loaded;
   if (const LogIoResult r = LoadLogFile(name, loaded); !r) {
     messages_.Error(Translate("The log could not be opened:") + " " + r.error);
@@ -1170,7 +1195,7 @@ bool TMainForm::OpenLogFile(const std::string& path) {
 
   session_.LogFileName = name;
   // A start after a crash must come back to this log, not to the one before.
-  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  EnsureMainIniHeader(session_.QuorvaIni);
   StoreMainSettings(session_.QuorvaIni);
   session_.OpenContestIni(ContestIniPathOf(name));
   IniFile& ini = *session_.ContestIni;
@@ -1226,7 +1251,9 @@ void TMainForm::PropertiesClick() {
 }
 
 bool TMainForm::SaveSettings() {
-  EnsureMainIniHeader(session_.QuorvaIni.FileName());
+  // Each settings file is written once for all the windows.
+  IniFile::Batch mainIni(session_.QuorvaIni);
+  EnsureMainIniHeader(session_.QuorvaIni);
   if (!StoreMainSettings(session_.QuorvaIni)) return false;
   // The windows kept in "quorva.ini" store theirs here with the form persistence.
   if (windows_.QSOListWin) windows_.QSOListWin->StoreSettings();
@@ -1235,18 +1262,46 @@ bool TMainForm::SaveSettings() {
   bool stored = true;
   if (windows_.NewQSOWin) stored = windows_.NewQSOWin->StoreSettings();
   if (windows_.NewQSO2RWin) stored = windows_.NewQSO2RWin->StoreSettings() && stored;
+  stored = mainIni.End() && stored;
   if (!session_.ContestIni) return stored;
   IniFile& ini = *session_.ContestIni;
+  IniFile::Batch contestIni(ini);
   bool ok = true;
   if (auto* w = windows_.StationConfigWin)
     ok = WriteStationSettings(ini, session_.Contest.StationCFG, w->cbCountry->currentIndex()) && ok;
   if (auto* w = windows_.ContestSelectWin) ok = w->StoreSettings(ini) && ok;
   if (auto* w = windows_.MasterDatWin) ok = StoreFormPlacement(ini, *w, kMasterDatPlacement) && ok;
   if (auto* w = windows_.ChatWin) ok = w->StoreSettings(ini) && ok;
-  return ok && stored;
+  return contestIni.End() && ok && stored;
+}
+
+void TMainForm::OfferWriteBackAfterBoxes() {
+  // The box that tells why an operation was refused is read first: the
+  // question waits until it (and any other box) is answered instead of
+  // opening over it.
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    RunWhenHidden(*box, [self = QPointer<TMainForm>(this)] {
+      if (self) QTimer::singleShot(0, self, [self] { self->OfferWriteBackAfterBoxes(); });
+    });
+    return;
+  }
+  // Once the program ends, its close has asked.
+  if (!closed_) OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs);
+  writeBackOffer_ = false;
+}
+
+bool TMainForm::LetGoOfLog(const std::string& ifDeclined) {
+  return OfferLogWriteBack(messages_, session_.LogFileName, session_.LogQSOs, ifDeclined) != WriteBackOffer::Failed;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // The log in memory ends with the program: a file changed behind its back
+  // is offered the write-back first; one that could not be written keeps the program open.
+  if (!closed_ &&
+      !LetGoOfLog(Translate("Answered No, the program ends and what is only in memory is lost."))) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }
@@ -1254,6 +1309,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormClose() {
   if (closed_) return;
   closed_ = true;
+  // Every window stores what it keeps as the program ends (here and as it
+  // hides): each settings file is written once, after all of them.
+  IniFile::Batch mainIni(session_.QuorvaIni);
+  std::optional<IniFile::Batch> contestIni;
+  if (session_.ContestIni) contestIni.emplace(*session_.ContestIni);
   // Failures to save are not the operator's to answer while the program ends.
   SaveSettings();
   if (TeamLeave) TeamLeave();

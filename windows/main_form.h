@@ -99,7 +99,8 @@ class TMainForm : public QMainWindow {
   void Newtest1Click();
   // Makes path the log in use, with its contest settings file beside it. A
   // new log takes the own station's data of the log before. False when the
-  // log could not be read; the log before then stays in use.
+  // log could not be read, or when the log in use, changed behind the
+  // program's back, could not be written back; the log before then stays in use.
   bool OpenLogFile(const std::string& path);
   // The log file the operator chooses; nothing on Cancel. Tests put their own here.
   std::function<std::optional<std::string>()> ChooseLogFile;
@@ -150,6 +151,7 @@ class TMainForm : public QMainWindow {
   // The bar took in or let go its docked list: its height changed by grownBy (less than 0: shrank).
   std::function<void(int grownBy)> OnHeightFitted;
   // The main window has closed after its shut-down steps: the program ends.
+  // What is stored meanwhile reaches each settings file in the close's one save.
   std::function<void()> OnShutDown;
   // A WAE contest was selected: the QTC window takes its mode and its traffic.
   std::function<void(const QtcRequest&)> OnQtcRequested;
@@ -176,6 +178,12 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void FormResize();
   void FormClose();
+  // The write-back of a log changed behind the program's back, once no box is open.
+  void OfferWriteBackAfterBoxes();
+  // The log in memory is about to go (the program ends, another log is
+  // opened): a changed file is offered the write-back. False when the
+  // operator agreed and it could not be written: the log stays in use.
+  bool LetGoOfLog(const std::string& ifDeclined);
   void RestoreMainSettings(const IniFile& ini);
   void TellDamagedRecords(const LogIoResult& loaded, const std::string& name = {});
   bool StoreMainSettings(IniFile& ini) const;

@@ -256,6 +256,7 @@ void TMultsWin::RestorePanels(const IniFile& ini) {
 bool TMultsWin::StorePanels(IniFile& ini) const {
   const std::string section = objectName().toStdString();
   const QList<int> widths = splitter_->sizes();
+  IniFile::Batch batch(ini);  // one save for every panel
   bool ok = true;
   // A panel the contest does not use has no width of its own to keep.
   for (int k = 0; k < static_cast<int>(Panels.size()) && k < widths.size(); ++k) {
@@ -265,7 +266,7 @@ bool TMultsWin::StorePanels(IniFile& ini) const {
     ok = ini.WriteInteger(section, name + ".Left", panel->x()) && ok;
     ok = ini.WriteInteger(section, name + ".Width", widths[k]) && ok;
   }
-  return ok;
+  return batch.End() && ok;
 }
 
 void TMultsWin::hideEvent(QHideEvent* event) {

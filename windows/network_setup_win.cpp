@@ -111,6 +111,7 @@ void TNetworkSetupWin::CopyToConfig() {
 }
 
 bool TNetworkSetupWin::Store() {
+  IniFile::Batch batch(ini_);  // one save for the settings
   bool ok = ini_.WriteString(kSection, "ePCName", FromQ(ePCName->text()));
   ok = ini_.WriteInteger(kSection, "seID", seID->value()) && ok;
   ok = ini_.WriteString(kSection, "eIP", FromQ(eIP->text())) && ok;
@@ -118,7 +119,7 @@ bool TNetworkSetupWin::Store() {
   ok = ini_.WriteInteger(kSection, "cbCQ", cbCQ->currentIndex()) && ok;
   ok = ini_.WriteInteger(kSection, "cbSP", cbSP->currentIndex()) && ok;
   ok = ini_.WriteInteger(kSection, "gbLock", gbLock->isChecked() ? 1 : 0) && ok;
-  return ok;
+  return batch.End() && ok;
 }
 
 void TNetworkSetupWin::Button1Click() {

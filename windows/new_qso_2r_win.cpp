@@ -176,11 +176,12 @@ void TNewQSO2RWin::RestoreSettings() {
 }
 
 bool TNewQSO2RWin::StoreSettings() {
+  IniFile::Batch batch(ini_);  // one save for the window
   bool ok = StoreFormPlacement(ini_, *this, kPlacement);
   const std::string section(kEntry2RSection);
   for (int n = 1; n <= 2; ++n)
     ok = ini_.WriteInteger(section, kKeyTag[n - 1], State().Radio(n).SPTag ? 1 : 0) && ok;
-  return ok;
+  return batch.End() && ok;
 }
 
 // --- Operations -------------------------------------------------------------

@@ -314,10 +314,11 @@ void TNewQSOWin::RestoreSettings() {
 }
 
 bool TNewQSOWin::StoreSettings() {
+  IniFile::Batch batch(ini_);  // one save for the window
   bool ok = StoreFormPlacement(ini_, *this, kPlacement);
   ok = ini_.WriteInteger(kEntrySection, kKeySPFlag, State().SPMode ? 1 : 0) && ok;
   ok = ini_.WriteString(kEntrySection, kKeyLastBand, State().LastBand) && ok;
-  return ok;
+  return batch.End() && ok;
 }
 
 // --- Operations -------------------------------------------------------------

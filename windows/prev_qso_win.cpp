@@ -254,6 +254,7 @@ void TPrevQSOWin::sgPrevQSODblClick(int row) {
 void TPrevQSOWin::ApplyColors(const ProgramOptions& options) { ApplyListColors(*sgPrevQSO_, options, true); }
 
 void TPrevQSOWin::StoreSettings() {
+  IniFile::Batch batch(ctx_.QuorvaIni);  // one save for the window
   StoreColumnWidths(ctx_.QuorvaIni, kSection, *sgPrevQSO_);
   StoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
 }

@@ -198,6 +198,7 @@ bool TQSOListWin::DeleteQSO1Click() {
 void TQSOListWin::ApplyColors(const ProgramOptions& options) { ApplyListColors(*sgQSOList_, options); }
 
 void TQSOListWin::StoreSettings() {
+  IniFile::Batch batch(ctx_.QuorvaIni);  // one save for the window
   StoreColumnWidths(ctx_.QuorvaIni, kSection, *sgQSOList_);
   StoreFormPlacement(ctx_.QuorvaIni, *this, kPlacement);
 }

@@ -77,12 +77,13 @@ TStationCFG ReadStationSettings(const IniFile& ini) {
 }
 
 bool WriteStationSettings(IniFile& ini, const TStationCFG& cfg, int countryIndex) {
+  IniFile::Batch batch(ini);  // one save for the whole station
   bool ok = ini.WriteInteger(kStationSection, "cbCountry", countryIndex);
   for (const TextKey& k : kTextKeys) ok = ini.WriteString(kStationSection, k.key, cfg.*k.field) && ok;
   for (int box = 1; box <= 4; ++box)
     ok = ini.WriteInteger(kStationSection, kCategoryKeys[box - 1], CategoryIndex(box, cfg.*kCategoryFields[box - 1])) &&
          ok;
-  return ok;
+  return batch.End() && ok;
 }
 
 TStationConfigWin::TStationConfigWin(ContestSession& session, QWidget* parent) : QDialog(parent), session_(session) {

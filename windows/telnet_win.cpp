@@ -105,10 +105,11 @@ void TTelnetButtonWin::RestoreSettings() {
 }
 
 bool TTelnetButtonWin::StoreSettings() {
+  IniFile::Batch batch(ini_);
   bool ok = true;
   for (int n = 1; n <= kTelnetButtons; ++n)
     if (CaptionKept(n)) ok = ini_.WriteString(kButtonSection, CaptionName(n), FromQ(CaptionEdit(n)->text())) && ok;
-  return ok;
+  return batch.End() && ok;
 }
 
 bool TTelnetButtonWin::Execute() {

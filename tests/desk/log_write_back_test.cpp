@@ -171,14 +171,14 @@ TEST_P(LogChangedBehindOurBack, SavesAndAnEditStayInMemoryUntilTheLogIsWrittenBa
   // The operator declines: nothing is written.
   AnsweringMessages messages;
   messages.yes = false;
-  EXPECT_FALSE(OfferLogWriteBack(messages, f.logFile, f.log));
+  EXPECT_EQ(OfferLogWriteBack(messages, f.logFile, f.log), WriteBackOffer::Declined);
   ASSERT_EQ(messages.questions.size(), 1u);
   EXPECT_NE(messages.questions[0].find("\"" + f.logFile + "\""), std::string::npos) << messages.questions[0];
   EXPECT_NE(messages.questions[0].find(damage.name), std::string::npos) << messages.questions[0];
 
   // He agrees: the file holds the whole log in memory, what was there is kept.
   messages.yes = true;
-  EXPECT_TRUE(OfferLogWriteBack(messages, f.logFile, f.log));
+  EXPECT_EQ(OfferLogWriteBack(messages, f.logFile, f.log), WriteBackOffer::Written);
   EXPECT_TRUE(messages.errors.empty());
   EXPECT_EQ(Calls(ReadBack(f.logFile)), inMemory);
   const std::string old = ChangeFileExt(f.logFile, ".old");
@@ -191,7 +191,7 @@ TEST_P(LogChangedBehindOurBack, SavesAndAnEditStayInMemoryUntilTheLogIsWrittenBa
   EXPECT_TRUE(again);
   EXPECT_EQ(again.notWritten, LogFileChange::None);
   EXPECT_EQ(ReadBack(f.logFile).size(), inMemory.size() + 1);
-  EXPECT_FALSE(OfferLogWriteBack(messages, f.logFile, f.log));
+  EXPECT_EQ(OfferLogWriteBack(messages, f.logFile, f.log), WriteBackOffer::Unchanged);
   EXPECT_EQ(messages.questions.size(), 2u);
 }
 
@@ -266,7 +266,7 @@ TEST_P(WholeLogRoadOnAChangedFile, KeepsMemoryWritesNothingAndOffersTheWriteBack
 
   // The write-back writes the log in memory; the file found is kept as ".old".
   AnsweringMessages messages;
-  ASSERT_TRUE(OfferLogWriteBack(messages, f.logFile, f.log));
+  ASSERT_EQ(OfferLogWriteBack(messages, f.logFile, f.log), WriteBackOffer::Written);
   EXPECT_EQ(Calls(ReadBack(f.logFile)), Calls(before));
   if (damage.change == LogFileChange::Deleted) EXPECT_FALSE(FileExists(ChangeFileExt(f.logFile, ".old")));
   else EXPECT_EQ(Calls(ReadBack(ChangeFileExt(f.logFile, ".old"))), damage.leftInFile);

@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,18 @@ class FileRewrites {
   bool Watching() const { return fd_ >= 0; }
   // Rewrites of the file named name since the last call; those of other files are passed over.
   int Take(std::string_view name) {
-    int n = 0;
+    const std::map<std::string, int> all = TakeAll();
+    const auto it = all.find(std::string(name));
+    return it == all.end() ? 0 : it->second;
+  }
+  // Rewrites of every file since the last call, by name.
+  std::map<std::string, int> TakeAll() {
+    std::map<std::string, int> n;
     alignas(inotify_event) char buf[8192];
     for (ssize_t got; (got = ::read(fd_, buf, sizeof buf)) > 0;)
       for (ssize_t at = 0; at < got;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        if (e->len > 0 && std::string_view(e->name) == name) ++n;
+        if (e->len > 0) ++n[e->name];
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       }
     return n;

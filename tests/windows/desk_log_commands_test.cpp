@@ -10,21 +10,30 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "desk_fixture.h"
 #include "engine/file_rewrites.h"
 #include "log_windows_fixture.h"
+#include "scripted_server.h"
 #include "contests/contest_selection.h"
 #include "engine/contest_names.h"
+#include "engine/file_util.h"
 #include "engine/ini_file.h"
 #include "engine/log_file.h"
 #include "windows/station_config_win.h"
 #include "windows/cabrillo_win.h"
 #include "windows/contest_select_win.h"
+#include "windows/contest_stat_win.h"
 #include "windows/desk_app.h"
 #include "windows/edit_qso_win.h"
 #include "windows/report_preview_win.h"
@@ -499,6 +508,210 @@ TEST_F(DeskLogCommands, ALogDeletedOrCutShortWhileRunningIsWrittenBackWhole) {
     std::filesystem::remove(dir.File("default.old"));
     ASSERT_TRUE(RewriteLogFile(log, {Contact("1_DL1XX", "DL1XX"), Contact("1_K1ABC", "K1ABC"), Contact("1_DL2YY", "DL2YY")},
                                false));
+  }
+}
+
+// What lets go of the log in memory (the program's end by its close box or
+// Files > Exit, another log opened) first checks the file as the whole-log
+// roads do: a log cut, deleted, replaced or written over by another program
+// is offered the write-back, and Yes leaves the file equal to memory.
+TEST_F(DeskLogCommands, ClosingOrOpeningAnotherLogOffersTheWriteBackOfAChangedLog) {
+  for (const char* call : {"SP9AA", "OK1AB", "G3XYZ"})
+    ASSERT_TRUE(AppendLogRecord(dir.File("default.qdk"), Contact(std::string("1_") + call, call)));
+  const std::string name = dir.File("default.qdk");
+  const std::string other = [] {
+    TQSOData q = Contact("9_OTHER", "OTHER");
+    const QSOBytes b = EncodeQSO(q);
+    return std::string(reinterpret_cast<const char*>(b.data()), kQSORecordSize);
+  }();
+  const struct {
+    const char* what;  // as the question words it
+    std::function<void()> apply;
+  } damages[] = {
+      {"cut short", [&] { std::filesystem::resize_file(name, 2 * kQSORecordSize); }},
+      {"deleted", [&] { ASSERT_TRUE(std::filesystem::remove(name)); }},
+      {"replaced", [&] { ASSERT_TRUE(WriteFileAtomically(name, other)); }},
+      {"written over",
+       [&] {
+         // Six records of another log in the same file, at the same size.
+         std::string bytes;
+         for (int i = 0; i < 6; ++i) bytes += other;
+         const int fd = ::open(name.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         EXPECT_TRUE(WriteAllAt(fd, bytes.data(), bytes.size(), 0));
+         ::close(fd);
+       }},
+  };
+  const struct {
+    const char* how;
+    std::function<void(DeskApp&)> leave;
+    const char* ifNo;  // what the question says a No costs
+  } roads[] = {
+      {"the close box", [](DeskApp& app) { app.MainForm().close(); }, "the program ends"},
+      {"Files > Exit", [](DeskApp& app) { app.MainForm().Action("Exit1")->trigger(); }, "the program ends"},
+      {"another log", [&](DeskApp& app) { EXPECT_TRUE(app.MainForm().OpenLogFile(dir.File("other.qdk"))); },
+       "the other log is opened"},
+  };
+  const std::string start = dir.Read("default.qdk");
+  for (const auto& road : roads)
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(std::string(road.how) + ", " + damage.what);
+      dir.Write("default.qdk", start);
+      ASSERT_TRUE(IniFile(dir.File("quorva.ini")).WriteString("Form1", "eQSOFile", name));
+      std::filesystem::remove(dir.File("default.old"));
+      RecordingMessages told;
+      DeskApp app(&told);
+      StartDesk(app);
+      ASSERT_EQ(app.Session().LogQSOs.size(), 6u);
+      const TQSODataArr memory = app.Session().LogQSOs;
+      damage.apply();
+      told.Answers = {true};
+      road.leave(app);
+      ASSERT_EQ(told.Questions.size(), 1u);
+      EXPECT_NE(told.Questions[0].find("\"" + name + "\""), std::string::npos) << told.Questions[0];
+      EXPECT_NE(told.Questions[0].find(damage.what), std::string::npos) << told.Questions[0];
+      EXPECT_NE(told.Questions[0].find(road.ifNo), std::string::npos) << told.Questions[0];
+      EXPECT_TRUE(Disk() == memory);
+      EXPECT_EQ(CheckLogFile(name), LogFileChange::None);
+      EXPECT_TRUE(told.Errors.empty()) << told.Errors.front();
+      app.MainForm().close();
+      EXPECT_EQ(told.Questions.size(), 1u) << "asked again";
+    }
+}
+
+// A No lets the log go as asked; a write-back that fails keeps the program
+// and the log in memory, so that nothing is lost unasked.
+TEST_F(DeskLogCommands, AFailedWriteBackAtTheCloseKeepsTheProgramOpen) {
+  const std::string name = dir.File("default.qdk");
+  {
+    RecordingMessages told;
+    DeskApp app(&told);
+    StartDesk(app);
+    std::filesystem::resize_file(name, kQSORecordSize);
+    told.Answers = {false};
+    app.MainForm().close();
+    EXPECT_EQ(told.Questions.size(), 1u);
+    EXPECT_FALSE(app.MainForm().isVisible());
+    EXPECT_EQ(std::filesystem::file_size(name), kQSORecordSize);
+  }
+  // A folder in the log's place takes no file.
+  RecordingMessages told;
+  DeskApp app(&told);
+  StartDesk(app);
+  const TQSODataArr memory = app.Session().LogQSOs;
+  ASSERT_TRUE(std::filesystem::remove(name));
+  std::filesystem::create_directory(name);
+  told.Answers = {true};
+  app.MainForm().close();
+  EXPECT_EQ(told.Questions.size(), 1u);
+  EXPECT_EQ(told.Errors.size(), 1u);
+  EXPECT_TRUE(app.MainForm().isVisible()) << "the program ended without its log";
+  EXPECT_EQ(app.Session().LogQSOs, memory);
+  told.Answers = {true};
+  EXPECT_FALSE(app.MainForm().OpenLogFile(dir.File("other.qdk")));
+  EXPECT_EQ(told.Errors.size(), 2u);
+  EXPECT_EQ(app.Session().LogFileName, name);
+  // Room again: the write-back goes through and the program ends.
+  std::filesystem::remove(name);
+  told.Answers = {true};
+  app.MainForm().close();
+  EXPECT_FALSE(app.MainForm().isVisible());
+  EXPECT_TRUE(Disk() == memory);
+}
+
+// The program's own boxes as the operator meets them: each box in the order
+// it opened, and every box that opened over another one still shown. A box
+// is answered once it has been seen twice, so that a box coming at once over
+// it is caught: questions of the roads Yes, the write-back No, errors OK.
+class BoxesMet {
+ public:
+  BoxesMet() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start(5);
+  }
+  std::vector<std::string> opened;   // "error: ..." or "question: ..."
+  std::vector<std::string> covering;  // boxes opened over another one
+  bool Met(const std::string& part) const {
+    return std::any_of(opened.begin(), opened.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+  }
+
+ private:
+  static std::string Kind(const QMessageBox& b) {
+    return std::string(b.icon() == QMessageBox::Critical ? "error: " : "question: ") + b.text().toStdString();
+  }
+  void Look() {
+    std::vector<QMessageBox*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) shown.push_back(b);
+    for (QMessageBox* b : shown)
+      if (!sightings_.contains(b)) {
+        opened.push_back(Kind(*b));
+        if (shown.size() > 1) covering.push_back(Kind(*b));
+      }
+    std::map<QMessageBox*, int> now;
+    for (QMessageBox* b : shown) now[b] = sightings_[b] + 1;
+    sightings_ = now;
+    auto* top = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!top || sightings_[top] < 2) return;
+    QAbstractButton* answer = top->button(QMessageBox::Ok);
+    if (!answer)
+      answer = top->button(top->text().contains("Write the whole log in memory") ? QMessageBox::No : QMessageBox::Yes);
+    if (answer) answer->click();
+  }
+  QTimer timer_;
+  std::map<QMessageBox*, int> sightings_;
+};
+
+// A road refused on a log cut by another program shows why first, and the
+// write-back question only once that box is answered, never over it.
+TEST_F(DeskLogCommands, ARefusalIsShownBeforeTheWriteBackQuestionNotUnderIt) {
+  const struct {
+    const char* road;
+    const char* refusal;  // what the refusal says
+    std::function<void(DeskApp&)> run;
+  } roads[] = {
+      {"Clear log", "The log could not be cleared", [](DeskApp& app) { app.MainForm().Action("Clearlog1")->trigger(); }},
+      {"Update", "The log was not updated", [](DeskApp& app) { app.ContestStatWin().Button1Click(); }},
+      {"deletion", "The contact was not deleted", [](DeskApp& app) { app.QSOListWin().DeleteQSOAt(0); }},
+      {"Sinhronize!", "The logs were not synchronised",
+       [](DeskApp& app) { app.MainForm().Action("Sinhronize1")->trigger(); }},
+  };
+  const std::string start = dir.Read("default.qdk");
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    dir.Write("default.qdk", start);
+    ScriptedServer server;
+    dir.Write("quorva.ini", server.MainIni());
+    DeskApp app(nullptr);  // the program's own boxes
+    StartDesk(app);
+    // Logged in to a server (for "Sinhronize!"; the other roads do not care).
+    app.MainForm().Action("Networkmode1")->trigger();
+    app.MainForm().Action("Connecttoserver1")->trigger();
+    ASSERT_TRUE(server.WaitPeer());
+    ASSERT_TRUE(server.WaitReceived(1));
+    TNetMessage ok = server.received[0];
+    ok.SetCmd("L#OK");
+    server.Send(ok);
+    ASSERT_TRUE(server.WaitReceived(3));
+
+    BoxesMet boxes;
+    std::filesystem::resize_file(dir.File("default.qdk"), kQSORecordSize);
+    road.run(app);
+    ASSERT_TRUE(WaitFor([&] { return boxes.Met("Write the whole log in memory"); }));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(boxes.covering.empty()) << boxes.covering.front();
+    // The reason first, the question after it.
+    std::vector<std::string> kinds;
+    for (const std::string& b : boxes.opened) kinds.push_back(b.substr(0, b.find(':')));
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[kinds.size() - 2], "error");
+    EXPECT_EQ(kinds.back(), "question");
+    EXPECT_NE(boxes.opened[kinds.size() - 2].find(road.refusal), std::string::npos) << boxes.opened[kinds.size() - 2];
+    EXPECT_EQ(app.Session().LogQSOs.size(), 3u);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("default.qdk")), kQSORecordSize);
+    app.MainForm().Action("Networkmode1")->trigger();
+    // Closing asks again (answered No): the file is left as it is.
+    app.MainForm().close();
   }
 }
 

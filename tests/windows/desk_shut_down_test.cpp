@@ -7,14 +7,18 @@
 #include <QProcess>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "desk_fixture.h"
+#include "engine/file_rewrites.h"
 #include "x_server.h"
 #include "engine/ini_file.h"
 #include "windows/desk_app.h"
 #include "windows/main_form.h"
 #include "windows/new_qso_win.h"
+#include "windows/prev_qso_win.h"
+#include "windows/qso_list_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -53,6 +57,42 @@ TEST_F(DeskShutDown, ExitOrClosingTheMainWindowEndsTheProgramWithEveryWindow) {
     // The shut-down steps ran: the settings are on disk.
     EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("Form1", "eQSOFile"), dir.File("default.qdk"));
   }
+}
+
+// The end of the program stores every window's settings (the main window's
+// close, the windows hidden with it, those destroyed after): each settings
+// file is written once. What it writes is whole: a second run that changes
+// nothing finds nothing to write.
+TEST_F(DeskShutDown, ClosingWritesEachSettingsFileOnce) {
+  PreparedDir dir;
+  FileRewrites rewrites(dir.Path());
+  ASSERT_TRUE(rewrites.Watching());
+  std::string written[2];
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    {
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      Start(app);
+      // Windows the operator moved and opened: the close has new values to store.
+      if (run == 0) {
+        app.MainForm().Action("sbDXinfo")->trigger();
+        app.QSOListWin().move(app.QSOListWin().pos() + QPoint(7, 5));
+        app.PrevQSOWin().resize(app.PrevQSOWin().size() + QSize(9, 3));
+      }
+      rewrites.TakeAll();
+      app.MainForm().Action("Exit1")->trigger();
+      EXPECT_FALSE(app.MainForm().isVisible());
+      EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+    }
+    const std::map<std::string, int> writes = rewrites.TakeAll();
+    auto count = [&](const char* name) { return writes.contains(name) ? writes.at(name) : 0; };
+    EXPECT_EQ(count("quorva.ini"), run == 0 ? 1 : 0);
+    EXPECT_EQ(count("default.ini"), run == 0 ? 1 : 0);
+    written[run] = dir.Read("quorva.ini") + dir.Read("default.ini");
+  }
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_EQ(IniFile(dir.File("quorva.ini")).ReadString("Form1", "eQSOFile"), dir.File("default.qdk"));
 }
 
 TEST_F(DeskShutDown, SecondProgramOnTheSameDirectoryIsRefusedAndTheFirstEndsByItsMenu) {

@@ -45,14 +45,14 @@ TEST(SettingsFiles, ContestSettingsFileFollowsTheLogName) {
 TEST(SettingsFiles, MainSettingsFileGetsItsTitleLineOnce) {
   TempDir dir;
   const std::string path = dir.File("quorva.ini");
-  ASSERT_TRUE(EnsureMainIniHeader(path));
+  IniFile ini(path);
+  ASSERT_TRUE(EnsureMainIniHeader(ini));
   EXPECT_EQ(dir.Read("quorva.ini"), ";;Quorva configuration file\r\n");
   // A file written without it keeps its values under the title line.
   dir.Write("quorva.ini", "[Form1]\r\neQSOFile=/x/a.qdk\r\n");
-  ASSERT_TRUE(EnsureMainIniHeader(path));
-  ASSERT_TRUE(EnsureMainIniHeader(path));
+  ASSERT_TRUE(EnsureMainIniHeader(ini));
+  ASSERT_TRUE(EnsureMainIniHeader(ini));
   EXPECT_EQ(dir.Read("quorva.ini"), ";;Quorva configuration file\r\n[Form1]\r\neQSOFile=/x/a.qdk\r\n");
-  IniFile ini(path);
   EXPECT_EQ(ini.ReadString("Form1", "eQSOFile"), "/x/a.qdk");
   ASSERT_TRUE(ini.WriteString("Form1", "sbNew", "1"));
   EXPECT_EQ(SplitLines(dir.Read("quorva.ini")).front(), ";;Quorva configuration file");
