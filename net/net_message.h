@@ -105,6 +105,10 @@ class TNetMessage {
 
   TDateTime QSODate() const;
   TDateTime ModTime() const;
+  // The carried record's date, frequency and modification time are numbers
+  // (neither NaN nor infinite). A record that fails is damaged: a station
+  // takes none of it, and the server neither stores nor relays it.
+  bool NumbersSound() const;
   void SetModTime(TDateTime t);
   int32_t Points() const;
   void SetPoints(int32_t p);

@@ -24,14 +24,6 @@ constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 // Records written with one flush to disk during a synchronisation.
 constexpr std::size_t kBatch = 100;
 
-// A record whose date, frequency or modification time is no number (NaN or
-// infinite) is damaged: none of it is taken.
-bool RecordNumbersSound(const TNetMessage& m) {
-  double freq = 0;
-  std::memcpy(&freq, m.Record() + qso_layout::Freq, sizeof freq);
-  return std::isfinite(m.QSODate()) && std::isfinite(freq) && std::isfinite(m.ModTime());
-}
-
 // Time of day of an "hh:nn" text as a fraction of a day.
 TDateTime TimeOfDayText(const std::string& text) {
   const std::size_t colon = text.find(':');
@@ -234,7 +226,7 @@ void StationNet::HandleMessage(const TNetMessage& m) {
 }
 
 bool StationNet::RefuseDamaged(const TNetMessage& m) {
-  if (RecordNumbersSound(m)) return false;
+  if (m.NumbersSound()) return false;
   // A server that sends one such record may send many: one message tells of them.
   if (!damagedTold_) host_.ShowError("A damaged record from the server was refused: its date or frequency is not a number");
   damagedTold_ = true;

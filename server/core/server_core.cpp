@@ -40,6 +40,10 @@ bool PlausibleDates(const TNetMessage& m) {
          t < kFirstDay10000;
 }
 
+// What the stations refuse on a record from the server (a date, frequency or
+// modification time that is no number) the server neither stores nor relays.
+bool Storable(const TNetMessage& m) { return m.NumbersSound() && PlausibleDates(m); }
+
 // A version stored over another is stamped later than it by more than two
 // times that count as one (see SameModTime), whatever the clocks of the
 // stations: the server's order of arrival is the order of the versions.
@@ -788,6 +792,7 @@ bool ServerCore::KeepLogAtName(std::string& why) {
   if (change == LogFileChange::Deleted) how = " was deleted or moved away";
   else if (change == LogFileChange::Truncated) how = " was cut short by another program";
   else if (change == LogFileChange::Grown) how = " was written to by another program";
+  else if (change == LogFileChange::Rewritten) how = " was written over by another program";
   std::string text = "The log file " + Quoted(logFileName_) + how + " while the server was running";
   const std::string old = ChangeFileExt(logFileName_, ".old");
   const bool keepFound = change != LogFileChange::Deleted;
@@ -874,7 +879,7 @@ bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
 // Those the file did not take are reported and relayed to no one.
 void ServerCore::StoreContacts(Peer& p) {
   for (TNetMessage& m : contacts_) m.ClampLengths();
-  std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
+  std::erase_if(contacts_, [](const TNetMessage& m) { return !Storable(m); });
   contactIds_.clear();
   for (const TNetMessage& m : contacts_) lastById_.Prefetch(contactIds_.emplace_back(IdKey::Of(m.Record())));
   // The identifiers met earlier in the run, by a bit of their hash: only one
@@ -984,7 +989,7 @@ void ServerCore::StoreVersion(Peer& p, std::size_t i, const TNetMessage& m) {
 // The last edit received wins, whatever its time; the version stored goes to
 // every station (see StoreVersion).
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
-  if (!PlausibleDates(m)) return;
+  if (!Storable(m)) return;
   std::size_t i = LastWithId(m.Record());
   if (i > 0) return StoreVersion(p, i - 1, m);
   TNetMessage stored = m;

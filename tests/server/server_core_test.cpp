@@ -551,20 +551,25 @@ TEST_F(ServerCoreTest, VersionsAreOrderedAsTheyReachTheServerWhateverTheClocks) 
   EXPECT_EQ(stored, core->ServerRecords());
 }
 
-TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
+// A contact whose dates or frequency the stations would refuse (a number
+// that is none) is neither stored nor relayed, nor one dated before 1900.
+TEST_F(ServerCoreTest, ContactsWithoutUsableDatesOrFrequencyAreDropped) {
   FakeConnection& a = Join("a,1");
   TakeAll();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
+  const TDateTime day = EncodeDateTime(2024, 1, 1);
   struct Case {
-    double date, mod;
+    double date, mod, freq;
     bool kept;
   } cases[] = {
-      {EncodeDateTime(1900, 1, 1), 45000, true},  {EncodeDateTime(1899, 12, 31), 45000, false},
-      {0, 45000, false},                          {nan, 45000, false},
-      {inf, 45000, false},                        {1e300, 45000, false},
-      {EncodeDateTime(2024, 1, 1), nan, false},   {EncodeDateTime(2024, 1, 1), -1e300, false},
-      {EncodeDateTime(9999, 12, 31), 0, true},
+      {EncodeDateTime(1900, 1, 1), 45000, 14025000, true}, {EncodeDateTime(1899, 12, 31), 45000, 0, false},
+      {0, 45000, 0, false},                                {nan, 45000, 0, false},
+      {inf, 45000, 0, false},                              {1e300, 45000, 0, false},
+      {day, nan, 0, false},                                {day, -1e300, 0, false},
+      {EncodeDateTime(9999, 12, 31), 0, 0, true},          {day, 45000, inf, false},
+      {day, 45000, -inf, false},                           {day, 45000, nan, false},
+      {day, 45000, -1, true},  // no frequency recorded
   };
   std::size_t kept = 0;
   for (const Case& c : cases) {
@@ -572,14 +577,17 @@ TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
       TQSOData q = Contact("1_" + std::to_string(kept + 100), "DL1AA");
       q.QSODate = c.date;
       q.ModTime = c.mod;
+      q.Freq = c.freq;
+      // The station's own check of a record from the server agrees.
+      EXPECT_EQ(TNetMessage::Contact(cmd, q).NumbersSound(), std::isfinite(c.date) && std::isfinite(c.mod) && std::isfinite(c.freq));
       Send(a, TNetMessage::Contact(cmd, q));
       if (c.kept) {
         ++kept;
       }
-      EXPECT_EQ(core->ServerQSOs().size(), kept) << cmd << " " << c.date << " " << c.mod;
+      EXPECT_EQ(core->ServerQSOs().size(), kept) << cmd << " " << c.date << " " << c.mod << " " << c.freq;
     }
   }
-  EXPECT_EQ(a.Take().size(), 4u);  // the N and the E of each kept contact come back
+  EXPECT_EQ(a.Take().size(), 6u);  // the N and the E of each kept contact come back
 }
 
 // ------------------------------------------------------------------ log file
@@ -715,10 +723,11 @@ TEST_F(ServerCoreTest, ALogMovedAwayDeletedOrReplacedGoesOnInANewFileAtItsName) 
   EXPECT_EQ(fileRecords(moved), two);
 }
 
-// The log cut short or written past its end by another program: nothing is
-// written into the gap or over the record another program added; the server
-// says so and goes on in a new file holding its whole log, the file found kept.
-TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
+// The log cut short, written past its end or written over at the same size by
+// another program: nothing is written into the gap, over the record another
+// program added or into its records; the server says so and goes on in a new
+// file holding its whole log, the file found kept.
+TEST_F(ServerCoreTest, ALogCutShortAppendedToOrWrittenOverGoesOnInANewFileAtItsName) {
   const std::string log = core->LogFileName();
   const std::string old = ChangeFileExt(log, ".old");
   auto fileRecords = [](const std::string& path) {
@@ -730,6 +739,18 @@ TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
   for (const char* id : {"1_1", "1_2", "1_3"}) Send(a, TNetMessage::Contact("N", Contact(id, "DL1AA")));
   TakeAll();
   const QSOBytes foreign = EncodeQSO(Contact("9_9", "OTHER"));
+  auto writeOver = [&](bool lastAtTheSameTime) {
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    const int fd = ::open(log.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t last = (st.st_size / static_cast<off_t>(kQSORecordSize) - 1) * static_cast<off_t>(kQSORecordSize);
+    ASSERT_EQ(::pwrite(fd, foreign.data(), foreign.size(), lastAtTheSameTime ? last : 0),
+              static_cast<ssize_t>(foreign.size()));
+    const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + (lastAtTheSameTime ? 0 : 1), st.st_mtim.tv_nsec}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+  };
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -745,6 +766,10 @@ TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
          ::close(fd);
        },
        "was written to by another program"},
+      // Written over at the same size: the first record, the time moved on;
+      // the last record within the same tick of the clock, its bytes tell.
+      {"written over", [&] { writeOver(false); }, "was written over by another program"},
+      {"written over at the same time", [&] { writeOver(true); }, "was written over by another program"},
   };
   int n = 3;
   for (const Case& c : cases) {
