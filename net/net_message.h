@@ -47,6 +47,14 @@ inline constexpr std::string_view kSyncEnd = "$$";
 // On the synchronisation port instead of the log: too many synchronisations
 // run now; the station tries again a little later.
 inline constexpr std::string_view kSyncBusy = "$BUSY";
+// The server's answer to a contact record (N, N-, E, R) that its log file did
+// not take, to the sender alone: the record as it came. It was neither stored
+// nor relayed; the sender owes it to the server. Stations that do not know it
+// pass it over.
+inline constexpr std::string_view kNotStored = "ERR#STORE";
+// To the stations told ERR#STORE: the log file takes writes again, so what
+// they owe can go up now.
+inline constexpr std::string_view kStoresAgain = "STORE#OK";
 }  // namespace net_cmd
 
 using NetMessageBytes = std::array<uint8_t, kNetMessageSize>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "contests/contact_commit.h"
 #include "contests/log_check.h"
@@ -145,6 +146,7 @@ void StationNet::ConnectionClosed() {
   serverStamps_ = false;
   serverSerials_ = false;
   serialAwaited_ = false;
+  storeOwed_ = false;  // the next connection's synchronisation sends it
   refusal_.clear();
 }
 
@@ -195,6 +197,15 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     // The indicator tells it before the box goes up.
     host_.LoginAnswered(false, !first);
     if (first) host_.ShowError(refusal_);
+  } else if (cmd == net_cmd::kNotStored) {
+    // A full disk refuses a burst at once: one message tells of it. The
+    // contact stays in this log and goes up by itself once the server stores again.
+    if (!storeOwed_)
+      host_.ShowError("The server could not store the contact with " + m.QSO().Call +
+                      ": it and whatever else the server refuses now are sent again by themselves once it can store them");
+    storeOwed_ = true;
+  } else if (cmd == net_cmd::kStoresAgain) {
+    if (std::exchange(storeOwed_, false)) host_.ServerStoresAgain();
   } else if (m.CmdChar(0) == 'R') {
     ReceivedDelete(m);
   } else if ((cmd == net_cmd::kSerial || cmd == net_cmd::kSerialTaken || cmd == net_cmd::kEditQSO || cmd == net_cmd::kNewQSO) && RefuseDamaged(m)) {

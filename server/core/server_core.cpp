@@ -122,6 +122,11 @@ struct ServerCore::Peer {
   };
   std::vector<Share> shares;
 
+  // Told ERR#STORE since the log file last took a write; the first contact
+  // refused to it, tried again now and then while the file refuses writes.
+  bool toldNotStored = false;
+  std::optional<TNetMessage> retry;
+
   std::size_t overAt = 0;  // readers where this station's relays are beyond the bound
   bool heldBack = false;   // not read until they drain
 
@@ -416,6 +421,7 @@ void ServerCore::FillSinhro(Peer& p) {
 void ServerCore::Tick() {
   Busy busy(*this);
   if (serialUnsaved_) StoreSerialMark(serialCounter_);
+  RetryRefused();
   const int64_t now = NowMs();
   for (auto* list : {&clients_, &sinhro_})
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -824,13 +830,15 @@ bool ServerCore::KeepLogAtName(std::string& why) {
 // is reported and must not be relayed.
 bool ServerCore::WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what) {
   if (std::string why; !KeepLogAtName(why)) {
-    NotStored(p, what, why);
+    NotStored(p, rec.data(), what, why);
     return false;
   }
   const bool wasUnsynced = logFile_.Unsynced();
   LogIoResult r = index == records_.size() ? logFile_.Append(rec) : logFile_.Rewrite(index, rec);
   NoteWritten(wasUnsynced);
-  if (!r) NotStored(p, what, r.error);
+  if (!r) NotStored(p, rec.data(), what, r.error);
+  // A full disk still takes writes in place: only a record appended tells that it has room again.
+  else if (index == records_.size()) StoresAgain();
   return bool(r);
 }
 
@@ -838,8 +846,66 @@ void ServerCore::NoteWritten(bool wasUnsynced) {
   if (!wasUnsynced && logFile_.Unsynced() && onUnflushed_) onUnflushed_();
 }
 
-void ServerCore::NotStored(const Peer& p, const char* what, const std::string& error) {
-  Protocol(TimeText() + " " + what + " from " + Quoted(p.address) + " not stored and not relayed: " + error);
+std::string ServerCore::StationText(const Peer& p) const {
+  auto own = std::find_if(stations_.begin(), stations_.end(),
+                          [&](const TAliveRecord& s) { return s.Connection == p.conn; });
+  return "station " + Quoted(own != stations_.end() ? own->Name : p.loginName) + " at " + Quoted(p.address);
+}
+
+// A full disk refuses thousands of contacts in a row: the event log says once
+// that writing fails, naming the first one, and counts the others; each
+// sender is told what was refused, so that it sends it again once told that
+// the file takes writes (StoresAgain).
+void ServerCore::NotStored(Peer& p, const uint8_t* rec, const char* what, const std::string& error) {
+  if (retrying_) return;
+  if (!storeFailing_) {
+    storeFailing_ = true;
+    refusedSince_ = 0;
+    failingSince_ = TimeText();
+    AddEvent(std::string(what) + " " + Quoted(ReadTextField(rec, qso_layout::Call)) + " (ID " +
+             Quoted(ReadTextField(rec, qso_layout::QSOId)) + ") from " + StationText(p) +
+             " not stored and not relayed: " + error +
+             "; until the log file takes writes again, what it refuses is counted and its station told");
+  }
+  ++refusedSince_;
+  if (p.closing) return;
+  TNetMessage refused;
+  refused.SetCmd(net_cmd::kNotStored);
+  std::memcpy(refused.Record(), rec, kQSORecordSize);
+  p.toldNotStored = true;
+  SendTo(p, refused, &p);
+}
+
+void ServerCore::StoresAgain() {
+  if (!storeFailing_) return;
+  storeFailing_ = false;
+  std::size_t told = 0;
+  const TNetMessage again = TNetMessage::Text(net_cmd::kStoresAgain, "");
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    Peer& c = *clients_[i];
+    c.retry.reset();
+    if (!std::exchange(c.toldNotStored, false) || c.closing || !c.admitted) continue;
+    if (SendTo(c, again, nullptr)) ++told;
+  }
+  AddEvent("The log file " + Quoted(logFileName_) + " takes writes again: " + std::to_string(refusedSince_) +
+           " contacts, edits or deletions were refused since " + failingSince_ + "; " + std::to_string(told) +
+           (told == 1 ? " station was" : " stations were") + " asked to send again what was refused");
+}
+
+// While the file refuses writes, a contact it refused is tried again, one of
+// a station still connected: the write that takes it is the first that
+// works, and the station told then sends the rest (see StoresAgain).
+void ServerCore::RetryRefused() {
+  if (!storeFailing_) return;
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    Peer& p = *clients_[i];
+    if (p.closing || !p.admitted || !p.retry) continue;
+    contacts_.assign(1, *p.retry);
+    retrying_ = true;
+    StoreContacts(p);
+    retrying_ = false;
+    return;
+  }
 }
 
 // A record now in the file joins the log in memory and the grid.
@@ -922,8 +988,12 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   } else {
     r = LogIoResult{false, why};
   }
-  for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
+  for (std::size_t i = written; i < kept; ++i) {
+    if (!p.retry && !retrying_) p.retry = contacts_[from + i];
+    NotStored(p, contactBytes_.data() + i * kQSORecordSize, "Contact", r.error);
+  }
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
+  if (r) StoresAgain();
   // What is stored is relayed, even should the sender be dropped on the way:
   // in order, with one queueing per reader, all of them holding one copy.
   if (written == 0) return;

@@ -661,16 +661,84 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
   r.SetCmd("R");
   r.SetText(qso_layout::QSOId, "1_1");
   Send(a, r);
-  EXPECT_TRUE(a.Take().empty());
+  // The sender alone hears of each record refused, the record as it came.
+  auto answers = a.Take();
+  ASSERT_EQ(answers.size(), 3u);
+  for (const TNetMessage& m : answers) EXPECT_EQ(m.Cmd(), "ERR#STORE");
+  EXPECT_EQ(answers[0].RecordBytes(), EncodeQSO(Contact("1_2", "DL2AA")));
+  EXPECT_EQ(answers[1].QSO().Call, "DL1AB");
+  EXPECT_EQ(answers[2].QSOId(), "1_1");
   EXPECT_TRUE(b.Take().empty());
-  ASSERT_EQ(view.lines.size(), lines + 3);
-  EXPECT_NE(view.lines[lines].find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
-  EXPECT_NE(view.lines[lines + 1].find("Edit from"), std::string::npos);
-  EXPECT_NE(view.lines[lines + 2].find("Deletion from"), std::string::npos);
+  // Said once, naming the station and the contact.
+  ASSERT_EQ(view.lines.size(), lines + 1);
+  EXPECT_EQ(view.lines[lines], "12:00:00 Contact \"DL2AA\" (ID \"1_2\") from station \"a\" at \"10.0.0.1\" not stored and "
+                               "not relayed: Cannot write the log file \"" + core->LogFileName() +
+                               "\": No space left on device; until the log file takes writes again, what it refuses is "
+                               "counted and its station told");
   // Memory still matches what the file held.
   ASSERT_EQ(core->ServerQSOs().size(), 1u);
   EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
   EXPECT_EQ(core->ServerQSOs()[0].Points, 1);
+}
+
+// The file refuses writes for a while (a size limit here, as a full disk):
+// the senders are told of what was refused and the event log says it once;
+// a refused contact is tried again at every tick, and the write that works is
+// said once, with the count, and asks the stations told to send again what
+// they owe, which then reaches everyone.
+TEST_F(ServerCoreTest, RefusedContactsAreToldCountedAndAskedForOnceTheFileTakesWritesAgain) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  FakeConnection& c = Join("c,3");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  TakeAll();
+  auto words = [](FakeConnection& x) {
+    std::vector<std::string> w;
+    for (const TNetMessage& m : x.Take()) w.push_back(m.Cmd() + " " + m.QSOId());
+    return w;
+  };
+  const std::size_t lines = view.lines.size();
+  {
+    FileSizeLimit limit(kQSORecordSize);
+    std::vector<uint8_t> bytes;
+    for (const char* id : {"1_2", "1_3"}) {
+      TNetMessage m = TNetMessage::Contact("N", Contact(id, "DL2AA"));
+      bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+    }
+    core->MainReceived(&a, bytes.data(), bytes.size());
+    Send(b, TNetMessage::Contact("N", Contact("2_1", "OK1AA")));
+    core->Tick();  // tried again and refused again: no news
+    EXPECT_EQ(words(a), (std::vector<std::string>{"ERR#STORE 1_2", "ERR#STORE 1_3"}));
+    EXPECT_EQ(words(b), (std::vector<std::string>{"ERR#STORE 2_1"}));
+    EXPECT_TRUE(c.Take().empty());
+    ASSERT_EQ(view.lines.size(), lines + 1);
+    EXPECT_NE(view.lines[lines].find("Contact \"DL2AA\" (ID \"1_2\") from station \"a\" at \"10.0.0.1\" not stored"),
+              std::string::npos)
+        << view.lines[lines];
+    EXPECT_EQ(core->ServerRecords().size(), 1u);
+  }
+  core->Tick();
+  EXPECT_EQ(words(a), (std::vector<std::string>{"STORE#OK ", "N 1_2"}));
+  EXPECT_EQ(words(b), (std::vector<std::string>{"STORE#OK ", "N 1_2"}));
+  EXPECT_EQ(words(c), (std::vector<std::string>{"N 1_2"}));
+  ASSERT_EQ(view.lines.size(), lines + 2);
+  EXPECT_EQ(view.lines.back(), "12:00:00 The log file \"" + core->LogFileName() +
+                                   "\" takes writes again: 3 contacts, edits or deletions were refused since 12:00:00; "
+                                   "2 stations were asked to send again what was refused");
+  core->Tick();
+  EXPECT_EQ(view.lines.size(), lines + 2);
+
+  // What they owe comes again, as their upload sends it.
+  for (const char* id : {"1_2", "1_3"}) Send(a, TNetMessage::Contact("N", Contact(id, "DL2AA")));
+  Send(b, TNetMessage::Contact("N", Contact("2_1", "OK1AA")));
+  EXPECT_EQ(words(c), (std::vector<std::string>{"N 1_3", "N 2_1"}));
+  std::vector<std::string> ids;
+  for (const TQSOData& q : core->ServerQSOs()) ids.push_back(q.QSOId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"1_1", "1_2", "1_3", "2_1"}));
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_EQ(view.lines.size(), lines + 2);
 }
 
 // Each contact is written before it is relayed; the flush to disk is batched:
@@ -882,16 +950,21 @@ TEST_F(ServerCoreTest, ContactsTheFileDidNotTakeAreNotRelayed) {
     core->MainReceived(&a, bytes.data(), bytes.size());
   }
   for (FakeConnection* c : {&a, &b}) {
-    auto got = c->Take();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].QSOId(), "1_2");
+    std::vector<std::string> got;
+    for (const TNetMessage& m : c->Take()) got.push_back(m.Cmd() + " " + m.QSOId());
+    const std::vector<std::string> relayed{"N 1_2"};
+    const std::vector<std::string> answered{"ERR#STORE 1_3", "ERR#STORE 1_4", "N 1_2"};
+    EXPECT_EQ(got, c == &a ? answered : relayed);
   }
-  ASSERT_EQ(view.lines.size(), lines + 2);
-  EXPECT_NE(view.lines.back().find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
+  ASSERT_EQ(view.lines.size(), lines + 1);
+  EXPECT_NE(view.lines.back().find("Contact \"DL2AA\" (ID \"1_3\") from station \"a\" at \"10.0.0.1\" not stored and not relayed"),
+            std::string::npos)
+      << view.lines.back();
   ASSERT_EQ(core->ServerRecords().size(), 2u);
 
   Send(a, TNetMessage::Contact("N", Contact("1_5", "DL5AA")));
   EXPECT_EQ(b.Take().size(), 1u);
+  EXPECT_NE(view.lines.back().find("takes writes again: 2 contacts"), std::string::npos) << view.lines.back();
   std::vector<QSOBytes> stored;
   ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
   EXPECT_EQ(stored, core->ServerRecords());
