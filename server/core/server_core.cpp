@@ -100,6 +100,9 @@ struct ServerCore::Peer {
   bool admitted = false;  // answered L#OK; its login holds name and ID
   std::string loginName, loginId;
   bool closing = false;  // closed by the server; its end has not been reported yet
+  // A send to it failed: nothing more goes to it, but what it sent before its
+  // end is still handled, stored and relayed to the others.
+  bool gone = false;
   int64_t due = 0;       // by then it must have logged in, or registered its login
 
   // What was queued for this peer and what of it the network took, in bytes
@@ -187,7 +190,7 @@ bool ServerCore::HasRegisteredStationAt(std::string_view address) const {
 
 bool ServerCore::AwaitsRegistrationAt(std::string_view address) const {
   for (const auto& p : clients_)
-    if (p->admitted && !p->closing && p->address == address && !IsRegistered(*p)) return true;
+    if (p->admitted && !p->closing && !p->gone && p->address == address && !IsRegistered(*p)) return true;
   return false;
 }
 
@@ -426,7 +429,7 @@ void ServerCore::Tick() {
   for (auto* list : {&clients_, &sinhro_})
     for (std::size_t i = 0; i < list->size(); ++i) {
       Peer& p = *(*list)[i];
-      if (p.closing) continue;
+      if (p.closing || p.gone) continue;
       Drain(p);
       if (list == &sinhro_) FillSinhro(p);
       if (p.closing) continue;
@@ -508,12 +511,12 @@ bool ServerCore::SendTo(Peer& p, const TNetMessage& m, Peer* cause) {
 }
 
 bool ServerCore::SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause, const SharedBytes* shared) {
-  if (p.closing) return false;
+  if (p.closing || p.gone) return false;
   const std::size_t waiting = p.conn->QueuedBytes();
   if (waiting == 0) p.lastTaken = NowMs();  // its wait starts now
   if (p.taken + waiting < p.queued) Drain(p);
   if (!(shared ? p.conn->Send(*shared, n) : p.conn->Send(messages, n))) {
-    DropPeer(p, "it cannot be written to");
+    Gone(p);
     return false;
   }
   p.queued += n;
@@ -622,8 +625,24 @@ void ServerCore::DropPeer(Peer& p, const std::string& reason) {
   p.conn->Close(true);
 }
 
+// Unlike a drop, the frames the station sent before its end are still handled
+// (its end is reported later): a gone sender's contacts are stored and relayed
+// to the others as if it were there.
+void ServerCore::Gone(Peer& p) {
+  if (p.closing || p.gone) return;
+  p.gone = true;
+  Protocol(TimeText() + " Dropped " + Quoted(p.address) + ": it cannot be written to");
+  UnlistStation(p);  // its name is free at once, as after a drop
+  ReleaseBacklog(p);
+  p.conn->Close(true);
+}
+
 void ServerCore::ReleaseStation(Peer& p) {
   p.admitted = false;
+  UnlistStation(p);
+}
+
+void ServerCore::UnlistStation(Peer& p) {
   auto it = std::find_if(stations_.begin(), stations_.end(),
                          [&](const TAliveRecord& s) { return s.Connection == p.conn; });
   if (it == stations_.end()) return;
@@ -728,7 +747,7 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
     }
   if (!done)
     for (const auto& other : clients_) {
-      if (other.get() == &p || !other->admitted || other->closing) continue;
+      if (other.get() == &p || !other->admitted || other->closing || other->gone) continue;
       bool registered = std::any_of(stations_.begin(), stations_.end(),
                                     [&](const TAliveRecord& s) { return s.Connection == other->conn; });
       if (!registered && test(other->loginName, other->loginId)) break;
@@ -758,8 +777,8 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
 void ServerCore::Register(Peer& p, const TNetMessage& m) {
   std::string name, id;
   SplitLogin(m.Note(), name, id);
-  // Only the identity that was admitted can be registered.
-  if (name != p.loginName || id != p.loginId) return;
+  // Only the identity that was admitted can be registered, and not by a station gone.
+  if (p.gone || name != p.loginName || id != p.loginId) return;
   auto own = std::find_if(stations_.begin(), stations_.end(),
                           [&](const TAliveRecord& s) { return s.Connection == p.conn; });
   if (own == stations_.end()) {

@@ -207,7 +207,11 @@ class ServerCore {
   void FillSinhro(Peer& p);
   void TurnAway(Peer& p, const std::string& reason);
   void DropPeer(Peer& p, const std::string& reason);
+  // A send to the peer failed: nothing more is sent to it (see Peer::gone).
+  void Gone(Peer& p);
   void ReleaseStation(Peer& p);
+  // Takes the station off the list; it may still count as logged in.
+  void UnlistStation(Peer& p);
   bool IsRegistered(const Peer& p) const;
   bool StoreSerialMark(int32_t serial);
   void CountStoredSerial(const uint8_t* rec);

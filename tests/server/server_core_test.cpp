@@ -1294,6 +1294,47 @@ TEST_F(ServerCoreTest, StationThatStopsReadingIsDroppedAfterAWhileAndTheOthersGo
   EXPECT_FALSE(c.closed);
 }
 
+// A station gone before its last read is handled (the relays to it fail):
+// every frame it sent is still handled, its contacts of every batch stored
+// once and relayed to the others in order, its chat too; nothing more goes to it.
+TEST_F(ServerCoreTest, WhatAGoneStationSentIsHandledWhole) {
+  ServerLimits limits;
+  limits.relayBacklogBytes = 16 * kNetMessageSize;  // four contacts a batch
+  core->SetLimits(limits);
+  FakeConnection& gone = Join("g,1");
+  FakeConnection& other = Join("o,2");
+  TakeAll();
+  gone.failWrites = true;
+  std::vector<uint8_t> read;
+  std::vector<std::string> sent;
+  for (int i = 0; i < 30; ++i) {
+    sent.push_back("1_" + std::to_string(i));
+    const TNetMessage m = i == 17 ? TNetMessage::Text("M", "<g>:bye") : TNetMessage::Contact("N", Contact(sent.back(), "DL1AA"));
+    read.insert(read.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  sent.erase(sent.begin() + 17);
+  core->MainReceived(&gone, read.data(), read.size());
+  EXPECT_TRUE(gone.closed);
+  core->MainDisconnected(&gone);
+
+  std::vector<std::string> relayed;
+  bool chat = false;
+  for (const TNetMessage& m : other.Take()) {
+    if (m.Cmd() == "N") relayed.push_back(m.QSOId());
+    chat = chat || m.Cmd() == "M";
+  }
+  EXPECT_EQ(relayed, sent);
+  EXPECT_TRUE(chat);
+  std::vector<std::string> ids;
+  for (const TQSOData& q : core->ServerQSOs()) ids.push_back(q.QSOId);
+  EXPECT_EQ(ids, sent);
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_EQ(std::count(view.lines.begin(), view.lines.end(), "12:00:00 Dropped \"10.0.0.1\": it cannot be written to"), 1);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"o,2"}));
+}
+
 TEST_F(ServerCoreTest, LoginsThatNeverComeOrNeverRegisterAreClosed) {
   int64_t now = 0;
   core->SetMonotonicMs([&] { return now; });
