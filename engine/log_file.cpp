@@ -33,19 +33,9 @@ int OpenForWrite(const std::string& path, bool create) {
 
 // ---------------------------------------------------------------- the file held
 
-// The file a log name led to when the program last read or wrote it.
-struct HeldIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  struct timespec mtime {};
-  bool hasLast = false;  // the file holds a whole record
-  QSOBytes last{};       // the bytes of its last whole record
-};
-
 struct HeldLogs {
   std::mutex mutex;
-  std::unordered_map<std::string, HeldIdentity> byName;
+  std::unordered_map<std::string, LogFileIdentity> byName;
   LogFileChangeHandler handler;
 };
 
@@ -70,9 +60,22 @@ bool ReadLastRecord(int fd, off_t size, QSOBytes& last) {
   return true;
 }
 
-void Remember(const std::string& path, const struct stat& st, const QSOBytes* last) {
-  HeldIdentity id{st.st_dev, st.st_ino, st.st_size, st.st_mtim, last != nullptr, {}};
+LogFileIdentity IdentityOf(const struct stat& st, const QSOBytes* last) {
+  LogFileIdentity id{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, last != nullptr, {}};
   if (last) id.last = *last;
+  return id;
+}
+
+// The file open at fd as it is now.
+LogFileIdentity IdentityOfFd(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  QSOBytes last;
+  return IdentityOf(st, ReadLastRecord(fd, st.st_size, last) ? &last : nullptr);
+}
+
+void Remember(const std::string& path, const struct stat& st, const QSOBytes* last) {
+  const LogFileIdentity id = IdentityOf(st, last);
   HeldLogs& h = Held();
   std::lock_guard lock(h.mutex);
   h.byName[path] = id;
@@ -101,20 +104,12 @@ bool IsHeld(const std::string& path) {
 
 // The file found at the name (null: none) against the one held; fd is the
 // file open at the name, or -1 (it is opened when its bytes are needed).
-LogFileChange ChangeOf(const std::string& path, const struct stat* found, int fd = -1) {
-  HeldIdentity held;
-  {
-    HeldLogs& h = Held();
-    std::lock_guard lock(h.mutex);
-    auto it = h.byName.find(path);
-    if (it == h.byName.end()) return LogFileChange::None;
-    held = it->second;
-  }
+LogFileChange ChangeAgainst(const LogFileIdentity& held, const std::string& path, const struct stat* found, int fd) {
   if (!found) return LogFileChange::Deleted;
   if (found->st_dev != held.dev || found->st_ino != held.ino) return LogFileChange::Replaced;
   if (found->st_size < held.size) return LogFileChange::Truncated;
   if (found->st_size > held.size) return LogFileChange::Grown;
-  if (found->st_mtim.tv_sec != held.mtime.tv_sec || found->st_mtim.tv_nsec != held.mtime.tv_nsec)
+  if (found->st_mtim.tv_sec != held.mtimeSec || found->st_mtim.tv_nsec != held.mtimeNsec)
     return LogFileChange::Rewritten;
   if (!held.hasLast) return LogFileChange::None;
   // The clock may not have moved since the program's own last write: the
@@ -125,6 +120,18 @@ LogFileChange ChangeOf(const std::string& path, const struct stat* found, int fd
   if (own >= 0) ::close(own);
   if (read && last != held.last) return LogFileChange::Rewritten;
   return LogFileChange::None;
+}
+
+LogFileChange ChangeOf(const std::string& path, const struct stat* found, int fd = -1) {
+  LogFileIdentity held;
+  {
+    HeldLogs& h = Held();
+    std::lock_guard lock(h.mutex);
+    auto it = h.byName.find(path);
+    if (it == h.byName.end()) return LogFileChange::None;
+    held = it->second;
+  }
+  return ChangeAgainst(held, path, found, fd);
 }
 
 const char* ChangeWords(LogFileChange change) {
@@ -464,10 +471,9 @@ LogIoResult HeldLogFile::EnsureOpen() {
     return Fail("Cannot open the log file", name_, err);
   }
   fd_ = fd;
-  dev_ = st.st_dev;
-  ino_ = st.st_ino;
-  size_ = static_cast<std::size_t>(st.st_size);
-  count_ = size_ / kQSORecordSize;
+  QSOBytes last;
+  held_ = IdentityOf(st, ReadLastRecord(fd, st.st_size, last) ? &last : nullptr);
+  count_ = static_cast<std::size_t>(st.st_size) / kQSORecordSize;
   return {};
 }
 
@@ -489,15 +495,15 @@ LogIoResult HeldLogFile::AppendMany(const uint8_t* recs, std::size_t n, std::siz
       int err = w < 0 ? errno : ENOSPC;
       // Whole records that made it count; a piece of one is overwritten by the next append.
       written = done / kQSORecordSize;
-      size_ = std::max(size_, count_ * kQSORecordSize + done);
       count_ += written;
+      NoteWritten();
       return Fail("Cannot write the log file", name_, err);
     }
     done += static_cast<std::size_t>(w);
   }
   written = n;
   count_ += n;
-  size_ = std::max(size_, count_ * kQSORecordSize);
+  NoteWritten();
   return {};
 }
 
@@ -508,8 +514,10 @@ LogIoResult HeldLogFile::Rewrite(std::size_t index, const QSOBytes& rec) {
   unsynced_ = true;
   if (!WriteAllAt(fd_, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize))) {
     int err = errno;
+    NoteWritten();
     return Fail("Cannot write the log file", name_, err);
   }
+  NoteWritten();
   return {};
 }
 
@@ -517,11 +525,18 @@ LogFileChange HeldLogFile::NameChange() const {
   if (fd_ < 0) return LogFileChange::None;
   struct stat named {};
   if (::stat(name_.c_str(), &named) != 0) return errno == ENOENT ? LogFileChange::Deleted : LogFileChange::None;
-  if (named.st_dev != dev_ || named.st_ino != ino_) return LogFileChange::Replaced;
-  const auto size = static_cast<std::size_t>(named.st_size);
-  if (size < size_) return LogFileChange::Truncated;
-  if (size > size_) return LogFileChange::Grown;
-  return LogFileChange::None;
+  // The last record is read through the descriptor held where it still leads
+  // to the file at the name (a device may have been put in its place).
+  struct stat own {};
+  const bool same = ::fstat(fd_, &own) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino;
+  return ChangeAgainst(held_, name_, &named, same ? fd_ : -1);
+}
+
+void HeldLogFile::NoteWritten() {
+  // A descriptor that leads to another file now (a device put in its place)
+  // wrote nothing into the one held.
+  LogFileIdentity now = IdentityOfFd(fd_);
+  if (now.dev == held_.dev && now.ino == held_.ino) held_ = now;
 }
 
 LogIoResult HeldLogFile::Sync() {
@@ -578,7 +593,8 @@ LogIoResult HeldLogFile::Close() {
   LogIoResult r = Sync();
   if (::close(fd_) != 0 && r) r = Fail("Cannot write the log file", name_, errno);
   fd_ = -1;
-  count_ = size_ = 0;
+  count_ = 0;
+  held_ = {};
   unsynced_ = false;
   return r;
 }

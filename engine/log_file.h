@@ -48,6 +48,15 @@ inline constexpr const char* kLogFileExt = ".qdk";
 // no existing file gets the log extension.
 std::string LogFileNameOf(const std::string& typed);
 
+// The file a log name led to when the program last read or wrote it.
+struct LogFileIdentity {
+  unsigned long long dev = 0, ino = 0;
+  long long size = 0;
+  long long mtimeSec = 0, mtimeNsec = 0;
+  bool hasLast = false;  // the file holds a whole record
+  QSOBytes last{};       // the bytes of its last whole record
+};
+
 // The program remembers, per log name, the file it read or wrote last: its
 // device, inode, size, modification time (to the nanosecond) and the bytes of
 // its last whole record. Every write to a log first checks that the name
@@ -133,9 +142,11 @@ class HeldLogFile {
   // Whether the log's name still leads to the file held open as it was left:
   // Deleted when no file has the name any more, Replaced when another one has
   // it (the log was moved away or another file put in its place), Truncated
-  // or Grown when another program cut it short or wrote past its end. None
-  // when nothing is held. The writes above go on into the file held,
-  // wherever it is now and whatever its size.
+  // or Grown when another program cut it short or wrote past its end,
+  // Rewritten when one wrote over it at the same size (its modification time
+  // or last record is not the one left), as CheckLogFile tells. None when
+  // nothing is held. The writes above go on into the file held, wherever it
+  // is now and whatever its size.
   LogFileChange NameChange() const;
   // Anything written since the last flush began, or a flush still running.
   bool Unsynced() const { return unsynced_ || syncing_.valid(); }
@@ -156,13 +167,14 @@ class HeldLogFile {
 
  private:
   LogIoResult EnsureOpen();
+  // After a write: the file as it is now is the one held.
+  void NoteWritten();
 
   std::string name_;
   int fd_ = -1;
-  // The file opened, as the name led to it then.
-  unsigned long long dev_ = 0, ino_ = 0;
+  // The file opened, as the last write left it.
+  LogFileIdentity held_;
   std::size_t count_ = 0;  // whole records in the file
-  std::size_t size_ = 0;   // its size in bytes as the program left it
   bool unsynced_ = false;
   std::future<int> syncing_;  // the flush started: 0 or its error
 };

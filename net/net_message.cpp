@@ -1,5 +1,6 @@
 #include "net/net_message.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/codepage.h"
@@ -79,6 +80,9 @@ QSOBytes TNetMessage::RecordBytes() const {
 
 TDateTime TNetMessage::QSODate() const { return Get<double>(Record(), qso_layout::QSODate); }
 TDateTime TNetMessage::ModTime() const { return Get<double>(Record(), qso_layout::ModTime); }
+bool TNetMessage::NumbersSound() const {
+  return std::isfinite(QSODate()) && std::isfinite(Get<double>(Record(), qso_layout::Freq)) && std::isfinite(ModTime());
+}
 void TNetMessage::SetModTime(TDateTime t) { Put(Record(), qso_layout::ModTime, t); }
 int32_t TNetMessage::Points() const { return Get<int32_t>(Record(), qso_layout::Points); }
 void TNetMessage::SetPoints(int32_t p) { Put(Record(), qso_layout::Points, p); }

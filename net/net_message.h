@@ -47,6 +47,14 @@ inline constexpr std::string_view kSyncEnd = "$$";
 // On the synchronisation port instead of the log: too many synchronisations
 // run now; the station tries again a little later.
 inline constexpr std::string_view kSyncBusy = "$BUSY";
+// The server's answer to a contact record (N, N-, E, R) that its log file did
+// not take, to the sender alone: the record as it came. It was neither stored
+// nor relayed; the sender owes it to the server. Stations that do not know it
+// pass it over.
+inline constexpr std::string_view kNotStored = "ERR#STORE";
+// To the stations told ERR#STORE: the log file takes writes again, so what
+// they owe can go up now.
+inline constexpr std::string_view kStoresAgain = "STORE#OK";
 }  // namespace net_cmd
 
 using NetMessageBytes = std::array<uint8_t, kNetMessageSize>;
@@ -105,6 +113,10 @@ class TNetMessage {
 
   TDateTime QSODate() const;
   TDateTime ModTime() const;
+  // The carried record's date, frequency and modification time are numbers
+  // (neither NaN nor infinite). A record that fails is damaged: a station
+  // takes none of it, and the server neither stores nor relays it.
+  bool NumbersSound() const;
   void SetModTime(TDateTime t);
   int32_t Points() const;
   void SetPoints(int32_t p);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "contests/contact_commit.h"
 #include "contests/log_check.h"
@@ -23,14 +24,6 @@ constexpr std::size_t kNoteCapacity = 127;
 constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 // Records written with one flush to disk during a synchronisation.
 constexpr std::size_t kBatch = 100;
-
-// A record whose date, frequency or modification time is no number (NaN or
-// infinite) is damaged: none of it is taken.
-bool RecordNumbersSound(const TNetMessage& m) {
-  double freq = 0;
-  std::memcpy(&freq, m.Record() + qso_layout::Freq, sizeof freq);
-  return std::isfinite(m.QSODate()) && std::isfinite(freq) && std::isfinite(m.ModTime());
-}
 
 // Time of day of an "hh:nn" text as a fraction of a day.
 TDateTime TimeOfDayText(const std::string& text) {
@@ -153,6 +146,7 @@ void StationNet::ConnectionClosed() {
   serverStamps_ = false;
   serverSerials_ = false;
   serialAwaited_ = false;
+  storeOwed_ = false;  // the next connection's synchronisation sends it
   refusal_.clear();
 }
 
@@ -203,6 +197,15 @@ void StationNet::HandleMessage(const TNetMessage& m) {
     // The indicator tells it before the box goes up.
     host_.LoginAnswered(false, !first);
     if (first) host_.ShowError(refusal_);
+  } else if (cmd == net_cmd::kNotStored) {
+    // A full disk refuses a burst at once: one message tells of it. The
+    // contact stays in this log and goes up by itself once the server stores again.
+    if (!storeOwed_)
+      host_.ShowError("The server could not store the contact with " + m.QSO().Call +
+                      ": it and whatever else the server refuses now are sent again by themselves once it can store them");
+    storeOwed_ = true;
+  } else if (cmd == net_cmd::kStoresAgain) {
+    if (std::exchange(storeOwed_, false)) host_.ServerStoresAgain();
   } else if (m.CmdChar(0) == 'R') {
     ReceivedDelete(m);
   } else if ((cmd == net_cmd::kSerial || cmd == net_cmd::kSerialTaken || cmd == net_cmd::kEditQSO || cmd == net_cmd::kNewQSO) && RefuseDamaged(m)) {
@@ -234,7 +237,7 @@ void StationNet::HandleMessage(const TNetMessage& m) {
 }
 
 bool StationNet::RefuseDamaged(const TNetMessage& m) {
-  if (RecordNumbersSound(m)) return false;
+  if (m.NumbersSound()) return false;
   // A server that sends one such record may send many: one message tells of them.
   if (!damagedTold_) host_.ShowError("A damaged record from the server was refused: its date or frequency is not a number");
   damagedTold_ = true;

@@ -98,6 +98,9 @@ class StationNetHost {
   virtual void LoginAnswered(bool /*admitted*/, bool /*afterRefusal*/) {}
   // The synchronisation has ended: the exchange to send is asked for again.
   virtual void SyncDone() {}
+  // The server, which refused to store contacts of this station, stores
+  // again: what it lacks of this log goes up.
+  virtual void ServerStoresAgain() {}
 };
 
 // True when the identifier's first word (before the first "_") is the ID.
@@ -223,6 +226,7 @@ class StationNet {
   bool serialAwaited_ = false;
   std::string refusal_;
   bool damagedTold_ = false;  // a damaged record from the server was told of
+  bool storeOwed_ = false;    // the server refused to store a record of this station (told once)
   SyncScope scope_ = SyncScope::Both;
   TQSODataArr sinhroQSOs_;
   // First position of each identifier in the log, for the team's contacts

@@ -26,8 +26,11 @@ struct OwnNetworkRun {
 };
 
 // Runs the test of that full name again in a network of its own; the child
-// prints marker once it has its network as it needs it.
-inline OwnNetworkRun RunInOwnNetwork(const std::string& test, const char* marker, int limitMs) {
+// prints marker once it has its network as it needs it. With "-rm" instead,
+// the child has mounts of its own (and the network of the machine), where it
+// may mount a small file system to fill up.
+inline OwnNetworkRun RunInOwnNetwork(const std::string& test, const char* marker, int limitMs,
+                                     const char* unshareFlags = "-rn") {
   OwnNetworkRun run;
   char self[4096] = {};
   if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return run;
@@ -36,7 +39,7 @@ inline OwnNetworkRun RunInOwnNetwork(const std::string& test, const char* marker
   env.insert(kInOwnNetwork, "1");
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("unshare", {"-rn", QString::fromLocal8Bit(self), QString::fromStdString("--gtest_filter=" + test)});
+  child.start("unshare", {unshareFlags, QString::fromLocal8Bit(self), QString::fromStdString("--gtest_filter=" + test)});
   const bool finished = child.waitForFinished(limitMs);
   if (!finished) child.kill();
   child.waitForFinished(5000);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "contests/contact_commit.h"
 #include "contests/exchange_to_send.h"
@@ -473,6 +474,7 @@ void TeamClient::RunMerge() {
     return;
   }
   syncPending_ = false;
+  if (std::exchange(uploadAfterSync_, false) && Connected()) StartSync(SyncScope::UploadOnly);
   TellBacklog();
   if (queue_.empty()) RebuildTotalsIfStale();
   else ScheduleDrain();
@@ -661,6 +663,17 @@ void TeamClient::TXBusyChanged(bool busy) {
 void TeamClient::SyncDone() {
   // The exchange to send asks the server for the serial again.
   if (Connected()) net_.NetRequestSerial();
+}
+
+void TeamClient::ServerStoresAgain() {
+  // What the server refused is found as by a station admitted after a refusal:
+  // what the server lacks goes up. A merge under way may have sent some of it
+  // before the server could store it: the upload follows its end.
+  if (syncPending_ || net_.Merging()) {
+    uploadAfterSync_ = true;
+    return;
+  }
+  StartSync(SyncScope::UploadOnly);
 }
 
 bool TeamClient::NetDeleteQSO(const TQSOData& QSO) {

@@ -166,6 +166,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool TakeSerialAnswer();
   void TXBusyChanged(bool busy) override;
   void SyncDone() override;
+  void ServerStoresAgain() override;
   void SyncWaiting(bool on) override;
   void SyncProgress(std::size_t done, std::size_t total) override {
     if (OnSyncProgress) OnSyncProgress(done, total);
@@ -245,6 +246,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool totalsStale_ = false;  // a logged contact was replaced since the last rebuild
   bool totalsMoved_ = false;  // the totals moved (contacts counted in, an edit followed) since the windows showed them
   bool syncPending_ = false;  // "$$" has come but not been handled yet
+  bool uploadAfterSync_ = false;  // the server stores again while a merge runs: an upload follows it
   std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
   bool closeWaitAfterRecount_ = false;
   QEventLoop* serialWait_ = nullptr;  // the wait for the serial handed out, while it runs

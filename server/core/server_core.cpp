@@ -40,6 +40,10 @@ bool PlausibleDates(const TNetMessage& m) {
          t < kFirstDay10000;
 }
 
+// What the stations refuse on a record from the server (a date, frequency or
+// modification time that is no number) the server neither stores nor relays.
+bool Storable(const TNetMessage& m) { return m.NumbersSound() && PlausibleDates(m); }
+
 // A version stored over another is stamped later than it by more than two
 // times that count as one (see SameModTime), whatever the clocks of the
 // stations: the server's order of arrival is the order of the versions.
@@ -96,6 +100,9 @@ struct ServerCore::Peer {
   bool admitted = false;  // answered L#OK; its login holds name and ID
   std::string loginName, loginId;
   bool closing = false;  // closed by the server; its end has not been reported yet
+  // A send to it failed: nothing more goes to it, but what it sent before its
+  // end is still handled, stored and relayed to the others.
+  bool gone = false;
   int64_t due = 0;       // by then it must have logged in, or registered its login
 
   // What was queued for this peer and what of it the network took, in bytes
@@ -117,6 +124,11 @@ struct ServerCore::Peer {
     bool over;
   };
   std::vector<Share> shares;
+
+  // Told ERR#STORE since the log file last took a write; the first contact
+  // refused to it, tried again now and then while the file refuses writes.
+  bool toldNotStored = false;
+  std::optional<TNetMessage> retry;
 
   std::size_t overAt = 0;  // readers where this station's relays are beyond the bound
   bool heldBack = false;   // not read until they drain
@@ -178,7 +190,7 @@ bool ServerCore::HasRegisteredStationAt(std::string_view address) const {
 
 bool ServerCore::AwaitsRegistrationAt(std::string_view address) const {
   for (const auto& p : clients_)
-    if (p->admitted && !p->closing && p->address == address && !IsRegistered(*p)) return true;
+    if (p->admitted && !p->closing && !p->gone && p->address == address && !IsRegistered(*p)) return true;
   return false;
 }
 
@@ -412,11 +424,12 @@ void ServerCore::FillSinhro(Peer& p) {
 void ServerCore::Tick() {
   Busy busy(*this);
   if (serialUnsaved_) StoreSerialMark(serialCounter_);
+  RetryRefused();
   const int64_t now = NowMs();
   for (auto* list : {&clients_, &sinhro_})
     for (std::size_t i = 0; i < list->size(); ++i) {
       Peer& p = *(*list)[i];
-      if (p.closing) continue;
+      if (p.closing || p.gone) continue;
       Drain(p);
       if (list == &sinhro_) FillSinhro(p);
       if (p.closing) continue;
@@ -498,12 +511,12 @@ bool ServerCore::SendTo(Peer& p, const TNetMessage& m, Peer* cause) {
 }
 
 bool ServerCore::SendTo(Peer& p, const uint8_t* messages, std::size_t n, Peer* cause, const SharedBytes* shared) {
-  if (p.closing) return false;
+  if (p.closing || p.gone) return false;
   const std::size_t waiting = p.conn->QueuedBytes();
   if (waiting == 0) p.lastTaken = NowMs();  // its wait starts now
   if (p.taken + waiting < p.queued) Drain(p);
   if (!(shared ? p.conn->Send(*shared, n) : p.conn->Send(messages, n))) {
-    DropPeer(p, "it cannot be written to");
+    Gone(p);
     return false;
   }
   p.queued += n;
@@ -612,8 +625,24 @@ void ServerCore::DropPeer(Peer& p, const std::string& reason) {
   p.conn->Close(true);
 }
 
+// Unlike a drop, the frames the station sent before its end are still handled
+// (its end is reported later): a gone sender's contacts are stored and relayed
+// to the others as if it were there.
+void ServerCore::Gone(Peer& p) {
+  if (p.closing || p.gone) return;
+  p.gone = true;
+  Protocol(TimeText() + " Dropped " + Quoted(p.address) + ": it cannot be written to");
+  UnlistStation(p);  // its name is free at once, as after a drop
+  ReleaseBacklog(p);
+  p.conn->Close(true);
+}
+
 void ServerCore::ReleaseStation(Peer& p) {
   p.admitted = false;
+  UnlistStation(p);
+}
+
+void ServerCore::UnlistStation(Peer& p) {
   auto it = std::find_if(stations_.begin(), stations_.end(),
                          [&](const TAliveRecord& s) { return s.Connection == p.conn; });
   if (it == stations_.end()) return;
@@ -718,7 +747,7 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
     }
   if (!done)
     for (const auto& other : clients_) {
-      if (other.get() == &p || !other->admitted || other->closing) continue;
+      if (other.get() == &p || !other->admitted || other->closing || other->gone) continue;
       bool registered = std::any_of(stations_.begin(), stations_.end(),
                                     [&](const TAliveRecord& s) { return s.Connection == other->conn; });
       if (!registered && test(other->loginName, other->loginId)) break;
@@ -748,8 +777,8 @@ void ServerCore::Login(Peer& p, TNetMessage& m) {
 void ServerCore::Register(Peer& p, const TNetMessage& m) {
   std::string name, id;
   SplitLogin(m.Note(), name, id);
-  // Only the identity that was admitted can be registered.
-  if (name != p.loginName || id != p.loginId) return;
+  // Only the identity that was admitted can be registered, and not by a station gone.
+  if (p.gone || name != p.loginName || id != p.loginId) return;
   auto own = std::find_if(stations_.begin(), stations_.end(),
                           [&](const TAliveRecord& s) { return s.Connection == p.conn; });
   if (own == stations_.end()) {
@@ -788,6 +817,7 @@ bool ServerCore::KeepLogAtName(std::string& why) {
   if (change == LogFileChange::Deleted) how = " was deleted or moved away";
   else if (change == LogFileChange::Truncated) how = " was cut short by another program";
   else if (change == LogFileChange::Grown) how = " was written to by another program";
+  else if (change == LogFileChange::Rewritten) how = " was written over by another program";
   std::string text = "The log file " + Quoted(logFileName_) + how + " while the server was running";
   const std::string old = ChangeFileExt(logFileName_, ".old");
   const bool keepFound = change != LogFileChange::Deleted;
@@ -819,13 +849,15 @@ bool ServerCore::KeepLogAtName(std::string& why) {
 // is reported and must not be relayed.
 bool ServerCore::WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what) {
   if (std::string why; !KeepLogAtName(why)) {
-    NotStored(p, what, why);
+    NotStored(p, rec.data(), what, why);
     return false;
   }
   const bool wasUnsynced = logFile_.Unsynced();
   LogIoResult r = index == records_.size() ? logFile_.Append(rec) : logFile_.Rewrite(index, rec);
   NoteWritten(wasUnsynced);
-  if (!r) NotStored(p, what, r.error);
+  if (!r) NotStored(p, rec.data(), what, r.error);
+  // A full disk still takes writes in place: only a record appended tells that it has room again.
+  else if (index == records_.size()) StoresAgain();
   return bool(r);
 }
 
@@ -833,8 +865,66 @@ void ServerCore::NoteWritten(bool wasUnsynced) {
   if (!wasUnsynced && logFile_.Unsynced() && onUnflushed_) onUnflushed_();
 }
 
-void ServerCore::NotStored(const Peer& p, const char* what, const std::string& error) {
-  Protocol(TimeText() + " " + what + " from " + Quoted(p.address) + " not stored and not relayed: " + error);
+std::string ServerCore::StationText(const Peer& p) const {
+  auto own = std::find_if(stations_.begin(), stations_.end(),
+                          [&](const TAliveRecord& s) { return s.Connection == p.conn; });
+  return "station " + Quoted(own != stations_.end() ? own->Name : p.loginName) + " at " + Quoted(p.address);
+}
+
+// A full disk refuses thousands of contacts in a row: the event log says once
+// that writing fails, naming the first one, and counts the others; each
+// sender is told what was refused, so that it sends it again once told that
+// the file takes writes (StoresAgain).
+void ServerCore::NotStored(Peer& p, const uint8_t* rec, const char* what, const std::string& error) {
+  if (retrying_) return;
+  if (!storeFailing_) {
+    storeFailing_ = true;
+    refusedSince_ = 0;
+    failingSince_ = TimeText();
+    AddEvent(std::string(what) + " " + Quoted(ReadTextField(rec, qso_layout::Call)) + " (ID " +
+             Quoted(ReadTextField(rec, qso_layout::QSOId)) + ") from " + StationText(p) +
+             " not stored and not relayed: " + error +
+             "; until the log file takes writes again, what it refuses is counted and its station told");
+  }
+  ++refusedSince_;
+  if (p.closing) return;
+  TNetMessage refused;
+  refused.SetCmd(net_cmd::kNotStored);
+  std::memcpy(refused.Record(), rec, kQSORecordSize);
+  p.toldNotStored = true;
+  SendTo(p, refused, &p);
+}
+
+void ServerCore::StoresAgain() {
+  if (!storeFailing_) return;
+  storeFailing_ = false;
+  std::size_t told = 0;
+  const TNetMessage again = TNetMessage::Text(net_cmd::kStoresAgain, "");
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    Peer& c = *clients_[i];
+    c.retry.reset();
+    if (!std::exchange(c.toldNotStored, false) || c.closing || !c.admitted) continue;
+    if (SendTo(c, again, nullptr)) ++told;
+  }
+  AddEvent("The log file " + Quoted(logFileName_) + " takes writes again: " + std::to_string(refusedSince_) +
+           " contacts, edits or deletions were refused since " + failingSince_ + "; " + std::to_string(told) +
+           (told == 1 ? " station was" : " stations were") + " asked to send again what was refused");
+}
+
+// While the file refuses writes, a contact it refused is tried again, one of
+// a station still connected: the write that takes it is the first that
+// works, and the station told then sends the rest (see StoresAgain).
+void ServerCore::RetryRefused() {
+  if (!storeFailing_) return;
+  for (std::size_t i = 0; i < clients_.size(); ++i) {
+    Peer& p = *clients_[i];
+    if (p.closing || !p.admitted || !p.retry) continue;
+    contacts_.assign(1, *p.retry);
+    retrying_ = true;
+    StoreContacts(p);
+    retrying_ = false;
+    return;
+  }
 }
 
 // A record now in the file joins the log in memory and the grid.
@@ -874,7 +964,7 @@ bool ServerCore::AppendRecord(Peer& p, const QSOBytes& rec) {
 // Those the file did not take are reported and relayed to no one.
 void ServerCore::StoreContacts(Peer& p) {
   for (TNetMessage& m : contacts_) m.ClampLengths();
-  std::erase_if(contacts_, [](const TNetMessage& m) { return !PlausibleDates(m); });
+  std::erase_if(contacts_, [](const TNetMessage& m) { return !Storable(m); });
   contactIds_.clear();
   for (const TNetMessage& m : contacts_) lastById_.Prefetch(contactIds_.emplace_back(IdKey::Of(m.Record())));
   // The identifiers met earlier in the run, by a bit of their hash: only one
@@ -917,8 +1007,12 @@ void ServerCore::AppendContacts(Peer& p, std::size_t from, std::size_t to) {
   } else {
     r = LogIoResult{false, why};
   }
-  for (std::size_t i = written; i < kept; ++i) NotStored(p, "Contact", r.error);
+  for (std::size_t i = written; i < kept; ++i) {
+    if (!p.retry && !retrying_) p.retry = contacts_[from + i];
+    NotStored(p, contactBytes_.data() + i * kQSORecordSize, "Contact", r.error);
+  }
   for (std::size_t i = 0; i < written; ++i) KeepAppended(contactBytes_.data() + i * kQSORecordSize);
+  if (r) StoresAgain();
   // What is stored is relayed, even should the sender be dropped on the way:
   // in order, with one queueing per reader, all of them holding one copy.
   if (written == 0) return;
@@ -984,7 +1078,7 @@ void ServerCore::StoreVersion(Peer& p, std::size_t i, const TNetMessage& m) {
 // The last edit received wins, whatever its time; the version stored goes to
 // every station (see StoreVersion).
 void ServerCore::EditContact(Peer& p, const TNetMessage& m) {
-  if (!PlausibleDates(m)) return;
+  if (!Storable(m)) return;
   std::size_t i = LastWithId(m.Record());
   if (i > 0) return StoreVersion(p, i - 1, m);
   TNetMessage stored = m;

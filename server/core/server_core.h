@@ -6,8 +6,11 @@
 // handled to completion before the next, so every station sees one order.
 //
 // A record is written to the file before it is relayed, and one that cannot
-// be written is not relayed; the flush to disk is batched: the owner calls
-// FlushPending soon after it is told that something is unflushed.
+// be written is not relayed but answered to its sender (ERR#STORE); while the
+// file refuses writes, a refused contact is tried again at every Tick, and
+// once a write works the stations answered so are told (STORE#OK) to send
+// what they owe. The flush to disk is batched: the owner calls FlushPending
+// soon after it is told that something is unflushed.
 //
 // Nothing a station sent is thrown away for lack of room: a station whose
 // relays wait unsent for a reader beyond a bound is not read until they
@@ -17,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,7 +126,8 @@ class ServerCore {
   void SinhroWritten(ServerConnection* conn);
   void SinhroDisconnected(ServerConnection* conn);
   // Called now and then (a few times a second): closes the connections that
-  // stopped reading, never logged in or never registered.
+  // stopped reading, never logged in or never registered, and tries a
+  // refused contact again.
   void Tick();
   // Closes every connection of both ports and flushes the file (the server stops).
   void CloseAll();
@@ -177,7 +182,13 @@ class ServerCore {
   bool WriteRecord(Peer& p, std::size_t index, const QSOBytes& rec, const char* what);
   bool KeepLogAtName(std::string& why);
   void NoteWritten(bool wasUnsynced);
-  void NotStored(const Peer& p, const char* what, const std::string& error);
+  std::string StationText(const Peer& p) const;
+  // rec was neither stored nor relayed: said, counted, and its sender told.
+  void NotStored(Peer& p, const uint8_t* rec, const char* what, const std::string& error);
+  // A write worked: after refusals, said once, and the stations told of them
+  // are asked to send again what was refused.
+  void StoresAgain();
+  void RetryRefused();
 
   void HandleFrames(Peer& p);
   void RelayToAll(const TNetMessage& m, Peer& cause);
@@ -196,7 +207,11 @@ class ServerCore {
   void FillSinhro(Peer& p);
   void TurnAway(Peer& p, const std::string& reason);
   void DropPeer(Peer& p, const std::string& reason);
+  // A send to the peer failed: nothing more is sent to it (see Peer::gone).
+  void Gone(Peer& p);
   void ReleaseStation(Peer& p);
+  // Takes the station off the list; it may still count as logged in.
+  void UnlistStation(Peer& p);
   bool IsRegistered(const Peer& p) const;
   bool StoreSerialMark(int32_t serial);
   void CountStoredSerial(const uint8_t* rec);
@@ -227,6 +242,12 @@ class ServerCore {
   std::string contestName_;  // the contest chosen: how a sent exchange gives its serial
   int32_t serialMark_ = 0;  // the highest serial handed out, as stored
   bool serialUnsaved_ = false;  // a serial handed out is not stored yet
+
+  // The log file refuses writes: since when, and how many records it refused.
+  bool storeFailing_ = false;
+  std::size_t refusedSince_ = 0;
+  std::string failingSince_;
+  bool retrying_ = false;  // a refused contact is tried again: a refusal now is no news
 
   int busy_ = 0;  // > 0 while an event is handled
   std::vector<TNetMessage> contacts_;  // N records read one after another, not yet handled

@@ -209,7 +209,10 @@ void SocketConnection::WriteOut() {
     do w = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
     while (w < 0 && errno == EINTR);
     if (w < 0 && WouldBlock()) w = 0;
-    if (w < 0) return Lost();
+    if (w < 0) {
+      TakeRest();
+      return Lost();
+    }
     out_.Consume(static_cast<std::size_t>(w));
     wrote_ = wrote_ || w > 0;
     // Taken only in part: the rest waits until the network has room.
@@ -217,6 +220,17 @@ void SocketConnection::WriteOut() {
   }
   writer_->setEnabled(QueuedBytes() > 0);
   if (closing_ && QueuedBytes() == 0) Lost();
+}
+
+void SocketConnection::TakeRest() {
+  for (;;) {
+    const std::size_t at = held_.size();
+    held_.resize(at + kReadChunk);
+    const ssize_t n = ::recv(fd_, held_.data() + at, kReadChunk, MSG_DONTWAIT);
+    held_.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+  }
 }
 
 void SocketConnection::Writable() {

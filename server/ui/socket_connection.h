@@ -95,6 +95,10 @@ class SocketConnection final : public QObject, public ServerConnection {
   // Writes the next chunk of what waits, as far as the network takes it.
   void WriteOut();
   void Writable();
+  // The peer is gone for writing, yet what it sent before is the station's:
+  // what the network still holds for it is taken in (for End) before the
+  // descriptor closes.
+  void TakeRest();
   void NoteWritten();
   // The link ended or failed: the descriptor is closed and the end reported.
   void Lost();

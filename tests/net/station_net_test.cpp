@@ -60,6 +60,7 @@ class FakeHost : public StationNetHost {
     return {};
   }
   void LoginAnswered(bool admitted, bool afterRefusal) override { answers.emplace_back(admitted, afterRefusal); }
+  void ServerStoresAgain() override { ++storesAgain; }
 
   bool sendOk = true;
   int failWrites = 0;
@@ -76,6 +77,7 @@ class FakeHost : public StationNetHost {
   std::vector<std::size_t> batches;
   int failBatches = 0;
   std::vector<std::pair<bool, bool>> answers;
+  int storesAgain = 0;
 };
 
 TQSOData Contact(const std::string& id, const std::string& call, TDateTime mod) {
@@ -315,6 +317,32 @@ TEST_F(StationNetTest, RecordsWithDatesOrFrequenciesThatAreNoNumberAreRefused) {
   // A sound edit still gets through.
   net.HandleMessage(TNetMessage::Contact("E", Contact("2_9", "FIXED", t1)));
   EXPECT_EQ(host.log[0].Call, "FIXED");
+}
+
+// The server refused to store contacts of this station (a full disk): told
+// once for the whole run of refusals; the server's word that it stores again
+// owes it an upload, once, and only after a refusal on this connection.
+TEST_F(StationNetTest, ContactsTheServerCouldNotStoreAreToldOnceAndGoUpWhenItStoresAgain) {
+  const TNetMessage again = TNetMessage::Text("STORE#OK", "");
+  net.HandleMessage(again);
+  EXPECT_EQ(host.storesAgain, 0);
+  for (const char* call : {"DL1AA", "DL2AA", "DL3AA"})
+    net.HandleMessage(TNetMessage::Contact("ERR#STORE", Contact("1_1", call, t0)));
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(host.errors[0].find("The server could not store the contact with DL1AA"), 0u) << host.errors[0];
+  EXPECT_TRUE(host.log.empty());  // nothing of the answer is taken into the log
+  net.HandleMessage(again);
+  net.HandleMessage(again);
+  EXPECT_EQ(host.storesAgain, 1);
+
+  // Told again in a later run of refusals; a connection that closed owes
+  // nothing to the next one, whose synchronisation brings it all.
+  net.HandleMessage(TNetMessage::Contact("ERR#STORE", Contact("1_2", "DL4AA", t0)));
+  EXPECT_EQ(host.errors.size(), 2u);
+  net.ConnectionClosed();
+  net.HandleMessage(again);
+  EXPECT_EQ(host.storesAgain, 1);
+  EXPECT_TRUE(host.sent.empty());
 }
 
 TEST_F(StationNetTest, SendersReportFailures) {

@@ -3,11 +3,14 @@
 // synchronisation brings a late station into step. Every wait is bounded.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
@@ -16,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -943,12 +948,12 @@ void WriteServerLog(const std::string& file, int station, int count, TDateTime m
 class TeamSyncTest : public TeamNetworkTest {
  protected:
   // The server starts again on its directory, with these bounds.
-  void RestartServer(const ServerLimits& limits = {}) {
+  void RestartServer(const ServerLimits& limits = {}, const std::string& workDir = {}) {
     stations.clear();
     if (server->Running()) server->Button1Click();
     server.reset();
     ServerFormOptions o;
-    o.workDir = serverDir.Path();
+    o.workDir = workDir.empty() ? serverDir.Path() : workDir;
     o.sinhroPort = 0;
     o.flushDelayMs = 20;
     o.limits = limits;
@@ -1295,6 +1300,93 @@ void StartServerAgain(std::unique_ptr<TServerMainForm>& server, const std::strin
 // connection again by itself with its back-off, logs in and is complete
 // again both ways: what the other station logged while it was away arrives
 // through the synchronisation, and what it logged while away goes up.
+// The server's disk is full (a small file system of the test's own, filled
+// up): three contacts a station logs meanwhile are refused and the station is
+// told; once the disk has room again they reach the server and every station
+// by themselves, and the server's event log said each once.
+TEST_F(TeamSyncTest, ContactsRefusedOnAFullDiskReachTheTeamOnceItHasRoom) {
+  if (!test::InOwnNetwork()) {
+    const test::OwnNetworkRun run = test::RunInOwnNetwork(
+        "TeamSyncTest.ContactsRefusedOnAFullDiskReachTheTeamOnceItHasRoom", "on a disk of its own", 120000, "-rm");
+    if (!run.ran) GTEST_SKIP() << "no mount namespace for this test: " << run.output;
+    std::printf("%s", run.output.c_str());
+    EXPECT_TRUE(run.ok);
+    return;
+  }
+  const std::string disk = serverDir.File("disk");
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k"), 0) << std::strerror(errno);
+  std::printf("on a disk of its own\n");
+  std::fflush(stdout);
+  // Thirteen contacts fill the log's first page: the next one needs room.
+  WriteServerLog(disk + "/dorviksrv.dat", 9, 13, t0);
+  RestartServer({}, disk);
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(b.Join());
+
+  const std::string filler = disk + "/filler";
+  {
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string page(4096, 'x');
+    while (::write(fd, page.data(), page.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  std::vector<TQSOData> sent;
+  for (const char* call : {"OK1AA", "OK2AA", "OK3AA"}) {
+    sent.push_back(a.Save(call, t0));
+    ASSERT_TRUE(a.client.NetAddQSO(sent.back()));
+  }
+  auto refusedTold = [&] {
+    return std::count_if(a.messages.errors.begin(), a.messages.errors.end(),
+                         [](const std::string& e) { return e.find("The server could not store the contact") == 0; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refusedTold() > 0; }, kWaitMs));
+  ASSERT_TRUE(a.Settle());
+  EXPECT_EQ(refusedTold(), 1);
+  EXPECT_EQ(server->Core().ServerRecords().size(), 13u);
+  for (const TQSOData& q : sent) EXPECT_FALSE(b.Find(q.QSOId));
+
+  ASSERT_EQ(::unlink(filler.c_str()), 0);
+  auto everywhere = [&] {
+    for (const TQSOData& q : sent) {
+      if (!b.Find(q.QSOId)) return false;
+      bool held = false;
+      for (const QSOBytes& rec : server->Core().ServerRecords()) held = held || DecodeQSO(rec.data()).QSOId == q.QSOId;
+      if (!held) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(everywhere, 3 * kWaitMs));
+  ASSERT_TRUE(SyncDone(a));
+  ASSERT_TRUE(a.Settle());
+  ASSERT_TRUE(b.Settle());
+  // Each once on the server and in its file, and told once.
+  std::vector<std::string> ids;
+  for (const QSOBytes& rec : server->Core().ServerRecords()) ids.push_back(DecodeQSO(rec.data()).QSOId);
+  for (const TQSOData& q : sent) EXPECT_EQ(std::count(ids.begin(), ids.end(), q.QSOId), 1) << q.QSOId;
+  std::vector<QSOBytes> file;
+  ASSERT_TRUE(LoadLogRecords(disk + "/dorviksrv.dat", file));
+  EXPECT_EQ(file, server->Core().ServerRecords());
+  EXPECT_EQ(refusedTold(), 1);
+  const std::string events = server->Protocol->toPlainText().toStdString();
+  auto times = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = events.find(what); at != std::string::npos; at = events.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("not stored and not relayed"), 1u) << events;
+  EXPECT_EQ(times("takes writes again: 3 contacts"), 1u) << events;
+  EXPECT_EQ(times("Contact \"OK1AA\" (ID \"1_1\") from station \"PC1\""), 1u) << events;
+
+  // The file system goes before the directory it is mounted on.
+  RestartServer();
+  ASSERT_EQ(::umount2(disk.c_str(), MNT_DETACH), 0);
+}
+
 TEST_F(TeamNetworkTest, ARestartedServerIsPickedUpAndWhatWasMissedGoesBothWays) {
   Station& a = Add(1);
   Station& b = Add(2);

@@ -551,20 +551,25 @@ TEST_F(ServerCoreTest, VersionsAreOrderedAsTheyReachTheServerWhateverTheClocks) 
   EXPECT_EQ(stored, core->ServerRecords());
 }
 
-TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
+// A contact whose dates or frequency the stations would refuse (a number
+// that is none) is neither stored nor relayed, nor one dated before 1900.
+TEST_F(ServerCoreTest, ContactsWithoutUsableDatesOrFrequencyAreDropped) {
   FakeConnection& a = Join("a,1");
   TakeAll();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
+  const TDateTime day = EncodeDateTime(2024, 1, 1);
   struct Case {
-    double date, mod;
+    double date, mod, freq;
     bool kept;
   } cases[] = {
-      {EncodeDateTime(1900, 1, 1), 45000, true},  {EncodeDateTime(1899, 12, 31), 45000, false},
-      {0, 45000, false},                          {nan, 45000, false},
-      {inf, 45000, false},                        {1e300, 45000, false},
-      {EncodeDateTime(2024, 1, 1), nan, false},   {EncodeDateTime(2024, 1, 1), -1e300, false},
-      {EncodeDateTime(9999, 12, 31), 0, true},
+      {EncodeDateTime(1900, 1, 1), 45000, 14025000, true}, {EncodeDateTime(1899, 12, 31), 45000, 0, false},
+      {0, 45000, 0, false},                                {nan, 45000, 0, false},
+      {inf, 45000, 0, false},                              {1e300, 45000, 0, false},
+      {day, nan, 0, false},                                {day, -1e300, 0, false},
+      {EncodeDateTime(9999, 12, 31), 0, 0, true},          {day, 45000, inf, false},
+      {day, 45000, -inf, false},                           {day, 45000, nan, false},
+      {day, 45000, -1, true},  // no frequency recorded
   };
   std::size_t kept = 0;
   for (const Case& c : cases) {
@@ -572,14 +577,17 @@ TEST_F(ServerCoreTest, ContactsWithoutUsableDatesAreDropped) {
       TQSOData q = Contact("1_" + std::to_string(kept + 100), "DL1AA");
       q.QSODate = c.date;
       q.ModTime = c.mod;
+      q.Freq = c.freq;
+      // The station's own check of a record from the server agrees.
+      EXPECT_EQ(TNetMessage::Contact(cmd, q).NumbersSound(), std::isfinite(c.date) && std::isfinite(c.mod) && std::isfinite(c.freq));
       Send(a, TNetMessage::Contact(cmd, q));
       if (c.kept) {
         ++kept;
       }
-      EXPECT_EQ(core->ServerQSOs().size(), kept) << cmd << " " << c.date << " " << c.mod;
+      EXPECT_EQ(core->ServerQSOs().size(), kept) << cmd << " " << c.date << " " << c.mod << " " << c.freq;
     }
   }
-  EXPECT_EQ(a.Take().size(), 4u);  // the N and the E of each kept contact come back
+  EXPECT_EQ(a.Take().size(), 6u);  // the N and the E of each kept contact come back
 }
 
 // ------------------------------------------------------------------ log file
@@ -653,16 +661,84 @@ TEST_F(ServerCoreTest, RecordThatCannotBeStoredIsNotRelayed) {
   r.SetCmd("R");
   r.SetText(qso_layout::QSOId, "1_1");
   Send(a, r);
-  EXPECT_TRUE(a.Take().empty());
+  // The sender alone hears of each record refused, the record as it came.
+  auto answers = a.Take();
+  ASSERT_EQ(answers.size(), 3u);
+  for (const TNetMessage& m : answers) EXPECT_EQ(m.Cmd(), "ERR#STORE");
+  EXPECT_EQ(answers[0].RecordBytes(), EncodeQSO(Contact("1_2", "DL2AA")));
+  EXPECT_EQ(answers[1].QSO().Call, "DL1AB");
+  EXPECT_EQ(answers[2].QSOId(), "1_1");
   EXPECT_TRUE(b.Take().empty());
-  ASSERT_EQ(view.lines.size(), lines + 3);
-  EXPECT_NE(view.lines[lines].find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
-  EXPECT_NE(view.lines[lines + 1].find("Edit from"), std::string::npos);
-  EXPECT_NE(view.lines[lines + 2].find("Deletion from"), std::string::npos);
+  // Said once, naming the station and the contact.
+  ASSERT_EQ(view.lines.size(), lines + 1);
+  EXPECT_EQ(view.lines[lines], "12:00:00 Contact \"DL2AA\" (ID \"1_2\") from station \"a\" at \"10.0.0.1\" not stored and "
+                               "not relayed: Cannot write the log file \"" + core->LogFileName() +
+                               "\": No space left on device; until the log file takes writes again, what it refuses is "
+                               "counted and its station told");
   // Memory still matches what the file held.
   ASSERT_EQ(core->ServerQSOs().size(), 1u);
   EXPECT_EQ(core->ServerQSOs()[0].Call, "DL1AA");
   EXPECT_EQ(core->ServerQSOs()[0].Points, 1);
+}
+
+// The file refuses writes for a while (a size limit here, as a full disk):
+// the senders are told of what was refused and the event log says it once;
+// a refused contact is tried again at every tick, and the write that works is
+// said once, with the count, and asks the stations told to send again what
+// they owe, which then reaches everyone.
+TEST_F(ServerCoreTest, RefusedContactsAreToldCountedAndAskedForOnceTheFileTakesWritesAgain) {
+  FakeConnection& a = Join("a,1");
+  FakeConnection& b = Join("b,2");
+  FakeConnection& c = Join("c,3");
+  Send(a, TNetMessage::Contact("N", Contact("1_1", "DL1AA")));
+  TakeAll();
+  auto words = [](FakeConnection& x) {
+    std::vector<std::string> w;
+    for (const TNetMessage& m : x.Take()) w.push_back(m.Cmd() + " " + m.QSOId());
+    return w;
+  };
+  const std::size_t lines = view.lines.size();
+  {
+    FileSizeLimit limit(kQSORecordSize);
+    std::vector<uint8_t> bytes;
+    for (const char* id : {"1_2", "1_3"}) {
+      TNetMessage m = TNetMessage::Contact("N", Contact(id, "DL2AA"));
+      bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+    }
+    core->MainReceived(&a, bytes.data(), bytes.size());
+    Send(b, TNetMessage::Contact("N", Contact("2_1", "OK1AA")));
+    core->Tick();  // tried again and refused again: no news
+    EXPECT_EQ(words(a), (std::vector<std::string>{"ERR#STORE 1_2", "ERR#STORE 1_3"}));
+    EXPECT_EQ(words(b), (std::vector<std::string>{"ERR#STORE 2_1"}));
+    EXPECT_TRUE(c.Take().empty());
+    ASSERT_EQ(view.lines.size(), lines + 1);
+    EXPECT_NE(view.lines[lines].find("Contact \"DL2AA\" (ID \"1_2\") from station \"a\" at \"10.0.0.1\" not stored"),
+              std::string::npos)
+        << view.lines[lines];
+    EXPECT_EQ(core->ServerRecords().size(), 1u);
+  }
+  core->Tick();
+  EXPECT_EQ(words(a), (std::vector<std::string>{"STORE#OK ", "N 1_2"}));
+  EXPECT_EQ(words(b), (std::vector<std::string>{"STORE#OK ", "N 1_2"}));
+  EXPECT_EQ(words(c), (std::vector<std::string>{"N 1_2"}));
+  ASSERT_EQ(view.lines.size(), lines + 2);
+  EXPECT_EQ(view.lines.back(), "12:00:00 The log file \"" + core->LogFileName() +
+                                   "\" takes writes again: 3 contacts, edits or deletions were refused since 12:00:00; "
+                                   "2 stations were asked to send again what was refused");
+  core->Tick();
+  EXPECT_EQ(view.lines.size(), lines + 2);
+
+  // What they owe comes again, as their upload sends it.
+  for (const char* id : {"1_2", "1_3"}) Send(a, TNetMessage::Contact("N", Contact(id, "DL2AA")));
+  Send(b, TNetMessage::Contact("N", Contact("2_1", "OK1AA")));
+  EXPECT_EQ(words(c), (std::vector<std::string>{"N 1_3", "N 2_1"}));
+  std::vector<std::string> ids;
+  for (const TQSOData& q : core->ServerQSOs()) ids.push_back(q.QSOId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"1_1", "1_2", "1_3", "2_1"}));
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_EQ(view.lines.size(), lines + 2);
 }
 
 // Each contact is written before it is relayed; the flush to disk is batched:
@@ -715,10 +791,11 @@ TEST_F(ServerCoreTest, ALogMovedAwayDeletedOrReplacedGoesOnInANewFileAtItsName) 
   EXPECT_EQ(fileRecords(moved), two);
 }
 
-// The log cut short or written past its end by another program: nothing is
-// written into the gap or over the record another program added; the server
-// says so and goes on in a new file holding its whole log, the file found kept.
-TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
+// The log cut short, written past its end or written over at the same size by
+// another program: nothing is written into the gap, over the record another
+// program added or into its records; the server says so and goes on in a new
+// file holding its whole log, the file found kept.
+TEST_F(ServerCoreTest, ALogCutShortAppendedToOrWrittenOverGoesOnInANewFileAtItsName) {
   const std::string log = core->LogFileName();
   const std::string old = ChangeFileExt(log, ".old");
   auto fileRecords = [](const std::string& path) {
@@ -730,6 +807,18 @@ TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
   for (const char* id : {"1_1", "1_2", "1_3"}) Send(a, TNetMessage::Contact("N", Contact(id, "DL1AA")));
   TakeAll();
   const QSOBytes foreign = EncodeQSO(Contact("9_9", "OTHER"));
+  auto writeOver = [&](bool lastAtTheSameTime) {
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    const int fd = ::open(log.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t last = (st.st_size / static_cast<off_t>(kQSORecordSize) - 1) * static_cast<off_t>(kQSORecordSize);
+    ASSERT_EQ(::pwrite(fd, foreign.data(), foreign.size(), lastAtTheSameTime ? last : 0),
+              static_cast<ssize_t>(foreign.size()));
+    const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + (lastAtTheSameTime ? 0 : 1), st.st_mtim.tv_nsec}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+  };
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -745,6 +834,10 @@ TEST_F(ServerCoreTest, ALogCutShortOrAppendedToGoesOnInANewFileAtItsName) {
          ::close(fd);
        },
        "was written to by another program"},
+      // Written over at the same size: the first record, the time moved on;
+      // the last record within the same tick of the clock, its bytes tell.
+      {"written over", [&] { writeOver(false); }, "was written over by another program"},
+      {"written over at the same time", [&] { writeOver(true); }, "was written over by another program"},
   };
   int n = 3;
   for (const Case& c : cases) {
@@ -857,16 +950,21 @@ TEST_F(ServerCoreTest, ContactsTheFileDidNotTakeAreNotRelayed) {
     core->MainReceived(&a, bytes.data(), bytes.size());
   }
   for (FakeConnection* c : {&a, &b}) {
-    auto got = c->Take();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].QSOId(), "1_2");
+    std::vector<std::string> got;
+    for (const TNetMessage& m : c->Take()) got.push_back(m.Cmd() + " " + m.QSOId());
+    const std::vector<std::string> relayed{"N 1_2"};
+    const std::vector<std::string> answered{"ERR#STORE 1_3", "ERR#STORE 1_4", "N 1_2"};
+    EXPECT_EQ(got, c == &a ? answered : relayed);
   }
-  ASSERT_EQ(view.lines.size(), lines + 2);
-  EXPECT_NE(view.lines.back().find("Contact from \"10.0.0.1\" not stored and not relayed"), std::string::npos);
+  ASSERT_EQ(view.lines.size(), lines + 1);
+  EXPECT_NE(view.lines.back().find("Contact \"DL2AA\" (ID \"1_3\") from station \"a\" at \"10.0.0.1\" not stored and not relayed"),
+            std::string::npos)
+      << view.lines.back();
   ASSERT_EQ(core->ServerRecords().size(), 2u);
 
   Send(a, TNetMessage::Contact("N", Contact("1_5", "DL5AA")));
   EXPECT_EQ(b.Take().size(), 1u);
+  EXPECT_NE(view.lines.back().find("takes writes again: 2 contacts"), std::string::npos) << view.lines.back();
   std::vector<QSOBytes> stored;
   ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
   EXPECT_EQ(stored, core->ServerRecords());
@@ -1194,6 +1292,47 @@ TEST_F(ServerCoreTest, StationThatStopsReadingIsDroppedAfterAWhileAndTheOthersGo
   now += 1000000;
   core->Tick();
   EXPECT_FALSE(c.closed);
+}
+
+// A station gone before its last read is handled (the relays to it fail):
+// every frame it sent is still handled, its contacts of every batch stored
+// once and relayed to the others in order, its chat too; nothing more goes to it.
+TEST_F(ServerCoreTest, WhatAGoneStationSentIsHandledWhole) {
+  ServerLimits limits;
+  limits.relayBacklogBytes = 16 * kNetMessageSize;  // four contacts a batch
+  core->SetLimits(limits);
+  FakeConnection& gone = Join("g,1");
+  FakeConnection& other = Join("o,2");
+  TakeAll();
+  gone.failWrites = true;
+  std::vector<uint8_t> read;
+  std::vector<std::string> sent;
+  for (int i = 0; i < 30; ++i) {
+    sent.push_back("1_" + std::to_string(i));
+    const TNetMessage m = i == 17 ? TNetMessage::Text("M", "<g>:bye") : TNetMessage::Contact("N", Contact(sent.back(), "DL1AA"));
+    read.insert(read.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  sent.erase(sent.begin() + 17);
+  core->MainReceived(&gone, read.data(), read.size());
+  EXPECT_TRUE(gone.closed);
+  core->MainDisconnected(&gone);
+
+  std::vector<std::string> relayed;
+  bool chat = false;
+  for (const TNetMessage& m : other.Take()) {
+    if (m.Cmd() == "N") relayed.push_back(m.QSOId());
+    chat = chat || m.Cmd() == "M";
+  }
+  EXPECT_EQ(relayed, sent);
+  EXPECT_TRUE(chat);
+  std::vector<std::string> ids;
+  for (const TQSOData& q : core->ServerQSOs()) ids.push_back(q.QSOId);
+  EXPECT_EQ(ids, sent);
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(core->LogFileName(), stored));
+  EXPECT_EQ(stored, core->ServerRecords());
+  EXPECT_EQ(std::count(view.lines.begin(), view.lines.end(), "12:00:00 Dropped \"10.0.0.1\": it cannot be written to"), 1);
+  EXPECT_EQ(Names(core->Stations()), (std::vector<std::string>{"o,2"}));
 }
 
 TEST_F(ServerCoreTest, LoginsThatNeverComeOrNeverRegisterAreClosed) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -272,5 +276,71 @@ TEST(ServerLoad, FaultyStationsDoNotHoldUpTheOthers) {
   EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
                           [](const QSOBytes& r) { return ReadTextField(r.data(), qso_layout::QSOId) == "3_1"; }),
             0);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A station sends many contacts in one go and closes its socket at once, not
+// reading what the server relays back to it: every contact it sent before the
+// end is stored once and relayed once to the station that stays, although the
+// relays to the sender find it gone. The server reads all of them after the
+// end, as from a station killed while the server was busy: several batches in
+// one read, and the sender held back by its own unread relays.
+TEST(ServerLoad, ContactsSentJustBeforeTheEndAreAllKept) {
+  test::TempDir dir;
+  std::vector<QString> errors;
+  ServerFormOptions o;
+  o.limits.relayBacklogBytes = 32 * 1024;  // 25 contacts a batch
+  auto form = OpenServer(dir.Path(), errors, o);
+  ASSERT_TRUE(form->Running());
+  StationClient sender(form->MainPort()), other(form->MainPort());
+  ASSERT_TRUE(sender.WaitConnected());
+  ASSERT_TRUE(other.WaitConnected());
+  ASSERT_TRUE(sender.Join("s,1"));
+  ASSERT_TRUE(other.Join("o,2"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListBox1->count() == 2; }, 5000));
+  other.received.clear();
+
+  // Handed to the network while the server's loop does not run, so that all
+  // of it waits for the server when the socket goes.
+  constexpr int kContacts = 200;
+  std::vector<uint8_t> bytes;
+  for (int n = 0; n < kContacts; ++n) {
+    const TNetMessage m = TNetMessage::Contact("N", Contact(1, n));
+    bytes.insert(bytes.end(), m.data(), m.data() + kNetMessageSize);
+  }
+  QObject::disconnect(&sender.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+  const int fd = static_cast<int>(sender.socket.socketDescriptor());
+  ASSERT_GE(fd, 0);
+  std::size_t sent = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const ssize_t w = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (w > 0) sent += static_cast<std::size_t>(w);
+    int unsent = 0;
+    if (sent == bytes.size() && ::ioctl(fd, SIOCOUTQ, &unsent) == 0 && unsent == 0) break;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, 10);
+  }
+  int unsent = -1;
+  ASSERT_EQ(::ioctl(fd, SIOCOUTQ, &unsent), 0);
+  ASSERT_EQ(sent, bytes.size());
+  ASSERT_EQ(unsent, 0);  // all of it is with the server: the close cannot take any back
+  sender.socket.abort();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListBox1->count() == 1; }, 20000));
+  other.WaitReceived(kContacts, 20000);
+  QTest::qWait(100);  // nothing more may come
+  std::map<std::string, int> relayed;
+  for (const TNetMessage& m : other.received)
+    if (m.Cmd() == "N") ++relayed[m.QSOId()];
+  EXPECT_EQ(relayed.size(), std::size_t{kContacts});
+  for (const auto& [id, count] : relayed) EXPECT_EQ(count, 1) << id;
+
+  std::vector<QSOBytes> stored;
+  ASSERT_TRUE(LoadLogRecords(form->Core().LogFileName(), stored));
+  std::map<std::string, int> ids;
+  for (const QSOBytes& r : stored) ++ids[ReadTextField(r.data(), qso_layout::QSOId)];
+  EXPECT_EQ(ids.size(), std::size_t{kContacts});
+  for (const auto& [id, count] : ids) EXPECT_EQ(count, 1) << id;
   EXPECT_TRUE(errors.empty());
 }
