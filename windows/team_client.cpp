@@ -110,6 +110,7 @@ void TeamClient::Connect1Click() {
 
 void TeamClient::MainConnected() {
   mainTimer_.stop();
+  connectionSynced_ = false;
   SetDeadLinkTimers(main_.socketDescriptor(), DeadLink);
   cfg_.Connected = true;
   if (OnConnectedChanged) OnConnectedChanged(true);
@@ -296,13 +297,16 @@ void TeamClient::LoginAnswered(bool admitted, bool afterRefusal) {
   reconnectDelayMs_ = 0;
   lostTold_ = false;
   noAnswerTold_ = false;
-  const bool afterLoss = lost_;
   lost_ = false;
   if (OnLoginChanged) OnLoginChanged();
-  // Back after a lost connection: what the team logged meanwhile comes, and
-  // what was logged here goes up. After a refusal only the latter was missed.
-  if (afterLoss) StartSync(SyncScope::Both);
-  else if (afterRefusal) StartSync(SyncScope::UploadOnly);
+  // Each connection, the first after the start as one after a loss, begins
+  // with the whole "Sinhronize!": the team logged on while this station was
+  // closed or away, and what was logged here meanwhile goes up. Relayed
+  // contacts alone would leave it short of the server without a word.
+  if (!connectionSynced_) {
+    connectionSynced_ = true;
+    StartSync(SyncScope::Both);
+  }
 }
 
 void TeamClient::RetryLogin() {
@@ -398,6 +402,7 @@ void TeamClient::FlushIntake() {
   LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + from, log.size() - from);
   if (r) {
     WriteStatLabels(session_.Scoring());
+    totalsMoved_ = true;  // the statistics window shows them once the turn's messages are handled
     if (grid_) grid_->ShowQSO(log.back(), -1);
     return;
   }
@@ -624,7 +629,11 @@ void TeamClient::ShowChangedRows(const std::vector<int>& rows) {
 LogIoResult TeamClient::CommitTeamQSO(TQSOData& q) {
   // Without a contest the contact is still kept; a rescoring counts it later.
   if (!session_.Contest.CurrentContest) return PutRecord(session_.LogQSOs.size(), q);
-  if (!intakeOpen_) return CommitNetQSO(session_.Scoring(), q);
+  if (!intakeOpen_) {
+    LogIoResult r = CommitNetQSO(session_.Scoring(), q);
+    totalsMoved_ = totalsMoved_ || bool(r);
+    return r;
+  }
   // Taken into memory now; the file gets the contacts of this turn at its end.
   if (!intakePending_) {
     intakePending_ = true;

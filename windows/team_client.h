@@ -254,6 +254,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool lostTold_ = false;
   bool noAnswerTold_ = false;
   bool autoAttempt_ = false;  // the connect under way was started by the back-off
+  bool connectionSynced_ = false;  // this connection's synchronisation after admission has begun
   int reconnectDelayMs_ = 0;
   QTimer reconnect_;
   QTimer loginAnswer_;
