@@ -2,6 +2,7 @@
 // edits and deletes reaches the others, serials come from the server, and a
 // synchronisation brings a late station into step. Every wait is bounded.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -1034,6 +1035,91 @@ TEST_F(TeamSyncTest, AContactLoggedDuringASynchronisationIsStoredOnce) {
   ASSERT_TRUE(b.Settle());
   EXPECT_EQ(ServerCopiesOf(*server, during.QSOId), 1u);
   EXPECT_EQ(CopiesOf(b.session.LogQSOs, during.QSOId), 1u);
+}
+
+// A merge that replaced counted contacts counts the totals again, and the
+// multiplier texts that changed go back into the log file as it is, record
+// by record between turns of the event loop: no rewrite of the whole log
+// (a pause of its own) and no new file. A contact the team relays and one
+// the operator saves while it runs are each in the log once, on disk as in
+// memory.
+TEST_F(TeamSyncTest, AMergesRecountWritesTheChangedMultipliersBackIntoTheSameFile) {
+  // Five bands, eight countries: each contact brings a country of its band.
+  const char* calls[][2] = {{"DL1AA", "14"}, {"K1AA", "05"}, {"JA1AA", "25"}, {"F1AA", "14"},
+                            {"SP1AA", "15"}, {"VK1AA", "30"}, {"PY1AA", "11"}, {"G1AA", "14"}};
+  const char* bands[] = {"80m", "40m", "20m", "15m", "10m"};
+  TQSODataArr serverLog;
+  for (const char* band : bands)
+    for (const auto& [call, zone] : calls) {
+      TQSOData q;
+      q.QSOId = "3_" + std::to_string(serverLog.size() + 1);
+      q.QSODate = EncodeDateTime(2024, 3, 5);
+      q.QSOTime = "11:00";
+      q.Call = call;
+      q.Band = band;
+      q.Mode = "CW";
+      q.RSTSent = q.RSTRcvd = "599";
+      q.RcvdExch = zone;
+      q.Points = 1;
+      q.ModTime = t0 + 0.01;  // later than the station's copies
+      serverLog.push_back(q);
+    }
+  ASSERT_TRUE(RewriteLogFile(serverDir.File("dorviksrv.dat"), serverLog, false));
+  RestartServer();
+
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(SyncDone(a));
+  // B holds every contact in an older version, counted, with its multipliers.
+  ScoringState& lists = b.session.Contest.Scoring;
+  for (const TCountry& country : b.session.Contest.Countries.Countries) lists.Mults1.push_back({country.Prefix, {}});
+  for (int z = 1; z <= 40; ++z) lists.Mults2.push_back({(z < 10 ? "0" : "") + std::to_string(z), {}});
+  for (TQSOData q : serverLog) {
+    q.ModTime = t0;
+    q.DXPrefix = b.session.Scoring().Country(q.Call).Prefix;
+    b.session.LogQSOs.push_back(q);
+  }
+  ASSERT_TRUE(RewriteLogFile(b.session.LogFileName, b.session.LogQSOs, false));
+  ASSERT_TRUE(RebuildLogTotals(b.session.Scoring(), false));
+  std::size_t counted = 0;
+  for (const TQSOData& q : b.Disk()) counted += !q.MultString.empty();
+  ASSERT_GT(counted, 16u);  // more than a few records to write back
+  struct stat before {};
+  ASSERT_EQ(::stat(b.session.LogFileName.c_str(), &before), 0);
+
+  // The server's newer versions carry no multiplier texts: the count after
+  // the merge gives them back. Meanwhile A logs one and B's operator one.
+  TQSOData relayed, saved;
+  b.client.OnSyncWaiting = [&](bool on) {
+    if (!on || !saved.QSOId.empty()) return;
+    relayed = a.Save("ON4AA", t0 + 0.02);
+    EXPECT_TRUE(a.client.NetAddQSO(relayed));
+    saved = b.Save("HB9AA", t0 + 0.02);
+  };
+  ASSERT_TRUE(b.Join());
+  ASSERT_TRUE(SyncDone(b));
+  ASSERT_TRUE(b.Settle());
+  ASSERT_FALSE(saved.QSOId.empty());
+
+  struct stat after {};
+  ASSERT_EQ(::stat(b.session.LogFileName.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  const TQSODataArr disk = b.Disk();
+  ASSERT_EQ(disk.size(), b.session.LogQSOs.size());
+  EXPECT_EQ(disk.size(), serverLog.size() + 2);
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < disk.size(); ++i) {
+    EXPECT_EQ(disk[i].MultString, b.session.LogQSOs[i].MultString) << i;
+    EXPECT_EQ(disk[i].ModTime, b.session.LogQSOs[i].ModTime) << i;
+    written += !disk[i].MultString.empty();
+  }
+  EXPECT_GE(written, counted);
+  for (const TQSOData* q : {&relayed, &saved}) {
+    EXPECT_EQ(CopiesOf(disk, q->QSOId), 1u) << q->Call;
+    EXPECT_EQ(CopiesOf(b.session.LogQSOs, q->QSOId), 1u) << q->Call;
+  }
+  EXPECT_TRUE(b.messages.errors.empty()) << b.messages.errors.front();
 }
 
 // A synchronisation whose link dies without a word (nothing comes, nothing
