@@ -24,6 +24,7 @@
 
 #include "bench/bench_app.h"
 #include "bench/bench_log.h"
+#include "contests/contest_selection.h"
 #include "desk/desk_session.h"
 #include "desk/log_views.h"
 #include "desk/operator_messages.h"
@@ -33,7 +34,10 @@
 #include "engine/log_edit.h"
 #include "engine/log_file.h"
 #include "engine/log_totals.h"
+#include "engine/file_util.h"
 #include "tests/engine/cq_ww_contest.h"
+#include "windows/desk_app.h"
+#include "windows/main_form.h"
 #include "windows/qso_list_win.h"
 #include "windows/team_client.h"
 
@@ -187,6 +191,83 @@ struct TeamStation {
   LogWindowsContext ctx;
   TQSOListWin grid;
   bool serial = false;
+};
+
+// quorvadesk itself (DeskApp) on the run's directory, the start directory,
+// as at a contest: CQ WW with Debian's country list, the station's log, and
+// the windows a team station has open (entry, statistics, previous contacts,
+// log grid, multipliers, DX info), each painted (offscreen) as it changes.
+// error is set when it did not start with the log.
+class DeskStation {
+ public:
+  DeskStation(const std::filesystem::path& dir, const TQSODataArr& log, OperatorMessages& messages) {
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(QUORVA_DATA_DIR))
+      if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
+    std::error_code ec;
+    fs::copy_file("/usr/share/hamradio-files/cty.dat", dir / "CTY.DAT", ec);
+    if (ec) {
+      error = "Debian's hamradio-files are not installed";
+      return;
+    }
+    const int contest = ContestListIndexOf(kCqWwDxCw);
+    // The keyer datagrams go to a port of the benchmark's own.
+    if (contest < 0 ||
+        !WriteFileAtomically((dir / "quorva.ini").string(), "[PropertiesWin]\r\neKeyerPort=22836\r\n", false) ||
+        !WriteFileAtomically((dir / "default.ini").string(),
+                             "[General]\r\nContest=" + std::to_string(contest) +
+                                 "\r\n[StationConfigWin]\r\neCall=DL1ABC\r\neCountry=DL\r\neITU=28\r\neCQ=14\r\n"
+                                 "eCont=EU\r\n",
+                             false) ||
+        !RewriteLogFile((dir / "default.qdk").string(), log, false)) {
+      error = "the station's directory could not be prepared";
+      return;
+    }
+    app_ = std::make_unique<DeskApp>(&messages);
+    app_->MainForm().show();
+    if (!LoopUntil([&] { return !app_->MainForm().FirstActivation; }) || app_->Session().LogQSOs.size() != log.size()) {
+      error = "the program did not start with the log";
+      return;
+    }
+    for (const char* button : {"sbNew", "sbContestStat", "sbPrev", "sbQSOList", "sbMults", "sbDXinfo"})
+      if (QAction* a = app_->MainForm().Action(QString::fromLatin1(button)); a && !a->isChecked()) a->trigger();
+    Client().OnSentExchange = nullptr;
+  }
+  ~DeskStation() {
+    if (!app_) return;
+    app_->MainForm().close();
+    app_.reset();
+  }
+  DeskStation(const DeskStation&) = delete;
+  DeskStation& operator=(const DeskStation&) = delete;
+
+  DeskApp& App() { return *app_; }
+  TeamClient& Client() { return app_->Team(); }
+  DeskSession& Session() { return app_->Session(); }
+
+  // Network mode on and "Connect to server" as "PC1", station 1: once
+  // admitted, the station synchronises with the hub by itself.
+  void LogIn(const HubProcess& hub) {
+    TNetwork& cfg = Client().Config();
+    cfg.PCName = "PC1";
+    cfg.StationID = 1;
+    cfg.ServerAddr = "127.0.0.1";
+    cfg.Port = hub.MainPort();
+    Client().SyncPort = hub.SyncPort();
+    TMainForm& f = app_->MainForm();
+    if (QAction* mode = f.Action(QStringLiteral("Networkmode1")); !mode->isChecked()) mode->trigger();
+    f.Action(QStringLiteral("Connecttoserver1"))->trigger();
+  }
+  // Admitted, and the synchronisation of the connection has ended.
+  bool InStep() {
+    TeamClient& c = Client();
+    return c.Admitted() && !c.Synchronizing() && !c.Net().Merging() && c.Pending() == 0;
+  }
+
+  std::string error;
+
+ private:
+  std::unique_ptr<DeskApp> app_;
 };
 
 // The event loop's heartbeat from its making on: the longest gap between two

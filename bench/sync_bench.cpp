@@ -1,17 +1,20 @@
-// Log synchronisation on the station ("Sinhronize!"): a station holding a log
-// of n contacts merges the log of a quorvahub holding n contacts, through the
-// server's synchronisation port and the station's own client with its log
-// file, its scoring and its log grid. The server runs in a process of its
-// own (quorva_bench_hub: quorvahub's window and core on free ports), so that
-// its work is not counted as the station's. Most contacts are on both sides and the
-// same; some are newer on either side, some on one side only, a few deleted
-// on the server. One run does 5,000 into 5,000 and 50,000 into 50,000.
+// Log synchronisation on the station: a station holding a log of n contacts
+// connects to a quorvahub holding n contacts and merges the server's log, as
+// every connection begins (the whole "Sinhronize!"), through the server's
+// synchronisation port. The station is quorvadesk itself (DeskApp) with its
+// log file, scoring and the windows a team station has open, so that what
+// the windows do with each change is counted. The server runs in a process
+// of its own (quorva_bench_hub: quorvahub's window and core on free ports),
+// so that its work is not counted as the station's. Most contacts are on both
+// sides and the same; some are newer on either side, some on one side only,
+// a few deleted on the server. One run does 5,000 into 5,000 and 50,000 into
+// 50,000.
 //
 // Measured: the merge (from the end of the server's log to the end of the
 // merge, totals and windows included) and the whole synchronisation from the
-// command on, and the longest time the event loop did not come round while
+// connect on, and the longest time the event loop did not come round while
 // it ran (a 1 ms timer's longest gap): what the operator feels as a frozen
-// window. The merge is linear when merge_ratio stays at most 12.
+// window, below 100 ms. The merge is linear when merge_ratio stays at most 12.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,8 +88,9 @@ struct SyncRun {
   std::string error;
 };
 
-// One station and one server in a fresh directory, the station with a scored
-// log and its grid; the synchronisation runs once.
+// One station and one server in a fresh directory, the station quorvadesk
+// itself with its log and windows; it connects, and the synchronisation that
+// the connection starts runs once.
 SyncRun RunSync(const SyncLogs& logs) {
   SyncRun run;
   const std::filesystem::path dir = bench::FreshRunDir("sync");
@@ -100,51 +104,40 @@ SyncRun RunSync(const SyncLogs& logs) {
     return run;
   }
 
-  DeskSession session;
-  bench::SetUpContest(session);
-  session.LogFileName = (dir / "station.qdk").string();
-  session.LogQSOs = logs.station;
-  if (!bench::OpenLog(session)) {
-    run.error = "the station's log could not be prepared";
-    return run;
-  }
-
   bench::CountingMessages messages;
-  bench::TeamStation station(session, messages);
-  TeamClient& client = station.client;
-  bool merging = false;
-  Clock::time_point mergeStart, mergeEnd;
-  client.OnSyncWaiting = [&](bool on) {
-    merging = on;
-    (on ? mergeStart : mergeEnd) = Clock::now();
-  };
-  station.LogIn(server);
-  if (!bench::LoopUntil([&] { return station.LoggedIn(); })) {
-    run.error = "the station could not log in";
-    return run;
+  {
+    bench::DeskStation station(dir, logs.station, messages);
+    if (!station.error.empty()) {
+      run.error = station.error;
+      return run;
+    }
+    TeamClient& client = station.Client();
+    DeskSession& session = station.Session();
+    bool merging = false;
+    Clock::time_point mergeStart, mergeEnd;
+    client.OnSyncWaiting = [&, shown = client.OnSyncWaiting](bool on) {
+      merging = on;
+      (on ? mergeStart : mergeEnd) = Clock::now();
+      if (shown) shown(on);
+    };
+    bench::StallWatch stalls;
+    const Clock::time_point start = Clock::now();
+    station.LogIn(server);
+    const bool done = bench::LoopUntil([&] { return station.InStep() && !merging && mergeEnd > mergeStart; });
+    const Clock::time_point end = Clock::now();
+    const double longest = stalls.StopAt(end);
+    if (!done) {
+      run.error = "the synchronisation did not end in time";
+      return run;
+    }
+    if (session.LogQSOs.size() != logs.expected || messages.errors > 0) {
+      run.error = "the merged log is not what it should be";
+      return run;
+    }
+    run.mergeMs = std::chrono::duration<double, std::milli>(end - mergeStart).count();
+    run.syncMs = std::chrono::duration<double, std::milli>(end - start).count();
+    run.stallMs = longest;
   }
-
-  bench::StallWatch stalls;
-  const Clock::time_point start = Clock::now();
-  client.Sinhronize1Click();
-  const bool done = bench::LoopUntil([&] {
-    return !client.Synchronizing() && client.Pending() == 0 && !merging &&
-           mergeEnd > mergeStart;
-  });
-  const Clock::time_point end = Clock::now();
-  const double longest = stalls.StopAt(end);
-  if (!done) {
-    run.error = "the synchronisation did not end in time";
-    return run;
-  }
-  if (session.LogQSOs.size() != logs.expected || messages.errors > 0) {
-    run.error = "the merged log is not what it should be";
-    return run;
-  }
-  run.mergeMs = std::chrono::duration<double, std::milli>(end - mergeStart).count();
-  run.syncMs = std::chrono::duration<double, std::milli>(end - start).count();
-  run.stallMs = longest;
-  client.Leave();
   server.Stop();
   std::filesystem::remove_all(dir);
   return run;

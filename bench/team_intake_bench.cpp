@@ -1,7 +1,8 @@
 // A burst of team contacts taken in by a station: another station sends n
 // contacts as fast as the network takes them, quorvahub (a process of its
-// own, quorva_bench_hub) relays them, and the station's own client takes
-// them into its log file, its totals and its log grid, as at a contest.
+// own, quorva_bench_hub) relays them, and quorvadesk itself (DeskApp) takes
+// them into its log file, its totals and the windows a team station has
+// open, as at a contest.
 //
 // Measured: from the first contact sent until the station holds every one
 // (written and flushed), against a plain append of the same records to a
@@ -10,7 +11,7 @@
 // them (each checked, scored and counted as a team contact is, and the
 // same appends): intake_to_least, within a few times when the burst is taken
 // in at the pace it comes. longest_stall_ms is the longest time the event
-// loop did not come round meanwhile.
+// loop did not come round meanwhile, below 100 ms.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -176,21 +177,20 @@ IntakeRun RunIntake(const TQSODataArr& burst) {
     return run;
   }
 
-  DeskSession session;
-  bench::SetUpContest(session);
-  session.LogFileName = (dir / "station.qdk").string();
-  if (!bench::OpenLog(session)) {
-    run.error = "the station's log could not be prepared";
-    return run;
-  }
   bench::CountingMessages messages;
   IntakeRun result;
   {
-    bench::TeamStation station(session, messages);
-    TeamClient& client = station.client;
+    bench::DeskStation station(dir, {}, messages);
+    if (!station.error.empty()) {
+      server.Stop();
+      run.error = station.error;
+      return run;
+    }
+    TeamClient& client = station.Client();
+    DeskSession& session = station.Session();
     station.LogIn(server);
     Sender sender;
-    if (!bench::LoopUntil([&] { return station.LoggedIn(); }) || !sender.Connect(server.MainPort())) {
+    if (!bench::LoopUntil([&] { return station.InStep(); }) || !sender.Connect(server.MainPort())) {
       server.Stop();
       run.error = "the stations could not log in";
       return run;
@@ -215,7 +215,6 @@ IntakeRun RunIntake(const TQSODataArr& burst) {
       run.intakeMs = std::chrono::duration<double, std::milli>(end - start).count();
       run.stallMs = longest;
     }
-    client.Leave();
   }
   server.Stop();
   std::filesystem::remove_all(dir);

@@ -177,6 +177,7 @@ LogIoResult ReadRecords(const std::string& logFileName, OnCount&& onCount, OnRec
     if (fd < 0) return Fail("Cannot create the log file", logFileName, errno);
     if (seen) ::fstat(fd, seen);
     ::close(fd);
+    onCount(0);
     return {};
   }
   struct stat st {};
@@ -257,15 +258,40 @@ LogIoResult CloseHeld(int fd, const std::string& logFileName) {
   return {};
 }
 
+// Flushes what was written through fd now, or hands a descriptor of its own
+// to later for a flush off this thread; false (errno set) when the flush failed.
+bool FlushOrHold(int fd, const std::string& logFileName, LogFlushLater* later) {
+  if (later) {
+    if (const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); own >= 0) {
+      later->Hold(own, logFileName);
+      return true;
+    }
+  }
+  return ::fdatasync(fd) == 0;
+}
+
+// Runs work on a thread of its own, or before the return where no thread can have it.
+template <typename R, typename F>
+std::future<R> OffThread(F work) {
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+  }
+  std::promise<R> now;
+  now.set_value(work());
+  return now.get_future();
+}
+
 // Appends whole records after the whole records of the file (over a torn last
 // one) with one write and one flush. What a failed append wrote is cut off
 // again, so that record n of the file stays record n of the log in memory.
-LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* data, std::size_t size) {
+LogIoResult AppendWholeRecords(const std::string& logFileName, const uint8_t* data, std::size_t size,
+                               LogFlushLater* later = nullptr) {
   int fd = -1;
   std::size_t fileSize = 0;
   if (LogIoResult r = OpenWithSize(logFileName, true, fd, fileSize); !Proceed(r)) return r;
   off_t at = static_cast<off_t>(fileSize / kQSORecordSize * kQSORecordSize);
-  if (!WriteAllAt(fd, data, size, at) || ::fdatasync(fd) != 0) {
+  if (!WriteAllAt(fd, data, size, at) || !FlushOrHold(fd, logFileName, later)) {
     int err = errno;
     if (::ftruncate(fd, at) == 0) ::fdatasync(fd);
     // The failed write is what the caller is told; a close failing after it adds nothing.
@@ -297,13 +323,16 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log) {
   log.clear();
   if (logFileName.empty()) logFileName = JoinPath(StartDir(), std::string("default") + kLogFileExt);
   // Room to grow: a log that outgrows its block moves every record at once,
-  // a stall of its own at tens of thousands of contacts.
+  // a stall of its own at tens of thousands of contacts. Room that is never
+  // used costs address space only, so even a short log has room for a
+  // team's contest.
+  constexpr std::size_t kLogRoom = std::size_t{1} << 16;
   struct stat seen {};
   QSOBytes last{};
   bool hasLast = false;
   std::size_t damaged = 0;
   LogIoResult r = ReadRecords(
-      logFileName, [&](std::size_t n) { log.reserve(n + n / 2 + 1024); },
+      logFileName, [&](std::size_t n) { log.reserve(std::max(n + n / 2 + 1024, kLogRoom)); },
       [&](const uint8_t* rec) {
         AppendDecodedQSO(log, rec);
         TQSOData& q = log.back();
@@ -386,11 +415,11 @@ LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q) {
   return AppendLogBytes(logFileName, EncodeQSO(q));
 }
 
-LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n) {
+LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n, LogFlushLater* later) {
   if (n == 0) return {};
   std::vector<uint8_t> bytes(n * kQSORecordSize);
   for (std::size_t i = 0; i < n; ++i) EncodeQSO(qs[i], bytes.data() + i * kQSORecordSize);
-  return AppendWholeRecords(logFileName, bytes.data(), bytes.size());
+  return AppendWholeRecords(logFileName, bytes.data(), bytes.size(), later);
 }
 
 LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q) {
@@ -398,7 +427,7 @@ LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, 
 }
 
 LogIoResult RewriteLogRecords(const std::string& logFileName,
-                              const std::vector<std::pair<std::size_t, TQSOData>>& records) {
+                              const std::vector<std::pair<std::size_t, TQSOData>>& records, LogFlushLater* later) {
   if (records.empty()) return {};
   int fd = -1;
   std::size_t fileSize = 0;
@@ -414,7 +443,7 @@ LogIoResult RewriteLogRecords(const std::string& logFileName,
     if (!WriteAllAt(fd, rec.data(), rec.size(), static_cast<off_t>(index * kQSORecordSize)))
       return FailClosing(fd, logFileName);
   }
-  if (::fdatasync(fd) != 0) return FailClosing(fd, logFileName);
+  if (!FlushOrHold(fd, logFileName, later)) return FailClosing(fd, logFileName);
   return CloseHeld(fd, logFileName);
 }
 
@@ -556,28 +585,19 @@ bool HeldLogFile::StartSync(std::function<void()> done) {
   // A descriptor of its own: the file may be closed or opened anew meanwhile,
   // and a flush of any descriptor of it flushes what was written through this one.
   const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  auto flush = [fd, done = std::move(done)] {
+  if (fd < 0) {
+    std::promise<int> now;
+    syncing_ = now.get_future();
+    now.set_value(::fdatasync(fd_) == 0 ? 0 : errno);
+    if (done) done();
+    return true;
+  }
+  syncing_ = OffThread<int>([fd, done = std::move(done)] {
     const int err = ::fdatasync(fd) == 0 ? 0 : errno;
     ::close(fd);
     if (done) done();
     return err;
-  };
-  if (fd >= 0) {
-    try {
-      syncing_ = std::async(std::launch::async, flush);
-      return true;
-    } catch (const std::system_error&) {
-      // No thread: flushed here.
-    }
-  }
-  std::promise<int> now;
-  syncing_ = now.get_future();
-  if (fd >= 0) {
-    now.set_value(flush());
-  } else {
-    now.set_value(::fdatasync(fd_) == 0 ? 0 : errno);
-    if (done) done();
-  }
+  });
   return true;
 }
 
@@ -596,6 +616,55 @@ LogIoResult HeldLogFile::Close() {
   count_ = 0;
   held_ = {};
   unsynced_ = false;
+  return r;
+}
+
+// ---------------------------------------------------------------- flushed later
+
+LogFlushLater::~LogFlushLater() { static_cast<void>(FlushNow()); }
+
+void LogFlushLater::Hold(int fd, const std::string& logFileName) {
+  // One descriptor per file is enough: its flush takes every write to it.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    for (const Held& h : held_) {
+      struct stat other {};
+      if (::fstat(h.fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino) {
+        ::close(fd);
+        return;
+      }
+    }
+  }
+  held_.push_back({fd, logFileName});
+}
+
+bool LogFlushLater::Start(std::function<void()> done) {
+  if (held_.empty() || running_.valid()) return false;
+  running_ = OffThread<std::pair<int, std::string>>([held = std::exchange(held_, {}), done = std::move(done)] {
+    std::pair<int, std::string> failed{0, {}};
+    for (const Held& h : held)
+      if (::fdatasync(h.fd) != 0 && failed.first == 0) failed = {errno, h.name};
+    for (const Held& h : held) ::close(h.fd);
+    if (done) done();
+    return failed;
+  });
+  return true;
+}
+
+LogIoResult LogFlushLater::Finish() {
+  if (!running_.valid()) return {};
+  const auto [err, name] = running_.get();
+  if (err != 0) return Fail("Cannot flush the log file", name, err);
+  return {};
+}
+
+LogIoResult LogFlushLater::FlushNow() {
+  LogIoResult r = Finish();
+  std::vector<Held> held = std::exchange(held_, {});
+  for (const Held& h : held) {
+    if (::fdatasync(h.fd) != 0 && r) r = Fail("Cannot flush the log file", h.name, errno);
+    ::close(h.fd);
+  }
   return r;
 }
 

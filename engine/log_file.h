@@ -88,16 +88,21 @@ LogIoResult LoadLogFile(std::string& logFileName, TQSODataArr& log);
 // Appends one record (creating the file when it is absent) and flushes it to
 // disk before returning.
 LogIoResult AppendLogRecord(const std::string& logFileName, const TQSOData& q);
+class LogFlushLater;
 // Appends n records with one write and one flush to disk. When it fails the
 // file is cut back to the records it held before, so that record n of the
-// file stays record n of the log in memory.
-LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n);
+// file stays record n of the log in memory. With later, the write has reached
+// the kernel when it returns and its flush to disk is left to later.
+LogIoResult AppendLogRecords(const std::string& logFileName, const TQSOData* qs, std::size_t n,
+                             LogFlushLater* later = nullptr);
 // Writes record index in place; the file must exist.
 LogIoResult RewriteLogRecord(const std::string& logFileName, std::size_t index, const TQSOData& q);
 // Writes each record at its index in place, with one flush to disk for all;
 // every index must be in the file. When it fails some may have been written.
+// With later, the flush is left to it.
 LogIoResult RewriteLogRecords(const std::string& logFileName,
-                              const std::vector<std::pair<std::size_t, TQSOData>>& records);
+                              const std::vector<std::pair<std::size_t, TQSOData>>& records,
+                              LogFlushLater* later = nullptr);
 // The same on records kept as the bytes they arrived with (a relayed record
 // must keep every byte its command did not change).
 LogIoResult LoadLogRecords(const std::string& logFileName, std::vector<QSOBytes>& records);
@@ -113,6 +118,39 @@ LogIoResult RewriteLogFile(const std::string& logFileName, const TQSODataArr& lo
 // whole log in memory goes to a new file under the log's name whatever became
 // of the file, the file found there kept as ".old".
 LogIoResult WriteLogBack(const std::string& logFileName, const TQSODataArr& log);
+
+// The flush to disk of log writes made without one, run on a thread of its
+// own so that the thread that wrote (the windows') goes on meanwhile. For
+// writes nobody has been told are stored yet: what the operator is told he
+// saved is flushed before he is told.
+class LogFlushLater {
+ public:
+  LogFlushLater() = default;
+  ~LogFlushLater();  // waits for a running flush and flushes what is held
+  LogFlushLater(const LogFlushLater&) = delete;
+  LogFlushLater& operator=(const LogFlushLater&) = delete;
+
+  // Takes over fd, a descriptor of its own of the log file just written.
+  void Hold(int fd, const std::string& logFileName);
+  // Anything written and not yet flushed, or a flush still running.
+  bool Pending() const { return !held_.empty() || running_.valid(); }
+  // As HeldLogFile::StartSync: flushes what is held on a thread of its own,
+  // done called on that thread at its end; false when nothing is held or a
+  // flush still runs.
+  bool Start(std::function<void()> done);
+  // How the flush Start began went, waited for while it runs.
+  LogIoResult Finish();
+  // Finish, then what is held flushed on this thread.
+  LogIoResult FlushNow();
+
+ private:
+  struct Held {
+    int fd;
+    std::string name;
+  };
+  std::vector<Held> held_;
+  std::future<std::pair<int, std::string>> running_;  // 0 or the error, and the file it met
+};
 
 // A log held open for a run of writes whose flush to disk is batched (the
 // team server's file, which relays a contact once it is written and flushes

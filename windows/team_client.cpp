@@ -22,6 +22,8 @@ namespace {
 constexpr int kSyncRecordsPerTurn = 250;
 // How long one turn of the event loop handles messages of the team.
 constexpr int kMessagesPerTurnMs = 5;
+// Records a merge's recount writes back with one write call of the log.
+constexpr std::size_t kWriteBackPiece = 512;
 // What a connection may hold read but not yet taken apart into records:
 // more waits in the system's buffers (and the server holds back), so that
 // one turn of the event loop never parses a flood of records at once.
@@ -78,6 +80,8 @@ TeamClient::TeamClient(DeskSession& session, OperatorMessages& messages, QObject
 }
 
 TeamClient::~TeamClient() {
+  // The flush's end must not be posted to an object that is gone.
+  static_cast<void>(flushLater_.FlushNow());
   quiet_ = true;
   syncActive_ = false;
   main_.abort();
@@ -112,6 +116,7 @@ void TeamClient::Connect1Click() {
 
 void TeamClient::MainConnected() {
   mainTimer_.stop();
+  connectionSynced_ = false;
   SetDeadLinkTimers(main_.socketDescriptor(), DeadLink);
   cfg_.Connected = true;
   if (OnConnectedChanged) OnConnectedChanged(true);
@@ -298,13 +303,16 @@ void TeamClient::LoginAnswered(bool admitted, bool afterRefusal) {
   reconnectDelayMs_ = 0;
   lostTold_ = false;
   noAnswerTold_ = false;
-  const bool afterLoss = lost_;
   lost_ = false;
   if (OnLoginChanged) OnLoginChanged();
-  // Back after a lost connection: what the team logged meanwhile comes, and
-  // what was logged here goes up. After a refusal only the latter was missed.
-  if (afterLoss) StartSync(SyncScope::Both);
-  else if (afterRefusal) StartSync(SyncScope::UploadOnly);
+  // Each connection, the first after the start as one after a loss, begins
+  // with the whole "Sinhronize!": the team logged on while this station was
+  // closed or away, and what was logged here meanwhile goes up. Relayed
+  // contacts alone would leave it short of the server without a word.
+  if (!connectionSynced_) {
+    connectionSynced_ = true;
+    StartSync(SyncScope::Both);
+  }
 }
 
 void TeamClient::RetryLogin() {
@@ -397,9 +405,11 @@ void TeamClient::FlushIntake() {
   TQSODataArr& log = session_.LogQSOs;
   const std::size_t from = std::min(intakeFrom_, log.size());
   if (from == log.size()) return;
-  LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + from, log.size() - from);
+  LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + from, log.size() - from, &flushLater_);
+  StartFlush();
   if (r) {
     WriteStatLabels(session_.Scoring());
+    totalsMoved_ = true;  // the statistics window shows them once the turn's messages are handled
     if (grid_) grid_->ShowQSO(log.back(), -1);
     return;
   }
@@ -482,11 +492,27 @@ void TeamClient::RunMerge() {
 
 bool TeamClient::RecountStep() {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MergeSliceMs);
-  bool done = false;
-  while (!done && std::chrono::steady_clock::now() < until) done = recount_->Step(256);
-  if (!done) return false;
-  LogIoResult r = WriteBackRecords(session_.Scoring(), recount_->Changed());
+  while (!recountCounted_ && std::chrono::steady_clock::now() < until) recountCounted_ = recount_->Step(256);
+  if (!recountCounted_) return false;
+  // Written in place, not as a rewrite of the whole log in one turn: a record
+  // written with what memory holds for it is right whatever changed since.
+  const std::vector<std::size_t>& changed = recount_->Changed();
+  const TQSODataArr& log = session_.LogQSOs;
+  LogIoResult r;
+  for (bool first = true; writtenBack_ < changed.size() && (first || std::chrono::steady_clock::now() < until);
+       first = false) {
+    std::vector<std::pair<std::size_t, TQSOData>> records;
+    const std::size_t end = std::min(changed.size(), writtenBack_ + kWriteBackPiece);
+    for (; writtenBack_ < end; ++writtenBack_)
+      if (changed[writtenBack_] < log.size()) records.emplace_back(changed[writtenBack_], log[changed[writtenBack_]]);
+    r = RewriteLogRecords(session_.LogFileName, records, &flushLater_);
+    if (!r.Written()) writtenBack_ = changed.size();
+  }
+  StartFlush();
+  if (writtenBack_ < changed.size()) return false;
   recount_.reset();
+  recountCounted_ = false;
+  writtenBack_ = 0;
   totalsMoved_ = true;  // the windows show the new totals
   if (closeWaitAfterRecount_) {
     closeWaitAfterRecount_ = false;
@@ -494,6 +520,21 @@ bool TeamClient::RecountStep() {
   }
   if (!r) messages_.Error(r.error);
   return true;
+}
+
+void TeamClient::StartFlush() {
+  flushLater_.Start([this] { QMetaObject::invokeMethod(this, &TeamClient::FinishFlush, Qt::QueuedConnection); });
+}
+
+void TeamClient::FinishFlush() {
+  const LogIoResult r = flushLater_.Finish();
+  StartFlush();
+  if (r) return;
+  // The contacts stay shown and in the file as the kernel holds it; a
+  // disk that failed them is told.
+  const bool open = std::exchange(intakeOpen_, false);
+  messages_.Error(r.error);
+  intakeOpen_ = open;
 }
 
 void TeamClient::SyncWaiting(bool on) {
@@ -561,7 +602,8 @@ LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, 
     if (index >= log.size()) return LogIoResult{false, "The log has no record " + std::to_string(index + 1)};
     stored.emplace_back(index, AsStored(q));
   }
-  LogIoResult r = RewriteLogRecords(session_.LogFileName, stored);
+  LogIoResult r = RewriteLogRecords(session_.LogFileName, stored, &flushLater_);
+  StartFlush();
   if (!r) return r;
   // Counted contacts changed: the totals are counted again after the merge.
   std::vector<std::pair<std::size_t, TQSOData>> olds;
@@ -607,7 +649,8 @@ LogIoResult TeamClient::AppendRecords(const TQSODataArr& qs) {
     WriteStatLabels(c);
     totalsMoved_ = true;
   }
-  LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + before, log.size() - before);
+  LogIoResult r = AppendLogRecords(session_.LogFileName, log.data() + before, log.size() - before, &flushLater_);
+  StartFlush();
   if (!r) {
     // The file did not take them: memory holds what the file holds, and the
     // totals are counted again.
@@ -643,7 +686,11 @@ void TeamClient::ShowChangedRows(const std::vector<int>& rows) {
 LogIoResult TeamClient::CommitTeamQSO(TQSOData& q) {
   // Without a contest the contact is still kept; a rescoring counts it later.
   if (!session_.Contest.CurrentContest) return PutRecord(session_.LogQSOs.size(), q);
-  if (!intakeOpen_) return CommitNetQSO(session_.Scoring(), q);
+  if (!intakeOpen_) {
+    LogIoResult r = CommitNetQSO(session_.Scoring(), q);
+    totalsMoved_ = totalsMoved_ || bool(r);
+    return r;
+  }
   // Taken into memory now; the file gets the contacts of this turn at its end.
   if (!intakePending_) {
     intakePending_ = true;

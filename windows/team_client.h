@@ -202,8 +202,14 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   // Whether the log file is still the one written here; told when not.
   bool LogFileHeld();
   // The totals of a merge that replaced counted contacts are counted again in
-  // slices too; false while some are left.
+  // slices too, and the records whose multiplier text changed written back
+  // a piece a slice; false while some are left.
   bool RecountStep();
+  // The flush to disk of the team's contacts written so far starts off this
+  // thread; its end is taken here (FinishFlush), and what was written
+  // meanwhile is flushed next.
+  void StartFlush();
+  void FinishFlush();
   void Read(QTcpSocket& socket, NetFrameAssembler& frames, bool sync);
   void ScheduleDrain();
   void Drain();
@@ -248,6 +254,13 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool syncPending_ = false;  // "$$" has come but not been handled yet
   bool uploadAfterSync_ = false;  // the server stores again while a merge runs: an upload follows it
   std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
+  bool recountCounted_ = false;                // and then until what it changed is written back
+  std::size_t writtenBack_ = 0;
+  // Contacts of the team (relayed, or taken over by a merge) are shown once
+  // written; their flush to disk runs off this thread, as nothing tells the
+  // server or the operator that they are stored. The operator's own contacts are
+  // flushed before they are reported saved, and that flush takes these too.
+  LogFlushLater flushLater_;
   bool closeWaitAfterRecount_ = false;
   QEventLoop* serialWait_ = nullptr;  // the wait for the serial handed out, while it runs
   bool quiet_ = false;        // the connection is closed on purpose, without a message
@@ -259,6 +272,7 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool lostTold_ = false;
   bool noAnswerTold_ = false;
   bool autoAttempt_ = false;  // the connect under way was started by the back-off
+  bool connectionSynced_ = false;  // this connection's synchronisation after admission has begun
   int reconnectDelayMs_ = 0;
   QTimer reconnect_;
   QTimer loginAnswer_;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "engine/app_paths.h"
@@ -425,6 +426,50 @@ TEST_F(LogFileTest, HeldLogReportsWhatItCannotWriteOrFlush) {
   EXPECT_TRUE(later.Append(EncodeQSO(Contact("K1ABC"))));
   EXPECT_TRUE(later.IsOpen());
   EXPECT_EQ(fs::file_size(dir_ + "/sub/test.qdk"), kQSORecordSize);
+}
+
+// Writes whose flush is left for later are in the file when they return;
+// the flush of both (one file, held once) runs off the caller's thread, and
+// the end is taken there. A flush that fails is reported once, with the file.
+TEST_F(LogFileTest, WritesFlushedLaterAreInTheFileAndFlushedOffTheCallersThread) {
+  ASSERT_TRUE(RewriteLogFile(path_, {Contact("A1A")}, false));
+  LogFlushLater later;
+  EXPECT_FALSE(later.Pending());
+  const TQSOData added[] = {Contact("K1ABC"), Contact("DL1ABC")};
+  ASSERT_TRUE(AppendLogRecords(path_, added, 2, &later));
+  ASSERT_TRUE(RewriteLogRecords(path_, {{0, Contact("B2B")}}, &later));
+  EXPECT_TRUE(later.Pending());
+  TQSODataArr log;
+  std::string name = path_;
+  ASSERT_TRUE(LoadLogFile(name, log));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].Call, "B2B");
+  EXPECT_EQ(log[2].Call, "DL1ABC");
+
+  std::atomic<int> flushes{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> offThread{false};
+  ASSERT_TRUE(later.Start([&] {
+    ++flushes;
+    offThread = std::this_thread::get_id() != caller;
+  }));
+  EXPECT_FALSE(later.Start({})) << "one flush at a time";
+  EXPECT_TRUE(later.Finish());
+  EXPECT_EQ(flushes, 1);
+  EXPECT_TRUE(offThread);
+  EXPECT_FALSE(later.Pending());
+  EXPECT_FALSE(later.Start({})) << "nothing left to flush";
+
+  // The full device takes writes to the kernel but no flush.
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  later.Hold(full, "/dev/full");
+  ASSERT_TRUE(later.Start({}));
+  const LogIoResult r = later.Finish();
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("Cannot flush the log file \"/dev/full\""), std::string::npos);
+  EXPECT_TRUE(later.Finish());
+  EXPECT_TRUE(later.FlushNow());
 }
 
 TEST_F(LogFileTest, ANameWithoutExtensionGetsTheLogExtensionUnlessItNamesAFile) {

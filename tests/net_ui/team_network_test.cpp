@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include "qt_app.h"
 #include "server/ui/server_main_form.h"
 #include "server_ui/raw_station.h"
+#include "windows/contest_stat_win.h"
 #include "windows/desk_app.h"
 #include "windows/desk_fixture.h"
 #include "windows/main_form.h"
@@ -93,9 +95,10 @@ struct Station {
   }
 
   // Saved as the entry window saves: on disk first, then sent.
-  TQSOData Save(const std::string& call, TDateTime mod, const std::string& sent = "16") {
+  TQSOData Save(const std::string& call, TDateTime mod, const std::string& sent = "16", std::string id = "") {
     TQSOData q;
-    q.QSOId = std::to_string(client.Config().StationID) + "_" + std::to_string(session.LogQSOs.size() + 1);
+    q.QSOId = !id.empty() ? std::move(id)
+                          : std::to_string(client.Config().StationID) + "_" + std::to_string(session.LogQSOs.size() + 1);
     q.QSODate = EncodeDateTime(2024, 3, 5);
     q.QSOTime = "12:0" + std::to_string(session.LogQSOs.size() % 10);
     q.Call = call;
@@ -564,12 +567,15 @@ TEST_F(TeamNetworkTest, ARefusedStationRetriesAndUploadsWhatItLoggedMeanwhile) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !b.client.Synchronizing(); }, kWaitMs));
   ASSERT_TRUE(b.Settle());
   ASSERT_TRUE(c.Settle());
-  // Each once on the server; the upload took nothing into B's log.
+  // Each once on the server and at every station: each connection brought the
+  // server's whole log.
   std::vector<std::string> ids;
   for (const QSOBytes& rec : server->Core().ServerRecords()) ids.push_back(DecodeQSO(rec.data()).QSOId);
   EXPECT_EQ(ids, (std::vector<std::string>{first.QSOId, q1.QSOId, q2.QSOId}));
-  EXPECT_EQ(b.session.LogQSOs.size(), 2u);
-  EXPECT_EQ(c.session.LogQSOs.size(), 2u);  // C came after the first contact
+  for (Station* s : {&b, &c}) {
+    EXPECT_EQ(s->session.LogQSOs.size(), 3u);
+    for (const std::string& id : ids) EXPECT_EQ(CopiesOf(s->session.LogQSOs, id), 1u) << id;
+  }
   EXPECT_TRUE(b.messages.errors.empty());
 }
 
@@ -746,6 +752,159 @@ TEST_F(TeamNetworkTest, TheServersSerialIsSentOnlyWhereTheContestTakesItsSerialF
     EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
     app.MainForm().close();
   }
+}
+
+// The logging program of station 2 on a prepared directory with CQ WW: the
+// program restarted on the same directory finds its log and settings there.
+struct DeskOnDir {
+  DeskOnDir() {
+    const int cqww = test::ContestIndexOf(kCqWwDxCw);
+    EXPECT_GE(cqww, 0);
+    dir.Write("default.ini", "[General]\r\nContest=" + std::to_string(cqww) +
+                                 "\r\n[StationConfigWin]\r\neCall=UA3AAA\r\neCountry=UA\r\neCont=EU\r\n");
+  }
+  // Starts the program and connects it, without "Sinhronize!"; false when it
+  // was not admitted.
+  bool Start(TServerMainForm& server) {
+    app = std::make_unique<DeskApp>(&messages);
+    if (!StartDesk(*app)) return false;
+    TeamClient& team = app->Team();
+    team.Config().ServerAddr = "127.0.0.1";
+    team.Config().Port = server.MainPort();
+    team.Config().StationID = 2;
+    team.SyncPort = server.SinhroPort();
+    if (QAction* mode = app->MainForm().Action("Networkmode1"); !mode->isChecked()) mode->trigger();
+    app->MainForm().Action("Connecttoserver1")->trigger();
+    return QTest::qWaitFor([&] { return team.Admitted(); }, kWaitMs);
+  }
+  // The program closes as the operator closes it, while connected.
+  void Close() {
+    app->MainForm().close();
+    app.reset();
+  }
+  bool Idle() {
+    TeamClient& team = app->Team();
+    return team.Admitted() && !team.Synchronizing() && !team.Net().Merging() && team.Pending() == 0;
+  }
+  // The figures the statistics window shows are those counted.
+  void ExpectTotalsShown(const char* where) {
+    const DeskSession& s = app->Session();
+    const ContestStatModel& m = s.Contest.Scoring.Stat;
+    TContestStatWin& w = app->ContestStatWin();
+    EXPECT_EQ(m.lblTotalQSO, std::to_string(s.LogQSOs.size())) << where;
+    EXPECT_EQ(w.lblTotalQSO->text().toStdString(), m.lblTotalQSO) << where;
+    EXPECT_EQ(w.lblPoints->text().toStdString(), m.lblPoints) << where;
+    EXPECT_EQ(w.lblMults->text().toStdString(), m.lblMults) << where;
+    EXPECT_EQ(w.lblScore->text().toStdString(), m.lblScore) << where;
+  }
+
+  test::PreparedDir dir;
+  test::RecordingMessages messages;
+  std::unique_ptr<DeskApp> app;
+};
+
+// Another station's contacts, numbered from first on, sent as N.
+void SendContacts(Station& s, int first, int count, TDateTime mod) {
+  for (int k = first; k < first + count; ++k) {
+    const TQSOData q = s.Save("DL" + std::to_string(k % 10) + "A" + std::string(1, static_cast<char>('A' + k % 26)) +
+                                  std::string(1, static_cast<char>('A' + k / 26 % 26)),
+                              mod, "16", std::to_string(s.client.Config().StationID) + "_r" + std::to_string(k));
+    ASSERT_TRUE(s.client.NetAddQSO(q));
+  }
+}
+
+// The logging program closed while connected and started again, the team
+// having logged on meanwhile (between two contacts of another station, or in
+// the middle of a burst): once it is connected it holds the server's whole
+// log, each contact once, without "Sinhronize!".
+TEST_F(TeamNetworkTest, AStationStartedAgainCatchesUpWithTheServersWholeLog) {
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  struct Case {
+    const char* name;
+    int before, burst;  // sent before the close, sent while it closes
+  };
+  const Case cases[] = {{"between two contacts", 5, 0}, {"during a burst", 0, 3000}};
+  int next = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stations.clear();
+    Station& b = Add(1);
+    ASSERT_TRUE(b.Join());
+    DeskOnDir desk;
+    ASSERT_TRUE(desk.Start(*server));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.Idle(); }, kWaitMs));
+    const std::size_t held = desk.app->Session().LogQSOs.size();
+    SendContacts(b, next, c.before, t0);
+    next += c.before;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.app->Session().LogQSOs.size() == held + c.before; }, kWaitMs));
+    if (c.burst > 0) {
+      SendContacts(b, next, c.burst, t0);
+      next += c.burst;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return desk.app->Session().LogQSOs.size() > held; }, kWaitMs));
+    }
+    desk.Close();
+    SendContacts(b, next, 10, t0);  // logged while the program is closed
+    next += 10;
+    ASSERT_TRUE(b.Settle());
+    const std::size_t onServer = static_cast<std::size_t>(next);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->Core().ServerRecords().size() == onServer; }, kWaitMs));
+
+    ASSERT_TRUE(desk.Start(*server));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.app->Session().LogQSOs.size() >= onServer && desk.Idle(); }, 30000))
+        << desk.app->Session().LogQSOs.size() << " of " << onServer;
+    const TQSODataArr& log = desk.app->Session().LogQSOs;
+    EXPECT_EQ(log.size(), onServer);
+    for (const QSOBytes& rec : server->Core().ServerRecords()) {
+      const std::string id = DecodeQSO(rec.data()).QSOId;
+      ASSERT_EQ(CopiesOf(log, id), 1u) << id;
+    }
+    TQSODataArr disk;
+    std::string name = desk.app->Session().LogFileName;
+    ASSERT_TRUE(LoadLogFile(name, disk));
+    EXPECT_EQ(disk.size(), onServer);
+    desk.ExpectTotalsShown(c.name);
+    EXPECT_TRUE(desk.messages.Errors.empty()) << desk.messages.Errors.front();
+    desk.Close();
+  }
+}
+
+// Every road of the team that moves the totals redraws them: one relayed
+// contact, a burst and an edit each leave "Contest statistic" showing what
+// is counted.
+TEST_F(TeamNetworkTest, TheStatisticsWindowShowsTheTotalsOfTheTeamsContacts) {
+  ASSERT_TRUE(test::HaveDebianCtyDat()) << "Debian's hamradio-files are not installed (scripts/deps.sh)";
+  Station& b = Add(1);
+  ASSERT_TRUE(b.Join());
+  DeskOnDir desk;
+  ASSERT_TRUE(desk.Start(*server));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desk.Idle(); }, kWaitMs));
+  TContestStatWin& w = desk.app->ContestStatWin();
+  auto shown = [&](std::size_t n) {
+    return QTest::qWaitFor(
+        [&] { return desk.app->Session().LogQSOs.size() == n && desk.Idle() && w.lblTotalQSO->text() == QString::number(n); },
+        30000);
+  };
+
+  SendContacts(b, 0, 1, t0);
+  EXPECT_TRUE(shown(1)) << w.lblTotalQSO->text().toStdString();
+  desk.ExpectTotalsShown("one relayed contact");
+
+  SendContacts(b, 1, 2000, t0);
+  EXPECT_TRUE(shown(2001)) << w.lblTotalQSO->text().toStdString();
+  desk.ExpectTotalsShown("a burst");
+
+  b.Edit("1_r0", "JA1AA", t0 + 0.01);  // another country and zone
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const TQSOData* q = nullptr;
+        for (const TQSOData& h : desk.app->Session().LogQSOs)
+          if (h.QSOId == "1_r0") q = &h;
+        return q && q->Call == "JA1AA" && desk.Idle();
+      },
+      kWaitMs));
+  desk.ExpectTotalsShown("an edit");
+  EXPECT_TRUE(desk.messages.Errors.empty()) << desk.messages.Errors.front();
+  desk.Close();
 }
 
 // A burst of the team's contacts: every one reaches memory and the file, in
@@ -1016,6 +1175,91 @@ TEST_F(TeamSyncTest, AContactLoggedDuringASynchronisationIsStoredOnce) {
   EXPECT_EQ(CopiesOf(b.session.LogQSOs, during.QSOId), 1u);
 }
 
+// A merge that replaced counted contacts counts the totals again, and the
+// multiplier texts that changed go back into the log file as it is, record
+// by record between turns of the event loop: no rewrite of the whole log
+// (a pause of its own) and no new file. A contact the team relays and one
+// the operator saves while it runs are each in the log once, on disk as in
+// memory.
+TEST_F(TeamSyncTest, AMergesRecountWritesTheChangedMultipliersBackIntoTheSameFile) {
+  // Five bands, eight countries: each contact brings a country of its band.
+  const char* calls[][2] = {{"DL1AA", "14"}, {"K1AA", "05"}, {"JA1AA", "25"}, {"F1AA", "14"},
+                            {"SP1AA", "15"}, {"VK1AA", "30"}, {"PY1AA", "11"}, {"G1AA", "14"}};
+  const char* bands[] = {"80m", "40m", "20m", "15m", "10m"};
+  TQSODataArr serverLog;
+  for (const char* band : bands)
+    for (const auto& [call, zone] : calls) {
+      TQSOData q;
+      q.QSOId = "3_" + std::to_string(serverLog.size() + 1);
+      q.QSODate = EncodeDateTime(2024, 3, 5);
+      q.QSOTime = "11:00";
+      q.Call = call;
+      q.Band = band;
+      q.Mode = "CW";
+      q.RSTSent = q.RSTRcvd = "599";
+      q.RcvdExch = zone;
+      q.Points = 1;
+      q.ModTime = t0 + 0.01;  // later than the station's copies
+      serverLog.push_back(q);
+    }
+  ASSERT_TRUE(RewriteLogFile(serverDir.File("dorviksrv.dat"), serverLog, false));
+  RestartServer();
+
+  Station& a = Add(1);
+  Station& b = Add(2);
+  ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(SyncDone(a));
+  // B holds every contact in an older version, counted, with its multipliers.
+  ScoringState& lists = b.session.Contest.Scoring;
+  for (const TCountry& country : b.session.Contest.Countries.Countries) lists.Mults1.push_back({country.Prefix, {}});
+  for (int z = 1; z <= 40; ++z) lists.Mults2.push_back({(z < 10 ? "0" : "") + std::to_string(z), {}});
+  for (TQSOData q : serverLog) {
+    q.ModTime = t0;
+    q.DXPrefix = b.session.Scoring().Country(q.Call).Prefix;
+    b.session.LogQSOs.push_back(q);
+  }
+  ASSERT_TRUE(RewriteLogFile(b.session.LogFileName, b.session.LogQSOs, false));
+  ASSERT_TRUE(RebuildLogTotals(b.session.Scoring(), false));
+  std::size_t counted = 0;
+  for (const TQSOData& q : b.Disk()) counted += !q.MultString.empty();
+  ASSERT_GT(counted, 16u);  // more than a few records to write back
+  struct stat before {};
+  ASSERT_EQ(::stat(b.session.LogFileName.c_str(), &before), 0);
+
+  // The server's newer versions carry no multiplier texts: the count after
+  // the merge gives them back. Meanwhile A logs one and B's operator one.
+  TQSOData relayed, saved;
+  b.client.OnSyncWaiting = [&](bool on) {
+    if (!on || !saved.QSOId.empty()) return;
+    relayed = a.Save("ON4AA", t0 + 0.02);
+    EXPECT_TRUE(a.client.NetAddQSO(relayed));
+    saved = b.Save("HB9AA", t0 + 0.02);
+  };
+  ASSERT_TRUE(b.Join());
+  ASSERT_TRUE(SyncDone(b));
+  ASSERT_TRUE(b.Settle());
+  ASSERT_FALSE(saved.QSOId.empty());
+
+  struct stat after {};
+  ASSERT_EQ(::stat(b.session.LogFileName.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  const TQSODataArr disk = b.Disk();
+  ASSERT_EQ(disk.size(), b.session.LogQSOs.size());
+  EXPECT_EQ(disk.size(), serverLog.size() + 2);
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < disk.size(); ++i) {
+    EXPECT_EQ(disk[i].MultString, b.session.LogQSOs[i].MultString) << i;
+    EXPECT_EQ(disk[i].ModTime, b.session.LogQSOs[i].ModTime) << i;
+    written += !disk[i].MultString.empty();
+  }
+  EXPECT_GE(written, counted);
+  for (const TQSOData* q : {&relayed, &saved}) {
+    EXPECT_EQ(CopiesOf(disk, q->QSOId), 1u) << q->Call;
+    EXPECT_EQ(CopiesOf(b.session.LogQSOs, q->QSOId), 1u) << q->Call;
+  }
+  EXPECT_TRUE(b.messages.errors.empty()) << b.messages.errors.front();
+}
+
 // A synchronisation whose link dies without a word (nothing comes, nothing
 // closes) does not hang: a new "Sinhronize!" starts afresh at once, and one
 // left alone ends with a message after its time of silence; a later one, also
@@ -1176,6 +1420,8 @@ TEST_F(TeamSyncTest, ABusyServerIsToldAndTheSynchronisationIsTriedAgain) {
   RestartServer(limits);
   Station& a = Add(1);
   ASSERT_TRUE(a.Join());
+  ASSERT_TRUE(SyncDone(a, 4 * kWaitMs));  // the connection's own synchronisation
+  ASSERT_EQ(a.session.LogQSOs.size(), 3000u);
   // A synchronisation from the station's address that takes its log slowly holds the one place.
   test::RawStation slow;
   ASSERT_TRUE(slow.Connect(server->SinhroPort(), "127.0.0.1", 4096));
@@ -1189,7 +1435,6 @@ TEST_F(TeamSyncTest, ABusyServerIsToldAndTheSynchronisationIsTriedAgain) {
   QTest::qWait(700);  // tried again a few times meanwhile, told once
   EXPECT_TRUE(a.client.Synchronizing());
   EXPECT_EQ(a.messages.errors.size(), 1u);
-  EXPECT_TRUE(a.session.LogQSOs.empty());
 
   slow.Close();
   ASSERT_TRUE(SyncDone(a, 4 * kWaitMs));

@@ -48,6 +48,7 @@ TEST_F(DeskNetwork, MenuConnectsLogsInAndLeavesOnClose) {
   ASSERT_TRUE(indicator);
   EXPECT_FALSE(indicator->isHidden());
 
+  app.Team().SyncPort = server.syncListener.serverPort();
   // The default settings: this machine's server and the login text ContestPC1,0.
   conn->trigger();
   ASSERT_TRUE(server.WaitPeer());
@@ -74,15 +75,20 @@ TEST_F(DeskNetwork, MenuConnectsLogsInAndLeavesOnClose) {
   ASSERT_TRUE(WaitFor([&] { return app.NewQSOWin().eSent()->text() == "042"; }, 5000))
       << app.NewQSOWin().eSent()->text().toStdString();
 
+  // The connection begins with a synchronisation; its end asks for the serial again.
+  ASSERT_TRUE(server.WaitReceived(4));
+  EXPECT_EQ(server.received[3].Cmd(), "#");
+  ASSERT_TRUE(WaitFor([&] { return !app.Team().Synchronizing() && !app.Team().Net().Merging(); }, 5000));
+
   // Network mode off keeps the connection.
   mode->trigger();
   EXPECT_FALSE(conn->isEnabled());
   EXPECT_TRUE(app.Team().Connected());
 
   f.close();
-  ASSERT_TRUE(server.WaitReceived(4));
-  EXPECT_EQ(server.received[3].Cmd(), "D");
-  EXPECT_EQ(server.received[3].Note(), "ContestPC1");
+  ASSERT_TRUE(server.WaitReceived(5));
+  EXPECT_EQ(server.received[4].Cmd(), "D");
+  EXPECT_EQ(server.received[4].Note(), "ContestPC1");
   EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
 }
 

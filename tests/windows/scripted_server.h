@@ -15,7 +15,20 @@ struct ScriptedServer {
   NetFrameAssembler frames;
   std::vector<TNetMessage> received;
 
-  ScriptedServer() { EXPECT_TRUE(listener.listen(QHostAddress::Any, 0)); }
+  // The synchronisation port hands out an empty log to whoever connects.
+  QTcpServer syncListener;
+
+  ScriptedServer() {
+    EXPECT_TRUE(listener.listen(QHostAddress::Any, 0));
+    EXPECT_TRUE(syncListener.listen(QHostAddress::Any, 0));
+    QObject::connect(&syncListener, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = syncListener.nextPendingConnection()) {
+        TNetMessage end;
+        end.SetCmd(net_cmd::kSyncEnd);
+        s->write(reinterpret_cast<const char*>(end.data()), kNetMessageSize);
+      }
+    });
+  }
   bool WaitPeer() {
     if (!WaitFor([&] { return listener.hasPendingConnections(); }, 5000)) return false;
     peer = listener.nextPendingConnection();
