@@ -1004,9 +1004,14 @@ void DeskApp::ArrangeFirstStart() {
   std::vector<QRect> keep = {entry};
   for (const QWidget* w : {static_cast<QWidget*>(contestStatWin_.get()), static_cast<QWidget*>(prevQSOWin_.get())})
     if (w) keep.push_back(frameOf(w));
-  for (QWidget* w : {static_cast<QWidget*>(dxInfoWin_.get()), static_cast<QWidget*>(cwTerminalForm_.get())})
-    if (fresh(w))
-      w->setGeometry(AtTheBottomCorner(area, keep, framed(w, true), framed(w, false)).marginsRemoved(frame));
+  for (QWidget* w : {static_cast<QWidget*>(dxInfoWin_.get()), static_cast<QWidget*>(cwTerminalForm_.get())}) {
+    if (!fresh(w)) continue;
+    // The terminal grows by its message about the CW sender: the place keeps room for it.
+    const int room = w == cwTerminalForm_.get() ? cwTerminalForm_->StatusRoom() : 0;
+    QRect r = AtTheBottomCorner(area, keep, framed(w, true) + QSize(0, room), framed(w, false) + QSize(0, room));
+    r.setBottom(r.bottom() - room);
+    w->setGeometry(r.marginsRemoved(frame));
+  }
 
   // A window manager tells its frames once the bar is mapped: the layout is
   // made again with them, before the operator has moved anything.

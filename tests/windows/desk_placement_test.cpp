@@ -89,15 +89,20 @@ TEST_F(DeskPlacement, AFirstStartPutsEveryWindowOnTheScreenBesideTheOthers) {
     EXPECT_FALSE(dx.frameGeometry().intersects(app.NewQSOWin().frameGeometry()));
     // Nor the score totals of "Contest statistic".
     EXPECT_FALSE(dx.frameGeometry().intersects(app.ContestStatWin().frameGeometry()));
-    // The CW terminal opens over none of the windows read while typing; the
-    // two-radio window beside the single-radio one.
-    for (QWidget* opened : {static_cast<QWidget*>(&app.CWTerminalForm()), static_cast<QWidget*>(&app.NewQSO2RWin())}) {
-      SCOPED_TRACE(Name(opened));
-      EXPECT_TRUE(screen.contains(opened->geometry()));
-      EXPECT_FALSE(opened->geometry().intersects(app.NewQSOWin().frameGeometry()));
-    }
-    EXPECT_FALSE(app.CWTerminalForm().geometry().intersects(app.ContestStatWin().frameGeometry()));
-    EXPECT_FALSE(app.CWTerminalForm().geometry().intersects(app.PrevQSOWin().frameGeometry()));
+    // Ctrl+Z: the CW terminal opens over none of the windows read while typing.
+    QRect terminal;
+    WhenModal(&app.CWTerminalForm(), [&] {
+      terminal = app.CWTerminalForm().frameGeometry();
+      app.CWTerminalForm().reject();
+    });
+    app.MainForm().Action(QStringLiteral("CWterminal1"))->trigger();
+    EXPECT_TRUE(screen.contains(terminal)) << Text(terminal);
+    for (QWidget* read : {static_cast<QWidget*>(&app.NewQSOWin()), static_cast<QWidget*>(&app.ContestStatWin()),
+                          static_cast<QWidget*>(&app.PrevQSOWin())})
+      EXPECT_FALSE(terminal.intersects(read->frameGeometry())) << Text(terminal) << " / " << Name(read);
+    // The two-radio window beside the single-radio one.
+    EXPECT_TRUE(screen.contains(app.NewQSO2RWin().geometry()));
+    EXPECT_FALSE(app.NewQSO2RWin().geometry().intersects(app.NewQSOWin().frameGeometry()));
     EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
   }
 }
@@ -189,6 +194,7 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
   for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
     const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
     SCOPED_TRACE(name);
+    const QRect screen(QPoint(0, 0), size);
     XServer x(QString::fromStdString(name + "x24"));
     ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not take the screen";
@@ -219,11 +225,23 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
           return same;
         },
         30000);
+    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
+    // Ctrl+Z in the entry window on a fresh folder: the CW terminal opens over
+    // none of the windows read while typing.
+    x.Keys(x.Window(desk.processId(), QStringLiteral("^New QSO")), {QStringLiteral("ctrl+z")});
+    const std::string terminalId = x.Window(desk.processId(), QStringLiteral("^CW terminal$"));
+    ASSERT_FALSE(terminalId.empty()) << "Ctrl+Z opened no CW terminal";
+    QRect terminal;
+    WaitFor([&] { return (terminal = x.Frame(QString::fromStdString(terminalId))).isValid(); }, 5000);
+    EXPECT_TRUE(screen.contains(terminal)) << Text(terminal);
+    for (const auto& [title, s] : seen)
+      for (const char* read : {"New QSO", "Contest statistic", "Previous QSO"})
+        if (title.rfind(read, 0) == 0) {
+          EXPECT_FALSE(terminal.intersects(s.frame)) << Text(terminal) << " / " << title;
+        }
     desk.terminate();
     if (!desk.waitForFinished(10000)) desk.kill();
-    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
 
-    const QRect screen(QPoint(0, 0), size);
     for (const auto& [title, s] : seen) {
       EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
       for (const auto& [other, o] : seen) {
