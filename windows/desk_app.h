@@ -177,10 +177,12 @@ class DeskApp {
   void TranslateWindows();
   // The form persistence of the windows: each comes back where it was left.
   void KeepPlacements();
-  // Windows without a stored place get one of the first-start arrangement.
-  void ArrangeFirstStart();
-  // The windows under the main bar follow its bottom edge when the bar grew
-  // (grownBy > 0) or shrank by its docked list, and stay inside the screen.
+  // Windows without a stored place get one of the first-start arrangement;
+  // again: every window does, in the room the main bar leaves now.
+  void ArrangeFirstStart(bool again = false);
+  // The bar grew (grownBy > 0) or shrank by its docked list: the windows are
+  // laid out again under it; when it shrinks they go back where they were if
+  // none was moved meanwhile.
   void KeepWindowsUnderBar(int grownBy);
   void CreateEntryWindow();
   void CreateTwoRadioWindow();
@@ -220,8 +222,8 @@ class DeskApp {
   // "Dorvik_CW" with a code, to every keyer program that listens.
   void BroadcastCW(uint32_t wParam);
 
-  int cwSpeedOption_ = 0;
-  QRect firstStartScreen_;  // the speed option last given to cwdaemon
+  int cwSpeedOption_ = 0;  // the speed option last given to cwdaemon
+  QRect firstStartScreen_;
   // Windows the grown bar pushed down: where they were put and where they were before.
   std::map<QWidget*, std::pair<QRect, QRect>> pushedByBar_;
   // The sizes the windows were made with, for the first-start layout.

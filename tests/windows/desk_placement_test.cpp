@@ -108,56 +108,72 @@ TEST_F(DeskPlacement, AFirstStartPutsEveryWindowOnTheScreenBesideTheOthers) {
 }
 
 // The cluster list docked under the main bar makes the bar taller: the
-// windows under it move down (and back up when it goes), at the start too.
-TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindow) {
-  const QRect screen(0, 0, 1600, 1000);
-  PreparedDir dir;
-  auto covered = [](DeskApp& app) {
+// windows are laid out again in the room left under it (and go back when it
+// goes), also at a start after it was switched on or off while closed.
+TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindowAndTheWindowsRereadWhileTypingStayWhole) {
+  // What is wrong with the windows on the screen: one over the bar, one off
+  // the screen, one over a window read while typing, one of those cut.
+  auto faults = [](DeskApp& app, const QRect& screen) {
+    const std::vector<QWidget*> whole = {&app.NewQSOWin(), &app.PrevQSOWin(), &app.MasterDatWin(), &app.MultsWin()};
     const QRect bar = app.MainForm().frameGeometry();
-    std::string names;
-    for (QWidget* w : ShownWindows(app))
-      if (w != &app.MainForm() && w->frameGeometry().intersects(bar)) names += Name(w) + "; ";
-    return names;
+    std::string found;
+    for (QWidget* w : ShownWindows(app)) {
+      if (w == &app.MainForm()) continue;
+      if (w->frameGeometry().intersects(bar)) found += Name(w) + " over the bar; ";
+      if (!screen.contains(w->frameGeometry())) found += Name(w) + " off the screen; ";
+      const bool isWhole = std::find(whole.begin(), whole.end(), w) != whole.end();
+      if (isWhole && (w->width() < FirstStartLeast(*w).width() || w->height() < FirstStartLeast(*w).height()))
+        found += Name(w) + " cut to " + Text(w->geometry()) + "; ";
+      for (QWidget* k : whole)
+        if (k != w && k->isVisible() && (isWhole ? Name(w) < Name(k) : true) && w->frameGeometry().intersects(k->frameGeometry()))
+          found += Name(w) + " over " + Name(k) + "; ";
+    }
+    return found;
   };
-  auto outside = [&screen](DeskApp& app) {
-    std::string names;
-    for (QWidget* w : ShownWindows(app))
-      if (!screen.contains(w->frameGeometry())) names += Name(w) + "; ";
-    return names;
-  };
-  {
-    RecordingMessages messages;
-    DeskApp app(&messages);
-    app.SetFirstStartScreen(screen);
-    Start(app);
-    TMainForm& bar = app.MainForm();
-    const int thin = bar.height();
-    ASSERT_EQ(covered(app), "");
-    const QRect entry = app.NewQSOWin().geometry();
-    auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
-    ASSERT_NE(internal, nullptr);
-    internal->setChecked(true);
-    app.PropertiesWin().bOKClick();
-    ASSERT_TRUE(WaitFor([&] { return bar.height() > thin + 100; }));
-    EXPECT_TRUE(WaitFor([&] { return covered(app).empty(); }, 3000)) << covered(app);
-    EXPECT_EQ(outside(app), "");
-    EXPECT_GT(app.NewQSOWin().geometry().top(), entry.top());
+  for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)}) {
+    SCOPED_TRACE(Text(screen));
+    PreparedDir dir;
+    {
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      app.SetFirstStartScreen(screen);
+      Start(app);
+      TMainForm& bar = app.MainForm();
+      const int thin = bar.height();
+      ASSERT_EQ(faults(app, screen), "");
+      const QRect entry = app.NewQSOWin().geometry();
+      auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+      ASSERT_NE(internal, nullptr);
+      internal->setChecked(true);
+      app.PropertiesWin().bOKClick();
+      ASSERT_TRUE(WaitFor([&] { return bar.height() > thin + 100; }));
+      EXPECT_TRUE(WaitFor([&] { return faults(app, screen).empty(); }, 3000)) << faults(app, screen);
+      EXPECT_GT(app.NewQSOWin().geometry().top(), entry.top());
 
-    internal->setChecked(false);
-    app.PropertiesWin().bOKClick();
-    ASSERT_TRUE(WaitFor([&] { return bar.height() == thin; }));
-    EXPECT_TRUE(WaitFor([&] { return app.NewQSOWin().geometry() == entry; }, 3000));
-    EXPECT_TRUE(bar.close());
+      internal->setChecked(false);
+      app.PropertiesWin().bOKClick();
+      ASSERT_TRUE(WaitFor([&] { return bar.height() == thin; }));
+      EXPECT_TRUE(WaitFor([&] { return app.NewQSOWin().geometry() == entry; }, 3000));
+      EXPECT_TRUE(bar.close());
+    }
+    // Left with the thin bar, started with the list docked; left so, started without it.
+    for (const bool docked : {true, false}) {
+      SCOPED_TRACE(docked ? "started docked" : "started undocked");
+      IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", docked);
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      app.SetFirstStartScreen(screen);
+      Start(app);
+      ASSERT_EQ(app.ClusterWin().isWindow(), !docked);
+      EXPECT_TRUE(WaitFor([&] { return faults(app, screen).empty(); }, 3000)) << faults(app, screen);
+      // Nothing left in the room the list had under the bar.
+      if (!docked) {
+        const int below = app.MainForm().frameGeometry().bottom() + 1;
+        EXPECT_LT(app.NewQSOWin().frameGeometry().top(), below + 50) << Text(app.NewQSOWin().frameGeometry());
+      }
+      EXPECT_TRUE(app.MainForm().close());
+    }
   }
-  // Left with the thin bar, started with the list docked.
-  IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", true);
-  RecordingMessages messages;
-  DeskApp app(&messages);
-  app.SetFirstStartScreen(screen);
-  Start(app);
-  ASSERT_FALSE(app.ClusterWin().isWindow());
-  EXPECT_TRUE(WaitFor([&] { return covered(app).empty(); }, 3000)) << covered(app);
-  EXPECT_EQ(outside(app), "");
 }
 
 // The rows a list shows at the least in a window of this inside size: the
@@ -306,6 +322,31 @@ TEST(FirstStartLayout, UnderTheBarOfASmallScreenEveryWindowGetsItsLeastSizeBesid
       EXPECT_GE(rects[i].height(), windows[i].Least.height());
       for (std::size_t j = i + 1; j < rects.size(); ++j)
         EXPECT_FALSE(rects[i].intersects(rects[j])) << "window " << j << " at " << Text(rects[j]);
+    }
+  }
+}
+
+// Under the main bar grown by the docked cluster list (which then is no
+// window of its own) at 1024x768 and, as wide, 1600: too low for rows under
+// the entry window; the room beside the bar is free.
+TEST(FirstStartLayout, UnderABarGrownByTheDockedListTheWindowsThatStayWholeAreWholeAndUncovered) {
+  std::vector<FirstStartWindow> windows = FramedWindows();
+  windows.erase(windows.begin() + 6);
+  for (const int width : {1024, 1600}) {
+    const QRect area(0, 296, width, 768 - 296), besideBar(642, 0, width - 642, 296);
+    SCOPED_TRACE(Text(area));
+    const std::vector<QRect> rects = FirstStartRects(area, windows, besideBar);
+    ASSERT_EQ(rects.size(), windows.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      SCOPED_TRACE("window " + std::to_string(i) + " at " + Text(rects[i]));
+      EXPECT_TRUE(area.united(besideBar).contains(rects[i]));
+      EXPECT_FALSE(QRect(0, 0, 642, 296).intersects(rects[i]));
+      EXPECT_GE(rects[i].width(), windows[i].Least.width());
+      EXPECT_GE(rects[i].height(), windows[i].Least.height());
+      for (std::size_t j = 0; j < rects.size(); ++j)
+        if (j != i && (windows[i].Whole || windows[j].Whole)) {
+          EXPECT_FALSE(rects[i].intersects(rects[j])) << "window " << j << " at " << Text(rects[j]);
+        }
     }
   }
 }
