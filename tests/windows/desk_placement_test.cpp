@@ -198,6 +198,32 @@ int ListRowsShown(QWidget& window, const QSize& inside) {
   return rows;
 }
 
+// A window of the real program as the X server shows it: its frame and inside.
+struct Seen {
+  QRect frame, inside;
+};
+
+// The program's windows once they stay where they are (the layout is made
+// again when the frames are known), by title; false when they did not settle.
+bool SettledFrames(const XServer& x, const QProcess& desk, std::size_t least, std::map<std::string, Seen>& seen) {
+  std::map<std::string, Seen> before;
+  return WaitFor(
+      [&] {
+        before = seen;
+        seen.clear();
+        for (const QString& id : x.Windows(desk.processId())) seen[x.Title(id)] = {x.Frame(id), x.Client(id)};
+        bool framed = seen.size() >= least;
+        for (const auto& [title, s] : seen) framed = framed && s.frame.isValid() && s.frame != s.inside;
+        const bool same = framed && seen.size() == before.size() &&
+                          std::equal(seen.begin(), seen.end(), before.begin(), [](const auto& a, const auto& b) {
+                            return a.first == b.first && a.second.frame == b.second.frame;
+                          });
+        if (!same) QTest::qWait(700);
+        return same;
+      },
+      30000);
+}
+
 // The real program at its first start under openbox, which frames each
 // window with a title bar and borders the program learns of only once the
 // window is on the screen.
@@ -220,27 +246,8 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
     ASSERT_TRUE(desk.waitForStarted(10000));
     ASSERT_FALSE(x.Window(desk.processId(), QStringLiteral("^Quorva - ")).empty()) << "no main window";
 
-    // The windows once they stay where they are: the layout is made again
-    // when the frames are known.
-    struct Seen {
-      QRect frame, inside;
-    };
-    std::map<std::string, Seen> seen, before;
-    const bool settled = WaitFor(
-        [&] {
-          before = seen;
-          seen.clear();
-          for (const QString& id : x.Windows(desk.processId())) seen[x.Title(id)] = {x.Frame(id), x.Client(id)};
-          bool framed = seen.size() >= 9;
-          for (const auto& [title, s] : seen) framed = framed && s.frame.isValid() && s.frame != s.inside;
-          const bool same = framed && seen.size() == before.size() &&
-                            std::equal(seen.begin(), seen.end(), before.begin(), [](const auto& a, const auto& b) {
-                              return a.first == b.first && a.second.frame == b.second.frame;
-                            });
-          if (!same) QTest::qWait(700);
-          return same;
-        },
-        30000);
+    std::map<std::string, Seen> seen;
+    const bool settled = SettledFrames(x, desk, 9, seen);
     ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
     // Ctrl+Z in the entry window on a fresh folder: the CW terminal opens over
     // none of the windows read while typing.
@@ -282,6 +289,45 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
       EXPECT_GE(ListRowsShown(*window, it->second.inside.size()), 3) << it->first << " at " << Text(it->second.frame);
     }
     app.MainForm().close();
+  }
+}
+
+// A fresh folder started with the cluster list docked under the bar, under
+// openbox: the windows read while typing lie whole beside the others, and
+// nothing lies over the bar.
+TEST(DeskPlacementOnX, TheDockedListLeavesTheWindowsReadWhileTypingWholeAndUncovered) {
+  App();
+  ASSERT_TRUE(Executable("/usr/bin/openbox") && Executable(DeskProgram()) && HaveDebianCtyDat());
+  for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+    const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(name);
+    const QRect screen(QPoint(0, 0), size);
+    XServer x(QString::fromStdString(name + "x24"));
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not take the screen";
+    PreparedDir dir;
+    IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", true);
+    QProcess desk;
+    Launch(desk, dir, x.Display());
+    ASSERT_TRUE(desk.waitForStarted(10000));
+    std::map<std::string, Seen> seen;
+    const bool settled = SettledFrames(x, desk, 8, seen);
+    desk.terminate();
+    if (!desk.waitForFinished(10000)) desk.kill();
+    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
+    auto whole = [](const std::string& title) {
+      for (const char* w : {"New QSO", "Previous QSO", "Calls", "Multipliers list", "Quorva - "})
+        if (title.rfind(w, 0) == 0) return true;
+      return false;
+    };
+    for (const auto& [title, s] : seen) {
+      EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
+      for (const auto& [other, o] : seen)
+        if (other != title && (whole(title) || whole(other)) && other > title) {
+          EXPECT_FALSE(s.frame.intersects(o.frame))
+              << title << " at " << Text(s.frame) << " / " << other << " at " << Text(o.frame);
+        }
+    }
   }
 }
 
