@@ -516,6 +516,7 @@ void DeskApp::CreateTwoRadioWindow() {
       std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
   windows_.push_back(newQSO2RWin_.get());
   newQSO2RWin_->OnBoxClosed = [this] { mainForm_->GiveBackKeyboard(newQSO2RWin_.get()); };
+  newQSO2RWin_->OnGridGrown = [this] { TwoRadioWindowGrown(); };
   newQSO2RWin_->OnEditLast = [this] { logCommands_->EditLastQSO(); };
   newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
   newQSO2RWin_->OnPartialCallsFront = [this] {
@@ -836,6 +837,18 @@ void DeskApp::mntmReturntoCQFreq1Click() {
   newQSOWin_->Refresh();
 }
 
+void DeskApp::TwoRadioWindowGrown() {
+  if (!newQSO2RWin_ || (twoRadioAside_.isEmpty() && twoRadioPlaced_.isEmpty())) return;
+  QTimer::singleShot(0, mainForm_.get(), [this] {
+    const QRect r = newQSO2RWin_->geometry();
+    // Only while it lies where the layout put it: a place the operator chose stays.
+    if (mainForm_->SO2RMode() && newQSO2RWin_->isVisible() && (r == twoRadioAside_ || r == twoRadioPlaced_) &&
+        (r.width() < FirstStartLeast(*newQSO2RWin_).width() || r.height() < FirstStartLeast(*newQSO2RWin_).height() ||
+         r == twoRadioAside_))
+      ArrangeFirstStart(true);
+  });
+}
+
 void DeskApp::SO2Rmode1Click() {
   TMainForm& f = *mainForm_;
   QAction* so2r = f.Action(QStringLiteral("SO2Rmode1"));
@@ -851,6 +864,9 @@ void DeskApp::SO2Rmode1Click() {
     devices_.CwKeyboardProgram->Disconnect();
     if (network) network->menuAction()->setEnabled(true);
   }
+  // The two-radio window where the layout put it aside: laid out again among
+  // the others once shown, with its fields and band grids as large as they are then.
+  if (so2r && so2r->isChecked()) TwoRadioWindowGrown();
   // The "1- New" button's rule shows the entry window of the mode, when it is down.
   if (QAction* entry = f.Action(QStringLiteral("sbNew")); entry && entry->isChecked()) {
     entry->setChecked(false);
@@ -995,30 +1011,37 @@ void DeskApp::ArrangeFirstStart(bool again) {
     return (wanted ? made->second.expandedTo(least) : least).grownBy(frame);
   };
 
+  // With two radios the two-radio window is read while typing as the entry
+  // window is: it takes its place among the windows that stay whole.
+  const bool twoRadios = mainForm_->SO2RMode() && placed(newQSO2RWin_.get());
   if (placed(newQSOWin_.get())) {
     // The entry window first; then what is read while typing; then the rest.
     std::vector<QWidget*> order = {newQSOWin_.get(),  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
                                    masterDatWin_.get(), multsWin_.get(),      clusterWin_.get(), telnetWin_.get()};
+    if (twoRadios) order.insert(order.begin() + 1, newQSO2RWin_.get());
     order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !placed(w); }), order.end());
     // The entry, the previous contacts, the multipliers and the calls stay whole on any screen.
-    const std::vector<const QWidget*> whole = {newQSOWin_.get(), prevQSOWin_.get(), multsWin_.get(), masterDatWin_.get()};
+    const std::vector<const QWidget*> whole = {newQSOWin_.get(), newQSO2RWin_.get(), prevQSOWin_.get(),
+                                               multsWin_.get(), masterDatWin_.get()};
     std::vector<FirstStartWindow> wanted;
     for (QWidget* w : order)
       wanted.push_back({framed(w, true), framed(w, false), std::find(whole.begin(), whole.end(), w) != whole.end()});
     const std::vector<QRect> rects = FirstStartRects(area, wanted, spare);
     for (std::size_t i = 0; i < order.size(); ++i) put(order[i], rects[i].marginsRemoved(frame));
+    if (twoRadios) twoRadioPlaced_ = newQSO2RWin_->geometry();
   }
   // The two-radio window opens beside the single-radio one.
   auto frameOf = [&frame](const QWidget* w) {
     return w->isVisible() && w->frameGeometry() != w->geometry() ? w->frameGeometry() : w->geometry().marginsAdded(frame);
   };
   const QRect entry = frameOf(newQSOWin_.get());
-  if (placed(newQSO2RWin_.get())) {
+  if (placed(newQSO2RWin_.get()) && !(twoRadios && placed(newQSOWin_.get()))) {
     QRect r = BesideEntry(area, entry, framed(newQSO2RWin_.get(), true));
     r.setSize(r.size().expandedTo(framed(newQSO2RWin_.get(), false)));  // never under its least size
     if (r.right() > area.right()) r.moveRight(area.right());
     if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
     put(newQSO2RWin_.get(), r.marginsRemoved(frame));
+    twoRadioAside_ = newQSO2RWin_->geometry();
   }
   // The DX information and the CW terminal open in the bottom corner, over
   // neither the entry window nor the windows read with it.

@@ -228,6 +228,13 @@ class DeskApp {
   std::map<QWidget*, std::pair<QRect, QRect>> pushedByBar_;
   // The sizes the windows were made with, for the first-start layout.
   std::map<const QWidget*, QSize> firstStartWanted_;
+  // Where the layout put the hidden two-radio window aside, beside the entry
+  // window: still there when two radios come on, the windows are laid out again with it.
+  QRect twoRadioAside_;
+  QRect twoRadioPlaced_;  // where the layout put it among the others
+  // Two radios on, or a band grid grown: the two-radio window, where the
+  // layout put it, is laid out again among the others.
+  void TwoRadioWindowGrown();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

@@ -18,7 +18,8 @@ QSize FirstStartLeast(const QWidget& w) {
   QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
   int more = 0;
   for (const QAbstractScrollArea* list : w.findChildren<QAbstractScrollArea*>()) {
-    if (!list->isVisibleTo(&w)) continue;
+    // A list that never scrolls is made as tall as its rows: it asks no more.
+    if (!list->isVisibleTo(&w) || list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
     int row = 0, header = 0;
     if (const auto* table = qobject_cast<const QTableView*>(list)) {
       row = table->verticalHeader()->defaultSectionSize();

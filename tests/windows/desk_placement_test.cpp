@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QTableView>
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSplitter>
@@ -174,6 +175,50 @@ TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindowAndTheWindowsRereadWhile
       EXPECT_TRUE(app.MainForm().close());
     }
   }
+}
+
+// Two radios on ("SO2R mode"): the two-radio window is shown in the room
+// under the bar, over none of the windows read while typing, and its band
+// grids show every band and row whole; with the cluster list docked or not.
+TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsGridsWhole) {
+  for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)})
+    for (const bool docked : {false, true}) {
+      SCOPED_TRACE(Text(screen) + (docked ? " docked" : " undocked"));
+      PreparedDir dir;
+      IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", docked);
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      app.SetFirstStartScreen(screen);
+      Start(app);
+      app.MainForm().Action(QStringLiteral("SO2Rmode1"))->trigger();
+      TNewQSO2RWin& two = app.NewQSO2RWin();
+      ASSERT_TRUE(WaitFor([&] { return two.isVisible(); }));
+      auto faults = [&] {
+        std::string found;
+        const QRect r = two.frameGeometry();
+        if (!screen.contains(r)) found += "off the screen at " + Text(r) + "; ";
+        if (r.intersects(app.MainForm().frameGeometry())) found += "over the bar; ";
+        if (two.width() < FirstStartLeast(two).width() || two.height() < FirstStartLeast(two).height())
+          found += "cut to " + Text(two.geometry()) + " (least " + std::to_string(FirstStartLeast(two).width()) + "x" + std::to_string(FirstStartLeast(two).height()) + "); ";
+        // Under the bar grown by the list at 1024x768 (room 494 high) the entry
+        // window and the two-radio one fit neither above each other nor side by side.
+        if (!(docked && screen.width() == 1024))
+        for (QWidget* k : {static_cast<QWidget*>(&app.NewQSOWin()), static_cast<QWidget*>(&app.PrevQSOWin()),
+                           static_cast<QWidget*>(&app.MasterDatWin()), static_cast<QWidget*>(&app.MultsWin())})
+          if (k->isVisible() && r.intersects(k->frameGeometry())) found += "over " + Name(k) + "; ";
+        for (int n : {1, 2}) {
+          const QTableWidget* grid = two.sgMults(n);
+          const QSize shown = grid->viewport()->size();
+          if (grid->horizontalHeader()->length() > shown.width() || grid->verticalHeader()->length() > shown.height())
+            found += "grid " + std::to_string(n) + " cut to " + std::to_string(shown.width()) + "x" +
+                     std::to_string(shown.height()) + "; ";
+        }
+        return found;
+      };
+      EXPECT_TRUE(WaitFor([&] { return faults().empty(); }, 3000)) << faults();
+      EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+      EXPECT_TRUE(app.MainForm().close());
+    }
 }
 
 // The rows a list shows at the least in a window of this inside size: the
