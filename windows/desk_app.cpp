@@ -842,9 +842,11 @@ void DeskApp::TwoRadioWindowGrown() {
   QTimer::singleShot(0, mainForm_.get(), [this] {
     const QRect r = newQSO2RWin_->geometry();
     // Only while it lies where the layout put it: a place the operator chose stays.
-    if (mainForm_->SO2RMode() && newQSO2RWin_->isVisible() && (r == twoRadioAside_ || r == twoRadioPlaced_) &&
+    // (A window manager may have moved it by its frame: the size tells.)
+    if (mainForm_->SO2RMode() && newQSO2RWin_->isVisible() &&
+        (r.size() == twoRadioAside_.size() || r.size() == twoRadioPlaced_.size()) &&
         (r.width() < FirstStartLeast(*newQSO2RWin_).width() || r.height() < FirstStartLeast(*newQSO2RWin_).height() ||
-         r == twoRadioAside_))
+         r.size() == twoRadioAside_.size()))
       ArrangeFirstStart(true);
   });
 }
