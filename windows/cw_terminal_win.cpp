@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/codepage.h"
 #include "engine/codepoints.h"
@@ -74,10 +76,18 @@ void TCWTerminalForm::ShowStatus(const std::string& text) {
   QLayout* l = layout();
   l->activate();
   const int need = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
-  if (height() < need) resize(width(), need);
+  if (height() >= need) return;
+  resize(width(), need);
+  // At the screen's lower edge it grows upwards, so that the message stays on the screen.
+  if (const QScreen* screen = this->screen(); screen && isVisible()) {
+    const int below = frameGeometry().bottom() - screen->availableGeometry().bottom();
+    if (below > 0) move(x(), std::max(screen->availableGeometry().top(), y() - below));
+  }
 }
 
-void TCWTerminalForm::ShowTerminal(const QWidget* mainWindow) {
+int TCWTerminalForm::StatusRoom() const { return 2 * lStatus->fontMetrics().lineSpacing() + layout()->spacing(); }
+
+void TCWTerminalForm::ShowTerminal() {
   // Typing into a terminal that keys nothing would go unnoticed.
   if (!buffer_().Available())
     ShowStatus(NullKeyerCharBuffer::kNoSender);
@@ -85,10 +95,6 @@ void TCWTerminalForm::ShowTerminal(const QWidget* mainWindow) {
     ShowStatus("");
   broadcast_(kCwTerminalOpened);
   timer1_.start();
-  if (mainWindow) {
-    const QRect frame = mainWindow->frameGeometry();
-    move(frame.left(), frame.top() + frame.height());
-  }
   exec();
   timer1_.stop();
   StoreFormPlacement(ini_, *this, kPlacement);

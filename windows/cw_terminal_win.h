@@ -33,13 +33,17 @@ class TCWTerminalForm : public QDialog {
   TCWTerminalForm(std::function<KeyerCharBuffer&()> buffer, std::function<void(uint32_t wParam)> broadcast,
                   IniFile& ini, QWidget* parent = nullptr);
 
-  // Shows the terminal modally just below the given window (none: where it was).
-  void ShowTerminal(const QWidget* mainWindow);
+  // Shows the terminal modally where it was put or left: directly below the
+  // main bar it would lie over the entry window's call field.
+  void ShowTerminal();
   // One tick of Timer1: the first character of the line goes out.
   void Timer1Timer();
   bool TimerRunning() const { return timer1_.isActive(); }
   // A line under the text about the CW sender (empty: hidden).
   void ShowStatus(const std::string& text);
+  // The height a message of two lines adds to the window: the room a place
+  // chosen for the terminal keeps for it below the buttons.
+  int StatusRoom() const;
 
   QLineEdit* eSendText;
   QPushButton* Button1;  // "Cancel"

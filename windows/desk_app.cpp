@@ -278,9 +278,15 @@ DeskApp::DeskApp(OperatorMessages* messages)
   ConnectKeyer();
   KeepPlacements();
   mainForm_->BeforeWindowsShown = [this] {
+    // A bar of another height than at the last close (its list docked or
+    // undocked meanwhile): the stored places were made for another room.
+    const TMainForm& bar = *mainForm_;
+    const std::string section = bar.objectName().toStdString();
+    const bool otherBar = HasStoredPlacement(session_.QuorvaIni, bar) &&
+                          session_.QuorvaIni.ReadInteger(section, "Height", bar.height()) != bar.height();
     ArrangeFirstStart();
-    // Windows shown at their stored places may lie under a bar that docks its list now.
-    QTimer::singleShot(0, mainForm_.get(), [this] { KeepWindowsUnderBar(1); });
+    // Once shown: a window shown puts back its stored place.
+    if (otherBar) QTimer::singleShot(0, mainForm_.get(), [this] { ArrangeFirstStart(true); });
   };
   mainForm_->OnHeightFitted = [this](int grownBy) { KeepWindowsUnderBar(grownBy); };
   TranslateWindows();
@@ -515,6 +521,7 @@ void DeskApp::CreateTwoRadioWindow() {
       std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
   windows_.push_back(newQSO2RWin_.get());
   newQSO2RWin_->OnBoxClosed = [this] { mainForm_->GiveBackKeyboard(newQSO2RWin_.get()); };
+  newQSO2RWin_->OnGridGrown = [this] { TwoRadioWindowGrown(); };
   newQSO2RWin_->OnEditLast = [this] { EditLastQSO(true); };
   newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
   newQSO2RWin_->OnPartialCallsFront = [this] {
@@ -857,6 +864,20 @@ void DeskApp::mntmReturntoCQFreq1Click() {
   newQSOWin_->Refresh();
 }
 
+void DeskApp::TwoRadioWindowGrown() {
+  if (!newQSO2RWin_ || (twoRadioAside_.isEmpty() && twoRadioPlaced_.isEmpty())) return;
+  QTimer::singleShot(0, mainForm_.get(), [this] {
+    const QRect r = newQSO2RWin_->geometry();
+    // Only while it lies where the layout put it: a place the operator chose stays.
+    // (A window manager may have moved it by its frame: the size tells.)
+    if (mainForm_->SO2RMode() && newQSO2RWin_->isVisible() &&
+        (r.size() == twoRadioAside_.size() || r.size() == twoRadioPlaced_.size()) &&
+        (r.width() < FirstStartLeast(*newQSO2RWin_).width() || r.height() < FirstStartLeast(*newQSO2RWin_).height() ||
+         r.size() == twoRadioAside_.size()))
+      ArrangeFirstStart(true);
+  });
+}
+
 void DeskApp::SO2Rmode1Click() {
   TMainForm& f = *mainForm_;
   QAction* so2r = f.Action(QStringLiteral("SO2Rmode1"));
@@ -872,6 +893,9 @@ void DeskApp::SO2Rmode1Click() {
     devices_.CwKeyboardProgram->Disconnect();
     if (network) network->menuAction()->setEnabled(true);
   }
+  // The two-radio window where the layout put it aside: laid out again among
+  // the others once shown, with its fields and band grids as large as they are then.
+  if (so2r && so2r->isChecked()) TwoRadioWindowGrown();
   // The "1- New" button's rule shows the entry window of the mode, when it is down.
   if (QAction* entry = f.Action(QStringLiteral("sbNew")); entry && entry->isChecked()) {
     entry->setChecked(false);
@@ -974,7 +998,7 @@ void DeskApp::KeepPlacements() {
     if (w) KeepFormPlacement(contestIni, *w, what);
 }
 
-void DeskApp::ArrangeFirstStart() {
+void DeskApp::ArrangeFirstStart(bool again) {
   TMainForm& bar = *mainForm_;
   const QScreen* screen = bar.screen() ? bar.screen() : QGuiApplication::primaryScreen();
   if (!screen && firstStartScreen_.isEmpty()) return;
@@ -992,12 +1016,27 @@ void DeskApp::ArrangeFirstStart() {
     frame = QMargins(border, title + border, border, border);
     barFrame = QRect(bar.pos(), barClient.size().grownBy(frame));
   }
-  QRect area = available;
-  if (barFrame.intersects(available) && barFrame.center().y() < available.center().y())
+  QRect area = available, spare;
+  if (barFrame.intersects(available) && barFrame.center().y() < available.center().y()) {
     area.setTop(std::min(available.bottom(), barFrame.bottom() + 1));
-  auto fresh = [this](const QWidget* w) {
-    IniFile* ini = w == masterDatWin_.get() ? session_.ContestIni.get() : &session_.QuorvaIni;
+    // The screen beside the bar takes a window that finds no room under it.
+    if (barFrame.right() < available.right())
+      spare = QRect(QPoint(barFrame.right() + 1, available.top()), QPoint(available.right(), area.top() - 1));
+  }
+  auto iniOf = [this](const QWidget* w) {
+    return w == masterDatWin_.get() ? session_.ContestIni.get() : &session_.QuorvaIni;
+  };
+  auto fresh = [&iniOf](const QWidget* w) {
+    IniFile* ini = iniOf(w);
     return w && w->isWindow() && (!ini || !HasStoredPlacement(*ini, *w));
+  };
+  // Laid out again, every window gets its place; a hidden one keeps it for
+  // when it is shown, which puts back the stored place.
+  auto placed = [&](const QWidget* w) { return again ? w && w->isWindow() : fresh(w); };
+  auto put = [&](QWidget* w, const QRect& r) {
+    w->setGeometry(r);
+    if (IniFile* ini = iniOf(w); !w->isVisible() && ini && HasStoredPlacement(*ini, *w))
+      StoreFormPlacement(*ini, *w, kPlaceState | kPlacePosition | kPlaceSize);
   };
   // The size a window would like is the one it was made with: the layout made
   // again once the frames are known starts from it, not from the first try.
@@ -1009,39 +1048,51 @@ void DeskApp::ArrangeFirstStart() {
     return (wanted ? made->second.expandedTo(least) : least).grownBy(frame);
   };
 
-  if (fresh(newQSOWin_.get())) {
+  // With two radios the two-radio window is read while typing as the entry
+  // window is: it takes its place among the windows that stay whole.
+  const bool twoRadios = mainForm_->SO2RMode() && placed(newQSO2RWin_.get());
+  if (placed(newQSOWin_.get())) {
     // The entry window first; then what is read while typing; then the rest.
     std::vector<QWidget*> order = {newQSOWin_.get(),  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
                                    masterDatWin_.get(), multsWin_.get(),      clusterWin_.get(), telnetWin_.get()};
-    order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !fresh(w); }), order.end());
+    if (twoRadios) order.insert(order.begin() + 1, newQSO2RWin_.get());
+    order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !placed(w); }), order.end());
     // The entry, the previous contacts, the multipliers and the calls stay whole on any screen.
-    const std::vector<const QWidget*> whole = {newQSOWin_.get(), prevQSOWin_.get(), multsWin_.get(), masterDatWin_.get()};
+    const std::vector<const QWidget*> whole = {newQSOWin_.get(), newQSO2RWin_.get(), prevQSOWin_.get(),
+                                               multsWin_.get(), masterDatWin_.get()};
     std::vector<FirstStartWindow> wanted;
     for (QWidget* w : order)
       wanted.push_back({framed(w, true), framed(w, false), std::find(whole.begin(), whole.end(), w) != whole.end()});
-    const std::vector<QRect> rects = FirstStartRects(area, wanted);
-    for (std::size_t i = 0; i < order.size(); ++i) order[i]->setGeometry(rects[i].marginsRemoved(frame));
+    const std::vector<QRect> rects = FirstStartRects(area, wanted, spare);
+    for (std::size_t i = 0; i < order.size(); ++i) put(order[i], rects[i].marginsRemoved(frame));
+    if (twoRadios) twoRadioPlaced_ = newQSO2RWin_->geometry();
   }
   // The two-radio window opens beside the single-radio one.
   auto frameOf = [&frame](const QWidget* w) {
     return w->isVisible() && w->frameGeometry() != w->geometry() ? w->frameGeometry() : w->geometry().marginsAdded(frame);
   };
   const QRect entry = frameOf(newQSOWin_.get());
-  if (fresh(newQSO2RWin_.get())) {
+  if (placed(newQSO2RWin_.get()) && !(twoRadios && placed(newQSOWin_.get()))) {
     QRect r = BesideEntry(area, entry, framed(newQSO2RWin_.get(), true));
     r.setSize(r.size().expandedTo(framed(newQSO2RWin_.get(), false)));  // never under its least size
     if (r.right() > area.right()) r.moveRight(area.right());
     if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
-    newQSO2RWin_->setGeometry(r.marginsRemoved(frame));
+    put(newQSO2RWin_.get(), r.marginsRemoved(frame));
+    twoRadioAside_ = newQSO2RWin_->geometry();
   }
   // The DX information and the CW terminal open in the bottom corner, over
   // neither the entry window nor the windows read with it.
   std::vector<QRect> keep = {entry};
   for (const QWidget* w : {static_cast<QWidget*>(contestStatWin_.get()), static_cast<QWidget*>(prevQSOWin_.get())})
     if (w) keep.push_back(frameOf(w));
-  for (QWidget* w : {static_cast<QWidget*>(dxInfoWin_.get()), static_cast<QWidget*>(cwTerminalForm_.get())})
-    if (fresh(w))
-      w->setGeometry(AtTheBottomCorner(area, keep, framed(w, true), framed(w, false)).marginsRemoved(frame));
+  for (QWidget* w : {static_cast<QWidget*>(dxInfoWin_.get()), static_cast<QWidget*>(cwTerminalForm_.get())}) {
+    if (!placed(w)) continue;
+    // The terminal grows by its message about the CW sender: the place keeps room for it.
+    const int room = w == cwTerminalForm_.get() ? cwTerminalForm_->StatusRoom() : 0;
+    QRect r = AtTheBottomCorner(area, keep, framed(w, true) + QSize(0, room), framed(w, false) + QSize(0, room));
+    r.setBottom(r.bottom() - room);
+    put(w, r.marginsRemoved(frame));
+  }
 
   // A window manager tells its frames once the bar is mapped: the layout is
   // made again with them, before the operator has moved anything.
@@ -1049,12 +1100,12 @@ void DeskApp::ArrangeFirstStart() {
     auto tries = std::make_shared<int>(0);
     auto* timer = new QTimer(&bar);
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, &bar, [this, timer, tries] {
+    QObject::connect(timer, &QTimer::timeout, &bar, [this, timer, tries, again] {
       const bool framed = mainForm_->frameGeometry() != mainForm_->geometry();
       if (!framed && ++*tries < 60) return;
       timer->stop();
       timer->deleteLater();
-      if (framed) ArrangeFirstStart();
+      if (framed) ArrangeFirstStart(again);
     });
     timer->start();
   }
@@ -1063,48 +1114,25 @@ void DeskApp::ArrangeFirstStart() {
 void DeskApp::KeepWindowsUnderBar(int grownBy) {
   TMainForm& bar = *mainForm_;
   if (!bar.isVisible() || grownBy == 0) return;
-  const QScreen* screen = bar.screen() ? bar.screen() : QGuiApplication::primaryScreen();
-  const QRect available = !firstStartScreen_.isEmpty() ? firstStartScreen_ : screen ? screen->availableGeometry() : QRect();
-  const QRect barFrame = bar.frameGeometry();
-  const int oldBottom = barFrame.bottom() - grownBy;
-  const QMargins barMargins(bar.geometry().left() - barFrame.left(), bar.geometry().top() - barFrame.top(),
-                            barFrame.right() - bar.geometry().right(), barFrame.bottom() - bar.geometry().bottom());
-  constexpr int kSlack = 8;  // a window the operator put just under the old edge follows it
-  std::map<QWidget*, std::pair<QRect, QRect>> pushed;
-  for (QWidget* w : windows_) {
-    if (w == &bar || !w->isWindow() || !w->isVisible() || w->isModal()) continue;
-    QRect f = w->frameGeometry();
-    QMargins m(w->geometry().left() - f.left(), w->geometry().top() - f.top(), f.right() - w->geometry().right(),
-               f.bottom() - w->geometry().bottom());
-    if (m.isNull()) {
-      m = barMargins;  // not framed yet: a frame like the bar's
-      f = w->geometry().marginsAdded(m);
-    }
-    if (f.right() < barFrame.left() || f.left() > barFrame.right() || f.top() < barFrame.top()) continue;
-    if (grownBy < 0) {
-      // Back where the bar found it, unless the operator moved it since.
-      if (auto it = pushedByBar_.find(w); it != pushedByBar_.end() && it->second.first == w->geometry()) {
-        w->setGeometry(it->second.second);
-        continue;
-      }
-      if (f.top() <= barFrame.bottom() || f.top() > oldBottom + 1 + kSlack) continue;
-    } else if (f.top() > barFrame.bottom()) {
-      continue;
-    }
-    const QRect before = w->geometry();
-    f.moveTop(barFrame.bottom() + 1);
-    if (!available.isEmpty() && f.bottom() > available.bottom()) {
-      // Shorter, down to its least height; only a window that cannot be shorter goes up again.
-      const int least = w->minimumSizeHint().expandedTo(w->minimumSize()).height() + m.top() + m.bottom();
-      f.setBottom(std::max(available.bottom(), f.top() + least - 1));
-      if (f.bottom() > available.bottom()) f.moveBottom(available.bottom());
-    }
-    w->setGeometry(f.marginsRemoved(m));
-    if (grownBy > 0) {
-      auto it = pushedByBar_.find(w);
-      pushed[w] = {w->geometry(), it != pushedByBar_.end() ? it->second.second : before};
-    }
+  if (grownBy < 0 && !pushedByBar_.empty() &&
+      std::all_of(pushedByBar_.begin(), pushedByBar_.end(),
+                  [](const auto& p) { return p.first->geometry() == p.second.first; })) {
+    // Untouched since the list came: back where they were.
+    for (const auto& [w, places] : pushedByBar_) w->setGeometry(places.second);
+    pushedByBar_.clear();
+    return;
   }
+  std::map<QWidget*, QRect> before;
+  for (QWidget* w : windows_)
+    if (w != &bar && w->isWindow() && w->isVisible() && !w->isModal()) before[w] = w->geometry();
+  // The room under the bar changed: the windows are laid out again in it as at a first start.
+  ArrangeFirstStart(true);
+  std::map<QWidget*, std::pair<QRect, QRect>> pushed;
+  if (grownBy > 0)
+    for (const auto& [w, was] : before) {
+      auto it = pushedByBar_.find(w);
+      pushed[w] = {w->geometry(), it != pushedByBar_.end() ? it->second.second : was};
+    }
   pushedByBar_ = std::move(pushed);
 }
 

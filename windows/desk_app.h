@@ -180,10 +180,12 @@ class DeskApp {
   void TranslateWindows();
   // The form persistence of the windows: each comes back where it was left.
   void KeepPlacements();
-  // Windows without a stored place get one of the first-start arrangement.
-  void ArrangeFirstStart();
-  // The windows under the main bar follow its bottom edge when the bar grew
-  // (grownBy > 0) or shrank by its docked list, and stay inside the screen.
+  // Windows without a stored place get one of the first-start arrangement;
+  // again: every window does, in the room the main bar leaves now.
+  void ArrangeFirstStart(bool again = false);
+  // The bar grew (grownBy > 0) or shrank by its docked list: the windows are
+  // laid out again under it; when it shrinks they go back where they were if
+  // none was moved meanwhile.
   void KeepWindowsUnderBar(int grownBy);
   void CreateEntryWindow();
   void CreateTwoRadioWindow();
@@ -223,12 +225,19 @@ class DeskApp {
   // "Dorvik_CW" with a code, to every keyer program that listens.
   void BroadcastCW(uint32_t wParam);
 
-  int cwSpeedOption_ = 0;
-  QRect firstStartScreen_;  // the speed option last given to cwdaemon
+  int cwSpeedOption_ = 0;  // the speed option last given to cwdaemon
+  QRect firstStartScreen_;
   // Windows the grown bar pushed down: where they were put and where they were before.
   std::map<QWidget*, std::pair<QRect, QRect>> pushedByBar_;
   // The sizes the windows were made with, for the first-start layout.
   std::map<const QWidget*, QSize> firstStartWanted_;
+  // Where the layout put the hidden two-radio window aside, beside the entry
+  // window: still there when two radios come on, the windows are laid out again with it.
+  QRect twoRadioAside_;
+  QRect twoRadioPlaced_;  // where the layout put it among the others
+  // Two radios on, or a band grid grown: the two-radio window, where the
+  // layout put it, is laid out again among the others.
+  void TwoRadioWindowGrown();
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

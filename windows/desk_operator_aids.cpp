@@ -98,7 +98,7 @@ void DeskApp::CreateOperatorAids() {
                                                       [this](uint32_t w) { BroadcastCW(w); }, session_.QuorvaIni);
   windows_.push_back(cwTerminalForm_.get());
   mainForm_->ConnectCommand(QStringLiteral("CWterminal1"),
-                            [this] { cwTerminalForm_->ShowTerminal(mainForm_.get()); });
+                            [this] { cwTerminalForm_->ShowTerminal(); });
 
   waitWin_ = std::make_unique<TWaitWin>();
   windows_.push_back(waitWin_.get());

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <tuple>
 
 #include "windows/calls_grid.h"
 
@@ -16,7 +18,8 @@ QSize FirstStartLeast(const QWidget& w) {
   QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
   int more = 0;
   for (const QAbstractScrollArea* list : w.findChildren<QAbstractScrollArea*>()) {
-    if (!list->isVisibleTo(&w)) continue;
+    // A list that never scrolls is made as tall as its rows: it asks no more.
+    if (!list->isVisibleTo(&w) || list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
     int row = 0, header = 0;
     if (const auto* table = qobject_cast<const QTableView*>(list)) {
       row = table->verticalHeader()->defaultSectionSize();
@@ -267,9 +270,152 @@ std::vector<QRect> PlaceBelow(const QRect& area, const QRect& room, const std::v
   return out;
 }
 
+// The windows that left the arrangement lie over another that need not stay
+// whole, or in a corner of the screen: where they cover least of the windows that must.
+// Returns the area of those windows they cover.
+// spare: free screen beside the main bar, above area.
+int64_t PlaceLeft(const QRect& area, const QRect& spare, const std::vector<FirstStartWindow>& windows,
+                  const std::vector<std::size_t>& left, std::vector<QRect>& out) {
+  int64_t coveredAll = 0;
+  std::vector<QRect> whole, hosts;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (std::find(left.begin(), left.end(), i) != left.end()) continue;
+    (windows[i].Whole ? whole : hosts).push_back(out[i]);
+  }
+  for (std::size_t i : left) {
+    const FirstStartWindow& w = windows[i];
+    std::vector<QRect> places;
+    for (const QRect& h : hosts) places.push_back(InCell(area, h, w));
+    for (const QSize& wanted : {w.Wanted, w.Least}) {
+      const QSize s(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
+      for (const QRect& corner : {QRect(QPoint(area.right() + 1 - s.width(), area.bottom() + 1 - s.height()), s),
+                                  QRect(QPoint(area.left(), area.bottom() + 1 - s.height()), s),
+                                  QRect(QPoint(area.right() + 1 - s.width(), area.top()), s)})
+        places.push_back(InCell(area, corner, w));
+      if (!spare.isEmpty() && s.width() <= spare.width())
+        places.push_back(InCell(area.united(spare), QRect(QPoint(spare.right() + 1 - s.width(), spare.top()), s), w));
+    }
+    int64_t leastCovered = -1;
+    for (const QRect& place : places) {
+      int64_t covered = 0;
+      for (const QRect& k : whole) {
+        const QRect c = place.intersected(k);
+        if (!c.isEmpty()) covered += int64_t{c.width()} * c.height();
+      }
+      if (leastCovered < 0 || covered < leastCovered) {
+        leastCovered = covered;
+        out[i] = place;
+      }
+    }
+    coveredAll += std::max<int64_t>(0, leastCovered);
+  }
+  return coveredAll;
+}
+
+// A room short of height for rows under the entry window (the bar grown by a
+// docked list on a small screen): the windows go into a column right of the
+// entry window, the whole height of area, and under it, each room a grid of
+// its own. The windows that need not stay whole leave where they do not fit.
+// Empty where even so a window that stays whole would be cut.
+std::vector<QRect> BesideAndUnder(const QRect& area, const QRect& spare, const std::vector<FirstStartWindow>& windows,
+                                  int64_t& covered) {
+  const FirstStartWindow& entry = windows.front();
+  const std::size_t rest = windows.size() - 1;
+  if (rest == 0 || rest > 8) return {};
+  const int height = Fit(entry.Wanted.height(), entry.Least.height(), area.height());
+  struct Choice {
+    int entryWidth = 0;
+    std::vector<int> where;  // per window after the entry: 0 the column, 1 under the entry, 2 left out
+    bool upwards = false;    // the column filled from its foot: its top left to a window that may be covered
+    Grid column, under;
+    std::size_t leftOut = 0;
+    double wholeRatio = 0, ratio = 0;
+  };
+  // The arrangement of a choice, and the area of the windows that stay whole
+  // that the windows left out cover.
+  auto arrange = [&](const Choice& c, std::vector<QRect>& out) {
+    out.assign(windows.size(), QRect());
+    out[0] = InCell(area, QRect(area.topLeft(), QSize(c.entryWidth, height)), entry);
+    const QRect column(QPoint(out[0].right() + 1, area.top()), QPoint(area.right(), area.bottom()));
+    const QRect under(QPoint(area.left(), out[0].bottom() + 1), QPoint(out[0].right(), area.bottom()));
+    std::vector<std::size_t> left;
+    for (int room : {0, 1}) {
+      std::vector<FirstStartWindow> ws;
+      Below b;
+      std::vector<std::size_t> in;
+      for (std::size_t i = 0; i < rest; ++i)
+        if (c.where[i] == room) in.push_back(i + 1);
+      if (in.empty()) continue;
+      if (room == 0 && c.upwards) std::reverse(in.begin(), in.end());
+      for (std::size_t i : in) {
+        ws.push_back(windows[i]);
+        b.Order.push_back(b.Order.size());
+      }
+      b.Cells = room == 0 ? c.column : c.under;
+      const std::vector<QRect> rects = PlaceBelow(area, room == 0 ? column : under, ws, b);
+      for (std::size_t k = 0; k < in.size(); ++k) out[in[k]] = rects[k];
+    }
+    for (std::size_t i = 0; i < rest; ++i)
+      if (c.where[i] == 2) left.push_back(i + 1);
+    return PlaceLeft(area, spare, windows, left, out);
+  };
+  std::vector<QRect> best, out;
+  int64_t bestCovered = 0;
+  std::size_t bestLeftOut = 0;
+  double bestWhole = 0, bestRatio = 0;
+  int choices = 1;
+  for (std::size_t i = 0; i < rest; ++i) choices *= 3;
+  for (const int entryWidth : {Fit(entry.Wanted.width(), entry.Least.width(), area.width()), entry.Least.width()}) {
+    const QSize column(area.width() - entryWidth, area.height()), under(entryWidth, area.height() - height);
+    for (int code = 0; code < 2 * choices; ++code) {
+      Choice c;
+      c.entryWidth = entryWidth;
+      c.upwards = code >= choices;
+      std::vector<FirstStartWindow> inColumn, inUnder;
+      bool possible = true;
+      for (std::size_t i = 0, k = static_cast<std::size_t>(code % choices); i < rest; ++i, k /= 3) {
+        const int where = static_cast<int>(k % 3);
+        const FirstStartWindow& w = windows[i + 1];
+        if (where == 2 && w.Whole) possible = false;
+        c.where.push_back(where);
+        if (where == 0) inColumn.push_back(w);
+        if (where == 1) inUnder.push_back(w);
+        if (where == 2) ++c.leftOut;
+      }
+      if (!possible || (!inColumn.empty() && column.width() <= 0) || (!inUnder.empty() && under.height() <= 0)) continue;
+      c.wholeRatio = c.ratio = 1.0;
+      bool cut = false;
+      if (c.upwards) std::reverse(inColumn.begin(), inColumn.end());
+      for (auto [ws, room, grid] : {std::tuple{&inColumn, column, &c.column}, std::tuple{&inUnder, under, &c.under}}) {
+        if (ws->empty()) continue;
+        *grid = BestGrid(*ws, room.width(), room.height(), true);
+        cut = cut || grid->Cuts > 0;
+        c.wholeRatio = std::min(c.wholeRatio, grid->WholeRatio);
+        c.ratio = std::min(c.ratio, grid->Ratio);
+      }
+      if (cut) continue;
+      const int64_t coveredHere = arrange(c, out);
+      // Least covered, then fewest left out, then nearest what they want.
+      const bool better = best.empty() || coveredHere < bestCovered ||
+                          (coveredHere == bestCovered &&
+                           (c.leftOut < bestLeftOut ||
+                            (c.leftOut == bestLeftOut &&
+                             (c.wholeRatio > bestWhole || (c.wholeRatio == bestWhole && c.ratio > bestRatio)))));
+      if (!better) continue;
+      best = out;
+      bestCovered = coveredHere;
+      bestLeftOut = c.leftOut;
+      bestWhole = c.wholeRatio;
+      bestRatio = c.ratio;
+    }
+  }
+  covered = bestCovered;
+  return best;
+}
+
 }  // namespace
 
-std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstStartWindow>& windows) {
+std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstStartWindow>& windows, const QRect& spare) {
   std::vector<QRect> out(windows.size());
   if (windows.empty() || area.isEmpty()) return out;
   const int width = area.width(), height = area.height();
@@ -328,34 +474,13 @@ std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstSta
   }
   const std::vector<QRect> rects = PlaceBelow(area, room, ws, best);
   for (std::size_t k = 0; k < placed.size(); ++k) out[placed[k]] = rects[k];
-  // A window that left lies over another that need not stay whole, or in a
-  // corner of the screen: where it covers least of the windows that must.
-  std::vector<QRect> whole, hosts;
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (std::find(left.begin(), left.end(), i) != left.end()) continue;
-    (windows[i].Whole ? whole : hosts).push_back(out[i]);
-  }
-  for (std::size_t i : left) {
-    const FirstStartWindow& w = windows[i];
-    std::vector<QRect> places;
-    for (const QRect& h : hosts) places.push_back(InCell(area, h, w));
-    const QSize s(std::min(w.Wanted.width(), width), std::min(w.Wanted.height(), height));
-    for (const QRect& corner : {QRect(QPoint(area.right() + 1 - s.width(), area.bottom() + 1 - s.height()), s),
-                                QRect(QPoint(area.left(), area.bottom() + 1 - s.height()), s),
-                                QRect(QPoint(area.right() + 1 - s.width(), area.top()), s)})
-      places.push_back(InCell(area, corner, w));
-    int64_t leastCovered = -1;
-    for (const QRect& place : places) {
-      int64_t covered = 0;
-      for (const QRect& k : whole) {
-        const QRect c = place.intersected(k);
-        if (!c.isEmpty()) covered += int64_t{c.width()} * c.height();
-      }
-      if (leastCovered < 0 || covered < leastCovered) {
-        leastCovered = covered;
-        out[i] = place;
-      }
-    }
+  const int64_t covered = PlaceLeft(area, spare, windows, left, out);
+  // A window that stays whole cut or covered even so: the rows under the entry
+  // window are too low, a column beside the entry window may hold the windows.
+  if (best.Cells.Cuts > 0 || covered > 0) {
+    int64_t besideCovered = 0;
+    std::vector<QRect> beside = BesideAndUnder(area, spare, windows, besideCovered);
+    if (!beside.empty() && (best.Cells.Cuts > 0 || besideCovered < covered)) return beside;
   }
   return out;
 }

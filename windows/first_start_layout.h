@@ -36,8 +36,11 @@ QSize FirstStartLeast(const QWidget& w);
 // never gets less than its least size; where area is too small for all even
 // so, the last windows that need not stay whole leave the grid and lie over
 // another such window or in a corner of area, wherever they cover least of
-// the windows that must.
-std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstStartWindow>& windows);
+// the windows that must; or in spare, free screen beside the main bar. Where
+// the rows under the entry window are too low for the windows that stay
+// whole, they go into a column beside it and into the room under it.
+std::vector<QRect> FirstStartRects(const QRect& area, const std::vector<FirstStartWindow>& windows,
+                                   const QRect& spare = QRect());
 
 // The place of a window opened later over the first-start arrangement (the
 // DX information): in area, beside or else below the entry window's frame,

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,6 +80,9 @@ void TNewQSO2RWin::BuildRadio(int n) {
   // The grid only shows: it takes no clicks.
   r.sgMults->setEnabled(false);
   r.sgMults->setColumnCount(7);
+  // It shows every band and row whole (see ShowRadio): nothing to scroll to.
+  r.sgMults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  r.sgMults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* shapeLayout = new QVBoxLayout(r.Shape);
   shapeLayout->setContentsMargins(1, 1, 1, 1);
   shapeLayout->addWidget(r.sgMults);
@@ -279,6 +283,15 @@ void TNewQSO2RWin::ShowRadio(int n) {
   r.sbCQ->setChecked(!s.SPTag);
   if (const QString t = s.SPTag ? "S&&P" : "RUN"; r.sbCQ->text() != t) r.sbCQ->setText(t);
   ShowMultGridRows(r.sgMults, s.MultHeader, s.MultRows, shownMults_[n == 2 ? 1 : 0]);
+  // The grid is as large as its bands and rows at the least, so that no
+  // layout of the window cuts it short of the last band.
+  const int frame = 2 * r.sgMults->frameWidth();
+  const QSize whole(r.sgMults->horizontalHeader()->length() + frame, r.sgMults->verticalHeader()->length() + frame);
+  if (r.sgMults->minimumSize() != whole) {
+    const bool grown = whole.width() > r.sgMults->minimumWidth() || whole.height() > r.sgMults->minimumHeight();
+    r.sgMults->setMinimumSize(whole);
+    if (grown && OnGridGrown) OnGridGrown();
+  }
 }
 
 void TNewQSO2RWin::Refresh() {

@@ -82,6 +82,8 @@ class TNewQSO2RWin : public EntryWindowOn<TwoRadioModel> {
   QGroupBox* gb(int n) const { return Radio(n).gb; }
   QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
   QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
+  // A band grid grew: the window needs more room than it was given.
+  std::function<void()> OnGridGrown;
   QLabel* lMessage() const { return lMessage_; }
   QTimer* CQTimer() const { return CQTimer_; }
 

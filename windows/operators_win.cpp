@@ -103,6 +103,7 @@ TCabrilloRusWin::TCabrilloRusWin(const TQSODataArr& log, OperatorAsker askOperat
   setObjectName(QStringLiteral("CabrilloRusWin"));
   setWindowTitle(QStringLiteral("Дополнительные сведения"));
   setMinimumSize(308, 156);
+  setMaximumHeight(156);
 
   lbOperators_ = new QListWidget(this);
   lbOperators_->setObjectName(QStringLiteral("lbOperators"));

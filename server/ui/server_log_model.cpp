@@ -37,12 +37,6 @@ QString QSOGridCell(const TQSOData& q, int column) {
   }
 }
 
-QStringList QSOGridCells(const TQSOData& q) {
-  QStringList cells;
-  for (int c = 0; c < ServerLogModel::kColumns; ++c) cells << QSOGridCell(q, c);
-  return cells;
-}
-
 ServerLogModel::ServerLogModel(const TServerLog& log, QObject* parent) : QAbstractTableModel(parent), log_(log) {}
 
 void ServerLogModel::NoteChanged(std::size_t row) {

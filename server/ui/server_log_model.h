@@ -4,7 +4,7 @@
 // contact costs it nothing until it is seen. Changes are noted as they come
 // and shown together by Publish, so that a burst of contacts is one update.
 #include <QAbstractTableModel>
-#include <QStringList>
+#include <QString>
 #include <cstddef>
 
 #include "engine/qso_record.h"
@@ -14,7 +14,6 @@ namespace quorva {
 
 // The grid's cells of one contact: Date, Time, Call, Band, Mode, Sent, Rcvd, Mults, Points, Notes.
 QString QSOGridCell(const TQSOData& q, int column);
-QStringList QSOGridCells(const TQSOData& q);
 
 class ServerLogModel final : public QAbstractTableModel {
  public:

@@ -100,20 +100,17 @@ TEST_F(CwTerminalTest, FunctionAndSpeedKeys) {
   }
 }
 
-TEST_F(CwTerminalTest, OpensBelowTheMainWindowAndTellsTheKeyerWhenItOpensAndCloses) {
-  QWidget anchor;
-  anchor.setGeometry(100, 80, 400, 60);
-  anchor.show();
+TEST_F(CwTerminalTest, OpensWhereItWasPutAndTellsTheKeyerWhenItOpensAndCloses) {
+  form_.setGeometry(600, 500, 360, form_.height());
   bool timerWhileShown = false;
   WhenModal(&form_, [&] {
     timerWhileShown = form_.TimerRunning();
     EXPECT_EQ(signals_, std::vector<uint32_t>{111});
-    EXPECT_EQ(form_.frameGeometry().top(), anchor.frameGeometry().top() + anchor.frameGeometry().height());
-    EXPECT_EQ(form_.frameGeometry().left(), anchor.frameGeometry().left());
+    EXPECT_EQ(form_.geometry().topLeft(), QPoint(600, 500));
     QTest::keyClicks(form_.eSendText, "CQ");
     QTest::keyClick(form_.eSendText, Qt::Key_Escape);  // the Cancel button
   });
-  form_.ShowTerminal(&anchor);
+  form_.ShowTerminal();
   EXPECT_EQ(buffer_.aborts, 1);  // Esc stops the CW too
   EXPECT_TRUE(timerWhileShown);
   EXPECT_FALSE(form_.TimerRunning());
@@ -134,14 +131,14 @@ TEST_F(CwTerminalTest, ATerminalWithNoCwSenderSaysSo) {
     EXPECT_EQ(form.lStatus->text().toStdString(), NullKeyerCharBuffer::kNoSender);
     form.Button1->click();
   });
-  form.ShowTerminal(nullptr);
+  form.ShowTerminal();
   // With a sender the line goes away again.
   WhenModal(&form_, [&] {
     EXPECT_FALSE(form_.lStatus->isVisible());
     form_.Button1->click();
   });
   form_.ShowStatus(NullKeyerCharBuffer::kNoSender);
-  form_.ShowTerminal(nullptr);
+  form_.ShowTerminal();
 }
 
 // The red messages, which take two lines at the window's first size, stand

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QTableView>
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSplitter>
@@ -89,70 +90,135 @@ TEST_F(DeskPlacement, AFirstStartPutsEveryWindowOnTheScreenBesideTheOthers) {
     EXPECT_FALSE(dx.frameGeometry().intersects(app.NewQSOWin().frameGeometry()));
     // Nor the score totals of "Contest statistic".
     EXPECT_FALSE(dx.frameGeometry().intersects(app.ContestStatWin().frameGeometry()));
-    // The CW terminal opens over none of the windows read while typing; the
-    // two-radio window beside the single-radio one.
-    for (QWidget* opened : {static_cast<QWidget*>(&app.CWTerminalForm()), static_cast<QWidget*>(&app.NewQSO2RWin())}) {
-      SCOPED_TRACE(Name(opened));
-      EXPECT_TRUE(screen.contains(opened->geometry()));
-      EXPECT_FALSE(opened->geometry().intersects(app.NewQSOWin().frameGeometry()));
-    }
-    EXPECT_FALSE(app.CWTerminalForm().geometry().intersects(app.ContestStatWin().frameGeometry()));
-    EXPECT_FALSE(app.CWTerminalForm().geometry().intersects(app.PrevQSOWin().frameGeometry()));
+    // Ctrl+Z: the CW terminal opens over none of the windows read while typing.
+    QRect terminal;
+    WhenModal(&app.CWTerminalForm(), [&] {
+      terminal = app.CWTerminalForm().frameGeometry();
+      app.CWTerminalForm().reject();
+    });
+    app.MainForm().Action(QStringLiteral("CWterminal1"))->trigger();
+    EXPECT_TRUE(screen.contains(terminal)) << Text(terminal);
+    for (QWidget* read : {static_cast<QWidget*>(&app.NewQSOWin()), static_cast<QWidget*>(&app.ContestStatWin()),
+                          static_cast<QWidget*>(&app.PrevQSOWin())})
+      EXPECT_FALSE(terminal.intersects(read->frameGeometry())) << Text(terminal) << " / " << Name(read);
+    // The two-radio window beside the single-radio one.
+    EXPECT_TRUE(screen.contains(app.NewQSO2RWin().geometry()));
+    EXPECT_FALSE(app.NewQSO2RWin().geometry().intersects(app.NewQSOWin().frameGeometry()));
     EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
   }
 }
 
 // The cluster list docked under the main bar makes the bar taller: the
-// windows under it move down (and back up when it goes), at the start too.
-TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindow) {
-  const QRect screen(0, 0, 1600, 1000);
-  PreparedDir dir;
-  auto covered = [](DeskApp& app) {
+// windows are laid out again in the room left under it (and go back when it
+// goes), also at a start after it was switched on or off while closed.
+TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindowAndTheWindowsRereadWhileTypingStayWhole) {
+  // What is wrong with the windows on the screen: one over the bar, one off
+  // the screen, one over a window read while typing, one of those cut.
+  auto faults = [](DeskApp& app, const QRect& screen) {
+    const std::vector<QWidget*> whole = {&app.NewQSOWin(), &app.PrevQSOWin(), &app.MasterDatWin(), &app.MultsWin()};
     const QRect bar = app.MainForm().frameGeometry();
-    std::string names;
-    for (QWidget* w : ShownWindows(app))
-      if (w != &app.MainForm() && w->frameGeometry().intersects(bar)) names += Name(w) + "; ";
-    return names;
+    std::string found;
+    for (QWidget* w : ShownWindows(app)) {
+      if (w == &app.MainForm()) continue;
+      if (w->frameGeometry().intersects(bar)) found += Name(w) + " over the bar; ";
+      if (!screen.contains(w->frameGeometry())) found += Name(w) + " off the screen; ";
+      const bool isWhole = std::find(whole.begin(), whole.end(), w) != whole.end();
+      if (isWhole && (w->width() < FirstStartLeast(*w).width() || w->height() < FirstStartLeast(*w).height()))
+        found += Name(w) + " cut to " + Text(w->geometry()) + "; ";
+      for (QWidget* k : whole)
+        if (k != w && k->isVisible() && (isWhole ? Name(w) < Name(k) : true) && w->frameGeometry().intersects(k->frameGeometry()))
+          found += Name(w) + " over " + Name(k) + "; ";
+    }
+    return found;
   };
-  auto outside = [&screen](DeskApp& app) {
-    std::string names;
-    for (QWidget* w : ShownWindows(app))
-      if (!screen.contains(w->frameGeometry())) names += Name(w) + "; ";
-    return names;
-  };
-  {
-    RecordingMessages messages;
-    DeskApp app(&messages);
-    app.SetFirstStartScreen(screen);
-    Start(app);
-    TMainForm& bar = app.MainForm();
-    const int thin = bar.height();
-    ASSERT_EQ(covered(app), "");
-    const QRect entry = app.NewQSOWin().geometry();
-    auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
-    ASSERT_NE(internal, nullptr);
-    internal->setChecked(true);
-    app.PropertiesWin().bOKClick();
-    ASSERT_TRUE(WaitFor([&] { return bar.height() > thin + 100; }));
-    EXPECT_TRUE(WaitFor([&] { return covered(app).empty(); }, 3000)) << covered(app);
-    EXPECT_EQ(outside(app), "");
-    EXPECT_GT(app.NewQSOWin().geometry().top(), entry.top());
+  for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)}) {
+    SCOPED_TRACE(Text(screen));
+    PreparedDir dir;
+    {
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      app.SetFirstStartScreen(screen);
+      Start(app);
+      TMainForm& bar = app.MainForm();
+      const int thin = bar.height();
+      ASSERT_EQ(faults(app, screen), "");
+      const QRect entry = app.NewQSOWin().geometry();
+      auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+      ASSERT_NE(internal, nullptr);
+      internal->setChecked(true);
+      app.PropertiesWin().bOKClick();
+      ASSERT_TRUE(WaitFor([&] { return bar.height() > thin + 100; }));
+      EXPECT_TRUE(WaitFor([&] { return faults(app, screen).empty(); }, 3000)) << faults(app, screen);
+      EXPECT_GT(app.NewQSOWin().geometry().top(), entry.top());
 
-    internal->setChecked(false);
-    app.PropertiesWin().bOKClick();
-    ASSERT_TRUE(WaitFor([&] { return bar.height() == thin; }));
-    EXPECT_TRUE(WaitFor([&] { return app.NewQSOWin().geometry() == entry; }, 3000));
-    EXPECT_TRUE(bar.close());
+      internal->setChecked(false);
+      app.PropertiesWin().bOKClick();
+      ASSERT_TRUE(WaitFor([&] { return bar.height() == thin; }));
+      EXPECT_TRUE(WaitFor([&] { return app.NewQSOWin().geometry() == entry; }, 3000));
+      EXPECT_TRUE(bar.close());
+    }
+    // Left with the thin bar, started with the list docked; left so, started without it.
+    for (const bool docked : {true, false}) {
+      SCOPED_TRACE(docked ? "started docked" : "started undocked");
+      IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", docked);
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      app.SetFirstStartScreen(screen);
+      Start(app);
+      ASSERT_EQ(app.ClusterWin().isWindow(), !docked);
+      EXPECT_TRUE(WaitFor([&] { return faults(app, screen).empty(); }, 3000)) << faults(app, screen);
+      // Nothing left in the room the list had under the bar.
+      if (!docked) {
+        const int below = app.MainForm().frameGeometry().bottom() + 1;
+        EXPECT_LT(app.NewQSOWin().frameGeometry().top(), below + 50) << Text(app.NewQSOWin().frameGeometry());
+      }
+      EXPECT_TRUE(app.MainForm().close());
+    }
   }
-  // Left with the thin bar, started with the list docked.
-  IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", true);
-  RecordingMessages messages;
-  DeskApp app(&messages);
-  app.SetFirstStartScreen(screen);
-  Start(app);
-  ASSERT_FALSE(app.ClusterWin().isWindow());
-  EXPECT_TRUE(WaitFor([&] { return covered(app).empty(); }, 3000)) << covered(app);
-  EXPECT_EQ(outside(app), "");
+}
+
+// Two radios on ("SO2R mode"): the two-radio window is shown in the room
+// under the bar, over none of the windows read while typing, and its band
+// grids show every band and row whole; with the cluster list docked or not.
+TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsGridsWhole) {
+  for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)})
+    for (const bool docked : {false, true}) {
+      SCOPED_TRACE(Text(screen) + (docked ? " docked" : " undocked"));
+      PreparedDir dir;
+      IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", docked);
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      app.SetFirstStartScreen(screen);
+      Start(app);
+      app.MainForm().Action(QStringLiteral("SO2Rmode1"))->trigger();
+      TNewQSO2RWin& two = app.NewQSO2RWin();
+      ASSERT_TRUE(WaitFor([&] { return two.isVisible(); }));
+      auto faults = [&] {
+        std::string found;
+        const QRect r = two.frameGeometry();
+        if (!screen.contains(r)) found += "off the screen at " + Text(r) + "; ";
+        if (r.intersects(app.MainForm().frameGeometry())) found += "over the bar; ";
+        if (two.width() < FirstStartLeast(two).width() || two.height() < FirstStartLeast(two).height())
+          found += "cut to " + Text(two.geometry()) + " (least " + std::to_string(FirstStartLeast(two).width()) + "x" + std::to_string(FirstStartLeast(two).height()) + "); ";
+        // Under the bar grown by the list at 1024x768 (room 494 high) the entry
+        // window and the two-radio one fit neither above each other nor side by side.
+        if (!(docked && screen.width() == 1024))
+        for (QWidget* k : {static_cast<QWidget*>(&app.NewQSOWin()), static_cast<QWidget*>(&app.PrevQSOWin()),
+                           static_cast<QWidget*>(&app.MasterDatWin()), static_cast<QWidget*>(&app.MultsWin())})
+          if (k->isVisible() && r.intersects(k->frameGeometry())) found += "over " + Name(k) + "; ";
+        for (int n : {1, 2}) {
+          const QTableWidget* grid = two.sgMults(n);
+          const QSize shown = grid->viewport()->size();
+          if (grid->horizontalHeader()->length() > shown.width() || grid->verticalHeader()->length() > shown.height())
+            found += "grid " + std::to_string(n) + " cut to " + std::to_string(shown.width()) + "x" +
+                     std::to_string(shown.height()) + "; ";
+        }
+        return found;
+      };
+      EXPECT_TRUE(WaitFor([&] { return faults().empty(); }, 3000)) << faults();
+      EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+      EXPECT_TRUE(app.MainForm().close());
+    }
 }
 
 // The rows a list shows at the least in a window of this inside size: the
@@ -177,6 +243,32 @@ int ListRowsShown(QWidget& window, const QSize& inside) {
   return rows;
 }
 
+// A window of the real program as the X server shows it: its frame and inside.
+struct Seen {
+  QRect frame, inside;
+};
+
+// The program's windows once they stay where they are (the layout is made
+// again when the frames are known), by title; false when they did not settle.
+bool SettledFrames(const XServer& x, const QProcess& desk, std::size_t least, std::map<std::string, Seen>& seen) {
+  std::map<std::string, Seen> before;
+  return WaitFor(
+      [&] {
+        before = seen;
+        seen.clear();
+        for (const QString& id : x.Windows(desk.processId())) seen[x.Title(id)] = {x.Frame(id), x.Client(id)};
+        bool framed = seen.size() >= least;
+        for (const auto& [title, s] : seen) framed = framed && s.frame.isValid() && s.frame != s.inside;
+        const bool same = framed && seen.size() == before.size() &&
+                          std::equal(seen.begin(), seen.end(), before.begin(), [](const auto& a, const auto& b) {
+                            return a.first == b.first && a.second.frame == b.second.frame;
+                          });
+        if (!same) QTest::qWait(700);
+        return same;
+      },
+      30000);
+}
+
 // The real program at its first start under openbox, which frames each
 // window with a title bar and borders the program learns of only once the
 // window is on the screen.
@@ -189,6 +281,7 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
   for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
     const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
     SCOPED_TRACE(name);
+    const QRect screen(QPoint(0, 0), size);
     XServer x(QString::fromStdString(name + "x24"));
     ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not take the screen";
@@ -198,32 +291,25 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
     ASSERT_TRUE(desk.waitForStarted(10000));
     ASSERT_FALSE(x.Window(desk.processId(), QStringLiteral("^Quorva - ")).empty()) << "no main window";
 
-    // The windows once they stay where they are: the layout is made again
-    // when the frames are known.
-    struct Seen {
-      QRect frame, inside;
-    };
-    std::map<std::string, Seen> seen, before;
-    const bool settled = WaitFor(
-        [&] {
-          before = seen;
-          seen.clear();
-          for (const QString& id : x.Windows(desk.processId())) seen[x.Title(id)] = {x.Frame(id), x.Client(id)};
-          bool framed = seen.size() >= 9;
-          for (const auto& [title, s] : seen) framed = framed && s.frame.isValid() && s.frame != s.inside;
-          const bool same = framed && seen.size() == before.size() &&
-                            std::equal(seen.begin(), seen.end(), before.begin(), [](const auto& a, const auto& b) {
-                              return a.first == b.first && a.second.frame == b.second.frame;
-                            });
-          if (!same) QTest::qWait(700);
-          return same;
-        },
-        30000);
+    std::map<std::string, Seen> seen;
+    const bool settled = SettledFrames(x, desk, 9, seen);
+    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
+    // Ctrl+Z in the entry window on a fresh folder: the CW terminal opens over
+    // none of the windows read while typing.
+    x.Keys(x.Window(desk.processId(), QStringLiteral("^New QSO")), {QStringLiteral("ctrl+z")});
+    const std::string terminalId = x.Window(desk.processId(), QStringLiteral("^CW terminal$"));
+    ASSERT_FALSE(terminalId.empty()) << "Ctrl+Z opened no CW terminal";
+    QRect terminal;
+    WaitFor([&] { return (terminal = x.Frame(QString::fromStdString(terminalId))).isValid(); }, 5000);
+    EXPECT_TRUE(screen.contains(terminal)) << Text(terminal);
+    for (const auto& [title, s] : seen)
+      for (const char* read : {"New QSO", "Contest statistic", "Previous QSO"})
+        if (title.rfind(read, 0) == 0) {
+          EXPECT_FALSE(terminal.intersects(s.frame)) << Text(terminal) << " / " << title;
+        }
     desk.terminate();
     if (!desk.waitForFinished(10000)) desk.kill();
-    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
 
-    const QRect screen(QPoint(0, 0), size);
     for (const auto& [title, s] : seen) {
       EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
       for (const auto& [other, o] : seen) {
@@ -248,6 +334,45 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
       EXPECT_GE(ListRowsShown(*window, it->second.inside.size()), 3) << it->first << " at " << Text(it->second.frame);
     }
     app.MainForm().close();
+  }
+}
+
+// A fresh folder started with the cluster list docked under the bar, under
+// openbox: the windows read while typing lie whole beside the others, and
+// nothing lies over the bar.
+TEST(DeskPlacementOnX, TheDockedListLeavesTheWindowsReadWhileTypingWholeAndUncovered) {
+  App();
+  ASSERT_TRUE(Executable("/usr/bin/openbox") && Executable(DeskProgram()) && HaveDebianCtyDat());
+  for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+    const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(name);
+    const QRect screen(QPoint(0, 0), size);
+    XServer x(QString::fromStdString(name + "x24"));
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not take the screen";
+    PreparedDir dir;
+    IniFile(dir.File("quorva.ini")).WriteBool("PropertiesWin", "cbInternalTelnet", true);
+    QProcess desk;
+    Launch(desk, dir, x.Display());
+    ASSERT_TRUE(desk.waitForStarted(10000));
+    std::map<std::string, Seen> seen;
+    const bool settled = SettledFrames(x, desk, 8, seen);
+    desk.terminate();
+    if (!desk.waitForFinished(10000)) desk.kill();
+    ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
+    auto whole = [](const std::string& title) {
+      for (const char* w : {"New QSO", "Previous QSO", "Calls", "Multipliers list", "Quorva - "})
+        if (title.rfind(w, 0) == 0) return true;
+      return false;
+    };
+    for (const auto& [title, s] : seen) {
+      EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
+      for (const auto& [other, o] : seen)
+        if (other != title && (whole(title) || whole(other)) && other > title) {
+          EXPECT_FALSE(s.frame.intersects(o.frame))
+              << title << " at " << Text(s.frame) << " / " << other << " at " << Text(o.frame);
+        }
+    }
   }
 }
 
@@ -288,6 +413,31 @@ TEST(FirstStartLayout, UnderTheBarOfASmallScreenEveryWindowGetsItsLeastSizeBesid
       EXPECT_GE(rects[i].height(), windows[i].Least.height());
       for (std::size_t j = i + 1; j < rects.size(); ++j)
         EXPECT_FALSE(rects[i].intersects(rects[j])) << "window " << j << " at " << Text(rects[j]);
+    }
+  }
+}
+
+// Under the main bar grown by the docked cluster list (which then is no
+// window of its own) at 1024x768 and, as wide, 1600: too low for rows under
+// the entry window; the room beside the bar is free.
+TEST(FirstStartLayout, UnderABarGrownByTheDockedListTheWindowsThatStayWholeAreWholeAndUncovered) {
+  std::vector<FirstStartWindow> windows = FramedWindows();
+  windows.erase(windows.begin() + 6);
+  for (const int width : {1024, 1600}) {
+    const QRect area(0, 296, width, 768 - 296), besideBar(642, 0, width - 642, 296);
+    SCOPED_TRACE(Text(area));
+    const std::vector<QRect> rects = FirstStartRects(area, windows, besideBar);
+    ASSERT_EQ(rects.size(), windows.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      SCOPED_TRACE("window " + std::to_string(i) + " at " + Text(rects[i]));
+      EXPECT_TRUE(area.united(besideBar).contains(rects[i]));
+      EXPECT_FALSE(QRect(0, 0, 642, 296).intersects(rects[i]));
+      EXPECT_GE(rects[i].width(), windows[i].Least.width());
+      EXPECT_GE(rects[i].height(), windows[i].Least.height());
+      for (std::size_t j = 0; j < rects.size(); ++j)
+        if (j != i && (windows[i].Whole || windows[j].Whole)) {
+          EXPECT_FALSE(rects[i].intersects(rects[j])) << "window " << j << " at " << Text(rects[j]);
+        }
     }
   }
 }

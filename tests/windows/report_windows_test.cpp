@@ -539,6 +539,20 @@ TEST_F(ReportWindows, RussianCupAsksForItsOperatorsBeforeTheLog) {
   EXPECT_TRUE(cab->GeneratedLines().empty());
 }
 
+// The additional-information dialog is no taller than 156 pixels, however
+// it is pulled, and its buttons stay inside it.
+TEST_F(ReportWindows, AdditionalInformationIsAtMost156PixelsTall) {
+  TCabrilloRusWin rus(log, [&](const TOperatorInfo*) { return std::optional<TOperatorInfo>(TOperatorInfo{}); });
+  rus.show();
+  rus.resize(500, 600);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(rus.height(), 156);
+  EXPECT_EQ(rus.width(), 500);
+  EXPECT_LE(rus.BitBtn1()->geometry().bottom(), rus.height());
+  rus.resize(100, 100);
+  EXPECT_EQ(rus.size(), QSize(308, 156));
+}
+
 TEST_F(ReportWindows, OperatorsThatCannotBeStoredAreReported) {
   std::filesystem::create_directory(OperatorsFileName());  // no file can take its place
   TCabrilloRusWin rus(log, [&](const TOperatorInfo*) { return std::optional<TOperatorInfo>(TOperatorInfo{}); });
