@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -373,6 +374,13 @@ TEST_F(TeamNetworkTest, TheRepeatOfAContactTheTeamDeletedScoresAsARescoringGives
   int id = 1;
   for (const test::RepeatDeletionCase& c : test::kRepeatDeletionCases) {
     SCOPED_TRACE(std::string(c.contest));
+    if (id > 1) {
+      // Every connection begins with the whole synchronisation: each contest
+      // starts on a server with an empty log of its own.
+      TearDown();
+      std::filesystem::remove(std::filesystem::path(serverDir.Path()) / "dorviksrv.dat");
+      SetUp();
+    }
     Station& a = Add(id++);
     Station& b = Add(id++);
     ASSERT_TRUE(a.Join());
@@ -1625,7 +1633,7 @@ TEST_F(TeamSyncTest, ContactsRefusedOnAFullDiskReachTheTeamOnceItHasRoom) {
   };
   EXPECT_EQ(times("not stored and not relayed"), 1u) << events;
   EXPECT_EQ(times("takes writes again: 3 contacts"), 1u) << events;
-  EXPECT_EQ(times("Contact \"OK1AA\" (ID \"1_1\") from station \"PC1\""), 1u) << events;
+  EXPECT_EQ(times("Contact \"OK1AA\" (ID \"" + sent[0].QSOId + "\") from station \"PC1\""), 1u) << events;
 
   // The file system goes before the directory it is mounted on.
   RestartServer();

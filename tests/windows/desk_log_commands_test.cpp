@@ -685,6 +685,7 @@ TEST_F(DeskLogCommands, ARefusalIsShownBeforeTheWriteBackQuestionNotUnderIt) {
     DeskApp app(nullptr);  // the program's own boxes
     StartDesk(app);
     // Logged in to a server (for "Sinhronize!"; the other roads do not care).
+    app.Team().SyncPort = server.syncListener.serverPort();
     app.MainForm().Action("Networkmode1")->trigger();
     app.MainForm().Action("Connecttoserver1")->trigger();
     ASSERT_TRUE(server.WaitPeer());
@@ -693,6 +694,8 @@ TEST_F(DeskLogCommands, ARefusalIsShownBeforeTheWriteBackQuestionNotUnderIt) {
     ok.SetCmd("L#OK");
     server.Send(ok);
     ASSERT_TRUE(server.WaitReceived(3));
+    // The synchronisation the connection begins with is over before the file is cut.
+    ASSERT_TRUE(WaitFor([&] { return !app.Team().Synchronizing() && !app.Team().Net().Merging(); }));
 
     BoxesMet boxes;
     std::filesystem::resize_file(dir.File("default.qdk"), kQSORecordSize);
