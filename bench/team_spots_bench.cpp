@@ -129,6 +129,7 @@ struct TeamStation {
                         messages, client, host};
   TQSOListWin grid{ctx};
   QTcpServer listener;
+  QTcpServer syncListener;  // the synchronisation a connection begins with: an empty log
   QTcpSocket* peer = nullptr;
   std::mt19937 rng{3};
 
@@ -141,6 +142,18 @@ struct TeamStation {
       world.error = "no port for the server end";
       return;
     }
+    if (!syncListener.listen(QHostAddress::LocalHost, 0)) {
+      world.error = "no port for the server's synchronisation";
+      return;
+    }
+    QObject::connect(&syncListener, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = syncListener.nextPendingConnection()) {
+        TNetMessage end;
+        end.SetCmd(net_cmd::kSyncEnd);
+        s->write(reinterpret_cast<const char*>(end.data()), kNetMessageSize);
+      }
+    });
+    client.SyncPort = syncListener.serverPort();
     TNetwork& cfg = client.Config();
     cfg.PCName = "PC1";
     cfg.StationID = 1;
@@ -166,6 +179,8 @@ struct TeamStation {
           return answered && client.Connected();
         }))
       world.error = "the station did not log in";
+    else if (!RunUntil([&] { return !client.Synchronizing() && !client.Net().Merging(); }))
+      world.error = "the synchronisation a connection begins with did not end";
   }
 
   static bool RunUntil(const std::function<bool()>& cond) {

@@ -8,6 +8,8 @@
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <system_error>
 
 #include "contests/contest_stats.h"
@@ -80,6 +82,8 @@ std::vector<std::size_t> RescorePointsFrom(const ScoringContext& c, std::size_t 
                    std::make_move_iterator(log.end()));
   log.erase(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
   c.Scoring.LogIndex.Rebuild(log);
+  // A merge names many calls at once: looked up by hash, not one by one.
+  const std::unordered_set<std::string_view> named(calls.begin(), calls.end());
   std::size_t k = 0;
   struct Rejoin {
     TQSODataArr& log;
@@ -94,8 +98,8 @@ std::vector<std::size_t> RescorePointsFrom(const ScoringContext& c, std::size_t 
 
   for (; k < tail.size(); ++k) {
     TQSOData& q = tail[k];
-    const bool named = (withFirst && k == 0) || std::find(calls.begin(), calls.end(), q.Call) != calls.end();
-    if (named && q.Points != -1 && !keep.contains(from + k)) {
+    const bool rescore = (withFirst && k == 0) || named.contains(q.Call);
+    if (rescore && q.Points != -1 && !keep.contains(from + k)) {
       const TQSOData before = q;
       FillRecordPrefix(c, q);
       const TQSOPoints pts = RescoredPoints(c, q);
@@ -167,11 +171,18 @@ LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<s
                                     std::vector<std::size_t>& changed) {
   std::set<std::size_t> keep;
   std::vector<std::string> calls;
+  std::unordered_set<std::string> seen;
   for (const auto& [at, old] : olds) {
     if (at >= c.LogQSOs.size()) continue;
+    // A copy that keeps what decides a repeat (call, band, mode, time, the
+    // exchange, deleted or not) ends or begins none: its later contacts stand.
+    const TQSOData& now = c.LogQSOs[at];
+    if (now.Call == old.Call && now.Band == old.Band && now.Mode == old.Mode && now.QSODate == old.QSODate &&
+        now.QSOTime == old.QSOTime && now.RcvdExch == old.RcvdExch && (now.Points == -1) == (old.Points == -1))
+      continue;
     keep.insert(at);
     for (const std::string* call : {&old.Call, static_cast<const std::string*>(&c.LogQSOs[at].Call)})
-      if (std::find(calls.begin(), calls.end(), *call) == calls.end()) calls.push_back(*call);
+      if (seen.insert(*call).second) calls.push_back(*call);
   }
   if (keep.empty()) return {};
   // Most calls have no later contact: the log is cut only where one is, so

@@ -467,6 +467,10 @@ void TeamClient::RunMerge() {
       ScheduleMerge();
       return;
     }
+    if (!mergeOlds_.empty()) {
+      if (session_.Contest.CurrentContest) RescoredLaterContacts(mergeOlds_);
+      mergeOlds_.clear();
+    }
     if (totalsStale_ && session_.Contest.CurrentContest) {
       totalsStale_ = false;
       ResetLogTotals(session_.Contest.Scoring);
@@ -613,7 +617,12 @@ LogIoResult TeamClient::ReplaceRecords(const std::vector<std::pair<std::size_t, 
     log[index] = std::move(q);
     session_.Contest.Scoring.LogIndex.Update(log, index, olds.back().second.Call);
   }
-  if (session_.Contest.CurrentContest) RescoredLaterContacts(olds);
+  if (session_.Contest.CurrentContest) {
+    if (net_.Merging())
+      std::move(olds.begin(), olds.end(), std::back_inserter(mergeOlds_));
+    else
+      RescoredLaterContacts(olds);
+  }
   totalsStale_ = true;
   return r;
 }

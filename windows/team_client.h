@@ -254,6 +254,9 @@ class TeamClient : public QObject, public TeamLink, private StationNetHost {
   bool syncPending_ = false;  // "$$" has come but not been handled yet
   bool uploadAfterSync_ = false;  // the server stores again while a merge runs: an upload follows it
   std::unique_ptr<LogTotalsRecount> recount_;  // after a merge, until the totals are counted again
+  // The merge's replaced records as they were: their later contacts are
+  // scored again once, when the merge ends, not after every batch.
+  std::vector<std::pair<std::size_t, TQSOData>> mergeOlds_;
   bool recountCounted_ = false;                // and then until what it changed is written back
   std::size_t writtenBack_ = 0;
   // Contacts of the team (relayed, or taken over by a merge) are shown once
