@@ -18,6 +18,15 @@ namespace quorva {
 
 namespace {
 
+// A box that holds the keys comes back to the front once the event that hid it is handled.
+void ToFrontLater(QPointer<QMessageBox> box) {
+  QTimer::singleShot(0, box, [box] {
+    if (!box || !box->isVisible()) return;
+    box->raise();
+    box->activateWindow();
+  });
+}
+
 // No operator answers a box sooner after it came up: a key pressed earlier
 // was on its way before the box could be seen.
 constexpr qint64 kReactionMs = 250;
@@ -207,12 +216,7 @@ class KeyRoute final : public QObject {
         // a click on its title, another program) would hide the box that holds
         // the keys: the box comes back to the front and takes the keyboard.
         if (Blocked(watched)) {
-          QPointer<QMessageBox> box = questions_.back().box;
-          QTimer::singleShot(0, box, [box] {
-            if (!box || !box->isVisible()) return;
-            box->raise();
-            box->activateWindow();
-          });
+          ToFrontLater(questions_.back().box);
         }
         return false;
       case QEvent::Close:
@@ -233,12 +237,7 @@ class KeyRoute final : public QObject {
           auto* w = static_cast<QWidget*>(watched);
           if (!w->isWindow() || w->windowType() != Qt::Window || Blocked(w)) return false;
           questions_.back().under.emplace_back(w);
-          QPointer<QMessageBox> box = questions_.back().box;
-          QTimer::singleShot(0, box, [box] {
-            if (!box || !box->isVisible()) return;
-            box->raise();
-            box->activateWindow();
-          });
+          ToFrontLater(questions_.back().box);
         }
         return false;
       case QEvent::Paint:
