@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -280,6 +281,12 @@ std::future<R> OffThread(F work) {
   std::promise<R> now;
   now.set_value(work());
   return now.get_future();
+}
+
+// A flush begun off the thread has ended: taking its result will not wait.
+template <typename R>
+bool Ready(const std::future<R>& f) {
+  return !f.valid() || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // Appends whole records after the whole records of the file (over a torn last
@@ -601,6 +608,8 @@ bool HeldLogFile::StartSync(std::function<void()> done) {
   return true;
 }
 
+bool HeldLogFile::SyncEnded() const { return Ready(syncing_); }
+
 LogIoResult HeldLogFile::FinishSync() {
   if (!syncing_.valid()) return {};
   const int err = syncing_.get();
@@ -650,6 +659,8 @@ bool LogFlushLater::Start(std::function<void()> done) {
   });
   return true;
 }
+
+bool LogFlushLater::Ended() const { return Ready(running_); }
 
 LogIoResult LogFlushLater::Finish() {
   if (!running_.valid()) return {};

@@ -140,6 +140,10 @@ class LogFlushLater {
   bool Start(std::function<void()> done);
   // How the flush Start began went, waited for while it runs.
   LogIoResult Finish();
+  // The flush Start began has wholly ended, so Finish will not wait. Its
+  // thread calls done just before it ends: a thread descheduled there on a
+  // loaded machine would hold a Finish called at once for a time slice.
+  bool Ended() const;
   // Finish, then what is held flushed on this thread.
   LogIoResult FlushNow();
 
@@ -201,6 +205,8 @@ class HeldLogFile {
   // How the flush StartSync began went, waited for while it runs; nothing
   // when none was started.
   LogIoResult FinishSync();
+  // The flush StartSync began has wholly ended (as LogFlushLater::Ended).
+  bool SyncEnded() const;
   LogIoResult Close();
 
  private:

@@ -244,6 +244,8 @@ bool ServerCore::FlushPending() {
 
 bool ServerCore::StartFlush(std::function<void()> done) { return logFile_.StartSync(std::move(done)); }
 
+bool ServerCore::FlushEnded() const { return logFile_.SyncEnded(); }
+
 bool ServerCore::FinishFlush() {
   const LogIoResult r = logFile_.FinishSync();
   if (!r) Protocol(TimeText() + " " + r.error);

@@ -104,6 +104,8 @@ class ServerCore {
   // is written to the event log. What was written meanwhile is told as
   // unflushed again.
   bool FinishFlush();
+  // The flush StartFlush began has wholly ended: FinishFlush will not wait.
+  bool FlushEnded() const;
   // Recomputes the counter from the log for the contest now chosen; it never
   // falls to a serial handed out before (see SerialFileName).
   void ChooseContest(std::string_view contestName);

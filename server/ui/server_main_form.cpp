@@ -115,7 +115,7 @@ TServerMainForm::TServerMainForm(ServerFormOptions options, QWidget* parent)
   flushTimer_->setInterval(options_.flushDelayMs);
   // The flush runs beside the relay; its end is taken here.
   connect(flushTimer_, &QTimer::timeout, this, [this] {
-    core_->StartFlush([this] { QMetaObject::invokeMethod(this, [this] { core_->FinishFlush(); }, Qt::QueuedConnection); });
+    core_->StartFlush([this] { QMetaObject::invokeMethod(this, &TServerMainForm::FlushEnded, Qt::QueuedConnection); });
   });
   // The grid follows the log at most ten times a second: painting it for
   // every contact would cost more than the relay.
@@ -356,6 +356,14 @@ void TServerMainForm::ShowQSOAt(const TServerLog&, std::size_t index, bool appen
 
 // Shows what the log gained since the last update and selects the row of the
 // contact handled last.
+void TServerMainForm::FlushEnded() {
+  if (!core_->FlushEnded()) {
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &TServerMainForm::FlushEnded);
+    return;
+  }
+  core_->FinishFlush();
+}
+
 void TServerMainForm::UpdateGrid() {
   gridTimer_->stop();
   logModel_->Publish();

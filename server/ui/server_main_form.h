@@ -92,6 +92,9 @@ class TServerMainForm : public QWidget, private ServerView {
   void CheckDescriptors();
   void PauseListeners(const QString& why);
   void UpdateGrid();
+  // Takes the end of a flush once its thread has wholly ended, so that the
+  // relay never waits for that thread.
+  void FlushEnded();
 
   // ServerView
   void AddProtocolLine(const std::string& line) override;
