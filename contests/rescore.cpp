@@ -68,48 +68,48 @@ TQSOPoints RescoredPoints(const ScoringContext& c, TQSOData& q) {
 }
 
 // The points and marks of the counted records from `from` on that have one
-// of calls (and of record `from` itself when withFirst), each checked against
-// the records before it only; the records in keep stay as they are. The log
-// is cut at `from` and grows back one record at a time, so the call index
-// follows cheaply; it is whole again however this ends.
+// of calls (and of record `from` itself when withFirst), each checked and
+// scored against the records before it only, as when it was logged; the
+// records in keep stay as they are; every later record where the points
+// read the contacts of other calls. Earlier records are done first, so a
+// later one sees them as they now stand. Only those records are visited,
+// found through the call index: the log itself is neither cut nor moved, so
+// the cost follows the contacts of the calls, not the length of the log.
 std::vector<std::size_t> RescorePointsFrom(const ScoringContext& c, std::size_t from,
                                            const std::vector<std::string>& calls, bool withFirst,
                                            const std::set<std::size_t>& keep = {}) {
   std::vector<std::size_t> changed;
   TQSODataArr& log = c.LogQSOs;
   if (from >= log.size()) return changed;
-  TQSODataArr tail(std::make_move_iterator(log.begin() + static_cast<std::ptrdiff_t>(from)),
-                   std::make_move_iterator(log.end()));
-  log.erase(log.begin() + static_cast<std::ptrdiff_t>(from), log.end());
-  c.Scoring.LogIndex.Rebuild(log);
-  // A merge names many calls at once: looked up by hash, not one by one.
-  const std::unordered_set<std::string_view> named(calls.begin(), calls.end());
-  std::size_t k = 0;
-  struct Rejoin {
-    TQSODataArr& log;
-    TQSODataArr& tail;
-    std::size_t& k;
-    LogCallIndex& index;
-    ~Rejoin() {
-      for (; k < tail.size(); ++k) log.push_back(std::move(tail[k]));
-      index.Sync(log);
-    }
-  } rejoin{log, tail, k, c.Scoring.LogIndex};
+  LogCallIndex& index = c.Scoring.LogIndex;
+  index.Sync(log);
+  std::vector<std::size_t> due;
+  if (PointsReadOtherCalls(c.CurrentContest.Name)) {
+    for (std::size_t j = from; j < log.size(); ++j) due.push_back(j);
+  } else {
+    if (withFirst) due.push_back(from);
+    for (const std::string& call : calls)
+      for (uint32_t j : index.Find(call))
+        if (j >= from && j < log.size() && log[j].Call == call) due.push_back(j);
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+  }
 
-  for (; k < tail.size(); ++k) {
-    TQSOData& q = tail[k];
-    const bool rescore = (withFirst && k == 0) || named.contains(q.Call);
-    if (rescore && q.Points != -1 && !keep.contains(from + k)) {
-      const TQSOData before = q;
-      FillRecordPrefix(c, q);
-      const TQSOPoints pts = RescoredPoints(c, q);
-      q.Points = pts.Points;
-      q.ExtraPoints = pts.ExtraPoints;
-      q.BonusPoints = pts.BonusPoints;
-      if (!(q == before)) changed.push_back(from + k);
+  ScoringContext before = c;
+  for (std::size_t j : due) {
+    TQSOData& q = log[j];
+    if (q.Points == -1 || keep.contains(j)) continue;
+    TQSOData scored = q;
+    FillRecordPrefix(c, scored);
+    before.LogBefore = j;
+    const TQSOPoints pts = RescoredPoints(before, scored);
+    scored.Points = pts.Points;
+    scored.ExtraPoints = pts.ExtraPoints;
+    scored.BonusPoints = pts.BonusPoints;
+    if (!(scored == q)) {
+      q = std::move(scored);
+      changed.push_back(j);
     }
-    log.push_back(std::move(q));
-    c.Scoring.LogIndex.Sync(log);
   }
   return changed;
 }
@@ -168,7 +168,7 @@ LogIoResult RescoreAfterRemove(const ScoringContext& c, std::size_t at, const st
 }
 
 LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<std::pair<std::size_t, TQSOData>>& olds,
-                                    std::vector<std::size_t>& changed) {
+                                    std::vector<std::size_t>& changed, LogFlushLater* later) {
   std::set<std::size_t> keep;
   std::vector<std::string> calls;
   std::unordered_set<std::string> seen;
@@ -185,17 +185,13 @@ LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<s
       if (seen.insert(*call).second) calls.push_back(*call);
   }
   if (keep.empty()) return {};
-  // Most calls have no later contact: the log is cut only where one is, so
-  // that a team edit costs no pass over the whole log for nothing.
-  LogCallIndex& index = c.Scoring.LogIndex;
-  index.Sync(c.LogQSOs);
-  std::size_t from = c.LogQSOs.size();
-  for (const std::string& call : calls)
-    for (uint32_t j : index.Find(call))
-      if (j > *keep.begin() && j < from && c.LogQSOs[j].Call == call && c.LogQSOs[j].Points != -1 && !keep.contains(j))
-        from = j;
-  changed = RescorePointsFrom(c, from, calls, false, keep);
-  return WriteBackRecords(c, changed);
+  changed = RescorePointsFrom(c, *keep.begin() + 1, calls, false, keep);
+  // Written in place however many they are: a merge can change hundreds,
+  // and a rewrite of the whole log would hold the windows for its length.
+  std::vector<std::pair<std::size_t, TQSOData>> records;
+  records.reserve(changed.size());
+  for (std::size_t i : changed) records.emplace_back(i, c.LogQSOs[i]);
+  return RewriteLogRecords(c.LogFileName, records, later);
 }
 
 bool MarkByLogCheck(const ScoringContext& c, TQSOData& q) {

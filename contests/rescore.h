@@ -69,10 +69,11 @@ LogIoResult RescoreAfterRemove(const ScoringContext& c, std::size_t at, const st
 // merged copy; each given with the record it held before): the later counted
 // contacts with the old or the new call of one of them get the points and
 // marks a rescoring gives them and are written back in place; the changed
-// records keep what came. changed receives the records rescored; the totals
-// are the caller's. Returns the failure to write.
+// records keep what came. changed receives the records rescored, written
+// in place (their flush left to later when given); the totals are the
+// caller's. Returns the failure to write.
 LogIoResult RescoreAfterTeamChanges(const ScoringContext& c, const std::vector<std::pair<std::size_t, TQSOData>>& olds,
-                                    std::vector<std::size_t>& changed);
+                                    std::vector<std::size_t>& changed, LogFlushLater* later = nullptr);
 
 // The note without the marks of an earlier rescoring (the blanks after them stay).
 std::string StripRescoreMarks(std::string note);

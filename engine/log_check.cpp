@@ -174,7 +174,7 @@ uint8_t Check(const CheckInput& in) {
 uint8_t CheckQSO(const ScoringContext& c, const std::string& Call, const std::string& Band, const std::string& Mode,
                  TDateTime Time) {
   DateTimeParts t = DecodeDateTime(Time);
-  return Check(CheckInput{c, Call, Band, Mode, t.Hour, t.Minute, static_cast<std::size_t>(-1)});
+  return Check(CheckInput{c, Call, Band, Mode, t.Hour, t.Minute, c.LogBefore});
 }
 
 uint8_t CheckLoggedQSO(const ScoringContext& c, const TQSOData& q, std::size_t before) {

@@ -57,6 +57,10 @@ struct PointsRow {
 // Rows whose outcome depends on the exchange, a distance, a points table or
 // the log; kept beside the rows by country, band and mode.
 std::span<const PointsRow> ExchangePointsRows();
+// Whether a contact's points in the contest read the contacts of other calls
+// logged before it (a bonus for the first of an hour and zone), so that a
+// change of any contact can change the points of every later one.
+bool PointsReadOtherCalls(std::string_view contestName);
 
 // Points, extra points and bonus points of the contact; 0, 0, 0 for a contest
 // without a row. An empty Name takes the row of "ARRL 160 Meter Contest".

@@ -2,6 +2,7 @@
 // State text, on the distance between two locators, on the points table, or on
 // the contacts already in the log. A piece that does not convert gives the
 // row's fallback value; no row fails or reads past a text.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -179,7 +180,9 @@ TQSOPoints RusChampCup(const In& in, const Row&) {
   // Every record of the log counts here, deleted ones too.
   int32_t extra = 10, bonus = 100;
   const std::string hour = Head(in.q.QSOTime, 2);
-  for (const TQSOData& q : in.c.LogQSOs) {
+  const std::size_t before = std::min(in.c.LogQSOs.size(), in.c.LogBefore);
+  for (std::size_t i = 0; i < before; ++i) {
+    const TQSOData& q = in.c.LogQSOs[i];
     if (q.Call == in.q.Call) extra = 0;
     if (bonus != 0 && Head(q.QSOTime, 2) == hour && Head(q.RcvdExch, 1) == zone) bonus = 0;
   }
@@ -192,7 +195,8 @@ TQSOPoints RusChampCup(const In& in, const Row&) {
 // so a live save, a team station's contact and a rescoring agree.
 TQSOPoints NewOnBand(const In& in, const Row&) {
   bool worked =
-      FirstCountedQSO(in.c, in.q.Call, [&](const TQSOData& q) { return q.Band == in.q.Band; }) != nullptr;
+      FirstCountedQSO(in.c, in.q.Call, [&](const TQSOData& q) { return q.Band == in.q.Band; }, in.c.LogBefore) !=
+      nullptr;
   return P(1, worked ? 0 : 10);
 }
 
@@ -367,5 +371,11 @@ const std::vector<PointsRow>& Rows() {
 }  // namespace
 
 std::span<const PointsRow> ExchangePointsRows() { return Rows(); }
+
+bool PointsReadOtherCalls(std::string_view name) {
+  for (const PointsRow& row : Rows())
+    if (row.rule == RusChampCup && std::find(row.names.begin(), row.names.end(), name) != row.names.end()) return true;
+  return false;
+}
 
 }  // namespace quorva

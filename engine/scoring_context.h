@@ -2,6 +2,7 @@
 // The state a scoring operation reads or changes, gathered by reference: the
 // selected contest, its scoring state, the log and the reference lists. The
 // owner of these objects builds one per call site; it holds nothing itself.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,10 @@ struct ScoringContext {
   const TStationCFG& StationCFG;
   const TQSODataArr& PrevQSOs;      // earlier contacts with the call being entered
   const std::string& LogFileName;
+  // The records of the log that were logged before the contact being
+  // checked or scored: a contact scored again in the middle of the log sees
+  // the log as it stood when it was logged. All of it when scoring live.
+  std::size_t LogBefore = static_cast<std::size_t>(-1);
 
   // Country of a lookup text in the main list; empty fields when not found.
   TCountry Country(const std::string& text) const {

@@ -531,6 +531,10 @@ void TeamClient::StartFlush() {
 }
 
 void TeamClient::FinishFlush() {
+  if (!flushLater_.Ended()) {
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &TeamClient::FinishFlush);
+    return;
+  }
   const LogIoResult r = flushLater_.Finish();
   StartFlush();
   if (r) return;
@@ -632,7 +636,9 @@ bool TeamClient::RescoredLaterContacts(const std::vector<std::pair<std::size_t, 
   // contact: it scores again as a rescoring scores it. The station that
   // changed the record sends that record alone.
   std::vector<std::size_t> changed;
-  if (const LogIoResult w = RescoreAfterTeamChanges(session_.Scoring(), olds, changed); !w) ShowError(w.error);
+  const LogIoResult w = RescoreAfterTeamChanges(session_.Scoring(), olds, changed, &flushLater_);
+  StartFlush();
+  if (!w) ShowError(w.error);
   if (changed.empty()) return false;
   std::vector<int> rows(changed.begin(), changed.end());
   ShowChangedRows(rows);

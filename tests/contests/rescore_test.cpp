@@ -234,5 +234,42 @@ TEST_F(Rescore, AnEditLeavesThePointsARescoringGives) {
   }
 }
 
+// Where a contact's points read the log (ten more for the first contact with
+// a call on a band, or with a call at all; a bonus for the first of an hour
+// and zone, which another call's removal changes), the contacts scored again
+// after a removal see only the contacts before them, as the rescoring of the
+// whole log does.
+TEST(RescoreLater, ARemovalScoresTheLaterContactsAgainstTheLogBeforeThem) {
+  for (std::string_view contest : {kUralCup, kRusChampCupCw}) {
+    test::ScoringFixture f;
+    f.Select(contest, 1);
+    f.Own("UA3ABC", "UA", "EU");
+    f.station.State = "2";
+    for (TQSOData q : {f.Qso("UA9AA", "20m", "CW", "12:00", "3"), f.Qso("UA9BB", "20m", "CW", "12:01", "3"),
+                       f.Qso("UA9AA", "20m", "CW", "13:30", "3")}) {
+      ASSERT_TRUE(AppendLogRecord(f.logFile, q));
+      f.Log(q);
+    }
+    const std::string backup = f.dir.File("Backup.dat");
+    const auto update = [&] {
+      std::remove(backup.c_str());
+      return RescoreLog(f.Ctx(), backup, [](const std::string&) { return true; }).Outcome;
+    };
+    ASSERT_EQ(update(), RescoreOutcome::Done) << contest;
+    const int32_t firstExtra = f.log[0].ExtraPoints;
+    ASSERT_GT(firstExtra, 0) << contest;
+    ASSERT_EQ(f.log[2].ExtraPoints, 0) << contest << ": the call was worked before";
+
+    ASSERT_TRUE(RemoveLogRecord(f.log, f.state.LogIndex, f.logFile, 0));
+    ASSERT_TRUE(RescoreAfterRemove(f.Ctx(), 0, "UA9AA"));
+    EXPECT_EQ(f.log[1].ExtraPoints, firstExtra) << contest;
+    const TQSODataArr live = f.log;
+    const int32_t total = f.state.TotalPoints;
+    ASSERT_EQ(update(), RescoreOutcome::Done) << contest;
+    EXPECT_EQ(f.log, live) << contest;
+    EXPECT_EQ(f.state.TotalPoints, total) << contest;
+  }
+}
+
 }  // namespace
 }  // namespace quorva
