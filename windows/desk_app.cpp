@@ -1021,6 +1021,13 @@ void DeskApp::ArrangeFirstStart(bool again) {
     frame = QMargins(border, title + border, border, border);
     barFrame = QRect(bar.pos(), barClient.size().grownBy(frame));
   }
+  // A resize sent before the window manager framed the bar (the docked list
+  // fitted at a start) may have put the bar's frame above the screen, its
+  // title bar out of reach: back at the top of the screen.
+  if (!guessedFrame && !available.contains(barFrame.topLeft()) && available.contains(barClient.topLeft())) {
+    bar.move(available.topLeft());
+    barFrame.moveTopLeft(available.topLeft());
+  }
   QRect area = available, spare;
   if (barFrame.intersects(available) && barFrame.center().y() < available.center().y()) {
     area.setTop(std::min(available.bottom(), barFrame.bottom() + 1));

@@ -280,6 +280,19 @@ bool SettledFrames(const XServer& x, const QProcess& desk, std::size_t least, st
       30000);
 }
 
+// The windows off the screen and every two whose frames meet; empty when
+// each lies on the screen apart from the others.
+std::string Crowded(const std::multimap<std::string, Seen>& seen, const QRect& screen) {
+  std::string found;
+  for (auto s = seen.begin(); s != seen.end(); ++s) {
+    if (!screen.contains(s->second.frame)) found += s->first + " at " + Text(s->second.frame) + " off the screen; ";
+    for (auto o = std::next(s); o != seen.end(); ++o)
+      if (s->second.frame.intersects(o->second.frame))
+        found += s->first + " at " + Text(s->second.frame) + " / " + o->first + " at " + Text(o->second.frame) + "; ";
+  }
+  return found;
+}
+
 // The real program at its first start under openbox, which frames each
 // window with a title bar and borders the program learns of only once the
 // window is on the screen.
@@ -349,9 +362,9 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
 }
 
 // A fresh folder started with the cluster list docked under the bar, under
-// openbox: the windows read while typing lie whole beside the others, and
-// nothing lies over the bar.
-TEST(DeskPlacementOnX, TheDockedListLeavesTheWindowsReadWhileTypingWholeAndUncovered) {
+// openbox: every window lies on the screen apart from the others, also on a
+// small one, where "Contest statistic" takes the room beside the bar.
+TEST(DeskPlacementOnX, TheDockedListLeavesEveryWindowOnTheScreenApartFromTheOthers) {
   App();
   ASSERT_TRUE(Executable("/usr/bin/openbox") && Executable(DeskProgram()) && HaveDebianCtyDat());
   for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
@@ -371,19 +384,7 @@ TEST(DeskPlacementOnX, TheDockedListLeavesTheWindowsReadWhileTypingWholeAndUncov
     desk.terminate();
     if (!desk.waitForFinished(10000)) desk.kill();
     ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
-    auto whole = [](const std::string& title) {
-      for (const char* w : {"New QSO", "Previous QSO", "Calls", "Multipliers list", "Quorva - "})
-        if (title.rfind(w, 0) == 0) return true;
-      return false;
-    };
-    for (const auto& [title, s] : seen) {
-      EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
-      for (const auto& [other, o] : seen)
-        if (other != title && (whole(title) || whole(other)) && other > title) {
-          EXPECT_FALSE(s.frame.intersects(o.frame))
-              << title << " at " << Text(s.frame) << " / " << other << " at " << Text(o.frame);
-        }
-    }
+    EXPECT_EQ(Crowded(seen, screen), "");
   }
 }
 
@@ -405,8 +406,8 @@ std::string BandCellsCut(TNewQSO2RWin& two, const QSize& inside) {
 
 // The real program started with two radios on ("SO2R mode"), the cluster
 // list docked under the bar or not, under openbox: the two-radio window
-// shows every band of its grids, and no window lies over it, the bar, or the
-// windows read while typing.
+// shows every band of its grids, and every window lies on the screen apart
+// from the others.
 TEST(DeskPlacementOnX, TwoRadiosAtAStartShowTheWholeBandGridsBesideTheWindowsReadWhileTyping) {
   App();
   ASSERT_TRUE(Executable("/usr/bin/openbox") && Executable(DeskProgram()) && HaveDebianCtyDat());
@@ -435,19 +436,7 @@ TEST(DeskPlacementOnX, TwoRadiosAtAStartShowTheWholeBandGridsBesideTheWindowsRea
       // With two radios on from the start, "1- New" shows the two-radio window alone.
       ASSERT_EQ(seen.count("New QSO"), 1u);
       const Seen two = seen.find("New QSO")->second;
-      auto whole = [](const std::string& title) {
-        for (const char* w : {"New QSO", "Previous QSO", "Calls", "Multipliers list", "Quorva - "})
-          if (title.rfind(w, 0) == 0) return true;
-        return false;
-      };
-      for (auto s = seen.begin(); s != seen.end(); ++s) {
-        EXPECT_TRUE(screen.contains(s->second.frame)) << s->first << " at " << Text(s->second.frame);
-        for (auto o = std::next(s); o != seen.end(); ++o)
-          if (whole(s->first) || whole(o->first)) {
-            EXPECT_FALSE(s->second.frame.intersects(o->second.frame))
-                << s->first << " at " << Text(s->second.frame) << " / " << o->first << " at " << Text(o->second.frame);
-          }
-      }
+      EXPECT_EQ(Crowded(seen, screen), "");
       // Every band of both grids seen, in the same window made in this
       // process at the inside size the program gave it.
       RecordingMessages messages;
