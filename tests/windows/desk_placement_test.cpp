@@ -195,7 +195,8 @@ TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindowAndTheWindowsRereadWhile
 
 // Two radios on ("SO2R mode"): the two-radio window is shown in the room
 // under the bar, over none of the windows read while typing, and its band
-// grids show every band and row whole; with the cluster list docked or not.
+// grids show every band and row whole; with the cluster list docked or not,
+// and after it was docked or undocked.
 TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsGridsWhole) {
   for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)})
     for (const bool docked : {false, true}) {
@@ -218,7 +219,7 @@ TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsG
           found += "cut to " + Text(two.geometry()) + " (least " + std::to_string(FirstStartLeast(two).width()) + "x" + std::to_string(FirstStartLeast(two).height()) + "); ";
         // Under the bar grown by the list at 1024x768 (room 494 high) the entry
         // window and the two-radio one fit neither above each other nor side by side.
-        if (!(docked && screen.width() == 1024))
+        if (!(!app.ClusterWin().isWindow() && screen.width() == 1024))
         for (QWidget* k : {static_cast<QWidget*>(&app.NewQSOWin()), static_cast<QWidget*>(&app.PrevQSOWin()),
                            static_cast<QWidget*>(&app.MasterDatWin()), static_cast<QWidget*>(&app.MultsWin())})
           if (k->isVisible() && r.intersects(k->frameGeometry())) found += "over " + Name(k) + "; ";
@@ -226,6 +227,16 @@ TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsG
         return found;
       };
       EXPECT_TRUE(WaitFor([&] { return faults().empty(); }, 3000)) << faults();
+      // The list docked or undocked meanwhile, and back.
+      auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+      ASSERT_NE(internal, nullptr);
+      for (const bool dock : {!docked, docked}) {
+        SCOPED_TRACE(dock ? "docked meanwhile" : "undocked meanwhile");
+        internal->setChecked(dock);
+        app.PropertiesWin().bOKClick();
+        ASSERT_TRUE(WaitFor([&] { return app.ClusterWin().isWindow() != dock; }));
+        EXPECT_TRUE(WaitFor([&] { return faults().empty(); }, 3000)) << faults();
+      }
       EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
       EXPECT_TRUE(app.MainForm().close());
     }
