@@ -891,9 +891,9 @@ void DeskApp::SO2Rmode1Click() {
   } else {
     devices_.CwKeyboardProgram->Disconnect();
     if (network) network->menuAction()->setEnabled(true);
-    // The single-radio window comes back where the layout left it out for
-    // the two-radio one: laid out again, while that still lies where it was put.
-    if (singleLeftOut_ && newQSO2RWin_->size() == twoRadioPlaced_.size())
+    // The single-radio window is the entry window again, where the layout
+    // put the two-radio one: laid out again, while that still lies where it was put.
+    if (newQSO2RWin_->size() == twoRadioPlaced_.size())
       QTimer::singleShot(0, mainForm_.get(), [this] {
         if (!mainForm_->SO2RMode()) ArrangeFirstStart(true);
       });
@@ -1063,20 +1063,20 @@ void DeskApp::ArrangeFirstStart(bool again) {
   // With two radios the two-radio window is read while typing as the entry
   // window is: it takes its place among the windows that stay whole.
   const bool twoRadios = mainForm_->SO2RMode() && placed(newQSO2RWin_.get());
-  // With two radios on, "1- New" shows the two-radio window alone: the
-  // single-radio one is beside it only while it stays up from before. Left
-  // out, it takes no room; it is laid out again when it comes back.
-  singleLeftOut_ = twoRadios && !newQSOWin_->isVisible();
+  // The entry window in use: with two radios the two-radio one.
+  QWidget* const typedIn = twoRadios ? static_cast<QWidget*>(newQSO2RWin_.get()) : newQSOWin_.get();
   if (placed(newQSOWin_.get())) {
     // The entry window first; then what is read while typing; then the rest.
-    std::vector<QWidget*> order = {newQSOWin_.get(),  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
+    std::vector<QWidget*> order = {typedIn,  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
                                    masterDatWin_.get(), multsWin_.get(),      clusterWin_.get(), telnetWin_.get()};
-    if (twoRadios) order.insert(order.begin() + 1, newQSO2RWin_.get());
-    if (singleLeftOut_) order.erase(order.begin());
+    // With two radios on, "1- New" shows the two-radio window alone: the
+    // single-radio one is beside it only while it stays up from before, and
+    // is not typed in. Hidden, it takes no room; it is laid out again when
+    // it comes back.
+    if (twoRadios && newQSOWin_->isVisible()) order.insert(order.begin() + 1, newQSOWin_.get());
     order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !placed(w); }), order.end());
     // The entry, the previous contacts, the multipliers and the calls stay whole on any screen.
-    const std::vector<const QWidget*> whole = {newQSOWin_.get(), newQSO2RWin_.get(), prevQSOWin_.get(),
-                                               multsWin_.get(), masterDatWin_.get()};
+    const std::vector<const QWidget*> whole = {typedIn, prevQSOWin_.get(), multsWin_.get(), masterDatWin_.get()};
     std::vector<FirstStartWindow> wanted;
     for (QWidget* w : order)
       wanted.push_back({framed(w, true), framed(w, false), std::find(whole.begin(), whole.end(), w) != whole.end()});
@@ -1088,7 +1088,7 @@ void DeskApp::ArrangeFirstStart(bool again) {
   auto frameOf = [&frame](const QWidget* w) {
     return w->isVisible() && w->frameGeometry() != w->geometry() ? w->frameGeometry() : w->geometry().marginsAdded(frame);
   };
-  const QRect entry = frameOf(singleLeftOut_ ? static_cast<QWidget*>(newQSO2RWin_.get()) : newQSOWin_.get());
+  const QRect entry = frameOf(typedIn);
   if (placed(newQSO2RWin_.get()) && !(twoRadios && placed(newQSOWin_.get()))) {
     QRect r = BesideEntry(area, entry, framed(newQSO2RWin_.get(), true));
     r.setSize(r.size().expandedTo(framed(newQSO2RWin_.get(), false)));  // never under its least size

@@ -236,7 +236,6 @@ class DeskApp {
   QRect twoRadioAside_;
   QRect twoRadioPlaced_;  // where the layout put it among the others
   bool awaitingFrames_ = false;  // laid out again once the frames came: no further wait
-  bool singleLeftOut_ = false;  // the single-radio window, hidden, left out of the layout for it
   // Two radios on, or a band grid grown: the two-radio window, where the
   // layout put it, is laid out again among the others.
   void TwoRadioWindowGrown(const QSize& was);
