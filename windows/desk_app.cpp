@@ -1060,10 +1060,9 @@ void DeskApp::ArrangeFirstStart(bool again) {
     return (wanted ? made->second.expandedTo(least) : least).grownBy(frame);
   };
 
-  // With two radios the two-radio window is read while typing as the entry
-  // window is: it takes its place among the windows that stay whole.
+  // With two radios the two-radio window is the one typed in: it takes the
+  // entry window's place, first and whole.
   const bool twoRadios = mainForm_->SO2RMode() && placed(newQSO2RWin_.get());
-  // The entry window in use: with two radios the two-radio one.
   QWidget* const typedIn = twoRadios ? static_cast<QWidget*>(newQSO2RWin_.get()) : newQSOWin_.get();
   if (placed(newQSOWin_.get())) {
     // The entry window first; then what is read while typing; then the rest.
