@@ -73,7 +73,11 @@ TContestStatWin::TContestStatWin(LogWindowsContext& ctx, std::unique_ptr<TickTim
   setWindowTitle("Contest statistic");
 
   auto* layout = new QVBoxLayout(this);
+  // The label rows close together: the window then finds room beside the
+  // main bar grown by the docked cluster list on a small screen.
+  layout->setContentsMargins(6, 4, 6, 4);
   auto* totals = new QGridLayout;
+  totals->setVerticalSpacing(2);
   layout->addLayout(totals);
   auto pair = [&](const char* name, const char* caption, const char* valueName, int row, int col) {
     auto* l = new QLabel(caption, this);
@@ -116,6 +120,7 @@ TContestStatWin::TContestStatWin(LogWindowsContext& ctx, std::unique_ptr<TickTim
   layout->addWidget(sgQSOStat);
 
   auto* rates = new QGridLayout;
+  rates->setVerticalSpacing(2);
   layout->addLayout(rates);
   auto rate = [&](const char* name, const char* caption, const char* valueName, int row) {
     auto* l = new QLabel(caption, this);

@@ -521,7 +521,7 @@ void DeskApp::CreateTwoRadioWindow() {
       std::move(ports), session_.QuorvaIni, EntryRules{}, mainForm_.get());
   windows_.push_back(newQSO2RWin_.get());
   newQSO2RWin_->OnBoxClosed = [this] { mainForm_->GiveBackKeyboard(newQSO2RWin_.get()); };
-  newQSO2RWin_->OnGridGrown = [this] { TwoRadioWindowGrown(); };
+  newQSO2RWin_->OnGridGrown = [this](QSize was) { TwoRadioWindowGrown(was); };
   newQSO2RWin_->OnEditLast = [this] { EditLastQSO(true); };
   newQSO2RWin_->OnBandStep = masterDatWin_->OnBandStep;
   newQSO2RWin_->OnPartialCallsFront = [this] {
@@ -864,17 +864,16 @@ void DeskApp::mntmReturntoCQFreq1Click() {
   newQSOWin_->Refresh();
 }
 
-void DeskApp::TwoRadioWindowGrown() {
+void DeskApp::TwoRadioWindowGrown(const QSize& was) {
   if (!newQSO2RWin_ || (twoRadioAside_.isEmpty() && twoRadioPlaced_.isEmpty())) return;
+  // Only while it lies where the layout put it: a place the operator chose
+  // stays. (A window manager may have moved it by its frame: the size tells.)
+  const QSize least = FirstStartLeast(*newQSO2RWin_);
+  const bool aside = was == twoRadioAside_.size();
+  if (!aside && !(was == twoRadioPlaced_.size() && (was.width() < least.width() || was.height() < least.height())))
+    return;
   QTimer::singleShot(0, mainForm_.get(), [this] {
-    const QRect r = newQSO2RWin_->geometry();
-    // Only while it lies where the layout put it: a place the operator chose stays.
-    // (A window manager may have moved it by its frame: the size tells.)
-    if (mainForm_->SO2RMode() && newQSO2RWin_->isVisible() &&
-        (r.size() == twoRadioAside_.size() || r.size() == twoRadioPlaced_.size()) &&
-        (r.width() < FirstStartLeast(*newQSO2RWin_).width() || r.height() < FirstStartLeast(*newQSO2RWin_).height() ||
-         r.size() == twoRadioAside_.size()))
-      ArrangeFirstStart(true);
+    if (mainForm_->SO2RMode() && newQSO2RWin_->isVisible()) ArrangeFirstStart(true);
   });
 }
 
@@ -892,10 +891,16 @@ void DeskApp::SO2Rmode1Click() {
   } else {
     devices_.CwKeyboardProgram->Disconnect();
     if (network) network->menuAction()->setEnabled(true);
+    // The single-radio window is the entry window again, where the layout
+    // put the two-radio one: laid out again, while that still lies where it was put.
+    if (newQSO2RWin_->size() == twoRadioPlaced_.size())
+      QTimer::singleShot(0, mainForm_.get(), [this] {
+        if (!mainForm_->SO2RMode()) ArrangeFirstStart(true);
+      });
   }
   // The two-radio window where the layout put it aside: laid out again among
   // the others once shown, with its fields and band grids as large as they are then.
-  if (so2r && so2r->isChecked()) TwoRadioWindowGrown();
+  if (so2r && so2r->isChecked()) TwoRadioWindowGrown(newQSO2RWin_->size());
   // The "1- New" button's rule shows the entry window of the mode, when it is down.
   if (QAction* entry = f.Action(QStringLiteral("sbNew")); entry && entry->isChecked()) {
     entry->setChecked(false);
@@ -1016,6 +1021,13 @@ void DeskApp::ArrangeFirstStart(bool again) {
     frame = QMargins(border, title + border, border, border);
     barFrame = QRect(bar.pos(), barClient.size().grownBy(frame));
   }
+  // A resize sent before the window manager framed the bar (the docked list
+  // fitted at a start) may have put the bar's frame above the screen, its
+  // title bar out of reach: back at the top of the screen.
+  if (!guessedFrame && !available.contains(barFrame.topLeft()) && available.contains(barClient.topLeft())) {
+    bar.move(available.topLeft());
+    barFrame.moveTopLeft(available.topLeft());
+  }
   QRect area = available, spare;
   if (barFrame.intersects(available) && barFrame.center().y() < available.center().y()) {
     area.setTop(std::min(available.bottom(), barFrame.bottom() + 1));
@@ -1048,18 +1060,22 @@ void DeskApp::ArrangeFirstStart(bool again) {
     return (wanted ? made->second.expandedTo(least) : least).grownBy(frame);
   };
 
-  // With two radios the two-radio window is read while typing as the entry
-  // window is: it takes its place among the windows that stay whole.
+  // With two radios the two-radio window is the one typed in: it takes the
+  // entry window's place, first and whole.
   const bool twoRadios = mainForm_->SO2RMode() && placed(newQSO2RWin_.get());
+  QWidget* const typedIn = twoRadios ? static_cast<QWidget*>(newQSO2RWin_.get()) : newQSOWin_.get();
   if (placed(newQSOWin_.get())) {
     // The entry window first; then what is read while typing; then the rest.
-    std::vector<QWidget*> order = {newQSOWin_.get(),  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
+    std::vector<QWidget*> order = {typedIn,  contestStatWin_.get(), prevQSOWin_.get(), qsoListWin_.get(),
                                    masterDatWin_.get(), multsWin_.get(),      clusterWin_.get(), telnetWin_.get()};
-    if (twoRadios) order.insert(order.begin() + 1, newQSO2RWin_.get());
+    // With two radios on, "1- New" shows the two-radio window alone: the
+    // single-radio one is beside it only while it stays up from before, and
+    // is not typed in. Hidden, it takes no room; it is laid out again when
+    // it comes back.
+    if (twoRadios && newQSOWin_->isVisible()) order.insert(order.begin() + 1, newQSOWin_.get());
     order.erase(std::remove_if(order.begin() + 1, order.end(), [&](QWidget* w) { return !placed(w); }), order.end());
     // The entry, the previous contacts, the multipliers and the calls stay whole on any screen.
-    const std::vector<const QWidget*> whole = {newQSOWin_.get(), newQSO2RWin_.get(), prevQSOWin_.get(),
-                                               multsWin_.get(), masterDatWin_.get()};
+    const std::vector<const QWidget*> whole = {typedIn, prevQSOWin_.get(), multsWin_.get(), masterDatWin_.get()};
     std::vector<FirstStartWindow> wanted;
     for (QWidget* w : order)
       wanted.push_back({framed(w, true), framed(w, false), std::find(whole.begin(), whole.end(), w) != whole.end()});
@@ -1071,7 +1087,7 @@ void DeskApp::ArrangeFirstStart(bool again) {
   auto frameOf = [&frame](const QWidget* w) {
     return w->isVisible() && w->frameGeometry() != w->geometry() ? w->frameGeometry() : w->geometry().marginsAdded(frame);
   };
-  const QRect entry = frameOf(newQSOWin_.get());
+  const QRect entry = frameOf(typedIn);
   if (placed(newQSO2RWin_.get()) && !(twoRadios && placed(newQSOWin_.get()))) {
     QRect r = BesideEntry(area, entry, framed(newQSO2RWin_.get(), true));
     r.setSize(r.size().expandedTo(framed(newQSO2RWin_.get(), false)));  // never under its least size
@@ -1094,18 +1110,30 @@ void DeskApp::ArrangeFirstStart(bool again) {
     put(w, r.marginsRemoved(frame));
   }
 
-  // A window manager tells its frames once the bar is mapped: the layout is
-  // made again with them, before the operator has moved anything.
-  if (guessedFrame) {
+  // A window manager tells a window's frame once it has taken the window on;
+  // until then the places it reports may be older than the ones given here,
+  // and a resize of the window sends such an old place back. The layout is
+  // made again with the frames once every window shown has its own, before
+  // the operator has moved anything.
+  auto unframed = [this] {
+    for (const QWidget* w : windows_)
+      if (w->isWindow() && w->isVisible() && w->frameGeometry() == w->geometry()) return true;
+    return false;
+  };
+  const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+  if (!awaitingFrames_ && (guessedFrame || (xcb && unframed()))) {
     auto tries = std::make_shared<int>(0);
     auto* timer = new QTimer(&bar);
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, &bar, [this, timer, tries, again] {
+    QObject::connect(timer, &QTimer::timeout, &bar, [this, timer, tries, again, unframed] {
       const bool framed = mainForm_->frameGeometry() != mainForm_->geometry();
-      if (!framed && ++*tries < 60) return;
+      if ((!framed || unframed()) && ++*tries < 100) return;
       timer->stop();
       timer->deleteLater();
+      // A window that never gets a frame waits no longer than the bar's does.
+      awaitingFrames_ = true;
       if (framed) ArrangeFirstStart(again);
+      awaitingFrames_ = false;
     });
     timer->start();
   }

@@ -235,9 +235,10 @@ class DeskApp {
   // window: still there when two radios come on, the windows are laid out again with it.
   QRect twoRadioAside_;
   QRect twoRadioPlaced_;  // where the layout put it among the others
+  bool awaitingFrames_ = false;  // laid out again once the frames came: no further wait
   // Two radios on, or a band grid grown: the two-radio window, where the
   // layout put it, is laid out again among the others.
-  void TwoRadioWindowGrown();
+  void TwoRadioWindowGrown(const QSize& was);
 
   // Declared first, so that it outlives every window.
   DeskSession session_;

@@ -31,8 +31,20 @@ namespace quorva {
 namespace {
 
 constexpr int kPlacement = kPlaceState | kPlacePosition | kPlaceSize;
+constexpr QSize kLeast(308, 178);
 constexpr const char* kKeyTag[2] = {"tmpEdit1.Tag", "tmpEdit2.Tag"};
 const char* const kCurrentRadioColour = "#A6CAF0";
+
+// The window's layout, never less than the window's own least size: the
+// window takes the larger of the two as its least.
+class AtLeast final : public QVBoxLayout {
+ public:
+  AtLeast(QWidget* window, QSize least) : QVBoxLayout(window), least_(least) {}
+  QSize minimumSize() const override { return QVBoxLayout::minimumSize().expandedTo(least_); }
+
+ private:
+  QSize least_;
+};
 
 }  // namespace
 
@@ -40,7 +52,6 @@ TNewQSO2RWin::TNewQSO2RWin(EntryEnvironment env, TwoRadioPorts ports, IniFile& i
                            QWidget* parent)
     : EntryWindowOn(ini, parent) {
   setObjectName(ToQ(std::string(kEntry2RSection)));
-  setMinimumSize(308, 178);
   setMaximumHeight(247);
   GuardBoxes(ports.Entry);
   model_ = std::make_unique<TwoRadioModel>(env, std::move(ports), rules);
@@ -126,8 +137,11 @@ void TNewQSO2RWin::BuildControls() {
 }
 
 void TNewQSO2RWin::LayOut() {
-  auto* top = new QVBoxLayout(this);
+  auto* top = new AtLeast(this, kLeast);
   top->setContentsMargins(4, 4, 4, 0);
+  // Never smaller than its fields and band grids need: a window manager, the
+  // operator's mouse or a place stored for smaller grids would cut the grids.
+  top->setSizeConstraint(QLayout::SetMinimumSize);
   auto* radios = new QHBoxLayout;
   radios->addWidget(radios_[0].gb, 1);
   radios->addWidget(radios_[1].gb, 1);
@@ -289,8 +303,16 @@ void TNewQSO2RWin::ShowRadio(int n) {
   const QSize whole(r.sgMults->horizontalHeader()->length() + frame, r.sgMults->verticalHeader()->length() + frame);
   if (r.sgMults->minimumSize() != whole) {
     const bool grown = whole.width() > r.sgMults->minimumWidth() || whole.height() > r.sgMults->minimumHeight();
+    const QSize was = size();
     r.sgMults->setMinimumSize(whole);
-    if (grown && OnGridGrown) OnGridGrown();
+    // Qt carries a new least up one posted layout request per level (the
+    // grid's frame, the radio's box, the window): whatever reads the window's
+    // least next would get the old one, and the window would stay too small.
+    // The window takes it now, and grows to it.
+    r.Shape->updateGeometry();
+    r.gb->updateGeometry();
+    layout()->activate();
+    if (grown && OnGridGrown) OnGridGrown(was);
   }
 }
 

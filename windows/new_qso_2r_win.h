@@ -82,8 +82,9 @@ class TNewQSO2RWin : public EntryWindowOn<TwoRadioModel> {
   QGroupBox* gb(int n) const { return Radio(n).gb; }
   QToolButton* sbCQ(int n) const { return Radio(n).sbCQ; }
   QTableWidget* sgMults(int n) const { return Radio(n).sgMults; }
-  // A band grid grew: the window needs more room than it was given.
-  std::function<void()> OnGridGrown;
+  // A band grid grew: the window needs more room than it was given; it has
+  // grown to it from this size.
+  std::function<void(QSize was)> OnGridGrown;
   QLabel* lMessage() const { return lMessage_; }
   QTimer* CQTimer() const { return CQTimer_; }
 

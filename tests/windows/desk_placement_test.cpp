@@ -60,6 +60,22 @@ std::vector<QWidget*> ShownWindows(DeskApp& app) {
   return shown;
 }
 
+// The bands (columns) and rows of the two-radio window's grid n that are not
+// wholly seen: clipped by the grid, its box or the window. Empty when whole.
+std::string BandGridCut(const TNewQSO2RWin& two, int n) {
+  const QTableWidget* grid = two.sgMults(n);
+  const QRegion seen = grid->viewport()->visibleRegion();
+  std::string columns, rows;
+  for (int column = 0; column < grid->columnCount(); ++column)
+    if (!(QRegion(grid->columnViewportPosition(column), 0, grid->columnWidth(column), 1) - seen).isEmpty())
+      columns += " " + std::to_string(column);
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (!(QRegion(0, grid->rowViewportPosition(row), 1, grid->rowHeight(row)) - seen).isEmpty())
+      rows += " " + std::to_string(row);
+  if (columns.empty() && rows.empty()) return {};
+  return "grid " + std::to_string(n) + " cut: columns" + columns + ", rows" + rows + "; ";
+}
+
 TEST_F(DeskPlacement, AFirstStartPutsEveryWindowOnTheScreenBesideTheOthers) {
   for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)}) {
     SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
@@ -179,7 +195,8 @@ TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindowAndTheWindowsRereadWhile
 
 // Two radios on ("SO2R mode"): the two-radio window is shown in the room
 // under the bar, over none of the windows read while typing, and its band
-// grids show every band and row whole; with the cluster list docked or not.
+// grids show every band and row whole; with the cluster list docked or not,
+// and after it was docked or undocked.
 TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsGridsWhole) {
   for (const QRect screen : {QRect(0, 0, 1600, 1000), QRect(0, 0, 1024, 768)})
     for (const bool docked : {false, true}) {
@@ -202,20 +219,24 @@ TEST_F(DeskPlacement, TheTwoRadioWindowCoversNoWindowReadWhileTypingAndShowsItsG
           found += "cut to " + Text(two.geometry()) + " (least " + std::to_string(FirstStartLeast(two).width()) + "x" + std::to_string(FirstStartLeast(two).height()) + "); ";
         // Under the bar grown by the list at 1024x768 (room 494 high) the entry
         // window and the two-radio one fit neither above each other nor side by side.
-        if (!(docked && screen.width() == 1024))
+        if (!(!app.ClusterWin().isWindow() && screen.width() == 1024))
         for (QWidget* k : {static_cast<QWidget*>(&app.NewQSOWin()), static_cast<QWidget*>(&app.PrevQSOWin()),
                            static_cast<QWidget*>(&app.MasterDatWin()), static_cast<QWidget*>(&app.MultsWin())})
           if (k->isVisible() && r.intersects(k->frameGeometry())) found += "over " + Name(k) + "; ";
-        for (int n : {1, 2}) {
-          const QTableWidget* grid = two.sgMults(n);
-          const QSize shown = grid->viewport()->size();
-          if (grid->horizontalHeader()->length() > shown.width() || grid->verticalHeader()->length() > shown.height())
-            found += "grid " + std::to_string(n) + " cut to " + std::to_string(shown.width()) + "x" +
-                     std::to_string(shown.height()) + "; ";
-        }
+        for (int n : {1, 2}) found += BandGridCut(two, n);
         return found;
       };
       EXPECT_TRUE(WaitFor([&] { return faults().empty(); }, 3000)) << faults();
+      // The list docked or undocked meanwhile, and back.
+      auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+      ASSERT_NE(internal, nullptr);
+      for (const bool dock : {!docked, docked}) {
+        SCOPED_TRACE(dock ? "docked meanwhile" : "undocked meanwhile");
+        internal->setChecked(dock);
+        app.PropertiesWin().bOKClick();
+        ASSERT_TRUE(WaitFor([&] { return app.ClusterWin().isWindow() != dock; }));
+        EXPECT_TRUE(WaitFor([&] { return faults().empty(); }, 3000)) << faults();
+      }
       EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
       EXPECT_TRUE(app.MainForm().close());
     }
@@ -250,13 +271,14 @@ struct Seen {
 
 // The program's windows once they stay where they are (the layout is made
 // again when the frames are known), by title; false when they did not settle.
-bool SettledFrames(const XServer& x, const QProcess& desk, std::size_t least, std::map<std::string, Seen>& seen) {
-  std::map<std::string, Seen> before;
+// Windows of one title (the two entry windows) are each there.
+bool SettledFrames(const XServer& x, const QProcess& desk, std::size_t least, std::multimap<std::string, Seen>& seen) {
+  std::multimap<std::string, Seen> before;
   return WaitFor(
       [&] {
         before = seen;
         seen.clear();
-        for (const QString& id : x.Windows(desk.processId())) seen[x.Title(id)] = {x.Frame(id), x.Client(id)};
+        for (const QString& id : x.Windows(desk.processId())) seen.emplace(x.Title(id), Seen{x.Frame(id), x.Client(id)});
         bool framed = seen.size() >= least;
         for (const auto& [title, s] : seen) framed = framed && s.frame.isValid() && s.frame != s.inside;
         const bool same = framed && seen.size() == before.size() &&
@@ -267,6 +289,19 @@ bool SettledFrames(const XServer& x, const QProcess& desk, std::size_t least, st
         return same;
       },
       30000);
+}
+
+// The windows off the screen and every two whose frames meet; empty when
+// each lies on the screen apart from the others.
+std::string Crowded(const std::multimap<std::string, Seen>& seen, const QRect& screen) {
+  std::string found;
+  for (auto s = seen.begin(); s != seen.end(); ++s) {
+    if (!screen.contains(s->second.frame)) found += s->first + " at " + Text(s->second.frame) + " off the screen; ";
+    for (auto o = std::next(s); o != seen.end(); ++o)
+      if (s->second.frame.intersects(o->second.frame))
+        found += s->first + " at " + Text(s->second.frame) + " / " + o->first + " at " + Text(o->second.frame) + "; ";
+  }
+  return found;
 }
 
 // The real program at its first start under openbox, which frames each
@@ -291,7 +326,7 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
     ASSERT_TRUE(desk.waitForStarted(10000));
     ASSERT_FALSE(x.Window(desk.processId(), QStringLiteral("^Quorva - ")).empty()) << "no main window";
 
-    std::map<std::string, Seen> seen;
+    std::multimap<std::string, Seen> seen;
     const bool settled = SettledFrames(x, desk, 9, seen);
     ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
     // Ctrl+Z in the entry window on a fresh folder: the CW terminal opens over
@@ -338,9 +373,9 @@ TEST(DeskPlacementOnX, AFirstStartUnderAWindowManagerFitsEveryWindowOnTheScreenB
 }
 
 // A fresh folder started with the cluster list docked under the bar, under
-// openbox: the windows read while typing lie whole beside the others, and
-// nothing lies over the bar.
-TEST(DeskPlacementOnX, TheDockedListLeavesTheWindowsReadWhileTypingWholeAndUncovered) {
+// openbox: every window lies on the screen apart from the others, also on a
+// small one, where "Contest statistic" takes the room beside the bar.
+TEST(DeskPlacementOnX, TheDockedListLeavesEveryWindowOnTheScreenApartFromTheOthers) {
   App();
   ASSERT_TRUE(Executable("/usr/bin/openbox") && Executable(DeskProgram()) && HaveDebianCtyDat());
   for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
@@ -355,25 +390,74 @@ TEST(DeskPlacementOnX, TheDockedListLeavesTheWindowsReadWhileTypingWholeAndUncov
     QProcess desk;
     Launch(desk, dir, x.Display());
     ASSERT_TRUE(desk.waitForStarted(10000));
-    std::map<std::string, Seen> seen;
+    std::multimap<std::string, Seen> seen;
     const bool settled = SettledFrames(x, desk, 8, seen);
     desk.terminate();
     if (!desk.waitForFinished(10000)) desk.kill();
     ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
-    auto whole = [](const std::string& title) {
-      for (const char* w : {"New QSO", "Previous QSO", "Calls", "Multipliers list", "Quorva - "})
-        if (title.rfind(w, 0) == 0) return true;
-      return false;
-    };
-    for (const auto& [title, s] : seen) {
-      EXPECT_TRUE(screen.contains(s.frame)) << title << " at " << Text(s.frame);
-      for (const auto& [other, o] : seen)
-        if (other != title && (whole(title) || whole(other)) && other > title) {
-          EXPECT_FALSE(s.frame.intersects(o.frame))
-              << title << " at " << Text(s.frame) << " / " << other << " at " << Text(o.frame);
-        }
-    }
+    EXPECT_EQ(Crowded(seen, screen), "");
   }
+}
+
+// The cells of the two-radio window's band grids that cannot be seen when
+// the window made in this process has this inside size: every band and row
+// of each grid whole inside its box and the window, or what is cut.
+std::string BandCellsCut(TNewQSO2RWin& two, const QSize& inside) {
+  // The window is laid out again here too once its grids fill: resized until it stays so.
+  WaitFor([&] {
+    if (two.size() != inside) two.resize(inside);
+    QCoreApplication::sendPostedEvents();
+    return two.size() == inside;
+  }, 2000);
+  std::string cut;
+  if (two.size() != inside) cut += "the window will not be " + std::to_string(inside.width()) + "x" + std::to_string(inside.height()) + " but " + Text(two.geometry()) + "; ";
+  for (int n : {1, 2}) cut += BandGridCut(two, n);
+  return cut;
+}
+
+// The real program started with two radios on ("SO2R mode"), the cluster
+// list docked under the bar or not, under openbox: the two-radio window
+// shows every band of its grids, and every window lies on the screen apart
+// from the others.
+TEST(DeskPlacementOnX, TwoRadiosAtAStartShowTheWholeBandGridsBesideTheWindowsReadWhileTyping) {
+  App();
+  ASSERT_TRUE(Executable("/usr/bin/openbox") && Executable(DeskProgram()) && HaveDebianCtyDat());
+  for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)})
+    for (const bool docked : {false, true}) {
+      const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+      SCOPED_TRACE(name + (docked ? " docked" : " undocked"));
+      const QRect screen(QPoint(0, 0), size);
+      XServer x(QString::fromStdString(name + "x24"));
+      ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+      ASSERT_TRUE(x.StartWindowManager()) << "openbox did not take the screen";
+      PreparedDir dir;
+      {
+        IniFile ini(dir.File("quorva.ini"));
+        ini.WriteBool("PropertiesWin", "cbInternalTelnet", docked);
+        ini.WriteBool("Form1", "SO2Rmode1", true);
+      }
+      QProcess desk;
+      Launch(desk, dir, x.Display());
+      ASSERT_TRUE(desk.waitForStarted(10000));
+      std::multimap<std::string, Seen> seen;
+      const bool settled = SettledFrames(x, desk, docked ? 7 : 8, seen);
+      desk.terminate();
+      if (!desk.waitForFinished(10000)) desk.kill();
+      ASSERT_TRUE(settled) << "the windows did not come to rest with their frames (" << seen.size() << " windows)";
+      // With two radios on from the start, "1- New" shows the two-radio window alone.
+      ASSERT_EQ(seen.count("New QSO"), 1u);
+      const Seen two = seen.find("New QSO")->second;
+      EXPECT_EQ(Crowded(seen, screen), "");
+      // Every band of both grids seen, in the same window made in this
+      // process at the inside size the program gave it.
+      RecordingMessages messages;
+      DeskApp app(&messages);
+      StartDesk(app);
+      TNewQSO2RWin& made = app.NewQSO2RWin();
+      ASSERT_TRUE(WaitFor([&] { return made.isVisible() && made.sgMults(1)->rowCount() > 1 && made.sgMults(2)->rowCount() > 1; }));
+      EXPECT_EQ(BandCellsCut(made, two.inside.size()), "") << "at " << Text(two.frame);
+      app.MainForm().close();
+    }
 }
 
 TEST(FirstStartLayout, TooSmallAScreenStillGivesEveryWindowItsLeastSize) {
