@@ -491,6 +491,9 @@ class KeyRoute final : public QObject {
       case Way::Hold:
       case Way::Late:
         if (first) (way == Way::Late && !questions_.empty() ? questions_.back().late : held_).push_back(HeldOf(*e));
+        // No box asks: nothing else would send it on (a key reaching a box
+        // already closed, once the keys held before it have gone on).
+        if (way == Way::Late && questions_.empty()) GiveBackLater();
         e->accept();
         return true;
       case Way::Box:

@@ -227,6 +227,39 @@ TEST(TypedAheadKeysBox, KeysTypedRightAfterTheAnswerGoOnInOrder) {
   EXPECT_EQ(QApplication::activeWindow(), &w);
 }
 
+// A key the window system still sends to the answered box's window after the
+// keys held have gone on (the keyboard slow to come back) goes on to the
+// field all the same, and so does every key after it.
+TEST(TypedAheadKeysBox, AKeyReachingTheClosedBoxAfterTheKeysHeldGoOn) {
+  test::App();
+  Asking w(false);
+  w.show();
+  w.activateWindow();
+  w.field->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QPointer<QWindow> boxWindow;
+  QTimer boxUp;
+  QObject::connect(&boxUp, &QTimer::timeout, &w, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    boxUp.stop();
+    boxWindow = box->windowHandle();
+  });
+  boxUp.start(0);
+  Post(w.field, Qt::Key_Return, "\r");
+  Post(w.field, Qt::Key_O, "O");
+  Post(w.field, Qt::Key_N, "N");
+  AnswerLater(&w, Qt::Key_Y, "y", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  // A key typed after the keys held, once it is in the field, none is held any more.
+  QTest::keyClick(w.windowHandle(), 'X');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.field->text() == "ONX"; }, 2000)) << w.field->text().toStdString();
+  ASSERT_TRUE(boxWindow);
+  QTest::keyClick(boxWindow, 'K');
+  QTest::keyClick(w.windowHandle(), '1');
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.field->text() == "ONXK1"; }, 2000)) << w.field->text().toStdString();
+}
+
 // While the box asks, the windows it stands over take no click, as under
 // any box modal to the program.
 TEST(TypedAheadKeysBox, KeepsTheWindowsUnderItFromTheMouse) {
