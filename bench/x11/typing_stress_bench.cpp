@@ -196,7 +196,11 @@ class Desk {
 
   bool Exited() {
     int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      ended = WIFSIGNALED(status) ? "quorvadesk ended by signal " + std::to_string(WTERMSIG(status))
+                                  : "quorvadesk ended with exit status " + std::to_string(WEXITSTATUS(status));
+    }
     return pid_ <= 0;
   }
 
@@ -216,6 +220,7 @@ class Desk {
   std::string dir, error;
   unsigned long entry = 0;
   bool keep = false;  // a failed run keeps its folder as evidence
+  std::string ended;  // how the program ended, should it end by itself
 
  private:
   pid_t pid_ = -1;
@@ -576,6 +581,8 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
         x.TypeKeysym(k.sym);
       ++typed;
       trace.Add(k.contact, KeyName(k) + "  focus " + focusName(answered));
+      // A program that died takes no more keys: the trace says when.
+      if (desk.ended.empty() && desk.Exited()) trace.Add(k.contact, desk.ended);
       awaiting += k.asks ? 1 : 0;
       SleepMs(30 + static_cast<int>(rng() % 11));
       if (answered && !x.Viewable(answered)) {
@@ -637,6 +644,7 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
     for (const std::string& s : r.notes) text += " [" + s + "]";
     if (unexpected) text += " [" + std::to_string(unexpected) + " unexpected boxes]";
     if (answersAgain) text += " [" + std::to_string(answersAgain) + " boxes answered again]";
+    if (!desk.ended.empty()) text += " [" + desk.ended + "]";
     std::fprintf(stderr, "%s\n", text.c_str());
     desk.keep = true;
     ReportFailure(script, log, r, trace, desk.dir);
