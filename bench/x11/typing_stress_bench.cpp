@@ -640,7 +640,10 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
   state.counters["ms_per_key"] = typed ? seconds * 1000 / typed : 0;
   if (!r.Equal() || unexpected > 0) {
     failed = true;
-    std::string text = "the log is not the script:";
+    // The counts too: a failed benchmark shows no counters, and the notes stop at twelve.
+    std::string text = "the log is not the script: missing " + std::to_string(r.missing) + ", extra " +
+                       std::to_string(r.extra) + ", mixed " + std::to_string(r.mixed) + ", out_of_order " +
+                       std::to_string(r.outOfOrder) + " of " + std::to_string(script.size()) + ":";
     for (const std::string& s : r.notes) text += " [" + s + "]";
     if (unexpected) text += " [" + std::to_string(unexpected) + " unexpected boxes]";
     if (answersAgain) text += " [" + std::to_string(answersAgain) + " boxes answered again]";
