@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -17,6 +19,31 @@
 namespace quorva {
 
 namespace {
+
+// Notes on the boxes, the keys held and where the keyboard goes, for a run
+// that lost keys (QT_LOGGING_RULES="quorva.keys.debug=true"): a few lines a
+// box, each with the monotonic clock's milliseconds, so that another
+// process's record of the same moments can be laid beside them.
+Q_LOGGING_CATEGORY(lcKeys, "quorva.keys", QtWarningMsg)
+
+long long MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A window as the notes name it: its title, or its class.
+QString WindowName(const QObject* o) {
+  if (!o) return QStringLiteral("none");
+  if (o->isWidgetType()) o = static_cast<const QWidget*>(o)->window();
+  QString title = o->isWidgetType() ? static_cast<const QWidget*>(o)->windowTitle()
+                                    : o->isWindowType() ? static_cast<const QWindow*>(o)->title() : QString();
+  return QLatin1Char('"') + title + QStringLiteral("\" ") + QString::fromLatin1(o->metaObject()->className()) +
+         QLatin1Char('@') + QString::number(reinterpret_cast<quintptr>(o), 16);
+}
+
+QString KeyName(int key, const QString& text) {
+  return !text.isEmpty() && text[0].isPrint() ? text : QStringLiteral("key%1").arg(key, 0, 16);
+}
 
 // A box that holds the keys comes back to the front once the event that hid it is handled.
 void ToFrontLater(QPointer<QMessageBox> box) {
@@ -82,12 +109,16 @@ class Box final : public QMessageBox {
   // in order on both sides of the change.
   void StayUntilKeyboardBack() {
     staying_ = true;
-    QTimer::singleShot(kKeyboardBackMs, this, [this] { KeyboardBack(); });
+    QTimer::singleShot(kKeyboardBackMs, this, [this] {
+      if (staying_) qCDebug(lcKeys).noquote() << MonotonicMs() << "box" << WindowName(this) << "goes: the keyboard not back in time";
+      KeyboardBack();
+    });
   }
   bool Staying() const { return staying_; }
   void KeyboardBack() {
     if (!staying_) return;
     staying_ = false;
+    qCDebug(lcKeys).noquote() << MonotonicMs() << "box" << WindowName(this) << "hidden";
     QMessageBox::setVisible(false);
   }
 
@@ -118,6 +149,9 @@ class KeyRoute final : public QObject {
       auto* r = new KeyRoute;
       r->setParent(qApp);
       qApp->installEventFilter(r);
+      QObject::connect(qApp, &QGuiApplication::focusWindowChanged, r, [](QWindow* w) {
+        qCDebug(lcKeys).noquote() << MonotonicMs() << "keyboard at" << WindowName(w);
+      });
       return r;
     }();
     return *route;
@@ -132,6 +166,9 @@ class KeyRoute final : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != box && w->isVisible()) under.emplace_back(w);
     questions_.push_back({box, Now(), -1, lastPressed_, false, {}, std::move(under)});
+    qCDebug(lcKeys).noquote() << MonotonicMs() << "asks" << WindowName(box) << "home" << WindowName(home_) << "active"
+                              << WindowName(QApplication::activeWindow()) << "held" << held_.size() << "open"
+                              << questions_.size();
     // The keyboard goes back to the window before the box goes: a key typed
     // between the box's going and the window's taking the keyboard would
     // reach no window at all. Every key after the answer is late, and the
@@ -139,6 +176,8 @@ class KeyRoute final : public QObject {
     QObject::connect(box, &QMessageBox::buttonClicked, box, [this, box, home = home_] {
       for (Question& q : questions_)
         if (q.box == box) q.answered = true;
+      qCDebug(lcKeys).noquote() << MonotonicMs() << "answered" << WindowName(box) << "active"
+                                << WindowName(QApplication::activeWindow()) << "home" << WindowName(home);
       if (!home || !home->isVisible()) return;
       if (QApplication::activeWindow() == box) box->StayUntilKeyboardBack();
       home->activateWindow();
@@ -150,6 +189,9 @@ class KeyRoute final : public QObject {
     std::deque<HeldKey> late = std::move(questions_.back().late);
     questions_.pop_back();
     const QMessageBox::StandardButton answer = box->standardButton(box->clickedButton());
+    qCDebug(lcKeys).noquote() << MonotonicMs() << "closed" << WindowName(box) << "answer" << answer << "active"
+                              << WindowName(QApplication::activeWindow()) << "held" << held_.size() << "late"
+                              << late.size();
     // Keys typed just after the answer may still be on their way to the box's
     // window: it stays (hidden) a while, so that they arrive and go on to the
     // window the keyboard goes back to, instead of being lost with it.
@@ -206,6 +248,7 @@ class KeyRoute final : public QObject {
           return false;
         // The keyboard is back from the box answered: it may go.
         if (questions_.back().answered) {
+          qCDebug(lcKeys).noquote() << MonotonicMs() << "keyboard back at" << WindowName(watched);
           QPointer<Box> box = questions_.back().box;
           QTimer::singleShot(0, box, [box] {
             if (box) box->KeyboardBack();
@@ -242,7 +285,10 @@ class KeyRoute final : public QObject {
         return false;
       case QEvent::Paint:
         // The box is on the screen from its first paint.
-        if (!questions_.empty() && questions_.back().shownAt < 0 && InBox(watched)) questions_.back().shownAt = Now();
+        if (!questions_.empty() && questions_.back().shownAt < 0 && InBox(watched)) {
+          questions_.back().shownAt = Now();
+          qCDebug(lcKeys).noquote() << MonotonicMs() << "painted" << WindowName(watched);
+        }
         return false;
       default:
         return false;
@@ -258,6 +304,8 @@ class KeyRoute final : public QObject {
     held_.pop_front();
     QWidget* to = home_ ? (home_->focusWidget() ? home_->focusWidget() : home_.data()) : QApplication::focusWidget();
     override_.reset();
+    qCDebug(lcKeys).noquote() << MonotonicMs() << "gives back" << KeyName(k.key, k.text) << "to" << WindowName(to)
+                              << "left" << held_.size();
     if (to) {
       // One key at a time, each through the handling the typed key would
       // have had; what it starts (a save, another box) is over before the next.
@@ -425,6 +473,12 @@ class KeyRoute final : public QObject {
                                override_->text == e->text() && override_->scanCode == e->nativeScanCode();
     const Way way = WayOf(watched, *e, afterOverride);
     seenWay_ = way;
+    if (!afterOverride && (way != Way::Pass || (home_ && !In(watched, home_))))
+      qCDebug(lcKeys).noquote() << MonotonicMs() << "key" << KeyName(e->key(), e->text()) << "at" << WindowName(watched)
+                                << (way == Way::Pass   ? "passes"
+                                    : way == Way::Hold ? "held"
+                                    : way == Way::Late ? "late"
+                                                       : "to the box");
     override_.reset();
     if (e->type() == QEvent::ShortcutOverride && way != Way::Pass) {
       override_ = HeldOf(*e);
@@ -437,6 +491,9 @@ class KeyRoute final : public QObject {
       case Way::Hold:
       case Way::Late:
         if (first) (way == Way::Late && !questions_.empty() ? questions_.back().late : held_).push_back(HeldOf(*e));
+        // No box asks: nothing else would send it on (a key reaching a box
+        // already closed, once the keys held before it have gone on).
+        if (way == Way::Late && questions_.empty()) GiveBackLater();
         e->accept();
         return true;
       case Way::Box:

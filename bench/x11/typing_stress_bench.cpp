@@ -91,6 +91,7 @@ struct Key {
   unsigned long sym = 0;
   bool answer = false;
   bool asks = false;  // the Enter that saves a contact which asks
+  std::size_t contact = 0;  // the script row it belongs to
 };
 
 // Busy loops, one process each, ended with the run.
@@ -155,6 +156,9 @@ class Desk {
 
   // QUORVA_TYPING_DESK: another build of quorvadesk to type into.
   bool Start() {
+    // The program notes its boxes, the keys it holds and where the keyboard goes
+    // (a few lines a box), on its clock, which is the benchmark's.
+    if (!std::getenv("QT_LOGGING_RULES")) ::setenv("QT_LOGGING_RULES", "quorva.keys.debug=true", 1);
     const char* other = std::getenv("QUORVA_TYPING_DESK");
     const char* exe = other && *other ? other : QUORVA_DESK_EXE;
     posix_spawn_file_actions_t io;
@@ -192,7 +196,11 @@ class Desk {
 
   bool Exited() {
     int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      ended = WIFSIGNALED(status) ? "quorvadesk ended by signal " + std::to_string(WTERMSIG(status))
+                                  : "quorvadesk ended with exit status " + std::to_string(WEXITSTATUS(status));
+    }
     return pid_ <= 0;
   }
 
@@ -206,11 +214,13 @@ class Desk {
       }
     }
     std::error_code ec;
-    if (!dir.empty() && !std::getenv("QUORVA_KEEP_TYPING_DIR")) fs::remove_all(dir, ec);
+    if (!dir.empty() && !keep && !std::getenv("QUORVA_KEEP_TYPING_DIR")) fs::remove_all(dir, ec);
   }
 
   std::string dir, error;
   unsigned long entry = 0;
+  bool keep = false;  // a failed run keeps its folder as evidence
+  std::string ended;  // how the program ended, should it end by itself
 
  private:
   pid_t pid_ = -1;
@@ -296,16 +306,18 @@ std::vector<Key> KeysOf(const std::vector<Contact>& script, uint32_t seed) {
   bool pending = false;
   std::size_t ahead = 0;
   for (const Contact& c : script) {
+    const std::size_t row = static_cast<std::size_t>(&c - script.data());
     const std::vector<Key> own = KeysOf(c);
     for (std::size_t i = 0; i < own.size(); ++i) {
       if (pending && i == ahead) {
-        keys.push_back({0, 0, true});
+        keys.push_back({0, 0, true, false, row});
         pending = false;
       }
       keys.push_back(own[i]);
+      keys.back().contact = row;
     }
     if (pending) {  // typed ahead the whole contact
-      keys.push_back({0, 0, true});
+      keys.push_back({0, 0, true, false, row});
       pending = false;
     }
     if (c.question) {
@@ -315,7 +327,7 @@ std::vector<Key> KeysOf(const std::vector<Contact>& script, uint32_t seed) {
       ahead = rng() % (c.call.size() + 3);
     }
   }
-  if (pending) keys.push_back({0, 0, true});
+  if (pending) keys.push_back({0, 0, true, false, script.size()});
   return keys;
 }
 
@@ -329,6 +341,7 @@ std::string Zone(const std::string& s) {
 struct Comparison {
   int logged = 0, missing = 0, extra = 0, mixed = 0, outOfOrder = 0;
   std::vector<std::string> notes;
+  std::size_t first = SIZE_MAX;  // the first script row that differs
   bool Equal() const { return missing == 0 && extra == 0 && mixed == 0 && outOfOrder == 0; }
 };
 
@@ -348,6 +361,7 @@ Comparison Compare(const std::vector<Contact>& script, const TQSODataArr& log) {
     for (std::size_t j = 0; j < rows.size(); ++j) {
       const Contact& c = script[rows[j]];
       if (j >= got.size()) {
+        r.first = std::min(r.first, rows[j]);
         ++r.missing;
         note("#" + std::to_string(rows[j] + 1) + " " + call + " missing");
         continue;
@@ -355,6 +369,7 @@ Comparison Compare(const std::vector<Contact>& script, const TQSODataArr& log) {
       logIndexOf[rows[j]] = static_cast<long>(got[j]);
       const std::string rcvd = log[got[j]].RcvdExch;
       if (Zone(rcvd) != Zone(c.expected)) {
+        r.first = std::min(r.first, rows[j]);
         ++r.mixed;
         note("#" + std::to_string(rows[j] + 1) + " " + call + " logged with \"" + rcvd + "\", typed \"" + c.expected + "\"");
       }
@@ -363,6 +378,7 @@ Comparison Compare(const std::vector<Contact>& script, const TQSODataArr& log) {
   for (const auto& [call, rows] : have) {
     const std::size_t wanted = want.count(call) ? want[call].size() : 0;
     for (std::size_t j = wanted; j < rows.size(); ++j) {
+      r.first = std::min(r.first, rows[j]);
       ++r.extra;
       note("log record " + std::to_string(rows[j] + 1) + " " + call + " \"" + log[rows[j]].RcvdExch + "\" not typed");
     }
@@ -371,12 +387,112 @@ Comparison Compare(const std::vector<Contact>& script, const TQSODataArr& log) {
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (logIndexOf[i] < 0) continue;
     if (logIndexOf[i] < last) {
+      r.first = std::min(r.first, i);
       ++r.outOfOrder;
       note("#" + std::to_string(i + 1) + " " + script[i].call + " logged out of order");
     }
     last = std::max(last, logIndexOf[i]);
   }
   return r;
+}
+
+long long MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// What the operator did and saw, kept for a run that fails: each key with the
+// window that had the keyboard after it, each box seen, answered and gone.
+// The program's own notes (its output, on the same clock) go beside them.
+struct Trace {
+  struct Line {
+    long long ms;
+    std::size_t contact;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  void Add(std::size_t contact, std::string text) { lines.push_back({MonotonicMs(), contact, std::move(text)}); }
+};
+
+std::string KeyName(const Key& k) {
+  if (k.answer) return "Y (answer)";
+  if (k.ch) return std::string(1, k.ch);
+  return k.sym == XK_Return ? "Enter" : k.sym == XK_BackSpace ? "BackSpace" : "keysym " + std::to_string(k.sym);
+}
+
+// The program's notes: lines "quorva.keys: <ms> ..." of its output.
+std::vector<std::pair<long long, std::string>> ProgramNotes(const std::string& dir) {
+  std::vector<std::pair<long long, std::string>> notes;
+  std::vector<std::string> lines;
+  if (!ReadTextLines(dir + "/quorvadesk.out", lines)) return notes;
+  const std::string head = "quorva.keys: ";
+  for (const std::string& l : lines) {
+    if (l.rfind(head, 0) != 0) continue;
+    long long ms = 0;
+    const char* p = l.c_str() + head.size();
+    char* end = nullptr;
+    ms = std::strtoll(p, &end, 10);
+    if (end != p) notes.emplace_back(ms, l.substr(head.size()));
+  }
+  return notes;
+}
+
+// A failed run: the whole listing and trace go to the kept folder, the part
+// around the first difference to the output.
+void ReportFailure(const std::vector<Contact>& script, const TQSODataArr& log, const Comparison& r,
+                   const Trace& trace, const std::string& dir) {
+  const auto row = [&](std::size_t i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%4zu  %-12s %-5s %-3s | %-14s %s\n", i + 1, i < script.size() ? script[i].call.c_str() : "",
+                  i < script.size() ? script[i].expected.c_str() : "", i < script.size() && script[i].question ? "?" : "",
+                  i < log.size() ? log[i].Call.c_str() : "", i < log.size() ? log[i].RcvdExch.c_str() : "");
+    return std::string(line);
+  };
+  std::string listing;
+  for (std::size_t i = 0; i < std::max(script.size(), log.size()); ++i) listing += row(i);
+  const auto notes = ProgramNotes(dir);
+  // Both traces in one, by time.
+  std::vector<std::pair<long long, std::string>> merged;
+  std::vector<std::size_t> contactOf;
+  for (const Trace::Line& l : trace.lines) {
+    merged.emplace_back(l.ms, "#" + std::to_string(l.contact + 1) + " " + l.text);
+    contactOf.push_back(l.contact);
+  }
+  for (const auto& n : notes) {
+    merged.emplace_back(n.first, "   program: " + n.second.substr(n.second.find(' ') + 1));
+    contactOf.push_back(SIZE_MAX);
+  }
+  std::vector<std::size_t> order(merged.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return merged[a].first < merged[b].first; });
+  const long long t0 = trace.lines.empty() ? 0 : trace.lines.front().ms;
+  const auto text = [&](std::size_t i) {
+    return std::to_string(merged[i].first - t0) + " ms  " + merged[i].second + "\n";
+  };
+  std::string all;
+  for (std::size_t i : order) all += text(i);
+  WriteFileAtomically(dir + "/script-vs-log.txt", listing, false);
+  WriteFileAtomically(dir + "/typing-trace.txt", all, false);
+  // No contact differs (a box no one expected): where the first such box came.
+  std::size_t differs = r.first;
+  for (const Trace::Line& l : trace.lines)
+    if (differs == SIZE_MAX && l.text.rfind("unexpected", 0) == 0) differs = l.contact;
+  const std::size_t first = std::min(differs, script.size() ? script.size() - 1 : 0);
+  std::fprintf(stderr, "kept: %s (quorvadesk.out, script-vs-log.txt, typing-trace.txt)\n", dir.c_str());
+  std::fprintf(stderr, "script | log, around the first difference (#%zu):\n", first + 1);
+  for (std::size_t i = first > 3 ? first - 3 : 0; i < std::min(std::max(script.size(), log.size()), first + 8); ++i)
+    std::fprintf(stderr, "%s", row(i).c_str());
+  // The keys of the two contacts before it to two after, with what the program noted meanwhile.
+  const std::size_t from = first > 2 ? first - 2 : 0, to = first + 2;
+  long long begin = -1, end = -1;
+  for (const Trace::Line& l : trace.lines)
+    if (l.contact >= from && l.contact <= to) {
+      if (begin < 0) begin = l.ms;
+      end = l.ms;
+    }
+  std::fprintf(stderr, "keys and boxes from #%zu to #%zu (ms from the first key):\n", from + 1, to + 1);
+  int shown = 0;
+  for (std::size_t i : order)
+    if (merged[i].first >= begin && merged[i].first <= end + 200 && shown++ < 200) std::fprintf(stderr, "%s", text(i).c_str());
 }
 
 void BM_TypedContactsOnX11(benchmark::State& state) {
@@ -406,6 +522,20 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
     return;
   }
   std::mt19937 rng(seed);
+  Trace trace;
+  std::map<unsigned long, std::string> titles;
+  // The window with the keyboard, as the trace names it.
+  const auto focusName = [&](unsigned long box) {
+    const unsigned long f = x.FocusedWindow();
+    if (f == desk.entry) return std::string("entry");
+    if (f && f == box) return std::string("box");
+    if (f <= 1) return std::string(f ? "pointer-root" : "none");
+    auto [it, added] = titles.emplace(f, "");
+    if (added) it->second = "\"" + x.Title(f) + "\"";
+    char id[24];
+    std::snprintf(id, sizeof id, " 0x%lx", f);
+    return it->second + id;
+  };
   int questions = 0, unexpected = 0, answersAgain = 0, typed = 0;
   std::string logName = desk.dir + "/default.qdk";
   double seconds = 0;
@@ -427,13 +557,19 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
         // Seen: on the screen and given the keyboard (which the program does
         // once it is drawn); not the one answered before, still going.
         unsigned long box = 0;
+        const auto looked = Clock::now();
         while (!((box = x.ViewableWindow(kBoxTitle)) && box != answered && x.FocusedWindow() == box) &&
                Clock::now() < until)
           SleepMs(5);
+        char seen[96];
+        std::snprintf(seen, sizeof seen, "box 0x%lx seen with the keyboard after %lld ms", box,
+                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - looked).count()));
+        trace.Add(k.contact, Clock::now() < until ? seen : "no box with the keyboard within 10 s");
         SleepMs(kReactionMs);
         // Y, and the next keys right after it, as an operator at speed types
         // on without waiting for the box to go.
         x.Type(desk.entry, 'Y');
+        trace.Add(k.contact, KeyName(k) + "  focus " + focusName(box));
         answered = box;
         answeredAt = Clock::now();
         answerTries = 1;
@@ -444,15 +580,22 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
       else
         x.TypeKeysym(k.sym);
       ++typed;
+      trace.Add(k.contact, KeyName(k) + "  focus " + focusName(answered));
+      // A program that died takes no more keys: the trace says when.
+      if (desk.ended.empty() && desk.Exited()) trace.Add(k.contact, desk.ended);
       awaiting += k.asks ? 1 : 0;
       SleepMs(30 + static_cast<int>(rng() % 11));
-      if (answered && !x.Viewable(answered)) answered = 0;
+      if (answered && !x.Viewable(answered)) {
+        trace.Add(k.contact, "box answered gone");
+        answered = 0;
+      }
       // The box answered still there a while later: the answer did not reach
       // it, and is typed again (the keys typed meanwhile wait with it).
       if (answered && Clock::now() - answeredAt > std::chrono::seconds(3) && answerTries < 5) {
         ++answersAgain;
         ++answerTries;
         x.Type(desk.entry, 'Y');
+        trace.Add(k.contact, "Y again (the box answered still there)  focus " + focusName(answered));
         answeredAt = Clock::now();
       }
       // A box no one expected: seen, then closed (a question it asks is answered No).
@@ -464,6 +607,9 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
         SleepMs(kReactionMs);
         if (unexpectedBox()) {
           ++unexpected;
+          char what[64];
+          std::snprintf(what, sizeof what, "unexpected box 0x%lx: Escape", x.ViewableWindow(kBoxTitle));
+          trace.Add(k.contact, what);
           x.TypeKeysym(XK_Escape);
           SleepMs(200);
         }
@@ -494,16 +640,17 @@ void BM_TypedContactsOnX11(benchmark::State& state) {
   state.counters["ms_per_key"] = typed ? seconds * 1000 / typed : 0;
   if (!r.Equal() || unexpected > 0) {
     failed = true;
-    std::string text = "the log is not the script:";
+    // The counts too: a failed benchmark shows no counters, and the notes stop at twelve.
+    std::string text = "the log is not the script: missing " + std::to_string(r.missing) + ", extra " +
+                       std::to_string(r.extra) + ", mixed " + std::to_string(r.mixed) + ", out_of_order " +
+                       std::to_string(r.outOfOrder) + " of " + std::to_string(script.size()) + ":";
     for (const std::string& s : r.notes) text += " [" + s + "]";
     if (unexpected) text += " [" + std::to_string(unexpected) + " unexpected boxes]";
     if (answersAgain) text += " [" + std::to_string(answersAgain) + " boxes answered again]";
+    if (!desk.ended.empty()) text += " [" + desk.ended + "]";
     std::fprintf(stderr, "%s\n", text.c_str());
-    // Both lists side by side, to see where the typing went astray.
-    for (std::size_t i = 0; i < std::max(script.size(), log.size()); ++i)
-      std::fprintf(stderr, "%4zu  %-12s %-5s %-3s | %-14s %s\n", i + 1, i < script.size() ? script[i].call.c_str() : "",
-                   i < script.size() ? script[i].expected.c_str() : "", i < script.size() && script[i].question ? "?" : "",
-                   i < log.size() ? log[i].Call.c_str() : "", i < log.size() ? log[i].RcvdExch.c_str() : "");
+    desk.keep = true;
+    ReportFailure(script, log, r, trace, desk.dir);
     state.SkipWithError(text.c_str());
   }
 }

@@ -196,6 +196,15 @@ unsigned long Server::FocusedWindow() {
   return focus;
 }
 
+std::string Server::Title(unsigned long window) {
+  auto* dpy = static_cast<Display*>(dpy_);
+  char* name = nullptr;
+  if (!dpy || window <= PointerRoot || !XFetchName(dpy, window, &name) || !name) return {};
+  std::string s(name);
+  XFree(name);
+  return s;
+}
+
 bool Server::Type(unsigned long window, char ch) {
   auto* dpy = static_cast<Display*>(dpy_);
   if (!dpy) return false;

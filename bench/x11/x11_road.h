@@ -40,6 +40,8 @@ class Server {
   bool Viewable(unsigned long window);
   // The window that has the keyboard.
   unsigned long FocusedWindow();
+  // A window's title, empty when it has none (or is gone).
+  std::string Title(unsigned long window);
 
  private:
   Server();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
 
 #include "desk/operator_messages.h"
 #include "qt_app.h"
@@ -44,6 +45,13 @@ class Asking : public QWidget {
       openMs = t.elapsed();
     });
     WatchKeyTimes();
+  }
+  // On the screen with the keyboard in the field, as the operator types.
+  bool ShowTyping() {
+    show();
+    activateWindow();
+    field->setFocus();
+    return QTest::qWaitForWindowExposed(this);
   }
   QLineEdit* field = nullptr;
   bool asked = false, yes = false;
@@ -76,6 +84,17 @@ void AnswerLater(QWidget* window, int key, const QString& text, bool intoBox,
   });
 }
 
+// Calls up(box) once, as soon as the box asks.
+void WhenTheBoxAsks(QTimer& timer, QWidget* context, std::function<void(QMessageBox*)> up) {
+  QObject::connect(&timer, &QTimer::timeout, context, [&timer, up = std::move(up)] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    timer.stop();
+    up(box);
+  });
+  timer.start(0);
+}
+
 struct Case {
   const char* name;
   bool error;
@@ -93,10 +112,7 @@ TEST_P(TypedAheadKeys, NeverAnswerTheBox) {
   test::App();
   const Case& c = GetParam();
   Asking w(c.error);
-  w.show();
-  w.activateWindow();
-  w.field->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.ShowTyping());
   // The save's Enter, then the next call typed at once, an Enter among it:
   // all on their way before the box is up.
   Post(w.field, Qt::Key_Return, "\r");
@@ -152,23 +168,17 @@ TEST_P(KeysOnTheWayToTheWindow, AreHeldNotLost) {
   test::App();
   const WindowSystemCase& c = GetParam();
   Asking w(false);
-  w.show();
-  w.activateWindow();
-  w.field->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.ShowTyping());
   QWindow* window = w.windowHandle();
   ASSERT_NE(window, nullptr);
   // Once the box is up (and before the operator could have seen it), the
   // next call and its Enter arrive at the field's window.
   QTimer boxUp;
-  QObject::connect(&boxUp, &QTimer::timeout, &w, [&boxUp, window] {
-    if (!QApplication::activeModalWidget()) return;
-    boxUp.stop();
+  WhenTheBoxAsks(boxUp, &w, [window](QMessageBox*) {
     for (const char ch : {'1', 'b', '7'}) QTest::keyClick(window, ch);
     QTest::keyClick(window, Qt::Key_Return);
     QTest::keyClick(window, 'q');
   });
-  boxUp.start(0);
   Post(w.field, Qt::Key_Return, "\r");
   AnswerLater(&w, c.answerKey, c.answerText, true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
@@ -189,17 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Boxes, KeysOnTheWayToTheWindow,
 TEST(TypedAheadKeysBox, KeysTypedRightAfterTheAnswerGoOnInOrder) {
   test::App();
   Asking w(false);
-  w.show();
-  w.activateWindow();
-  w.field->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.ShowTyping());
   bool typedAfter = false;
   bool boxWindowThere = false;
   QTimer boxUp;
-  QObject::connect(&boxUp, &QTimer::timeout, &w, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    boxUp.stop();
+  WhenTheBoxAsks(boxUp, &w, [&](QMessageBox* box) {
     // The keys come as the answer is given, before the keyboard has left the
     // box: the window system sends them to the box's native window, which
     // must still be there to take them.
@@ -213,7 +217,6 @@ TEST(TypedAheadKeysBox, KeysTypedRightAfterTheAnswerGoOnInOrder) {
       });
     });
   });
-  boxUp.start(0);
   Post(w.field, Qt::Key_Return, "\r");
   Post(w.field, Qt::Key_O, "O");
   Post(w.field, Qt::Key_N, "N");
@@ -227,6 +230,30 @@ TEST(TypedAheadKeysBox, KeysTypedRightAfterTheAnswerGoOnInOrder) {
   EXPECT_EQ(QApplication::activeWindow(), &w);
 }
 
+// A key the window system still sends to the answered box's window after the
+// keys held have gone on (the keyboard slow to come back) goes on to the
+// field all the same, and so does every key after it.
+TEST(TypedAheadKeysBox, AKeyReachingTheClosedBoxAfterTheKeysHeldGoOn) {
+  test::App();
+  Asking w(false);
+  ASSERT_TRUE(w.ShowTyping());
+  QPointer<QWindow> boxWindow;
+  QTimer boxUp;
+  WhenTheBoxAsks(boxUp, &w, [&boxWindow](QMessageBox* box) { boxWindow = box->windowHandle(); });
+  Post(w.field, Qt::Key_Return, "\r");
+  Post(w.field, Qt::Key_O, "O");
+  Post(w.field, Qt::Key_N, "N");
+  AnswerLater(&w, Qt::Key_Y, "y", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.asked && !QApplication::activeModalWidget(); }, 5000));
+  // A key typed after the keys held, once it is in the field, none is held any more.
+  QTest::keyClick(w.windowHandle(), 'X');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.field->text() == "ONX"; }, 2000)) << w.field->text().toStdString();
+  ASSERT_TRUE(boxWindow);
+  QTest::keyClick(boxWindow, 'K');
+  QTest::keyClick(w.windowHandle(), '1');
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.field->text() == "ONXK1"; }, 2000)) << w.field->text().toStdString();
+}
+
 // While the box asks, the windows it stands over take no click, as under
 // any box modal to the program.
 TEST(TypedAheadKeysBox, KeepsTheWindowsUnderItFromTheMouse) {
@@ -236,10 +263,7 @@ TEST(TypedAheadKeysBox, KeepsTheWindowsUnderItFromTheMouse) {
   w.layout()->addWidget(button);
   int clicks = 0;
   QObject::connect(button, &QPushButton::clicked, &w, [&clicks] { ++clicks; });
-  w.show();
-  w.activateWindow();
-  w.field->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.ShowTyping());
   bool boxUp = false;
   QTimer later;
   QObject::connect(&later, &QTimer::timeout, &w, [&] {
@@ -265,10 +289,7 @@ TEST(TypedAheadKeysBox, KeepsTheWindowsUnderItFromTheMouse) {
 TEST(TypedAheadKeysBox, ComesBackToTheFrontWhenAWindowUnderItIsActivated) {
   test::App();
   Asking w(false);
-  w.show();
-  w.activateWindow();
-  w.field->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.ShowTyping());
   QPointer<QWidget> box;
   bool cameBack = false;
   int waited = 0;
@@ -297,10 +318,7 @@ TEST(TypedAheadKeysBox, ComesBackToTheFrontWhenAWindowUnderItIsActivated) {
 TEST(TypedAheadKeysBox, StaysInFrontOfAWindowShownWhileItAsks) {
   test::App();
   Asking w(false);
-  w.show();
-  w.activateWindow();
-  w.field->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.ShowTyping());
   QWidget later(nullptr, Qt::Window);
   auto* button = new QPushButton("Exit", &later);
   int clicks = 0;
