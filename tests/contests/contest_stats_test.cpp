@@ -12,8 +12,8 @@ const TDateTime kDay = EncodeDateTime(2024, 3, 2);
 TQSOData At(int h, int n, const char* band = "20m") {
   TQSOData q;
   q.QSODate = kDay;
-  char t[6];
-  std::snprintf(t, sizeof t, "%02d:%02d", h, n);
+  char t[16];
+  std::snprintf(t, sizeof t, "%02d:%02d", h % 100, n % 100);
   q.QSOTime = t;
   q.Band = band;
   return q;
