@@ -1052,8 +1052,12 @@ void DeskApp::ArrangeFirstStart(bool again) {
   };
   // The size a window would like is the one it was made with: the layout made
   // again once the frames are known starts from it, not from the first try.
+  // A least may hang on the window's width (the telnet buttons in one row or
+  // two), read at a width a window manager's late report gave it, not the one
+  // it gets here: the largest least the window had counts.
   auto framed = [this, &frame](QWidget* w, bool wanted) {
-    const QSize least = FirstStartLeast(*w);
+    QSize& least = firstStartLeast_[w];
+    least = least.expandedTo(FirstStartLeast(*w));
     auto made = firstStartWanted_.find(w);
     if (made == firstStartWanted_.end())
       made = firstStartWanted_.emplace(w, w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).first;

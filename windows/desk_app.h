@@ -231,6 +231,8 @@ class DeskApp {
   std::map<QWidget*, std::pair<QRect, QRect>> pushedByBar_;
   // The sizes the windows were made with, for the first-start layout.
   std::map<const QWidget*, QSize> firstStartWanted_;
+  // The largest least size each window had in a first-start layout.
+  std::map<const QWidget*, QSize> firstStartLeast_;
   // Where the layout put the hidden two-radio window aside, beside the entry
   // window: still there when two radios come on, the windows are laid out again with it.
   QRect twoRadioAside_;
