@@ -38,6 +38,7 @@
 #include "windows/prev_qso_win.h"
 #include "windows/properties_win.h"
 #include "windows/qso_list_win.h"
+#include "windows/telnet_win.h"
 
 using namespace quorva;
 using namespace quorva::test;
@@ -190,6 +191,51 @@ TEST_F(DeskPlacement, TheDockedClusterListCoversNoWindowAndTheWindowsRereadWhile
       }
       EXPECT_TRUE(app.MainForm().close());
     }
+  }
+}
+
+// The telnet window's buttons lie in one row when it is wide, in two when
+// narrow: its least height hangs on its width. Left wide (as by a window
+// manager's late report of an older place) when the docked list lays the
+// windows out again, it still gets the room its buttons need at the width
+// it gets, and grows over none of the others.
+TEST_F(DeskPlacement, AWindowWhoseLeastHangsOnItsWidthGetsItsRoomWhenLaidOutAgainFromAnotherWidth) {
+  for (const QRect screen : {QRect(0, 0, 1280, 920), QRect(0, 0, 1024, 800)}) {
+    SCOPED_TRACE(Text(screen));
+    PreparedDir dir;
+    RecordingMessages messages;
+    DeskApp app(&messages);
+    app.SetFirstStartScreen(screen);
+    Start(app);
+    TTelnetWin& telnet = app.TelnetWin();
+    ASSERT_TRUE(telnet.isVisible());
+    const int narrow = FirstStartLeast(telnet).height();
+    telnet.resize(screen.width() - 8, telnet.height());
+    ASSERT_TRUE(WaitFor([&] { return FirstStartLeast(telnet).height() < narrow; })) << "one row of buttons when wide";
+    auto* internal = app.PropertiesWin().findChild<QCheckBox*>(QStringLiteral("cbInternalTelnet"));
+    ASSERT_NE(internal, nullptr);
+    internal->setChecked(true);
+    app.PropertiesWin().bOKClick();
+    auto crowded = [&] {
+      std::string found;
+      const std::vector<QWidget*> shown = ShownWindows(app);
+      for (auto w = shown.begin(); w != shown.end(); ++w) {
+        if (!screen.contains((*w)->frameGeometry())) found += Name(*w) + " at " + Text((*w)->frameGeometry()) + " off the screen; ";
+        for (auto o = std::next(w); o != shown.end(); ++o)
+          if ((*w)->frameGeometry().intersects((*o)->frameGeometry()))
+            found += Name(*w) + " at " + Text((*w)->frameGeometry()) + " / " + Name(*o) + " at " + Text((*o)->frameGeometry()) + "; ";
+      }
+      if (telnet.height() < FirstStartLeast(telnet).height()) found += "telnet cut to " + Text(telnet.geometry()) + "; ";
+      return found;
+    };
+    ASSERT_TRUE(WaitFor([&] { return app.MainForm().height() > 200; }));
+    // Read once its buttons are laid out at the width it was given.
+    EXPECT_TRUE(WaitFor([&] {
+      for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+      return crowded().empty();
+    }, 3000)) << crowded();
+    EXPECT_TRUE(messages.Errors.empty()) << messages.Errors.front();
+    EXPECT_TRUE(app.MainForm().close());
   }
 }
 
