@@ -1510,6 +1510,12 @@ TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStored
   Station& b = Add(2);
   ASSERT_TRUE(a.Join());
   ASSERT_TRUE(b.Join());
+  // Each connection's own synchronisation of the 20,000 ends first: the
+  // contact is logged during the one "Sinhronize!" starts.
+  ASSERT_TRUE(SyncDone(a, 60000));
+  ASSERT_TRUE(SyncDone(b, 60000));
+  ASSERT_TRUE(a.Settle());
+  ASSERT_TRUE(b.Settle());
   QElapsedTimer t;
   t.start();
   a.client.Sinhronize1Click();
@@ -1526,7 +1532,7 @@ TEST_F(TeamSyncTest, AtFortyMegabitsAContactLoggedDuringASynchronisationIsStored
   EXPECT_EQ(CopiesOf(b.session.LogQSOs, during.QSOId), 1u);
   EXPECT_EQ(CopiesOf(a.session.LogQSOs, during.QSOId), 1u);
   EXPECT_EQ(a.session.LogQSOs.size(), 20001u);
-  EXPECT_TRUE(a.messages.errors.empty());
+  EXPECT_EQ(a.messages.errors, std::vector<std::string>{});
 }
 
 }  // namespace
